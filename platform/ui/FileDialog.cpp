@@ -335,6 +335,15 @@ CString CFileDialog::StartFolder() const {
         return platform::FullPath(m_ofn.lpstrInitialDir);
     if (!LastFolder().IsEmpty() && platform::DirectoryExists(LastFolder()))
         return LastFolder();
+    // No dialog of this run has answered yet: the folder of the file the program opened or saved last (the
+    // head of its recent files, kept in its profile across runs and filled by files opened without a dialog,
+    // such as a project another program handed over).
+    if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pRecentFileList && pApp->m_pRecentFileList->GetSize() > 0) {
+        const CString& head = (*pApp->m_pRecentFileList)[0];
+        const CString folder = head.IsEmpty() ? CString() : platform::PathFolder(head);
+        if (!folder.IsEmpty() && platform::DirectoryExists(folder))
+            return folder;
+    }
     char buf[4096];
     const DWORD n = GetCurrentDirectory(sizeof buf, buf);
     return n > 0 && n < sizeof buf ? CString(buf) : CString();

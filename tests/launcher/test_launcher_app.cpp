@@ -7,6 +7,8 @@
 #include "launcher/app/EditorChoice.h"
 #include "launcher/app/LauncherLayout.h"
 
+#include "platform/core/File.h"
+#include "platform/os/Folders.h"
 #include "platform/os/Help.h"
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
@@ -166,6 +168,47 @@ TEST_F(LauncherTest, ProjectsTheEditorSavedJoinTheRecentFiles) {
     ClickButton(141); // New FBD
     env.Pump();
     EXPECT_EQ(list[0], CString(lad.c_str()));
+}
+
+// The launcher's Open starts where the user last worked: the folder of the project the editor saved last (a
+// folder of its own, not the launcher's current folder), before any dialog of the launcher has answered.
+TEST_F(LauncherTest, OpenStartsInTheFolderOfTheProjectSavedLast) {
+    ASSERT_TRUE(Start());
+    const std::string folder = m_projects + "/Plant 2";
+    std::filesystem::create_directories(folder);
+    const std::string lad = folder + "/lad2.cli";
+    std::ofstream(lad, std::ios::binary) << "a project";
+    ASSERT_NE(CString(folder.c_str()), platform::FullPath("."));
+    setenv("QUARN_FAKE_EDITOR_SAVED", lad.c_str(), 1);
+    ClickButton(140); // New LAD; the editor saves lad2.cli in its folder
+    env.Pump();
+    unsetenv("QUARN_FAKE_EDITOR_SAVED");
+    ASSERT_TRUE(Record("QuarnLAD"));
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"File > Open", [&] { Command(ID_FILE_OPEN); }},
+        {"open LAD button", [&] { ClickButton(142); }},
+        {"open FBD button", [&] { ClickButton(143); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString start;
+        env.Respond().ExpectFileDialog([&](const platform::FileDialogRequest& request) {
+            start = request.startFolder;
+            return std::optional<CString>(CString());
+        });
+        c.open();
+        env.Pump();
+        EXPECT_EQ(start, CString(folder.c_str()));
+    }
+    // The list holds the project once, under its full path.
+    CRecentFileList& list = *app->m_pRecentFileList;
+    EXPECT_EQ(list[0], CString(lad.c_str()));
+    for (int i = 1; i < list.GetSize(); ++i)
+        EXPECT_NE(platform::PathFileName(list[i]), CString("lad2.cli"));
 }
 
 // A menu opened and closed again with Esc (from the mouse or from Alt+F) leaves the launcher as it was: the
