@@ -135,6 +135,14 @@ protected:
         ASSERT_EQ(pView->m_program.m_sysSettings[6], 1);
         ASSERT_EQ(Panel().m_nPanelLevel, 1);
     }
+    // H01 showing "PUMP STATION" on its first line, enabled by I01.
+    void PumpStationScreen() {
+        auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 100)));
+        std::memset(h->m_screen, ' ', sizeof h->m_screen);
+        std::memcpy(h->m_screen, "PUMP STATION", 12);
+        PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+        LinkOnSheet(pView, "I01", "H01", "1");
+    }
     // Main menu, the parameter line, OK: the parameter list on its first block.
     void OpenParameterList() {
         Keys({panel::kKeyBack, panel::kKeyDown, panel::kKeyOk});
@@ -238,11 +246,7 @@ TEST_F(PanelKeysViewTest, ARegisterEditedWhileSimulatingStaysAndTheRunsValuesGo)
 // Key-hold mode on the status screen, Select shows the HMI screen: Up then steps the status page under the
 // screen (page 0 to page 1, hidden pages passed over), and the screen stays shown.
 TEST_F(PanelKeysViewTest, KeyHoldUpOverAnHmiScreenStepsTheStatusPage) {
-    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 100)));
-    std::memset(h->m_screen, ' ', sizeof h->m_screen);
-    std::memcpy(h->m_screen, "PUMP STATION", 12);
-    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
-    LinkOnSheet(pView, "I01", "H01", "1");
+    PumpStationScreen();
     KeyPad();
     ASSERT_EQ(Panel().m_nPanelPage, 0);
     RightButton();
@@ -629,11 +633,7 @@ TEST_F(PanelKeysViewTest, RefusalNoticeBlanksTheScreenAndShowsThePasswordWord) {
 // page 7 only; the prompt stays as it is, through the next scans and blinks, in browsing and in digit edit,
 // where Left also moves the prompt's cursor.
 TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
-    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 100)));
-    std::memset(h->m_screen, ' ', sizeof h->m_screen);
-    std::memcpy(h->m_screen, "PUMP STATION", 12);
-    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
-    LinkOnSheet(pView, "I01", "H01", "1");
+    PumpStationScreen();
     KeyPad();
     OpenMenuLine(10);
     ASSERT_EQ(Panel().m_nPanelMenu, 11);
