@@ -239,8 +239,9 @@ Raster RelayPicture(int code, bool live, const PanelPoint* lcdCorner = panel::kL
         const int X = large ? 506 : 320, Z = large ? 502 : 318;
         for (int g = 0; g < count; ++g) {
             const int Y = large ? yLarge[g] : ySmall[g], W = large ? wLarge[g] : wSmall[g];
-            r.Fill(X - 12, Y - 2, X + 31, Y + 11, kBlack);
-            r.Fill(X - 11, Y - 1, X + 30, Y + 10, kLcdBack);
+            // The value's window: its four 10 x 10 cells and, below them, room for the step mark (two rows).
+            r.Fill(X - 12, Y - 2, X + 31, Y + 13, kBlack);
+            r.Fill(X - 11, Y - 1, X + 30, Y + 12, kLcdBack);
             std::ostringstream label;
             label << "I0" << static_cast<char>('9' + g > '9' ? 'A' + g - 1 : '9');
             Text(r, X - 12, Y - 12, g == 0 ? "I09" : g == 1 ? "I0A" : g == 2 ? "I0B" : "I0C", kBlack);

@@ -582,8 +582,10 @@ void CLorvoPCView::RefreshIoStatusPanel() {
         m_pIoStatusPanel->RefreshButtons();
 }
 
+// The slider panel takes the clicks' values while it has a window, shown or hidden by its command: a panel
+// shown again then holds the volts the inputs were switched to.
 bool CLorvoPCView::SliderPanelOpen() const {
-    return IsShown(m_pSliderPanel);
+    return HasWindow(m_pSliderPanel);
 }
 
 void CLorvoPCView::SendSliderPanelCommand(UINT nId) {
@@ -615,7 +617,7 @@ void CLorvoPCView::OnAnalogChannelChanged(int nChannel, float fValue, int bOn) {
 // A click on I09-I0C of the I/O status panel: the slider panel's channel goes to its on or off value from the
 // opposite state, so its hysteresis switches it.
 bool CLorvoPCView::PanelDriveSliderChannel(int nChannel, int bOn) {
-    if (nChannel < 0 || nChannel >= 4 || !HasWindow(m_pSliderPanel))
+    if (nChannel < 0 || nChannel >= 4 || !SliderPanelOpen())
         return false;
     m_pSliderPanel->m_bOn[nChannel] = bOn ? 0 : 1;
     SendSliderPanelCommand(CSimAnalogDlg::kFirstIndicator + 2 * nChannel + (bOn ? 0 : 1));
@@ -664,7 +666,10 @@ void CLorvoPCView::OpenValueSlider(int nBlock, CPoint ptView) {
     pDlg->m_fValue = (float)pHs->m_nInputValue;
     pDlg->m_apply = [this](int nIndex, int nValue) { ApplyHsValue(nIndex, nValue); };
     pDlg->SetupForBlock();
-    CPoint pt = ptView;
+    // The window's corner is the pressed point on the client area: the view point less the scroll position
+    // (the zoom is already in both).
+    const SheetViewport vp = GetViewport();
+    CPoint pt(ptView.x - vp.scroll.x, ptView.y - vp.scroll.y);
     if (GetSafeHwnd())
         ClientToScreen(&pt);
     const CSize own = WindowSize(pDlg);

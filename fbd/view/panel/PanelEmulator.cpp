@@ -324,7 +324,7 @@ void CPanelEmulator::DrawPanel(CDC* pDC) {
             const RECT& rc = m_layout.m_analogCtlRects[m_nAnalogCtlHit / 3][m_nAnalogCtlHit % 3];
             DrawResourceBitmap(&mem, kAnalogCtlPressed[m_nAnalogCtlHit % 3], rc.left, rc.top);
         }
-        for (int g = 0; g < m_layout.m_nAnalogInputs; ++g) {
+        for (int g = 0; g < m_layout.m_nAnalogInputs && g < 4; ++g) {
             const std::string text = FormatFixedValue(m_prog.m_analogValues[g + 1], 1, 2);
             for (int k = 0; k < 4 && k < static_cast<int>(text.size()); ++k) {
                 const RECT& rc = m_layout.m_analogDigitRects[g][k];
@@ -332,6 +332,11 @@ void CPanelEmulator::DrawPanel(CDC* pDC) {
                 StretchResourceBitmap(&mem, static_cast<UINT>(m_analogValueGlyphs[g][k]), 10, 16, rc.left, rc.top,
                                       10, 10);
             }
+            // The step mark just below the digit the minus and plus buttons change: the units for a step of 1,
+            // the tenths for 0.1, the hundredths for 0.01 (cells 0, 2 and 3; the step modes bear those numbers).
+            const int mode = m_analogStepMode[g];
+            const RECT& under = m_layout.m_analogDigitRects[g][mode == 2 || mode == 3 ? mode : 0];
+            StretchResourceBitmap(&mem, kGlyphUnderline, 8, 2, under.left, under.bottom, 10, 2);
         }
     }
     if (m_bPanelKeyDown)
@@ -1574,17 +1579,16 @@ bool CPanelEmulator::KeyHoldTurnParamPage(int right) {
 }
 
 void CPanelEmulator::LeftRight(int right) {
-    // Status page 7 between volts and milliamperes, page 8 between Celsius and Fahrenheit.
+    // Status page 7 between volts and milliamperes, page 8 between Celsius and Fahrenheit. Only the unit turns
+    // here: the status screen shows it when it is next drawn, which it never is over an HMI screen or the
+    // password prompt (drawing it here put the active HMI screen over an open prompt).
     auto turnStatusUnit = [this] {
-        if (m_nPanelLevel != 1 || m_bHmiShown)
+        if (m_nPanelLevel != 1)
             return;
-        if (m_nPanelPage == 7)
+        if (m_nPanelPage == 7 && m_nPanelMenu == 0)
             m_bAnalogShowMa = m_bAnalogShowMa ? 0 : 1;
         else if (m_nPanelPage == 8)
             m_bTempShowF = m_bTempShowF ? 0 : 1;
-        else
-            return;
-        ShowStatusScreen();
     };
     if (m_bKeyHold) {
         // Key-hold: the keys' second actions only (the other page of a two-page screen; the units of status
@@ -1597,6 +1601,10 @@ void CPanelEmulator::LeftRight(int right) {
             turnStatusUnit();
         return;
     }
+    // Without key-hold the units turn first, unless the arrow keys are the relay's inputs (then only in
+    // key-hold mode); the key's other work at the display level follows.
+    if (m_prog.m_sysSettings[6] != 1)
+        turnStatusUnit();
     if (m_nPanelLevel == 2 && m_nPanelMenu == 4 && !m_bKeyHold) {
         DrListLeftRight(right);
         return;
@@ -1631,14 +1639,8 @@ void CPanelEmulator::LeftRight(int right) {
         MoveParamCursor(right);
         return;
     }
-    if (m_nPanelLevel == 1 && (m_bHmiEditing || m_bHmiValueEdit)) {
+    if (m_nPanelLevel == 1 && (m_bHmiEditing || m_bHmiValueEdit))
         MoveHmiFieldCursor(right);
-        return;
-    }
-    // Status pages 7 and 8: volts or milliamperes, Celsius or Fahrenheit (while the arrow keys are the relay's
-    // inputs only in key-hold mode).
-    if (m_prog.m_sysSettings[6] != 1)
-        turnStatusUnit();
 }
 
 } // namespace fbd

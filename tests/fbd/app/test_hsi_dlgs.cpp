@@ -8,6 +8,7 @@
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/dialogs/HsiDlgs.h"
 
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -153,6 +154,47 @@ TEST_F(HsiTest, TheValueWindowSetsItsBlock) {
     // An index that is no high-speed input opens nothing.
     pView->OpenValueSlider(7, CPoint(0, 0));
     EXPECT_EQ(pView->m_pValueDlg->GetSafeHwnd(), nullptr);
+}
+
+// A press on HS-I02 of a zoomed and scrolled sheet opens its value window with its corner on the pressed pixel.
+// Three zooms in from 0.8 give 1.5625: the point (416, 256) on the block lies at view point (650, 400); the window's
+// corner is that point less the scroll position, on the client area, whatever the scroll.
+TEST_F(HsiTest, TheValueWindowOpensAtThePressOnAZoomedScrolledSheet) {
+    pHs2->m_ptPos = CPoint(400, 240);
+    ASSERT_FLOAT_EQ(pView->m_editor.m_fZoom, 0.8f);
+    for (int i = 0; i < 3; ++i)
+        Command(ID_VIEW_ZOOM_IN);
+    ASSERT_FLOAT_EQ(pView->m_editor.m_fZoom, 1.5625f);
+    env.Pump(); // the scroll sizes come with the paint
+    for (int i = 0; i < 4; ++i) {
+        pView->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    }
+    env.Pump();
+    const CPoint scroll = pView->GetScrollPosition();
+    ASSERT_GT(scroll.x, 0);
+    ASSERT_GT(scroll.y, 0);
+    int offX = 0, offY = 0;
+    pView->m_editor.CenteringOffsets(offX, offY);
+    ASSERT_EQ(offX, 0);
+    ASSERT_EQ(offY, 0);
+    const CPoint press(650 - scroll.x, 400 - scroll.y);
+    ASSERT_EQ(pView->m_editor.SheetPointOf(press), CPoint(416, 256));
+    CRect client;
+    pView->GetClientRect(&client);
+    ASSERT_TRUE(client.PtInRect(press)) << press.x << "," << press.y;
+    platform::test::Move(pView->GetSafeHwnd(), press);
+    platform::test::Press(pView->GetSafeHwnd(), press);
+    auto* pDlg = dynamic_cast<CValueSliderDlg*>(pView->m_pValueDlg);
+    ASSERT_TRUE(pDlg && pDlg->GetSafeHwnd() && pDlg->IsWindowVisible());
+    EXPECT_EQ(pDlg->m_nBlockIndex, 1);
+    CPoint corner = press;
+    pView->ClientToScreen(&corner);
+    CRect rc;
+    pDlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc.TopLeft(), corner) << "scroll " << scroll.x << "," << scroll.y;
+    platform::test::Release(pView->GetSafeHwnd(), press);
+    pView->DestroyValueSlider();
 }
 
 // The panel menu mask from its command: ticked boxes are clear bits of the project's word (here one opened

@@ -10,6 +10,7 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/ToolWindows.h"
 
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/SliderCtrl.h"
 
@@ -390,6 +391,55 @@ TEST_F(IoStatusPanelTest, TheSimulationLightsTheOutputsOfASwitchedInput) {
     env.Pump();
     EXPECT_EQ(Io().Q[0], 0);
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 0);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// The slider panel opened and closed again by its command is hidden, not gone: a click on the sheet's I09 still
+// sets channel 0 to 9.8 V on and 4.99 V off (Ai01 follows, the panel's on indicator too), as the I/O status
+// panel's I0A does for channel 1; the hidden panel stays hidden and, shown again, holds those volts.
+TEST_F(IoStatusPanelTest, ClicksOnI09AndTheStatusPanelDriveTheHiddenSliderPanel) {
+    CItemBase* pI09 = Add(BlockType::Input, "I09", CPoint(60, 60));
+    auto* pAi = static_cast<CAinput*>(Add(BlockType::AnalogInput, "Ai01", CPoint(60, 260)));
+    Add(BlockType::Output, "Q01", CPoint(300, 60));
+    LinkPins(pView->m_program, "I09", "Q01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    CSimAnalogDlg* pSlider = SimulateWithSliderPanel();
+    ASSERT_NE(pSlider, nullptr);
+    Command(ID_PANEL_ANALOG_SLIDER);
+    ASSERT_TRUE(pSlider->GetSafeHwnd() != nullptr && !pSlider->IsWindowVisible()) << "hidden, not destroyed";
+    const CPoint onI09 = ClientOf(*pView, pI09->m_ptPos + CPoint(15, 15));
+    const struct {
+        int state;
+        float volts;
+        const char* text;
+    } steps[] = {{1, 9.8f, "9.80"}, {0, 4.99f, "4.99"}, {1, 9.8f, "9.80"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        platform::test::Click(pView->GetSafeHwnd(), onI09);
+        env.Pump();
+        EXPECT_EQ(Io().I[8], s.state);
+        EXPECT_EQ(pI09->m_nValue, s.state);
+        EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], s.volts);
+        EXPECT_FLOAT_EQ(pAi->m_fValue, s.volts);
+        EXPECT_EQ(pSlider->m_bOn[0], s.state);
+        CString text;
+        pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit, text);
+        EXPECT_EQ(text, CString(s.text));
+        EXPECT_FALSE(pSlider->IsWindowVisible());
+    }
+    // The I/O status panel's I0A drives the same hidden panel's channel 1.
+    Click(CInputStatusDlg::kFirstI + 9);
+    EXPECT_EQ(Io().I[9], 1);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[2], 9.8f);
+    EXPECT_EQ(pSlider->m_bOn[1], 1);
+    // Shown again: the volts the clicks set.
+    Command(ID_PANEL_ANALOG_SLIDER);
+    ASSERT_TRUE(pSlider->IsWindowVisible());
+    CString text;
+    pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit, text);
+    EXPECT_EQ(text, CString("9.80"));
+    pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit + 1, text);
+    EXPECT_EQ(text, CString("9.80"));
     Command(ID_VIEW_SIMULATOR);
 }
 

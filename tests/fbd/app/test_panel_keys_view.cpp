@@ -135,6 +135,14 @@ protected:
         ASSERT_EQ(pView->m_program.m_sysSettings[6], 1);
         ASSERT_EQ(Panel().m_nPanelLevel, 1);
     }
+    // H01 showing "PUMP STATION" on its first line, enabled by I01.
+    void PumpStationScreen() {
+        auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 100)));
+        std::memset(h->m_screen, ' ', sizeof h->m_screen);
+        std::memcpy(h->m_screen, "PUMP STATION", 12);
+        PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+        LinkOnSheet(pView, "I01", "H01", "1");
+    }
     // Main menu, the parameter line, OK: the parameter list on its first block.
     void OpenParameterList() {
         Keys({panel::kKeyBack, panel::kKeyDown, panel::kKeyOk});
@@ -238,11 +246,7 @@ TEST_F(PanelKeysViewTest, ARegisterEditedWhileSimulatingStaysAndTheRunsValuesGo)
 // Key-hold mode on the status screen, Select shows the HMI screen: Up then steps the status page under the
 // screen (page 0 to page 1, hidden pages passed over), and the screen stays shown.
 TEST_F(PanelKeysViewTest, KeyHoldUpOverAnHmiScreenStepsTheStatusPage) {
-    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 100)));
-    std::memset(h->m_screen, ' ', sizeof h->m_screen);
-    std::memcpy(h->m_screen, "PUMP STATION", 12);
-    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
-    LinkOnSheet(pView, "I01", "H01", "1");
+    PumpStationScreen();
     KeyPad();
     ASSERT_EQ(Panel().m_nPanelPage, 0);
     RightButton();
@@ -433,7 +437,7 @@ TEST_F(PanelKeysViewTest, SetupPageThreeDigitsAreTheProjectsAndStayAfterSaveAndO
         const char* shown;
     } steps[] = {{panel::kKeyLeft, 13, "03"},  {panel::kKeyLeft, 13, "03"}, {panel::kKeyUp, 13, "13"},
                  {panel::kKeyUp, 13, "23"},    {panel::kKeyRight, 14, "23"}, {panel::kKeyRight, 14, "23"},
-                 {panel::kKeyDown, 14, "22"}};
+                 {panel::kKeyDown, 14, "22"},  {panel::kKeyDown, 14, "21"}};
     for (const auto& st : steps) {
         Key(st.key);
         EXPECT_EQ(Panel().m_nPanelCursor, st.cell);
@@ -441,17 +445,18 @@ TEST_F(PanelKeysViewTest, SetupPageThreeDigitsAreTheProjectsAndStayAfterSaveAndO
     }
     Key(panel::kKeyOk);
     EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+    // Two different digits: each setting takes its own.
     EXPECT_EQ(pView->m_program.m_relaySettings[0], 2);
-    EXPECT_EQ(pView->m_program.m_relaySettings[1], 2);
+    EXPECT_EQ(pView->m_program.m_relaySettings[1], 1);
     EXPECT_TRUE(pDoc->IsModified());
 
     const std::string path = SaveAs("srm.gfb");
     CloseAndOpen(path);
     EXPECT_EQ(pView->m_program.m_relaySettings[0], 2);
-    EXPECT_EQ(pView->m_program.m_relaySettings[1], 2);
+    EXPECT_EQ(pView->m_program.m_relaySettings[1], 1);
     KeyPad();
     OpenSetupPageThree();
-    EXPECT_EQ(Cells(13, 2), "22");
+    EXPECT_EQ(Cells(13, 2), "21");
 }
 
 // The station number changed on set-up page 1 reaches the data link blocks that take the project's station,
@@ -621,6 +626,65 @@ TEST_F(PanelKeysViewTest, RefusalNoticeBlanksTheScreenAndShowsThePasswordWord) {
         EXPECT_EQ(Panel().m_lcd.At(cell), panel::kGlyphBlank) << "line 0, above the window, is blanked too";
     ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_bReturnPending == 0; }, 3000, 100));
     EXPECT_EQ(Cells(65, 10), "CLEAR PROG");
+}
+
+// Simulating with a password set (0001 on the keys), status page 7 chosen and then H01 active (I01 switched on
+// at its terminal): Back opens the password prompt over the screen, and Left and Right there turn the unit of
+// page 7 only; the prompt stays as it is, through the next scans and blinks, in browsing and in digit edit,
+// where Left also moves the prompt's cursor.
+TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
+    PumpStationScreen();
+    KeyPad();
+    OpenMenuLine(10);
+    ASSERT_EQ(Panel().m_nPanelMenu, 11);
+    Keys({panel::kKeySelect, panel::kKeyUp, panel::kKeyOk}); // password 0001
+    ASSERT_EQ(pView->m_program.m_nPassword, 1);
+    Keys({panel::kKeyBack, panel::kKeyBack});
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    for (int i = 0; i < 7; ++i)
+        Key(panel::kKeyUp);
+    ASSERT_EQ(Panel().m_nPanelPage, 7);
+    ASSERT_EQ(Panel().m_nHmiCount, 0);
+    // I01 on at its terminal: the next scans make H01 the active screen.
+    const RECT& i01 = Panel().m_layout.m_inputTermRects[0];
+    const CPoint terminal = ClientPointOf(CPoint((i01.left + i01.right) / 2, (i01.top + i01.bottom) / 2));
+    platform::test::Move(pView->GetSafeHwnd(), terminal);
+    platform::test::Click(pView->GetSafeHwnd(), terminal);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 1; }, 5000, 100));
+    env.Pump();
+    ASSERT_EQ(Cells(0, 12), "PUMP STATION");
+    Key(panel::kKeyBack);
+    ASSERT_EQ(Panel().m_bPasswordPrompt, 1);
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    const std::string prompt = Cells(0, 64);
+    ASSERT_EQ(prompt.substr(0, 8), "PASSWORD");
+    const int unitBefore = Panel().m_bAnalogShowMa;
+    int turns = 0;
+    for (int key : {panel::kKeyLeft, panel::kKeyRight}) {
+        SCOPED_TRACE(key);
+        Key(key);
+        ++turns;
+        pView->UpdateWindow();
+        EXPECT_EQ(Cells(0, 64), prompt);
+        EXPECT_EQ(Panel().m_bPasswordPrompt, 1);
+        EXPECT_EQ(Panel().m_bAnalogShowMa, (unitBefore + turns) % 2) << "page 7's unit turns";
+        env.Time().Advance(800);
+        EXPECT_EQ(Cells(0, 64), prompt) << "after the scans and blinks";
+    }
+    // Digit edit: Left moves the cursor along the prompt's digits, which stay on the screen.
+    Key(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    ASSERT_EQ(Panel().m_nPanelCursor, 39);
+    const std::string editing = Cells(0, 64);
+    Key(panel::kKeyLeft);
+    pView->UpdateWindow();
+    EXPECT_EQ(Panel().m_nPanelCursor, 38);
+    EXPECT_EQ(Cells(0, 64), editing);
+    EXPECT_EQ(Panel().m_bAnalogShowMa, 1 - unitBefore) << "the third turn";
+    Command(ID_VIEW_SIMULATOR);
 }
 
 // Simulator on and off in Key Pad mode keep the menu level: on the main menu the menu of the new mode comes

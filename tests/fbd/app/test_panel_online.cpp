@@ -225,6 +225,42 @@ TEST_F(PanelOnlineTest, ClockReachesTheRelay) {
     EXPECT_EQ(frames[2].rfind("> <02>?01DSWN", 0), 0u) << frames[2];
 }
 
+// A month changed on the clock page reaches the relay: Up from February gives March (2024-03-28, a Thursday),
+// Down from January gives December (2024-12-31, a Tuesday); the frame carries the weekday, the time and the
+// date, and the emulated relay's clock takes the new month.
+TEST_F(PanelOnlineTest, MonthChangedOnTheClockPageReachesTheRelay) {
+    const struct {
+        int month, day, weekday;
+        int key;
+        const char* frame;
+        const char* clock;
+    } cases[] = {
+        {2, 28, 3, panel::kKeyUp, "BWR010" "4" "093015" "240328", "24-03-28 4 09:30:15"},
+        {1, 31, 3, panel::kKeyDown, "BWR010" "2" "093015" "241231", "24-12-31 2 09:30:15"},
+    };
+    OpenMenuLine(8);
+    ASSERT_EQ(Panel().m_nPanelMenu, 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock);
+        RelayClockAt(24, c.month, c.day, c.weekday, 9, 30, 15);
+        PollOnce();
+        // Select loads the relay's clock with the cursor on the year's units; Right goes to the month.
+        Press(panel::kKeySelect);
+        ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+        ASSERT_EQ(Panel().m_nPanelCursor, 21);
+        Press(panel::kKeyRight);
+        ASSERT_EQ(Panel().m_nPanelCursor, 24);
+        Press(c.key);
+        Mark();
+        Press(panel::kKeyOk);
+        const std::vector<std::string> frames = Requests(3);
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(frames[0], Logged("IR"));
+        EXPECT_EQ(frames[1], Logged(c.frame));
+        EXPECT_EQ(Clock(relay.Clock()), c.clock);
+    }
+}
+
 // OK in key-hold mode at the status screen opens the clock page as the clock page (Select loads the relay's
 // clock into its digits); OK then sends the edited clock as the clock page's commit does and returns to the
 // status screen. OK before Select sends nothing.

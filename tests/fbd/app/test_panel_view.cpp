@@ -167,6 +167,50 @@ TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
 }
 
+// Simulating with Key Pad on, the display of I09's volts marks the digit its minus and plus buttons step: a
+// two-pixel bar just below the units at first; each click on the step button moves it to the tenths, the
+// hundredths and back to the units, and the minus button then takes 1 V off.
+TEST_F(PanelViewTest, TheStepButtonMovesTheMarkUnderTheSteppedDigit) {
+    AddTimerScreenProgram(1);
+    pView->m_program.m_analogValues[1] = 4.5f;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    CPanelEmulator& panel = pView->m_panel;
+    PanelPixels(CRect(0, 0, 1, 1)); // the live layout comes with the first paint
+    ASSERT_GE(panel.m_layout.m_nAnalogInputs, 1) << "a model whose I09 is analog";
+    const RECT(&digits)[4] = panel.m_layout.m_analogDigitRects[0];
+    // How many of the 10 x 2 pixels just below digit cell k are black.
+    auto markPixels = [&](int k) {
+        const std::vector<COLORREF> px =
+            PanelPixels(CRect(digits[k].left, digits[k].bottom, digits[k].left + 10, digits[k].bottom + 2));
+        return std::count(px.begin(), px.end(), RGB(0, 0, 0));
+    };
+    auto clickOn = [&](const RECT& rc) {
+        const CPoint scroll = pView->GetScrollPosition();
+        const POINT at{(rc.left + rc.right) / 2 - scroll.x, (rc.top + rc.bottom) / 2 - scroll.y};
+        platform::test::Move(pView->GetSafeHwnd(), at);
+        platform::test::Click(pView->GetSafeHwnd(), at);
+    };
+    const int marked[] = {0, 2, 3, 0}; // before the first click, then after each
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0)
+            clickOn(panel.m_layout.m_analogCtlRects[0][0]);
+        for (int k : {0, 2, 3})
+            EXPECT_EQ(markPixels(k), k == marked[i] ? 20 : 0) << "cell " << k;
+    }
+    clickOn(panel.m_layout.m_analogCtlRects[0][1]); // minus, by the units
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 3.5f);
+    Snapshot("fbd-panel-analog-step.png");
+
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
 } // namespace fbd::test
 
 namespace fbd::test {
