@@ -1617,7 +1617,9 @@ void CPanelEmulator::LeftRight(int right) {
         SetupOrAnalogLeftRight(right);
         return;
     }
-    if (m_nPanelEditMode == 10 && (m_bPasswordPrompt || (m_nPanelLevel == 2 && (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7))))) {
+    // The password pages and the display-level prompt: the cursor walks the four digits while browsing too, so
+    // Select starts typing on the digit it was left on.
+    if (m_bPasswordPrompt || (m_nPanelLevel == 2 && (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7)))) {
         MovePasswordCursor(right);
         return;
     }

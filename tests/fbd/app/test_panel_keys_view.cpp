@@ -630,8 +630,9 @@ TEST_F(PanelKeysViewTest, RefusalNoticeBlanksTheScreenAndShowsThePasswordWord) {
 
 // Simulating with a password set (0001 on the keys), status page 7 chosen and then H01 active (I01 switched on
 // at its terminal): Back opens the password prompt over the screen, and Left and Right there turn the unit of
-// page 7 only; the prompt stays as it is, through the next scans and blinks, in browsing and in digit edit,
-// where Left also moves the prompt's cursor.
+// page 7 and walk the prompt's cursor over its digits; the prompt stays as it is, through the next scans and
+// blinks, in browsing and in digit edit. Select types on the digit the cursor was left on, and 0001 typed
+// there opens the menus.
 TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
     PumpStationScreen();
     KeyPad();
@@ -661,29 +662,43 @@ TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
     ASSERT_EQ(Panel().m_nPanelLevel, 1);
     const std::string prompt = Cells(0, 64);
     ASSERT_EQ(prompt.substr(0, 8), "PASSWORD");
+    ASSERT_EQ(Panel().m_nPanelCursor, 39);
     const int unitBefore = Panel().m_bAnalogShowMa;
     int turns = 0;
-    for (int key : {panel::kKeyLeft, panel::kKeyRight}) {
-        SCOPED_TRACE(key);
-        Key(key);
+    // Browsing: the cursor walks the digits (36-39).
+    const struct {
+        int key, cell;
+    } browse[] = {{panel::kKeyLeft, 38}, {panel::kKeyRight, 39}, {panel::kKeyLeft, 38}, {panel::kKeyLeft, 37}};
+    for (const auto& b : browse) {
+        SCOPED_TRACE(b.cell);
+        Key(b.key);
         ++turns;
         pView->UpdateWindow();
+        EXPECT_EQ(Panel().m_nPanelCursor, b.cell);
         EXPECT_EQ(Cells(0, 64), prompt);
         EXPECT_EQ(Panel().m_bPasswordPrompt, 1);
         EXPECT_EQ(Panel().m_bAnalogShowMa, (unitBefore + turns) % 2) << "page 7's unit turns";
         env.Time().Advance(800);
         EXPECT_EQ(Cells(0, 64), prompt) << "after the scans and blinks";
     }
-    // Digit edit: Left moves the cursor along the prompt's digits, which stay on the screen.
+    // Digit edit from cell 37: Right twice to the last digit, Up types 0001, which stays on the screen.
     Key(panel::kKeySelect);
     ASSERT_EQ(Panel().m_nPanelEditMode, 10);
-    ASSERT_EQ(Panel().m_nPanelCursor, 39);
-    const std::string editing = Cells(0, 64);
-    Key(panel::kKeyLeft);
+    EXPECT_EQ(Panel().m_nPanelCursor, 37);
+    Keys({panel::kKeyRight, panel::kKeyRight, panel::kKeyUp});
+    turns += 2;
     pView->UpdateWindow();
-    EXPECT_EQ(Panel().m_nPanelCursor, 38);
-    EXPECT_EQ(Cells(0, 64), editing);
-    EXPECT_EQ(Panel().m_bAnalogShowMa, 1 - unitBefore) << "the third turn";
+    EXPECT_EQ(Panel().m_nPanelCursor, 39);
+    const std::string editing = Cells(0, 64);
+    EXPECT_EQ(editing.substr(36, 4), "0001");
+    EXPECT_EQ(editing.substr(0, 8), "PASSWORD");
+    env.Time().Advance(800);
+    EXPECT_EQ(Cells(0, 64), editing) << "after the scans and blinks";
+    EXPECT_EQ(Panel().m_bAnalogShowMa, (unitBefore + turns) % 2);
+    Key(panel::kKeyOk);
+    EXPECT_EQ(Panel().m_bPasswordPrompt, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
     Command(ID_VIEW_SIMULATOR);
 }
 

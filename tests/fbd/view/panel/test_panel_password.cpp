@@ -171,6 +171,50 @@ TEST_F(PanelPassword, DisplayPromptWhileHmiScreensRun) {
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);
 }
 
+// Browsing the password page, Left and Right walk the cursor over the four digits (cells 36-39) and stop at
+// the ends; Select then types on the digit the cursor was left on. The Key Pad page (menu 11) and the page of
+// the running program's menu (menu 7), each without a password: 0101 typed from cell 37 is stored.
+TEST_F(PanelPassword, LeftAndRightWalkTheDigitsWhileBrowsing) {
+    const struct {
+        const char* name;
+        bool live;
+        int line, menu;
+    } pages[] = {{"Key Pad page", false, 10, 11}, {"live page", true, 6, 7}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        PasswordPanel t;
+        t.f.modes.bSimulation = page.live;
+        t.f.panel.EnterKeyPad();
+        t.Press(panel::kKeyBack);
+        t.Press(panel::kKeyDown, page.line);
+        t.Press(panel::kKeyOk);
+        ASSERT_EQ(t.f.panel.m_nPanelMenu, page.menu);
+        ASSERT_EQ(t.f.panel.m_nPanelEditMode, 0);
+        ASSERT_EQ(t.f.panel.m_nPanelCursor, 39);
+        const struct {
+            int key, cell;
+        } walk[] = {{panel::kKeyLeft, 38},  {panel::kKeyLeft, 37},  {panel::kKeyLeft, 36}, {panel::kKeyLeft, 36},
+                    {panel::kKeyRight, 37}, {panel::kKeyRight, 38}, {panel::kKeyRight, 39}, {panel::kKeyRight, 39},
+                    {panel::kKeyLeft, 38},  {panel::kKeyLeft, 37}};
+        for (const auto& w : walk) {
+            t.Press(w.key);
+            EXPECT_EQ(t.f.panel.m_nPanelCursor, w.cell);
+            EXPECT_EQ(t.f.panel.m_nPanelEditMode, 0);
+            EXPECT_EQ(t.f.panel.m_nPanelCursorGlyph, panel::kGlyphDigit0) << "the glyph under the cursor is kept";
+            ExpectLine(t.f.panel, 2, "    0000        ");
+        }
+        t.Press(panel::kKeySelect);
+        ASSERT_EQ(t.f.panel.m_nPanelEditMode, 10);
+        EXPECT_EQ(t.f.panel.m_nPanelCursor, 37);
+        t.Press(panel::kKeyUp);
+        t.Press(panel::kKeyRight, 2);
+        t.Press(panel::kKeyUp);
+        ExpectLine(t.f.panel, 2, "    0101        ");
+        t.Press(panel::kKeyOk);
+        EXPECT_EQ(t.f.prog.m_nPassword, 0x0101);
+    }
+}
+
 TEST_F(PanelPassword, SamePasswordComparesEveryBit) {
     EXPECT_TRUE(CPanelEmulator::SamePassword(0x1234, 0x1234));
     EXPECT_FALSE(CPanelEmulator::SamePassword(0x1234, 0x1235));
