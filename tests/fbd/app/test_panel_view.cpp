@@ -167,25 +167,28 @@ TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
 }
 
-// Simulating with Key Pad on, the display of I09's volts marks the digit its minus and plus buttons step: a
-// two-pixel bar just below the units at first; each click on the step button moves it to the tenths, the
-// hundredths and back to the units, and the minus button then takes 1 V off.
+// Simulating with Key Pad on, the display of each simulated analog input's volts marks the digit its minus and
+// plus buttons step: a two-pixel bar just below the units at first; each click on I09's step button moves
+// I09's mark to the tenths, the hundredths and back to the units, where plus twice and minus once leave 1.00 V.
+// I0A's step button then moves I0A's mark to the tenths alone, and its plus adds 0.1 V to I0A alone.
 TEST_F(PanelViewTest, TheStepButtonMovesTheMarkUnderTheSteppedDigit) {
     AddTimerScreenProgram(1);
-    pView->m_program.m_analogValues[1] = 4.5f;
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     Command(ID_VIEW_KEYPAD);
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     CPanelEmulator& panel = pView->m_panel;
     PanelPixels(CRect(0, 0, 1, 1)); // the live layout comes with the first paint
-    ASSERT_GE(panel.m_layout.m_nAnalogInputs, 1) << "a model whose I09 is analog";
-    const RECT(&digits)[4] = panel.m_layout.m_analogDigitRects[0];
-    // How many of the 10 x 2 pixels just below digit cell k are black.
-    auto markPixels = [&](int k) {
-        const std::vector<COLORREF> px =
-            PanelPixels(CRect(digits[k].left, digits[k].bottom, digits[k].left + 10, digits[k].bottom + 2));
+    ASSERT_GE(panel.m_layout.m_nAnalogInputs, 2) << "a model whose I09 and I0A are analog";
+    // How many of the 10 x 2 pixels just below digit cell k of input g are black.
+    auto markPixels = [&](int g, int k) {
+        const RECT& rc = panel.m_layout.m_analogDigitRects[g][k];
+        const std::vector<COLORREF> px = PanelPixels(CRect(rc.left, rc.bottom, rc.left + 10, rc.bottom + 2));
         return std::count(px.begin(), px.end(), RGB(0, 0, 0));
+    };
+    auto expectMarks = [&](int g, int marked) {
+        for (int k : {0, 2, 3})
+            EXPECT_EQ(markPixels(g, k), k == marked ? 20 : 0) << "input " << g << ", cell " << k;
     };
     auto clickOn = [&](const RECT& rc) {
         const CPoint scroll = pView->GetScrollPosition();
@@ -198,11 +201,20 @@ TEST_F(PanelViewTest, TheStepButtonMovesTheMarkUnderTheSteppedDigit) {
         SCOPED_TRACE(i);
         if (i > 0)
             clickOn(panel.m_layout.m_analogCtlRects[0][0]);
-        for (int k : {0, 2, 3})
-            EXPECT_EQ(markPixels(k), k == marked[i] ? 20 : 0) << "cell " << k;
+        expectMarks(0, marked[i]);
+        expectMarks(1, 0);
     }
-    clickOn(panel.m_layout.m_analogCtlRects[0][1]); // minus, by the units
-    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 3.5f);
+    clickOn(panel.m_layout.m_analogCtlRects[0][2]); // plus, by the units
+    clickOn(panel.m_layout.m_analogCtlRects[0][2]);
+    clickOn(panel.m_layout.m_analogCtlRects[0][1]); // minus
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 1.0f);
+    // I0A: its own step and its own value.
+    clickOn(panel.m_layout.m_analogCtlRects[1][0]);
+    expectMarks(0, 0);
+    expectMarks(1, 2);
+    clickOn(panel.m_layout.m_analogCtlRects[1][2]); // plus, by the tenths
+    EXPECT_NEAR(pView->m_program.m_analogValues[2], 0.1f, 1e-4);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 1.0f);
     Snapshot("fbd-panel-analog-step.png");
 
     env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
