@@ -628,12 +628,17 @@ TEST_F(PanelKeysViewTest, RefusalNoticeBlanksTheScreenAndShowsThePasswordWord) {
     EXPECT_EQ(Cells(65, 10), "CLEAR PROG");
 }
 
-// Simulating with a password set (0001 on the keys), status page 7 chosen and then H01 active (I01 switched on
-// at its terminal): Back opens the password prompt over the screen, and Left and Right there turn the unit of
-// page 7 and walk the prompt's cursor over its digits; the prompt stays as it is, through the next scans and
-// blinks, in browsing and in digit edit. Select types on the digit the cursor was left on, and 0001 typed
-// there opens the menus.
-TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
+// Simulating with a password set (0001 on the keys), status page 7 or 8 chosen and then H01 active (I01
+// switched on at its terminal): Back opens the password prompt over the screen, and Left and Right there turn
+// the page's unit (volts or milliamperes, Celsius or Fahrenheit) and walk the prompt's cursor over its digits;
+// the prompt stays as it is, through the next scans and blinks, in browsing and in digit edit. Select types on
+// the digit the cursor was left on, and 0001 typed there opens the menus.
+class PasswordPromptTest : public PanelKeysViewTest {
+protected:
+    void LeftAndRightOverThePrompt(int page, int CPanelEmulator::*unit);
+};
+
+void PasswordPromptTest::LeftAndRightOverThePrompt(int page, int CPanelEmulator::*unit) {
     PumpStationScreen();
     KeyPad();
     OpenMenuLine(10);
@@ -645,9 +650,9 @@ TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     ASSERT_EQ(Panel().m_nPanelLevel, 1);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < page; ++i)
         Key(panel::kKeyUp);
-    ASSERT_EQ(Panel().m_nPanelPage, 7);
+    ASSERT_EQ(Panel().m_nPanelPage, page);
     ASSERT_EQ(Panel().m_nHmiCount, 0);
     // I01 on at its terminal: the next scans make H01 the active screen.
     const RECT& i01 = Panel().m_layout.m_inputTermRects[0];
@@ -663,7 +668,7 @@ TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
     const std::string prompt = Cells(0, 64);
     ASSERT_EQ(prompt.substr(0, 8), "PASSWORD");
     ASSERT_EQ(Panel().m_nPanelCursor, 39);
-    const int unitBefore = Panel().m_bAnalogShowMa;
+    const int unitBefore = Panel().*unit;
     int turns = 0;
     // Browsing: the cursor walks the digits (36-39).
     const struct {
@@ -677,7 +682,7 @@ TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
         EXPECT_EQ(Panel().m_nPanelCursor, b.cell);
         EXPECT_EQ(Cells(0, 64), prompt);
         EXPECT_EQ(Panel().m_bPasswordPrompt, 1);
-        EXPECT_EQ(Panel().m_bAnalogShowMa, (unitBefore + turns) % 2) << "page 7's unit turns";
+        EXPECT_EQ(Panel().*unit, (unitBefore + turns) % 2) << "the page's unit turns";
         env.Time().Advance(800);
         EXPECT_EQ(Cells(0, 64), prompt) << "after the scans and blinks";
     }
@@ -694,12 +699,20 @@ TEST_F(PanelKeysViewTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
     EXPECT_EQ(editing.substr(0, 8), "PASSWORD");
     env.Time().Advance(800);
     EXPECT_EQ(Cells(0, 64), editing) << "after the scans and blinks";
-    EXPECT_EQ(Panel().m_bAnalogShowMa, (unitBefore + turns) % 2);
+    EXPECT_EQ(Panel().*unit, (unitBefore + turns) % 2);
     Key(panel::kKeyOk);
     EXPECT_EQ(Panel().m_bPasswordPrompt, 0);
     EXPECT_EQ(Panel().m_nPanelLevel, 2);
     EXPECT_EQ(Panel().m_nPanelMenu, 0);
     Command(ID_VIEW_SIMULATOR);
+}
+
+TEST_F(PasswordPromptTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreen) {
+    LeftAndRightOverThePrompt(7, &CPanelEmulator::m_bAnalogShowMa);
+}
+
+TEST_F(PasswordPromptTest, LeftAndRightLeaveThePasswordPromptOverAnHmiScreenOnTheTemperaturePage) {
+    LeftAndRightOverThePrompt(8, &CPanelEmulator::m_bTempShowF);
 }
 
 // Simulator on and off in Key Pad mode keep the menu level: on the main menu the menu of the new mode comes
