@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DisplayBackend.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTable.h"
 
 #include <algorithm>
@@ -240,8 +241,18 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
+    // The owner is the main window's last active popup, as the framework's safe owner: while a modal dialog or
+    // box runs, the box belongs to the innermost of them and so stands above it (a check of a dialog's field
+    // would otherwise put its message behind the dialog that waits for it).
     CWnd* main = AfxGetMainWnd();
-    return platform::ShowMessageBox(main ? main->GetSafeHwnd() : nullptr, lpszText, nullptr, nType);
+    HWND owner = main ? main->GetSafeHwnd() : nullptr;
+    const auto& modal = platform::ModalStack();
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it)
+        if (::IsWindow(it->hwnd) && ::IsWindowVisible(it->hwnd)) {
+            owner = it->hwnd;
+            break;
+        }
+    return platform::ShowMessageBox(owner, lpszText, nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {

@@ -316,6 +316,38 @@ TEST_F(DialogTest, AMessageBoxsButtonsAnswerTheirLetters) {
     }
 }
 
+// A field's check fails while the dialog runs: its message belongs to the dialog and stands in front of it,
+// so the user sees what to mend (owned by the main window it was put behind the dialog that waits for it).
+TEST_F(DialogTest, AFieldsMessageStandsInFrontOfItsDialog) {
+    platform::SetMessageBoxHook(nullptr);
+    HWND settings = nullptr;
+    HWND boxOwner = nullptr;
+    std::vector<HWND> order;
+    HWND shownBox = nullptr;
+    env.Respond().Expect(kSettingsDlg, [&](DialogDriver& d) {
+        settings = d.Window();
+        d.Type(kCount, "4x2");
+        d.Ok();
+        EXPECT_EQ(d.Text(kCount), "4x2") << "the dialog stays open";
+        d.Type(kCount, "7");
+        d.Ok();
+    });
+    env.Respond().Expect(0, [&](DialogDriver& box) {
+        shownBox = box.Window();
+        boxOwner = ::GetWindow(box.Window(), GW_OWNER);
+        order = platform::GetTopLevelWindows();
+        box.Press(VK_RETURN);
+    });
+    CSettingsDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(boxOwner, settings);
+    const auto box = std::find(order.begin(), order.end(), shownBox);
+    const auto dialog = std::find(order.begin(), order.end(), settings);
+    ASSERT_NE(box, order.end());
+    ASSERT_NE(dialog, order.end());
+    EXPECT_LT(box, dialog) << "front first: the message before its dialog";
+}
+
 constexpr UINT kLetterDlg = 201;
 constexpr int kLabel = 1301, kField = 1302, kApply = 1303;
 int g_applied = 0;
