@@ -1,8 +1,9 @@
 // Signed data registers chosen in Online > System Settings ("-32768~32767") on QuarnLAD's real view, and every
 // place that reads the range afterwards: the block table's DR page, the simulation, the monitor's parameters
 // against the relay emulator over loopback, the temperature panel's Fahrenheit value, an HMI page's register
-// commit, the register's value page and the register list on the run screen. Values by hand: a constant's entry is byte 1 (high
-// nibble 1 for a negative value, low nibble the ten-thousands), bytes 2 and 3 the other four digits as BCD.
+// commit, the register's value page and the register list on the run screen. Values by hand: a constant's
+// entry is byte 1 (high nibble 1 for a negative value, low nibble the ten-thousands), bytes 2 and 3 the other
+// four digits as BCD.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/LadCommandIds.h"
