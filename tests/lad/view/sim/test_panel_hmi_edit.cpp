@@ -200,3 +200,58 @@ TEST_F(LadSimViewTest, HmiAnalogOutputValueStopsAtTenVolts) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A page of two fields keyed on the real view's keypad while simulating: T01's preset on line 0 (0.01 s,
+// 01.50), T02's on line 2 (0.1 s, 012.3). Select, Down selects T02's field; Select opens it; Right three times
+// passes over the point to the tenths; Up, OK stores 012.4 into T02 alone, which the next scans run with.
+TEST_F(LadSimViewTest, HmiSecondFieldOfTimeBaseTwoEditedByTheKeypad) {
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"I02", "-", "-"}, "H01");
+    Line(2, {"I01", "-", "-"}, "T02");
+    CLadProgram& p = view->m_program;
+    TimerAndHmiPage(p);
+    std::memcpy(p.m_hmiPages[1], p.m_hmiPages[1] + 16, 16); // T01's preset on line 0
+    const BYTE line2[6] = {0xF0, 'T', '0', '2', ' ', '1'};
+    std::memset(p.m_hmiPages[1] + 16, ' ', 16);
+    std::memcpy(p.m_hmiPages[1] + 32, line2, sizeof line2);
+    p.m_tblT[11 + 1] = 0x12, p.m_tblT[11 + 2] = 0x01, p.m_tblT[11 + 3] = 0x23;
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_simI[1] = 1;
+    Advance(400);
+    env.Pump();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    numpad(9); // Select: T01's preset
+    EXPECT_EQ(panel.m_nLcdCursor, 5);
+    numpad(2); // Down: T02's
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 5);
+    numpad(9); // Select: the edit
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    for (int i = 0; i < 3; ++i)
+        numpad(6); // Right
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 9) << "the tenths, past the point";
+    numpad(8); // Up
+    EXPECT_EQ(panel.WindowText()[2].substr(0, 17), " T02{308}012.4Sec");
+    numpad(3); // OK
+    EXPECT_EQ(p.m_tblT[11 + 2], 0x01);
+    EXPECT_EQ(p.m_tblT[11 + 3], 0x24);
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x00) << "T01 untouched";
+    EXPECT_EQ(p.m_tblT[1 + 3], 0x50);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(S().m_runT[1].nPreset, 124);
+    EXPECT_EQ(S().m_runT[0].nPreset, 50);
+    Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
