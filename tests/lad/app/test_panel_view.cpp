@@ -47,6 +47,14 @@ protected:
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
         env.Pump();
     }
+    // View > Ladder, then I01 keyed into line 0's first cell (a click, the I key, the operand chooser's OK).
+    void KeyI01OnTheLadder() {
+        Command(ID_VIEW_LADDER);
+        env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); });
+        const CPoint scroll = view->GetScrollPosition();
+        platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
+        platform::test::PressKey('I');
+    }
 
     CZephLADDERView* view = nullptr;
 };
@@ -568,11 +576,7 @@ namespace {
 // ladder Edit > Undo takes the I01 back and leaves the gain as set.
 TEST_F(LadPanelViewTest, UndoLeavesAGainSetOnTheRunScreen) {
     CLadPanel& panel = view->m_panel;
-    Command(ID_VIEW_LADDER);
-    env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
-    const CPoint scroll = view->GetScrollPosition();
-    platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
-    platform::test::PressKey('I');
+    KeyI01OnTheLadder();
     ASSERT_EQ(std::string(view->m_program.m_cells, 4), "I01-");
 
     Command(ID_VIEW_RUN_SCREEN);
@@ -1149,11 +1153,7 @@ namespace {
 // back on the ladder Edit > Undo brings the program back (I01 keyed there before), Redo clears it again.
 TEST_F(LadPanelViewTest, ProgramClearedOnTheRunScreenIsOneUndoStep) {
     CLadPanel& panel = view->m_panel;
-    Command(ID_VIEW_LADDER);
-    env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
-    const CPoint scroll = view->GetScrollPosition();
-    platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
-    platform::test::PressKey('I');
+    KeyI01OnTheLadder();
     ASSERT_EQ(std::string(view->m_program.m_cells, 4), "I01-");
 
     Command(ID_VIEW_RUN_SCREEN);
