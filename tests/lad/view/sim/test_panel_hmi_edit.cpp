@@ -255,3 +255,72 @@ TEST_F(LadSimViewTest, HmiSecondFieldOfTimeBaseTwoEditedByTheKeypad) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A clock switch's field of three lines (weekdays, on time, off time) on the real view while simulating, the
+// view painting between the keys: Select selects the weekdays, Down the on time, which is keyed from 08:30 to
+// 09:31 and stored; Down the off time, 17:45 down to 16:45. The page keeps one field of three lines throughout.
+TEST_F(LadSimViewTest, HmiClockSwitchOnAndOffTimesKeyedOnTheRealView) {
+    Line(0, {"I02", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    p.m_tblH[1 + 1] = 0x10;
+    BYTE* r = p.m_tblR + 1;
+    r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x30, r[6] = 0x17, r[7] = 0x45; // MO-FR 08:30 17:45
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    for (int k = 0; k < 3; ++k) {
+        const BYTE line[6] = {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)};
+        std::memcpy(p.m_hmiPages[1] + 16 * k, line, sizeof line);
+    }
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_simI[1] = 1;
+    Advance(400);
+    env.Pump();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    auto key = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+    };
+    // A line's cells 5-9 as characters (the colon 305), whatever the cursor shows over them.
+    auto shown = [&](int row) {
+        std::string t;
+        for (int k = 16 * row + 5; k < 16 * row + 10; ++k) {
+            const int g = k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k];
+            t += g == 305 ? ':' : panel::GlyphToChar(g);
+        }
+        return t;
+    };
+    key(9); // Select: the weekdays
+    EXPECT_EQ(panel.m_nLcdCursor, 6);
+    EXPECT_EQ(shown(1), "08:30");
+    key(2); // Down: the on time's hour
+    EXPECT_EQ(panel.m_nLcdCursor, 16 + 6);
+    for (int d : {9, 8, 6, 8, 3}) // Select, Up, Right, Up, OK
+        key(d);
+    EXPECT_EQ(r[4], 0x09);
+    EXPECT_EQ(r[5], 0x31);
+    EXPECT_EQ(shown(1), "09:31");
+    EXPECT_EQ(shown(2), "17:45");
+    key(2); // Down: the off time's hour
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 6);
+    for (int d : {9, 2, 3}) // Select, Down, OK
+        key(d);
+    EXPECT_EQ(r[6], 0x16);
+    EXPECT_EQ(r[7], 0x45);
+    EXPECT_EQ(r[2], 1);
+    EXPECT_EQ(r[3], 5);
+    key(1); // Back: the selection ends
+    EXPECT_EQ(shown(0), "MO-FR");
+    EXPECT_EQ(shown(1), "09:31");
+    EXPECT_EQ(shown(2), "16:45");
+    Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
