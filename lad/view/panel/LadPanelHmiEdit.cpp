@@ -448,8 +448,11 @@ void CLadPanel::StepHmiField(bool bUp) {
         return;
     }
     if (m_bHmiValueEdit && line[0] == 0xF0 && (line[1] == 'T' || line[1] == 'C' || line[1] == 'G') &&
-        IsDigitGlyph(m_lcdCells[c + 5])) {
-        // A number: the digit under the cursor steps 0-9 with wrap; the point and the unit stay.
+        IsDigitGlyph(m_lcdCells[c + 5]) && !IsDigitGlyph(m_lcdCells[m_nLcdCursor - 1]) &&
+        !IsDigitGlyph(m_lcdCells[m_nLcdCursor + 1])) {
+        // A number's digit that stands alone (a time base 2 preset's tenths between the point and the unit):
+        // it steps 0-9 with wrap by itself; the operand step would take the unit's cell as its second digit.
+        // Every other digit of a number steps as a pair with its neighbour (the operand step below).
         if (IsDigitGlyph(m_lcdCells[m_nLcdCursor])) {
             const int v = CellDigit(m_nLcdCursor);
             m_lcdCells[m_nLcdCursor] = kGlyphDigit0 + (bUp ? (v + 1) % 10 : (v + 9) % 10);

@@ -712,3 +712,44 @@ TEST(LadHmiFields, ComparatorConstantsKeepTheirPoint) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The digits of a preset step in pairs as an operand number does (the point and a unit between the pairs): Up
+// on the tens of 90.50 gives 10.50 (a pair 90 stepped past 99 takes its low digit alone, and a pair of 0 after
+// a high-digit Up becomes 10); Down on the tens of 05.50 gives 95.50; the units step alone, 9 to 0.
+TEST(LadHmiFields, PresetDigitsStepInPairs) {
+    struct Case {
+        const char* what;
+        BYTE b2, b3;
+        std::vector<int> keys; // after the edit opened on the first digit
+        const char* shown;     // cells 5-9
+        BYTE s2, s3;
+    } cases[] = {
+        {"tens of 90 up", 0x90, 0x50, {kKeyUp}, "10.50", 0x10, 0x50},
+        {"tens of 95 up", 0x95, 0x50, {kKeyUp}, "05.50", 0x05, 0x50},
+        {"tens of 05 down", 0x05, 0x50, {kKeyDown}, "95.50", 0x95, 0x50},
+        {"units of 19 up", 0x19, 0x50, {kKeyRight, kKeyUp}, "10.50", 0x10, 0x50},
+        {"tenths of 90 up", 0x01, 0x90, {kKeyRight, kKeyRight, kKeyUp}, "01.10", 0x01, 0x10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditFixture f;
+        f.T(1)[1] = 0x11;
+        f.T(2)[1] = 0x11, f.T(2)[2] = c.b2, f.T(2)[3] = c.b3;
+        f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+        f.Line(1, 1, {0xF0, 'T', '0', '2', ' ', '1'});
+        f.ShowOffline();
+        f.Keys({kKeySelect, kKeyDown, kKeySelect});
+        ASSERT_EQ(f.panel.m_nLcdCursor, 16 + 5);
+        f.Keys(c.keys);
+        EXPECT_EQ(f.Text(1).substr(5, 5), c.shown);
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.T(2)[2], c.s2);
+        EXPECT_EQ(f.T(2)[3], c.s3);
+    }
+}
+
+} // namespace
+} // namespace lad::test
