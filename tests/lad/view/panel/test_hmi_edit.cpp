@@ -753,3 +753,32 @@ TEST(LadHmiFields, PresetDigitsStepInPairs) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// An analog output's set value on the second field of a page: its value starts in column 6 (column 5 holds the
+// line's label), so Left from the tens digit stays there; Right, Up steps the ones (02.50 to 03.50) and OK
+// stores the two packed pairs into the output's slot.
+TEST(LadHmiFields, AnalogOutputValueStartsAfterItsLabel) {
+    EditFixture f;
+    f.T(1)[1] = 0x11;
+    BYTE* slot = f.program.m_tblAQ + 1;
+    slot[0] = 0x00, slot[1] = 0x02, slot[2] = 0x50;
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    f.Line(1, 2, {0xF0, 'O', '0', '1', ' ', '1'});
+    f.ShowOffline();
+    EXPECT_EQ(f.Text(2).substr(6, 5), "02.50");
+    f.Keys({kKeySelect, kKeyDown, kKeySelect});
+    ASSERT_EQ(f.panel.m_nLcdCursor, 32 + 6);
+    f.Keys({kKeyRight, kKeyLeft, kKeyLeft});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 6) << "the label is no stop";
+    f.Keys({kKeyRight, kKeyUp});
+    EXPECT_EQ(f.Text(2).substr(6, 5), "03.50");
+    f.Press(kKeyOk);
+    EXPECT_EQ(slot[1], 0x03);
+    EXPECT_EQ(slot[2], 0x50);
+}
+
+} // namespace
+} // namespace lad::test

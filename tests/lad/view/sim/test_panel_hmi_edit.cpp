@@ -324,3 +324,47 @@ TEST_F(LadSimViewTest, HmiClockSwitchOnAndOffTimesKeyedOnTheRealView) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// While simulating, a page of three fields: T01's preset on line 0, a text line with M01's state at column 12
+// on line 1, T02's preset on line 2. Down searches every column of the lines below (M01 at column 12, then T02);
+// Up searches columns 0-11 of the lines above, so from T02 it passes over M01 to T01.
+TEST_F(LadSimViewTest, HmiUpAndDownSearchTheirColumns) {
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"I02", "-", "-"}, "H01");
+    Line(2, {"I01", "-", "-"}, "T02");
+    CLadProgram& p = view->m_program;
+    TimerAndHmiPage(p);
+    std::memcpy(p.m_hmiPages[1], p.m_hmiPages[1] + 16, 16); // T01's preset on line 0
+    const BYTE text[16] = {'M', 'A', 'R', 'K', 'E', 'R', ' ', ' ', ' ', ' ', ' ', ' ', 0xF2, 'M', '0', '1'};
+    std::memcpy(p.m_hmiPages[1] + 16, text, 16);
+    const BYTE line2[6] = {0xF0, 'T', '0', '2', ' ', '1'};
+    std::memcpy(p.m_hmiPages[1] + 32, line2, sizeof line2);
+    p.m_tblT[11 + 1] = 0x11, p.m_tblT[11 + 3] = 0x20;
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_simI[1] = 1;
+    Advance(400);
+    env.Pump();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    numpad(9); // Select: T01's preset
+    EXPECT_EQ(panel.m_nLcdCursor, 5);
+    numpad(2); // Down: M01's state
+    EXPECT_EQ(panel.m_nLcdCursor, 16 + 12);
+    numpad(2); // Down: T02's preset
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 5);
+    numpad(8); // Up: past M01 (column 12) to T01
+    EXPECT_EQ(panel.m_nLcdCursor, 5);
+    Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
