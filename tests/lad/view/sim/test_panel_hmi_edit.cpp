@@ -204,32 +204,48 @@ TEST_F(LadSimViewTest, HmiAnalogOutputValueStopsAtTenVolts) {
 namespace lad::test {
 namespace {
 
-// A page of two fields keyed on the real view's keypad while simulating: T01's preset on line 0 (0.01 s,
-// 01.50), T02's on line 2 (0.1 s, 012.3). Select, Down selects T02's field; Select opens it; Right three times
-// passes over the point to the tenths; Up, OK stores 012.4 into T02 alone, which the next scans run with.
-TEST_F(LadSimViewTest, HmiSecondFieldOfTimeBaseTwoEditedByTheKeypad) {
-    Line(0, {"I01", "-", "-"}, "T01");
-    Line(1, {"I02", "-", "-"}, "H01");
-    Line(2, {"I01", "-", "-"}, "T02");
-    CLadProgram& p = view->m_program;
-    TimerAndHmiPage(p);
-    std::memcpy(p.m_hmiPages[1], p.m_hmiPages[1] + 16, 16); // T01's preset on line 0
-    const BYTE line2[6] = {0xF0, 'T', '0', '2', ' ', '1'};
-    std::memset(p.m_hmiPages[1] + 16, ' ', 16);
-    std::memcpy(p.m_hmiPages[1] + 32, line2, sizeof line2);
-    p.m_tblT[11 + 1] = 0x12, p.m_tblT[11 + 2] = 0x01, p.m_tblT[11 + 3] = 0x23;
-    Command(ID_VIEW_RUN_SCREEN);
-    Command(ID_SIM_SIMULATION);
-    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    S().m_simI[1] = 1;
-    Advance(400);
-    env.Pump();
-    CLadPanel& panel = view->m_panel;
-    ASSERT_EQ(panel.m_nCurHmiPage, 1);
-    auto numpad = [&](int digit) {
+// HMI pages keyed on the real view's keypad while simulating, I02 showing page 1. StartPage: T01's preset on
+// line 0 (0.01 s, 00.50), the given line 1, T02's preset on line 2 (its mode byte and preset given).
+class LadHmiPageViewTest : public LadSimViewTest {
+protected:
+    void StartPage(const BYTE line1[16], BYTE t2Mode, BYTE t2High, BYTE t2Low) {
+        Line(0, {"I01", "-", "-"}, "T01");
+        Line(1, {"I02", "-", "-"}, "H01");
+        Line(2, {"I01", "-", "-"}, "T02");
+        CLadProgram& p = view->m_program;
+        TimerAndHmiPage(p);
+        std::memcpy(p.m_hmiPages[1], p.m_hmiPages[1] + 16, 16); // T01's preset on line 0
+        std::memcpy(p.m_hmiPages[1] + 16, line1, 16);
+        const BYTE line2[6] = {0xF0, 'T', '0', '2', ' ', '1'};
+        std::memcpy(p.m_hmiPages[1] + 32, line2, sizeof line2);
+        p.m_tblT[11 + 1] = t2Mode, p.m_tblT[11 + 2] = t2High, p.m_tblT[11 + 3] = t2Low;
+        ShowPageSimulating();
+    }
+    // The run screen, the simulation, I02 on: page 1 shown.
+    void ShowPageSimulating() {
+        Command(ID_VIEW_RUN_SCREEN);
+        Command(ID_SIM_SIMULATION);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+        S().m_simI[1] = 1;
+        Advance(400);
+        env.Pump();
+        ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
+    }
+    void Numpad(int digit) {
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
         env.Pump();
-    };
+    }
+};
+
+// Two fields: T02 of time base 2 (012.3). Select, Down selects T02's field; Select opens it; Right three times
+// passes over the point to the tenths; Up, OK stores 012.4 into T02 alone, which the next scans run with.
+TEST_F(LadHmiPageViewTest, HmiSecondFieldOfTimeBaseTwoEditedByTheKeypad) {
+    BYTE blank[16];
+    std::memset(blank, ' ', 16);
+    ASSERT_NO_FATAL_FAILURE(StartPage(blank, 0x12, 0x01, 0x23));
+    CLadProgram& p = view->m_program;
+    CLadPanel& panel = view->m_panel;
+    auto numpad = [&](int digit) { Numpad(digit); };
     numpad(9); // Select: T01's preset
     EXPECT_EQ(panel.m_nLcdCursor, 5);
     numpad(2); // Down: T02's
@@ -262,7 +278,7 @@ namespace {
 // A clock switch's field of three lines (weekdays, on time, off time) on the real view while simulating, the
 // view painting between the keys: Select selects the weekdays, Down the on time, which is keyed from 08:30 to
 // 09:31 and stored; Down the off time, 17:45 down to 16:45. The page keeps one field of three lines throughout.
-TEST_F(LadSimViewTest, HmiClockSwitchOnAndOffTimesKeyedOnTheRealView) {
+TEST_F(LadHmiPageViewTest, HmiClockSwitchOnAndOffTimesKeyedOnTheRealView) {
     Line(0, {"I02", "-", "-"}, "H01");
     CLadProgram& p = view->m_program;
     p.m_tblH[1 + 1] = 0x10;
@@ -273,14 +289,8 @@ TEST_F(LadSimViewTest, HmiClockSwitchOnAndOffTimesKeyedOnTheRealView) {
         const BYTE line[6] = {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)};
         std::memcpy(p.m_hmiPages[1] + 16 * k, line, sizeof line);
     }
-    Command(ID_VIEW_RUN_SCREEN);
-    Command(ID_SIM_SIMULATION);
-    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    S().m_simI[1] = 1;
-    Advance(400);
-    env.Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowPageSimulating());
     CLadPanel& panel = view->m_panel;
-    ASSERT_EQ(panel.m_nCurHmiPage, 1);
     auto key = [&](int digit) {
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
         env.Pump();
@@ -331,30 +341,11 @@ namespace {
 // While simulating, a page of three fields: T01's preset on line 0, a text line with M01's state at column 12
 // on line 1, T02's preset on line 2. Down searches every column of the lines below (M01 at column 12, then T02);
 // Up searches columns 0-11 of the lines above, so from T02 it passes over M01 to T01.
-TEST_F(LadSimViewTest, HmiUpAndDownSearchTheirColumns) {
-    Line(0, {"I01", "-", "-"}, "T01");
-    Line(1, {"I02", "-", "-"}, "H01");
-    Line(2, {"I01", "-", "-"}, "T02");
-    CLadProgram& p = view->m_program;
-    TimerAndHmiPage(p);
-    std::memcpy(p.m_hmiPages[1], p.m_hmiPages[1] + 16, 16); // T01's preset on line 0
+TEST_F(LadHmiPageViewTest, HmiUpAndDownSearchTheirColumns) {
     const BYTE text[16] = {'M', 'A', 'R', 'K', 'E', 'R', ' ', ' ', ' ', ' ', ' ', ' ', 0xF2, 'M', '0', '1'};
-    std::memcpy(p.m_hmiPages[1] + 16, text, 16);
-    const BYTE line2[6] = {0xF0, 'T', '0', '2', ' ', '1'};
-    std::memcpy(p.m_hmiPages[1] + 32, line2, sizeof line2);
-    p.m_tblT[11 + 1] = 0x11, p.m_tblT[11 + 3] = 0x20;
-    Command(ID_VIEW_RUN_SCREEN);
-    Command(ID_SIM_SIMULATION);
-    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    S().m_simI[1] = 1;
-    Advance(400);
-    env.Pump();
+    ASSERT_NO_FATAL_FAILURE(StartPage(text, 0x11, 0x00, 0x20));
     CLadPanel& panel = view->m_panel;
-    ASSERT_EQ(panel.m_nCurHmiPage, 1);
-    auto numpad = [&](int digit) {
-        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
-        env.Pump();
-    };
+    auto numpad = [&](int digit) { Numpad(digit); };
     numpad(9); // Select: T01's preset
     EXPECT_EQ(panel.m_nLcdCursor, 5);
     numpad(2); // Down: M01's state
