@@ -437,6 +437,9 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
         m_program.m_notes.RemoveAll();
         m_editor.OnTrimLines();
     }
+    // The program as read is the bottom of the undo ring, as a program opened from a file is: the first change
+    // after the Read is one Undo away from it.
+    m_editor.RestartUndoRing();
     m_editor.RefreshUsageStrings();
     if (CDocument* pDoc = GetDocument())
         pDoc->SetModifiedFlag(TRUE);

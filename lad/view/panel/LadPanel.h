@@ -516,6 +516,9 @@ private:
     void WriteDrListLine(int n);
     void OpenDrList();
     void StepDrList(bool bUp);
+    // Up or Down on a register's value shown as a sign cell and five digits from firstDigit on (the list's line
+    // and an HMI page's register field): the sign toggles (signed registers), a digit steps within the range.
+    void StepRegisterValue(int signCell, int firstDigit, bool bUp);
     void DrListSelect();
     void DrListLeftRight(int d);
     void DrListOk();
@@ -631,6 +634,8 @@ private:
     void BeginHmiSetValueEdit();
     void CycleHmiSetValueKind();
     void MoveHmiCursor(bool bRight);
+    // Up or Down while a field is selected: the next editable field above or below the cursor's line.
+    void SelectHmiField(bool bUp);
     void StepHmiField(bool bUp);
     // An analog output's value on an HMI page (digits in columns 6, 7, 9 and 10 of the cursor's line): the
     // highest value output n (1-4) takes, in hundredths (20.00 mA for a current output, else 10.00 V), and the

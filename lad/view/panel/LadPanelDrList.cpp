@@ -138,39 +138,57 @@ void CLadPanel::StepDrList(bool bUp) {
     } else if (!IsDigitGlyph(m_lcdCells[base + 6])) {
         if (col == 8 || col == 9)
             StepRefNumber(m_nLcdCursor, bUp);
-    } else if (col == 5 && SignedDR()) {
-        const bool bNeg = m_lcdCells[base + 5] == kGlyphMinus;
-        m_lcdCells[base + 5] = bNeg ? kGlyphBlank : kGlyphMinus;
-        if (!bNeg && bUp)
-            std::fill(m_lcdCells + base + 6, m_lcdCells + base + 11, kGlyphDigit0);
-    } else if (col >= 6 && col <= 10) {
-        const bool bNeg = SignedDR() && m_lcdCells[base + 5] == kGlyphMinus;
-        int digits[5];
-        for (int i = 0; i < 5; ++i)
-            digits[i] = CellDigit(base + 6 + i);
-        const int lo = SignedDR() ? -32768 : 0, hi = SignedDR() ? 32767 : 65535;
-        auto value = [&] {
-            int v = 0;
-            for (int d : digits)
-                v = 10 * v + d;
-            return bNeg ? -v : v;
-        };
-        const int k = col - 6;
-        int& d = digits[k];
-        if (bUp) {
-            d = d == 9 ? 0 : d + 1;
-            if (value() < lo || value() > hi)
-                d = 0;
-        } else {
-            // Below 0: the largest digit that keeps the value in range (0 is always in range).
-            d = d - 1;
-            if (d < 0)
-                d = 9;
-            while (d > 0 && (value() < lo || value() > hi))
-                --d;
-        }
-        m_lcdCells[base + col] = kGlyphDigit0 + d;
+    } else if (col >= 5 && col <= 10) {
+        StepRegisterValue(base + 5, base + 6, bUp);
+        return;
     }
+    TakeCursorGlyph();
+}
+
+// The rule of a register's value: 0 to 65535, or -32768 to 32767 when registers are signed (the sign cell then
+// blank or the minus glyph). Up on the blank sign gives minus with the five digits 0, on minus a blank (the
+// digits kept); Down toggles and keeps the digits. A digit steps 0-9 with wrap; Up past the range gives 0 for
+// that digit, Down below 0 the largest digit that keeps the value within it (0 is always within it).
+void CLadPanel::StepRegisterValue(int signCell, int firstDigit, bool bUp) {
+    const int at = m_nLcdCursor;
+    const bool bSigned = SignedDR();
+    if (at == signCell) {
+        if (bSigned) {
+            const bool bNeg = m_lcdCells[signCell] == kGlyphMinus;
+            m_lcdCells[signCell] = bNeg ? kGlyphBlank : kGlyphMinus;
+            if (!bNeg && bUp)
+                std::fill(m_lcdCells + firstDigit, m_lcdCells + firstDigit + 5, kGlyphDigit0);
+        }
+        TakeCursorGlyph();
+        return;
+    }
+    const int k = at - firstDigit;
+    if (k < 0 || k > 4) {
+        TakeCursorGlyph();
+        return;
+    }
+    const bool bNeg = bSigned && m_lcdCells[signCell] == kGlyphMinus;
+    int digits[5];
+    for (int i = 0; i < 5; ++i)
+        digits[i] = CellDigit(firstDigit + i);
+    const int lo = bSigned ? -32768 : 0, hi = bSigned ? 32767 : 65535;
+    auto value = [&] {
+        int v = 0;
+        for (int d : digits)
+            v = 10 * v + d;
+        return bNeg ? -v : v;
+    };
+    int& d = digits[k];
+    if (bUp) {
+        d = d == 9 ? 0 : d + 1;
+        if (value() < lo || value() > hi)
+            d = 0;
+    } else {
+        d = d == 0 ? 9 : d - 1;
+        while (d > 0 && (value() < lo || value() > hi))
+            --d;
+    }
+    m_lcdCells[at] = kGlyphDigit0 + d;
     TakeCursorGlyph();
 }
 

@@ -289,6 +289,10 @@ void CLadPanel::BuildHmiPage(int p) {
             if (m_bHmiEditing && cursorLine == r) {
                 if (kind == 'A')
                     return;
+                // A clock switch's set value takes this line and the next two: they are its on and off
+                // times, never fields of their own.
+                if (line[0] == 0xF0 && kind == 'R')
+                    r += 2;
                 continue;
             }
             const int n = 16 * HexDigitValue((char)line[2]) + HexDigitValue((char)line[3]);

@@ -58,8 +58,11 @@ bool CLadPanel::HmiPageKey(int nKey) {
                 ReadHmiMarkerState();
                 m_bHmiEditing = 1;
             } else if (!m_bHmiValueEdit) {
-                if (bMonitor)
+                // The selected field's edit; while monitoring only a marker's on/off label opens, whose OK
+                // forces the marker on the relay (a block's setting is not edited under the monitor).
+                if (bMonitor && m_nLcdCursorGlyph != kGlyphOnOff)
                     return true;
+                ReadHmiMarkerState();
                 m_bHmiValueEdit = 1;
                 BeginHmiSetValueEdit();
             } else if (!bMonitor) {
@@ -69,7 +72,9 @@ bool CLadPanel::HmiPageKey(int nKey) {
         case kKeyOk:
             if (!m_bHmiEditing)
                 return false;
-            CommitHmiEdit();
+            // OK stores an edit; a field only selected keeps the page as it is.
+            if (m_bHmiValueEdit)
+                CommitHmiEdit();
             break;
         case kKeyBack:
             // Back leaves the value edit (the line shows the page's values again), then the selection.
@@ -92,7 +97,11 @@ bool CLadPanel::HmiPageKey(int nKey) {
         case kKeyDown:
             if (!m_bHmiEditing)
                 return false;
-            StepHmiField(nKey == kKeyUp);
+            // Selected: Up and Down go to another field; in an edit they step the value.
+            if (m_bHmiValueEdit)
+                StepHmiField(nKey == kKeyUp);
+            else
+                SelectHmiField(nKey == kKeyUp);
             break;
         case kKeyLeft:
         case kKeyRight:
@@ -193,6 +202,11 @@ void CLadPanel::BeginHmiSetValueEdit() {
             v[4] = v[3], v[3] = v[2], v[2] = kGlyphPoint;
         else if (IsDigitGlyph(v[0]) && base == 2)
             v[4] = v[3], v[3] = kGlyphPoint;
+    } else if (kind == 'G') {
+        // A comparator's constant (its reference or an input) shows as the page shows it: two digits, the
+        // point, two digits, which OK reads back as the two packed pairs.
+        if (IsDigitGlyph(v[0]))
+            v[4] = v[3], v[3] = v[2], v[2] = kGlyphPoint;
     } else if (kind == 'C') {
         // A counter's value keeps all six digits (the form of mode 8's first value: two, the point, two).
         e = m_program.m_tblC + 1 + 10 * (n - 1);
@@ -296,7 +310,8 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
             col = 9;
         }
     } else {
-        const int g4 = cells[4], gc = m_lcdCells[m_nLcdCursor];
+        // (A register's line holds its number's second character in cell 4: DR0A moves as DR01 does.)
+        const int g4 = kind == 'D' ? kGlyphBlank : cells[4], gc = m_lcdCells[m_nLcdCursor];
         if (g4 == GlyphFromChar('A') || g4 == GlyphFromChar('T') || g4 == GlyphFromChar('C') ||
             gc == GlyphFromChar('V')) {
             TakeCursorGlyph();
@@ -311,7 +326,8 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
                     lo = IsEitherCaseLetterGlyph(cells[6]) ? 7 : 5, hi = 10;
                 break;
             case 'T':
-                if (cells[6] == kGlyphPoint || cells[7] == kGlyphPoint)
+                // The point after two digits (time base 1) or three (time base 2).
+                if (cells[7] == kGlyphPoint || cells[8] == kGlyphPoint)
                     lo = 5, hi = 9;
                 else
                     lo = IsEitherCaseLetterGlyph(cells[6]) ? 7 : 5, hi = 8;
@@ -323,29 +339,36 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
                     lo = 7, hi = 8;
                 break;
             case 'O':
+                // The value from cell 6 (cell 5 holds the line's label).
                 if (cells[8] == kGlyphPoint)
-                    lo = 5, hi = 10;
+                    lo = 6, hi = 10;
                 else
-                    lo = IsEitherCaseLetterGlyph(cells[7]) ? 8 : 5, hi = 9;
+                    lo = IsEitherCaseLetterGlyph(cells[7]) ? 8 : 6, hi = 9;
                 break;
             case 'D':
+                // The sign cell (6, signed registers only) and the five digits 7-11; an operand's number 9-10.
                 if (IsEitherCaseLetterGlyph(cells[8]))
                     lo = 9, hi = 10;
                 else
-                    lo = SignedDR() ? 5 : 7, hi = 12;
+                    lo = SignedDR() ? 6 : 7, hi = 11;
                 break;
             default:
                 TakeCursorGlyph();
                 return;
         }
-        if ((bRight && col < hi) || (!bRight && col > lo)) {
-            col += d;
-            if (kind != 'D' && cells[col] == kGlyphPoint && col + d >= lo && col + d <= hi)
-                col += d;
-        }
+        // The next stop within the field: a point or a blank cell is passed over (a register's sign cell is a
+        // stop, blank for a positive value); with no stop left the cursor stays.
+        auto stop = [&](int k) {
+            if (kind == 'D' && k == 6)
+                return true;
+            return cells[k] != kGlyphBlank && cells[k] != kGlyphPoint;
+        };
+        for (int k = col + d; k >= lo && k <= hi; k += d)
+            if (stop(k)) {
+                col = k;
+                break;
+            }
     }
-    if (cells[col] == kGlyphBlank && col + d >= 0 && col + d < 16)
-        col += d;
     m_nLcdCursor = c + col;
     TakeCursorGlyph();
     if (!m_bHmiValueEdit)
@@ -419,10 +442,44 @@ void CLadPanel::StepHmiField(bool bUp) {
         TakeCursorGlyph();
         return;
     }
+    if (m_bHmiValueEdit && line[0] == 0xF0 && line[1] == 'D' && IsDigitGlyph(m_lcdCells[c + 7])) {
+        // A register's value: the range rule of the register list (sign cell 6, digits 7-11).
+        StepRegisterValue(c + 6, c + 7, bUp);
+        return;
+    }
+    if (m_bHmiValueEdit && line[0] == 0xF0 && (line[1] == 'T' || line[1] == 'C' || line[1] == 'G') &&
+        IsDigitGlyph(m_lcdCells[c + 5]) && !IsDigitGlyph(m_lcdCells[m_nLcdCursor - 1]) &&
+        !IsDigitGlyph(m_lcdCells[m_nLcdCursor + 1])) {
+        // A number's digit that stands alone (a time base 2 preset's tenths between the point and the unit):
+        // it steps 0-9 with wrap by itself; the operand step would take the unit's cell as its second digit.
+        // Every other digit of a number steps as a pair with its neighbour (the operand step below).
+        if (IsDigitGlyph(m_lcdCells[m_nLcdCursor])) {
+            const int v = CellDigit(m_nLcdCursor);
+            m_lcdCells[m_nLcdCursor] = kGlyphDigit0 + (bUp ? (v + 1) % 10 : (v + 9) % 10);
+        }
+        TakeCursorGlyph();
+        return;
+    }
     if (m_bHmiValueEdit) {
         TakeCursorGlyph();
         StepOperandDigit(bUp);
         return;
+    }
+    TakeCursorGlyph();
+}
+
+// Up searches the lines above the cursor's line, the nearest first, columns 0-11 of each; Down the lines below,
+// the nearest first, all 16 columns; the first marked cell of a line becomes the cursor. None: it stays.
+void CLadPanel::SelectHmiField(bool bUp) {
+    PutCursorGlyphBack();
+    const int r = m_nLcdCursor / 16;
+    const int d = bUp ? -1 : 1, cols = bUp ? 12 : 16;
+    for (int row = r + d; row >= 0 && row < 4; row += d) {
+        const int* mark = std::find(m_hmiEditable + 16 * row, m_hmiEditable + 16 * row + cols, 1);
+        if (mark != m_hmiEditable + 16 * row + cols) {
+            m_nLcdCursor = (int)(mark - m_hmiEditable);
+            break;
+        }
     }
     TakeCursorGlyph();
 }

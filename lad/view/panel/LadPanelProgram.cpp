@@ -578,6 +578,12 @@ void CLadPanel::ProgramDelete() {
         return;
     }
     auto blankOrZero = [](char c) { return c == ' ' || c == 0; };
+    // The line and the one above it as they were (a connector's rule settles the connector above too): a
+    // Delete that changes nothing, on an empty cell, takes no undo step.
+    char cellsBefore[32], linksBefore[32];
+    const int above = std::max(0, 16 * (k / 16) - 16);
+    std::memcpy(cellsBefore, cells + above, 32);
+    std::memcpy(linksBefore, links + above, 32);
     if (col < 12 && k % 4 == 3) {
         for (int i = 1; i <= 3; ++i)
             links[k - i] = 0;
@@ -616,8 +622,10 @@ void CLadPanel::ProgramDelete() {
             m_lcdCells[b + 3] = kGlyphBlank;
         }
     }
-    ProgramEdited();
-    m_host.ProgramCellsChanged();
+    if (std::memcmp(cellsBefore, cells + above, 32) != 0 || std::memcmp(linksBefore, links + above, 32) != 0) {
+        ProgramEdited();
+        m_host.ProgramCellsChanged();
+    }
     BuildLcdProgramLines();
     TakeCursorGlyph();
 }

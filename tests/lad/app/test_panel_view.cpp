@@ -47,6 +47,14 @@ protected:
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
         env.Pump();
     }
+    // View > Ladder, then I01 keyed into line 0's first cell (a click, the I key, the operand chooser's OK).
+    void KeyI01OnTheLadder() {
+        Command(ID_VIEW_LADDER);
+        env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); });
+        const CPoint scroll = view->GetScrollPosition();
+        platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
+        platform::test::PressKey('I');
+    }
 
     CZephLADDERView* view = nullptr;
 };
@@ -568,11 +576,7 @@ namespace {
 // ladder Edit > Undo takes the I01 back and leaves the gain as set.
 TEST_F(LadPanelViewTest, UndoLeavesAGainSetOnTheRunScreen) {
     CLadPanel& panel = view->m_panel;
-    Command(ID_VIEW_LADDER);
-    env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
-    const CPoint scroll = view->GetScrollPosition();
-    platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
-    platform::test::PressKey('I');
+    KeyI01OnTheLadder();
     ASSERT_EQ(std::string(view->m_program.m_cells, 4), "I01-");
 
     Command(ID_VIEW_RUN_SCREEN);
@@ -1137,6 +1141,38 @@ TEST_F(LadPanelProjectTest, AnOpenedProjectsVersionChoosesTheCharacterSet) {
             Command(ID_FILE_SAVE);
         }
     }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The relay's Clear Program on the run screen (main-menu line 5, Yes, OK) clears the ladder as one undo step:
+// back on the ladder Edit > Undo brings the program back (I01 keyed there before), Redo clears it again.
+TEST_F(LadPanelViewTest, ProgramClearedOnTheRunScreenIsOneUndoStep) {
+    CLadPanel& panel = view->m_panel;
+    KeyI01OnTheLadder();
+    ASSERT_EQ(std::string(view->m_program.m_cells, 4), "I01-");
+
+    Command(ID_VIEW_RUN_SCREEN);
+    Numpad(1); // Back: the main menu
+    for (int i = 0; i < 5; ++i)
+        Numpad(2);
+    Numpad(3); // OK on line 5: the clear-program page, on No
+    ASSERT_EQ(panel.m_nPanelMenu, 6);
+    Numpad(8); // Up: Yes
+    Numpad(3); // OK: cleared
+    ASSERT_EQ(std::string(view->m_program.m_cells, 4), std::string("   \0", 4));
+
+    Command(ID_VIEW_LADDER);
+    ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(view->m_program.m_cells, 4), "I01-") << "Undo brings the program back";
+    ASSERT_TRUE(Update(ID_EDIT_REDO).m_bEnabled);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(std::string(view->m_program.m_cells, 4), std::string("   \0", 4));
 }
 
 } // namespace

@@ -139,14 +139,17 @@ TEST(LadHmiEdit, SelectCyclesThePresetToAReferenceAndOkStoresItsCode) {
     f.Line(1, 0, {0xF0, 'T', '0', '2', ' ', '1'});
     f.ShowOffline();
     f.Keys({kKeySelect, kKeySelect});
-    // The number's next kind in the reference cycle, then its number stepped down from 01: T1F wraps back.
+    // The number's next kinds in the reference cycle: V01, A01, T01 (the cursor on the number's low digit).
     f.Press(kKeySelect);
-    const std::string t = f.Text(0).substr(5, 4);
-    ASSERT_NE(t[1], '0') << t;
-    f.panel.m_lcdCells[5] = 279, f.panel.m_lcdCells[6] = panel::GlyphFromChar('T');
-    f.panel.m_lcdCells[7] = 295 + 1, f.panel.m_lcdCells[8] = panel::GlyphFromChar('A');
-    f.panel.m_nLcdCursor = 8;
-    f.panel.TakeCursorGlyphForTest();
+    EXPECT_EQ(f.Text(0).substr(5, 4), " V01");
+    f.Keys({kKeySelect, kKeySelect});
+    EXPECT_EQ(f.Text(0).substr(5, 4), " T01");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 8);
+    // T1A: the high digit up (T11), then the low digit up nine times.
+    f.Keys({kKeyLeft, kKeyUp, kKeyRight});
+    for (int i = 0; i < 9; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(0).substr(5, 4), " T1A");
     f.Press(kKeyOk);
     EXPECT_EQ(f.T(2)[2], 0xEA) << "T1A";
     EXPECT_EQ(f.T(2)[3], 0x00);
@@ -168,13 +171,32 @@ TEST(LadHmiEdit, CounterPresetKeepsItsSixDigits) {
     EXPECT_EQ(f.C(1)[8], 0x57);
 }
 
+// The comparator's reference value keyed into each form from the constant 00.00 (Select cycles the kind: V, A,
+// T, C, AT, AQ, DR; Up and Down step the number's digit under the cursor), OK storing the bytes of the form.
 TEST(LadHmiEdit, ComparatorReferenceValueTakesEachReferenceForm) {
+    using K = std::vector<int>;
+    const K nine(9, kKeyUp), ten(10, kKeyUp);
+    auto join = [](std::initializer_list<K> parts) {
+        K all;
+        for (const K& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
     struct Case {
-        const char* text; // cells 5-9 of the line
+        const char* text; // cells 5-9 of the line before OK
+        K keys;           // after the edit opened on the constant's first digit
         BYTE b2, b3, b8;
     } cases[] = {
-        {"12.34", 0x12, 0x34, 0x00}, {" T05 ", 0xB5, 0x00, 0x00}, {" T1A ", 0xEA, 0x00, 0x00},
-        {" C0B ", 0xCB, 0x00, 0x00}, {" V03 ", 0xD3, 0x00, 0x00}, {"DR12 ", 0xA0, 0x03, 0x12},
+        {"12.34", {kKeyUp, kKeyRight, kKeyUp, kKeyUp, kKeyRight, kKeyUp, kKeyUp, kKeyUp, kKeyRight, kKeyUp, kKeyUp,
+                   kKeyUp, kKeyUp},
+         0x12, 0x34, 0x00},
+        {" T05 ", {kKeySelect, kKeySelect, kKeySelect, kKeyUp, kKeyUp, kKeyUp, kKeyUp}, 0xB5, 0x00, 0x00},
+        {" T1A ", join({{kKeySelect, kKeySelect, kKeySelect, kKeyLeft, kKeyUp, kKeyRight}, nine}), 0xEA, 0x00, 0x00},
+        {" C0B ", join({{kKeySelect, kKeySelect, kKeySelect, kKeySelect}, ten}), 0xCB, 0x00, 0x00},
+        {" V03 ", {kKeySelect, kKeyUp, kKeyUp}, 0xD3, 0x00, 0x00},
+        {"DR12 ", {kKeySelect, kKeySelect, kKeySelect, kKeySelect, kKeySelect, kKeySelect, kKeySelect, kKeyLeft,
+                   kKeyUp, kKeyRight, kKeyUp},
+         0xA0, 0x03, 0x12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -183,9 +205,9 @@ TEST(LadHmiEdit, ComparatorReferenceValueTakesEachReferenceForm) {
         f.Line(1, 3, {0xF0, 'G', '0', '4', ' ', '3'});
         f.ShowOffline();
         f.Keys({kKeySelect, kKeySelect});
-        for (int i = 0; i < 5; ++i)
-            f.panel.m_lcdCells[48 + 5 + i] = c.text[i] == '.' ? 293 : panel::GlyphFromChar(c.text[i]);
-        f.panel.TakeCursorGlyphForTest();
+        ASSERT_EQ(f.Text(3).substr(5, 5), "00.00");
+        f.Keys(c.keys);
+        EXPECT_EQ(f.Text(3).substr(5, 5), c.text);
         f.Press(kKeyOk);
         EXPECT_EQ(f.G(4)[2], c.b2);
         EXPECT_EQ(f.G(4)[3], c.b3);
@@ -277,6 +299,12 @@ TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {
         f.Press(kKeySelect);
         EXPECT_EQ(f.panel.m_nLcdCursor, 21);
         EXPECT_EQ(f.panel.m_hmiForceState, 1);
+        f.Press(kKeyUp); // only a field selected: no other field above, the label stays
+        EXPECT_EQ(f.Text(1).substr(5, 3), "ON ");
+        f.Press(kKeyOk);
+        EXPECT_TRUE(f.host.simSets.empty()) << "OK on a field only selected forces nothing";
+        f.Press(kKeySelect); // the edit of the label, also while monitoring
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
         f.Press(kKeyUp);
         EXPECT_EQ(f.Text(1).substr(5, 3), "OFF");
         EXPECT_EQ(f.panel.m_hmiForceState, 0);
@@ -492,6 +520,264 @@ TEST(LadHmiEdit, ReleaseOfTheHeldSelectSelectsNothing) {
     f.Press(kKeySelect);
     EXPECT_EQ(f.panel.m_bHmiEditing, 1);
     EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// ---- pages of several fields, keyed as a user keys them
+
+// T01's preset on line 0 and T02's on line 2: Select selects the first field, Down the next one below, Up the
+// one above; Select then edits the field selected, and OK stores it into that timer alone.
+TEST(LadHmiFields, UpAndDownSelectAnotherFieldAndSelectEditsIt) {
+    EditFixture f;
+    f.T(1)[1] = 0x11, f.T(1)[2] = 0x01, f.T(1)[3] = 0x50; // 01.50
+    f.T(2)[1] = 0x11, f.T(2)[2] = 0x02, f.T(2)[3] = 0x50; // 02.50
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    f.Line(1, 1, {'S', 'E', 'T'});
+    f.Line(1, 2, {0xF0, 'T', '0', '2', ' ', '1'});
+    f.ShowOffline();
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 5) << "T02's preset, past the text line";
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 5) << "no field below: the selection stays";
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+    EXPECT_EQ(f.Text(0).substr(5, 5), "01.50") << "moving the selection changes no value";
+    f.Keys({kKeyDown, kKeySelect, kKeyUp, kKeyOk});
+    EXPECT_EQ(f.T(2)[2], 0x12);
+    EXPECT_EQ(f.T(2)[3], 0x50);
+    EXPECT_EQ(f.T(1)[2], 0x01) << "T01 untouched";
+    EXPECT_EQ(f.T(1)[3], 0x50);
+    EXPECT_EQ(f.Text(2).substr(5, 5), "12.50");
+    // OK again with the field only selected stores nothing more.
+    const int steps = f.host.undoSteps;
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.host.undoSteps, steps);
+}
+
+// A timer's preset of each time base on the second field of a page: Right passes over the point to every digit
+// and stops on the last; Up steps the digit under the cursor only (the unit stays); OK stores the two packed
+// pairs. Base 1 dd.dd, base 2 ddd.d, bases 3 and 4 dddd (seconds, minutes).
+TEST(LadHmiFields, TimerPresetOfEachTimeBase) {
+    struct Case {
+        int base;
+        BYTE b2, b3;           // the preset before
+        const char* before;    // cells 5-12 when the edit opens
+        std::vector<int> cols; // the cursor's column after each Right
+        const char* after;     // cells 5-12 after Up on the last digit
+        BYTE s2, s3;           // stored
+    } cases[] = {
+        {1, 0x12, 0x34, "12.34Sec", {6, 8, 9, 9}, "12.35Sec", 0x12, 0x35},
+        {2, 0x01, 0x23, "012.3Sec", {6, 7, 9, 9}, "012.4Sec", 0x01, 0x24},
+        {3, 0x01, 0x23, "0123 Sec", {6, 7, 8, 8}, "0124 Sec", 0x01, 0x24},
+        {4, 0x01, 0x23, "0123 Min", {6, 7, 8, 8}, "0124 Min", 0x01, 0x24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "time base " << c.base);
+        EditFixture f;
+        f.C(1)[1] = 0x10;
+        f.T(3)[1] = (BYTE)(0x10 | c.base), f.T(3)[2] = c.b2, f.T(3)[3] = c.b3;
+        f.Line(1, 0, {0xF0, 'C', '0', '1', ' ', '1'});
+        f.Line(1, 2, {0xF0, 'T', '0', '3', ' ', '1'});
+        f.ShowOffline();
+        f.Keys({kKeySelect, kKeyDown, kKeySelect});
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 32 + 5);
+        EXPECT_EQ(f.Text(2).substr(5, 8), c.before);
+        for (int col : c.cols) {
+            f.Press(kKeyRight);
+            EXPECT_EQ(f.panel.m_nLcdCursor % 16, col);
+        }
+        f.Press(kKeyUp);
+        EXPECT_EQ(f.Text(2).substr(5, 8), c.after);
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.T(3)[2], c.s2);
+        EXPECT_EQ(f.T(3)[3], c.s3);
+        EXPECT_EQ(f.T(3)[1], 0x10 | c.base) << "the time base stays";
+        EXPECT_EQ(f.C(1)[2], 0x00) << "the counter on line 0 untouched";
+    }
+}
+
+// A clock switch's field takes three lines (weekdays, on time, off time): Down selects the on time and then the
+// off time; each is edited and stored into its own bytes (4-5 on, 6-7 off), the weekdays kept.
+TEST(LadHmiFields, ClockSwitchOnAndOffTimesAreReachable) {
+    EditFixture f;
+    BYTE* r = f.R(1);
+    r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x30, r[6] = 0x17, r[7] = 0x45; // MO-FR 08:30 17:45
+    for (int k = 0; k < 3; ++k)
+        f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+    f.ShowOffline();
+    EXPECT_EQ(f.Text(0).substr(5, 5), "MO-FR");
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 6);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 + 6) << "the on time's hour";
+    f.Keys({kKeySelect, kKeyUp, kKeyRight, kKeyUp, kKeyOk});
+    EXPECT_EQ(r[4], 0x09);
+    EXPECT_EQ(r[5], 0x31);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 6) << "the off time's hour";
+    f.Keys({kKeySelect, kKeyDown, kKeyOk});
+    EXPECT_EQ(r[6], 0x16);
+    EXPECT_EQ(r[7], 0x45);
+    EXPECT_EQ(r[2], 1);
+    EXPECT_EQ(r[3], 5);
+    EXPECT_EQ(r[4], 0x09) << "the on time kept";
+    f.Keys({kKeyUp, kKeyUp});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 6) << "Up back to the weekdays";
+}
+
+// A register's field (sign cell 6, digits 7-11) steps by the register list's rule: within 0-65535, or
+// -32768-32767 when the project's registers are signed; Right stops on the last digit, Left reaches the sign
+// cell of a positive value when signed, and OK stores sign and digits into the register's entry.
+TEST(LadHmiFields, DataRegisterFieldStepsWithinTheRange) {
+    struct Case {
+        const char* what;
+        bool bSigned;
+        BYTE e1, e2, e3;       // the register's entry before
+        std::vector<int> keys; // after the edit opened on the first digit
+        const char* shown;     // cells 6-11
+        BYTE s1, s2, s3;       // stored
+    } cases[] = {
+        {"65535 up on the ten-thousands", false, 0x06, 0x55, 0x35, {kKeyUp}, " 05535", 0x00, 0x55, 0x35},
+        {"65529 down on the tens", false, 0x06, 0x55, 0x29, {kKeyRight, kKeyRight, kKeyRight, kKeyDown}, " 65519",
+         0x06, 0x55, 0x19},
+        {"65505 down on the tens 0", false, 0x06, 0x55, 0x05, {kKeyRight, kKeyRight, kKeyRight, kKeyDown},
+         " 65535", 0x06, 0x55, 0x35},
+        {"Right stops on the units", false, 0x00, 0x12, 0x34,
+         {kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyUp}, " 01235", 0x00, 0x12, 0x35},
+        {"signed 32767 up on the ten-thousands", true, 0x03, 0x27, 0x67, {kKeyUp}, " 02767", 0x00, 0x27, 0x67},
+        {"signed positive: its sign set", true, 0x00, 0x12, 0x34, {kKeyLeft, kKeyDown}, "-01234", 0x10, 0x12, 0x34},
+        {"signed -32768 down on the thousands", true, 0x13, 0x27, 0x68, {kKeyRight, kKeyDown}, "-31768", 0x13,
+         0x17, 0x68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditFixture f;
+        f.program.m_swmSettings[5] = c.bSigned ? 1 : 0;
+        BYTE* e = f.program.m_tblDR + 1 + 10 * (12 - 1); // DR0C
+        e[1] = c.e1, e[2] = c.e2, e[3] = c.e3;
+        f.T(1)[1] = 0x11;
+        f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+        f.Line(1, 1, {0xF0, 'D', '0', 'C', ' ', '1'});
+        f.ShowOffline();
+        f.Keys({kKeySelect, kKeyDown});
+        ASSERT_EQ(f.panel.m_nLcdCursor, 16 + 7);
+        f.Press(kKeySelect);
+        f.Keys(c.keys);
+        std::string shown = f.Text(1).substr(6, 6);
+        if (f.panel.m_lcdCells[16 + 6] == 292 || (f.panel.m_nLcdCursor == 22 && f.panel.m_nLcdCursorGlyph == 292))
+            shown[0] = '-';
+        EXPECT_EQ(shown, c.shown);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[1], c.s1);
+        EXPECT_EQ(e[2], c.s2);
+        EXPECT_EQ(e[3], c.s3);
+    }
+}
+
+// A comparator's constants keep their point: the reference 08.90 opened and stored with OK stays 08.90; the
+// first input's constant on the second field is keyed (01.23 to 01.24) and stored into bytes 6 and 4.
+TEST(LadHmiFields, ComparatorConstantsKeepTheirPoint) {
+    EditFixture f;
+    BYTE* g = f.G(2);
+    g[1] = 0x10, g[2] = 0x08, g[3] = 0x90, g[6] = 0x01, g[4] = 0x23, g[7] = 0xF3, g[5] = 0x02;
+    f.Line(1, 0, {0xF0, 'G', '0', '2', ' ', '3'});
+    f.Line(1, 2, {0xF0, 'G', '0', '2', ' ', '1'});
+    f.ShowOffline();
+    EXPECT_EQ(f.Text(0).substr(5, 5), "08.90");
+    EXPECT_EQ(f.Text(2).substr(5, 5), "01.23");
+    f.Keys({kKeySelect, kKeySelect});
+    EXPECT_EQ(f.Text(0).substr(5, 5), "08.90") << "the edit keeps the point";
+    f.Press(kKeyOk);
+    EXPECT_EQ(g[2], 0x08);
+    EXPECT_EQ(g[3], 0x90);
+    f.Keys({kKeyDown, kKeySelect, kKeyRight, kKeyRight, kKeyRight, kKeyUp});
+    EXPECT_EQ(f.Text(2).substr(5, 5), "01.24");
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0) << "the constant is stored";
+    EXPECT_EQ(g[6], 0x01);
+    EXPECT_EQ(g[4], 0x24);
+    EXPECT_EQ(g[7], 0xF3) << "the second input kept";
+    EXPECT_EQ(g[5], 0x02);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The digits of a preset step in pairs as an operand number does (the point and a unit between the pairs): Up
+// on the tens of 90.50 gives 10.50 (a pair 90 stepped past 99 takes its low digit alone, and a pair of 0 after
+// a high-digit Up becomes 10); Down on the tens of 05.50 gives 95.50; the units step alone, 9 to 0.
+TEST(LadHmiFields, PresetDigitsStepInPairs) {
+    struct Case {
+        const char* what;
+        BYTE b2, b3;
+        std::vector<int> keys; // after the edit opened on the first digit
+        const char* shown;     // cells 5-9
+        BYTE s2, s3;
+    } cases[] = {
+        {"tens of 90 up", 0x90, 0x50, {kKeyUp}, "10.50", 0x10, 0x50},
+        {"tens of 95 up", 0x95, 0x50, {kKeyUp}, "05.50", 0x05, 0x50},
+        {"tens of 05 down", 0x05, 0x50, {kKeyDown}, "95.50", 0x95, 0x50},
+        {"units of 19 up", 0x19, 0x50, {kKeyRight, kKeyUp}, "10.50", 0x10, 0x50},
+        {"tenths of 90 up", 0x01, 0x90, {kKeyRight, kKeyRight, kKeyUp}, "01.10", 0x01, 0x10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditFixture f;
+        f.T(1)[1] = 0x11;
+        f.T(2)[1] = 0x11, f.T(2)[2] = c.b2, f.T(2)[3] = c.b3;
+        f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+        f.Line(1, 1, {0xF0, 'T', '0', '2', ' ', '1'});
+        f.ShowOffline();
+        f.Keys({kKeySelect, kKeyDown, kKeySelect});
+        ASSERT_EQ(f.panel.m_nLcdCursor, 16 + 5);
+        f.Keys(c.keys);
+        EXPECT_EQ(f.Text(1).substr(5, 5), c.shown);
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.T(2)[2], c.s2);
+        EXPECT_EQ(f.T(2)[3], c.s3);
+    }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// An analog output's set value on the second field of a page: its value starts in column 6 (column 5 holds the
+// line's label), so Left from the tens digit stays there; Right, Up steps the ones (02.50 to 03.50) and OK
+// stores the two packed pairs into the output's slot.
+TEST(LadHmiFields, AnalogOutputValueStartsAfterItsLabel) {
+    EditFixture f;
+    f.T(1)[1] = 0x11;
+    BYTE* slot = f.program.m_tblAQ + 1;
+    slot[0] = 0x00, slot[1] = 0x02, slot[2] = 0x50;
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    f.Line(1, 2, {0xF0, 'O', '0', '1', ' ', '1'});
+    f.ShowOffline();
+    EXPECT_EQ(f.Text(2).substr(6, 5), "02.50");
+    f.Keys({kKeySelect, kKeyDown, kKeySelect});
+    ASSERT_EQ(f.panel.m_nLcdCursor, 32 + 6);
+    f.Keys({kKeyRight, kKeyLeft, kKeyLeft});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 6) << "the label is no stop";
+    f.Keys({kKeyRight, kKeyUp});
+    EXPECT_EQ(f.Text(2).substr(6, 5), "03.50");
+    f.Press(kKeyOk);
+    EXPECT_EQ(slot[1], 0x03);
+    EXPECT_EQ(slot[2], 0x50);
 }
 
 } // namespace

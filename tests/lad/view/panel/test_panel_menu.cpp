@@ -100,6 +100,7 @@ TEST(LadPanelMenu, ClearProgramOnlyOnYes) {
         EXPECT_EQ(f.program.m_links[5] == 0, c.cleared) << c.keys;
         EXPECT_EQ(f.program.m_cells[3], c.cleared ? 0 : f.program.m_cells[3]) << "connector bytes 0";
         EXPECT_EQ(f.host.modified > 0, c.cleared) << c.keys;
+        EXPECT_EQ(f.host.undoSteps, c.cleared ? 1 : 0) << "the clearing is one undo step";
         EXPECT_EQ(!f.host.events.empty() && f.host.events.back() == "cleared", c.cleared) << c.keys;
     }
 }

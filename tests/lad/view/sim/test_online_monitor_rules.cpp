@@ -1,6 +1,6 @@
 // Rules of the monitor on QuarnLAD's real view against the relay emulator over loopback: every element the
 // input status tool forces (I, X, Z, M, N) stays forced over the poll under way; End online keeps the N
-// states.
+// states; a marker on an HMI page forced by the run screen's keys.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/view/sim/SimTools.h"
@@ -109,6 +109,60 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
     // The late reply comes 30 s after the request: the poll ends well within 90 s.
     ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1, 90));
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// An HMI page of three fields on the run screen while monitoring the relay: T01's preset on line 0, the state
+// of M0A on line 1 and of M0B on line 2 (the relay shows page 1: H01 on, M0A on, M0B off). Keyed on the view's
+// keypad: Select selects T01's preset, whose Select opens no edit under the monitor; Down selects M0A, Down
+// M0B; Select opens its on/off label, Up turns it on, OK forces M0B on the relay ("CWM0B1"), nothing else.
+TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMonitoring) {
+    CLadProgram& p = view->m_program;
+    p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x01, p.m_tblT[1 + 3] = 0x50;
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    const BYTE lines[3][6] = {{0xF0, 'T', '0', '1', ' ', '1'}, {0xF1, 'M', '0', 'A', ' ', '1'},
+                              {0xF1, 'M', '0', 'B', ' ', '1'}};
+    for (int r = 0; r < 3; ++r)
+        std::memcpy(p.m_hmiPages[1] + 16 * r, lines[r], sizeof lines[r]);
+    Linked();
+    ScriptRunningRelay();
+    relay.SetMonitorReply("CRHFF", "1" + std::string(30, '0'));
+    relay.SetMonitorReply("CRMFF", std::string(9, '0') + "1" + std::string(53, '0'));
+    Command(ID_VIEW_RUN_SCREEN);
+    MonitorTheRunningRelay();
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    relay.ClearLog();
+    numpad(9); // Select: T01's preset
+    EXPECT_EQ(panel.m_nLcdCursor, 5);
+    numpad(9); // Select: no edit of a setting while monitoring
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    numpad(2); // Down: M0A
+    EXPECT_EQ(panel.m_nLcdCursor, 16 + 5);
+    numpad(2); // Down: M0B
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 5);
+    numpad(9); // Select: its on/off label
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    numpad(8); // Up: on
+    numpad(3); // OK: forced
+    EXPECT_EQ(Count("CWM0B1"), 1);
+    for (const std::string& r : Requests())
+        EXPECT_EQ(r.rfind("CWM0A", 0), std::string::npos) << "M0A never forced";
+    EXPECT_EQ(S().m_simM[10], 1) << "M0B";
+    EXPECT_EQ(S().m_simM[9], 1) << "M0A's state as the relay sent it";
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x01) << "T01's preset untouched";
     Command(ID_ONLINE_QUIT);
     env.Pump();
 }

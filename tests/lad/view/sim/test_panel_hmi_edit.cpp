@@ -200,3 +200,162 @@ TEST_F(LadSimViewTest, HmiAnalogOutputValueStopsAtTenVolts) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// HMI pages keyed on the real view's keypad while simulating, I02 showing page 1. StartPage: T01's preset on
+// line 0 (0.01 s, 00.50), the given line 1, T02's preset on line 2 (its mode byte and preset given).
+class LadHmiPageViewTest : public LadSimViewTest {
+protected:
+    void StartPage(const BYTE line1[16], BYTE t2Mode, BYTE t2High, BYTE t2Low) {
+        Line(0, {"I01", "-", "-"}, "T01");
+        Line(1, {"I02", "-", "-"}, "H01");
+        Line(2, {"I01", "-", "-"}, "T02");
+        CLadProgram& p = view->m_program;
+        TimerAndHmiPage(p);
+        std::memcpy(p.m_hmiPages[1], p.m_hmiPages[1] + 16, 16); // T01's preset on line 0
+        std::memcpy(p.m_hmiPages[1] + 16, line1, 16);
+        const BYTE line2[6] = {0xF0, 'T', '0', '2', ' ', '1'};
+        std::memcpy(p.m_hmiPages[1] + 32, line2, sizeof line2);
+        p.m_tblT[11 + 1] = t2Mode, p.m_tblT[11 + 2] = t2High, p.m_tblT[11 + 3] = t2Low;
+        ShowPageSimulating();
+    }
+    // The run screen, the simulation, I02 on: page 1 shown.
+    void ShowPageSimulating() {
+        Command(ID_VIEW_RUN_SCREEN);
+        Command(ID_SIM_SIMULATION);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+        S().m_simI[1] = 1;
+        Advance(400);
+        env.Pump();
+        ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
+    }
+    void Numpad(int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    }
+};
+
+// Two fields: T02 of time base 2 (012.3). Select, Down selects T02's field; Select opens it; Right three times
+// passes over the point to the tenths; Up, OK stores 012.4 into T02 alone, which the next scans run with.
+TEST_F(LadHmiPageViewTest, HmiSecondFieldOfTimeBaseTwoEditedByTheKeypad) {
+    BYTE blank[16];
+    std::memset(blank, ' ', 16);
+    ASSERT_NO_FATAL_FAILURE(StartPage(blank, 0x12, 0x01, 0x23));
+    CLadProgram& p = view->m_program;
+    CLadPanel& panel = view->m_panel;
+    auto numpad = [&](int digit) { Numpad(digit); };
+    numpad(9); // Select: T01's preset
+    EXPECT_EQ(panel.m_nLcdCursor, 5);
+    numpad(2); // Down: T02's
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 5);
+    numpad(9); // Select: the edit
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    for (int i = 0; i < 3; ++i)
+        numpad(6); // Right
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 9) << "the tenths, past the point";
+    numpad(8); // Up
+    EXPECT_EQ(panel.WindowText()[2].substr(0, 17), " T02{308}012.4Sec");
+    numpad(3); // OK
+    EXPECT_EQ(p.m_tblT[11 + 2], 0x01);
+    EXPECT_EQ(p.m_tblT[11 + 3], 0x24);
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x00) << "T01 untouched";
+    EXPECT_EQ(p.m_tblT[1 + 3], 0x50);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(S().m_runT[1].nPreset, 124);
+    EXPECT_EQ(S().m_runT[0].nPreset, 50);
+    Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A clock switch's field of three lines (weekdays, on time, off time) on the real view while simulating, the
+// view painting between the keys: Select selects the weekdays, Down the on time, which is keyed from 08:30 to
+// 09:31 and stored; Down the off time, 17:45 down to 16:45. The page keeps one field of three lines throughout.
+TEST_F(LadHmiPageViewTest, HmiClockSwitchOnAndOffTimesKeyedOnTheRealView) {
+    Line(0, {"I02", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    p.m_tblH[1 + 1] = 0x10;
+    BYTE* r = p.m_tblR + 1;
+    r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x30, r[6] = 0x17, r[7] = 0x45; // MO-FR 08:30 17:45
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    for (int k = 0; k < 3; ++k) {
+        const BYTE line[6] = {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)};
+        std::memcpy(p.m_hmiPages[1] + 16 * k, line, sizeof line);
+    }
+    ASSERT_NO_FATAL_FAILURE(ShowPageSimulating());
+    CLadPanel& panel = view->m_panel;
+    auto key = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+    };
+    // A line's cells 5-9 as characters (the colon 305), whatever the cursor shows over them.
+    auto shown = [&](int row) {
+        std::string t;
+        for (int k = 16 * row + 5; k < 16 * row + 10; ++k) {
+            const int g = k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k];
+            t += g == 305 ? ':' : panel::GlyphToChar(g);
+        }
+        return t;
+    };
+    key(9); // Select: the weekdays
+    EXPECT_EQ(panel.m_nLcdCursor, 6);
+    EXPECT_EQ(shown(1), "08:30");
+    key(2); // Down: the on time's hour
+    EXPECT_EQ(panel.m_nLcdCursor, 16 + 6);
+    for (int d : {9, 8, 6, 8, 3}) // Select, Up, Right, Up, OK
+        key(d);
+    EXPECT_EQ(r[4], 0x09);
+    EXPECT_EQ(r[5], 0x31);
+    EXPECT_EQ(shown(1), "09:31");
+    EXPECT_EQ(shown(2), "17:45");
+    key(2); // Down: the off time's hour
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 6);
+    for (int d : {9, 2, 3}) // Select, Down, OK
+        key(d);
+    EXPECT_EQ(r[6], 0x16);
+    EXPECT_EQ(r[7], 0x45);
+    EXPECT_EQ(r[2], 1);
+    EXPECT_EQ(r[3], 5);
+    key(1); // Back: the selection ends
+    EXPECT_EQ(shown(0), "MO-FR");
+    EXPECT_EQ(shown(1), "09:31");
+    EXPECT_EQ(shown(2), "16:45");
+    Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// While simulating, a page of three fields: T01's preset on line 0, a text line with M01's state at column 12
+// on line 1, T02's preset on line 2. Down searches every column of the lines below (M01 at column 12, then T02);
+// Up searches columns 0-11 of the lines above, so from T02 it passes over M01 to T01.
+TEST_F(LadHmiPageViewTest, HmiUpAndDownSearchTheirColumns) {
+    const BYTE text[16] = {'M', 'A', 'R', 'K', 'E', 'R', ' ', ' ', ' ', ' ', ' ', ' ', 0xF2, 'M', '0', '1'};
+    ASSERT_NO_FATAL_FAILURE(StartPage(text, 0x11, 0x00, 0x20));
+    CLadPanel& panel = view->m_panel;
+    auto numpad = [&](int digit) { Numpad(digit); };
+    numpad(9); // Select: T01's preset
+    EXPECT_EQ(panel.m_nLcdCursor, 5);
+    numpad(2); // Down: M01's state
+    EXPECT_EQ(panel.m_nLcdCursor, 16 + 12);
+    numpad(2); // Down: T02's preset
+    EXPECT_EQ(panel.m_nLcdCursor, 32 + 5);
+    numpad(8); // Up: past M01 (column 12) to T01
+    EXPECT_EQ(panel.m_nLcdCursor, 5);
+    Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test

@@ -7,6 +7,7 @@
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
 #include "platform/serial/SerialSettings.h"
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "tests/common/link/LinkFixture.h"
@@ -245,6 +246,74 @@ TEST_F(LadPanelProgressViewTest, AnalogReadShowsItsProgressUntilTheNextPaint) {
     view->UpdateWindow();
     EXPECT_FALSE(view->m_pProgressDlg->IsWindowVisible());
     relay.ClearFaults();
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The program page's Delete (the relay's top-left key, clicked) takes the element under the cursor with no
+// question, as the relay does; every change it makes is one undo step that Edit > Undo takes back whole on the
+// ladder, also for the first change after the program came from the relay by the menu's Read. Delete on an
+// empty cell changes nothing and takes no step, so Undo then still reaches the real change before it.
+TEST_F(LadPanelMenuViewTest, ProgramPageDeleteIsOneUndoStepAlsoRightAfterARead) {
+    Line(0, {"I01", "-", "Q02"}, "Q01");
+    Line(1, {"I02", "-", "-"}, "Q02");
+    Linked();
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    MenuLine(6); // Write
+    env.Respond().ExpectMessageBox("", IDOK);
+    Advance(400);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bWriting, 0);
+    Line(0, {"I03"}, "Q03");
+    Numpad(1);
+    MenuLine(7); // Read: the relay's two lines again
+    Advance(200);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bReading, 0);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    const CLadProgram read = view->m_program;
+    const CLadProgram& p = view->m_program;
+    ASSERT_EQ(std::string(p.m_cells, 16), std::string("I01--  \0Q02-\7Q01", 16));
+
+    CLadPanel& panel = view->m_panel;
+    auto click = [&](int k) {
+        const CPoint at = panel.KeypadPoint(k) - view->GetScrollPosition();
+        platform::test::Click(view->GetSafeHwnd(), POINT{at.x, at.y});
+        env.Pump();
+    };
+    Numpad(1);
+    MenuLine(0); // the program page
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    Advance(1100);
+    env.Pump();
+    ASSERT_EQ(panel.m_nLcdCursor, 0);
+    click(panel::kKeyDel);
+    EXPECT_EQ(std::string(p.m_cells, 16), std::string("   \0-  \0Q02-\7Q01", 16)) << "I01 taken, no question";
+    const CLadProgram deleted = view->m_program;
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO)) << "no Undo while the run screen is shown";
+    click(panel::kKeyDel); // the empty cell: nothing changes
+    EXPECT_EQ(std::memcmp(p.m_cells, deleted.m_cells, sizeof p.m_cells), 0);
+
+    Command(ID_VIEW_LADDER);
+    ASSERT_TRUE(Enabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+    Command(ID_EDIT_UNDO);
+    auto same = [](const CLadProgram& a, const CLadProgram& b) {
+        return std::memcmp(a.m_cells, b.m_cells, sizeof a.m_cells) == 0 &&
+               std::memcmp(a.m_links, b.m_links, sizeof a.m_links) == 0 &&
+               std::memcmp(a.m_lineFlags, b.m_lineFlags, sizeof a.m_lineFlags) == 0 &&
+               a.m_nLineCount == b.m_nLineCount;
+    };
+    EXPECT_TRUE(same(p, read)) << "Undo brings back the program as read, no line more or less";
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO)) << "the program as read is the first state";
+    ASSERT_TRUE(Enabled(ID_EDIT_REDO));
+    Command(ID_EDIT_REDO);
+    EXPECT_TRUE(same(p, deleted));
+    EXPECT_FALSE(Enabled(ID_EDIT_REDO));
 }
 
 } // namespace

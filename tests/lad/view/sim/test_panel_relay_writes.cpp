@@ -197,7 +197,7 @@ TEST_F(PanelRelayWritesTest, MarkerForcedWhileMonitoringGoesOutAsCw) {
     panel.UpdateHmiPages();
     panel.TakeCursorGlyphForTest();
     m_relay.ClearLog();
-    for (int k : {kKeySelect, kKeyUp, kKeyOk})
+    for (int k : {kKeySelect, kKeySelect, kKeyUp, kKeyOk})
         Press(k);
     const std::vector<std::string> requests = LoggedRequests();
     ASSERT_EQ(requests.size(), 1u);

@@ -1,8 +1,9 @@
 // Signed data registers chosen in Online > System Settings ("-32768~32767") on QuarnLAD's real view, and every
 // place that reads the range afterwards: the block table's DR page, the simulation, the monitor's parameters
 // against the relay emulator over loopback, the temperature panel's Fahrenheit value, an HMI page's register
-// commit and the register's value page on the run screen. Values by hand: a constant's entry is byte 1 (high
-// nibble 1 for a negative value, low nibble the ten-thousands), bytes 2 and 3 the other four digits as BCD.
+// commit, the register's value page and the register list on the run screen. Values by hand: a constant's
+// entry is byte 1 (high nibble 1 for a negative value, low nibble the ten-thousands), bytes 2 and 3 the other
+// four digits as BCD.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/LadCommandIds.h"
@@ -198,6 +199,44 @@ TEST_F(SignedRegistersTest, ValuePageReachesTheSignCell) {
     Numpad(8); // Up: the sign
     Numpad(3); // OK
     EXPECT_EQ(Register(1), (std::array<BYTE, 3>{0x10, 0x12, 0x34}));
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Registers 201-240 hold the project's values (the scan writes them there, never into the run record): the
+// run screen's register list shows DR 201 (C9) with the value the simulation stored into the project.
+TEST_F(SignedRegistersTest, RunScreensRegisterListShowsAStoredRegistersValue) {
+    ChooseSignedRegisters();
+    PlaceRegister(1, 201, "-1234");
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    env.Pump();
+    ASSERT_EQ(view->m_program.StoredRegister(201), -1234);
+    Command(ID_VIEW_RUN_SCREEN);
+    CLadPanel& panel = view->m_panel;
+    Numpad(1); // Back: the main menu
+    for (int i = 0; i < 4; ++i)
+        Numpad(2);
+    Numpad(3); // OK on line 4: the register list
+    ASSERT_EQ(panel.m_nPanelMenu, 5);
+    const CPoint at = panel.KeypadPoint(panel::kKeyOk) - view->GetScrollPosition();
+    platform::test::RightClick(view->GetSafeHwnd(), POINT{at.x, at.y}); // key-hold: four lines a Down
+    env.Pump();
+    ASSERT_EQ(panel.m_bKeyHold, 1);
+    for (int i = 0; i < 50; ++i)
+        Numpad(2);
+    ASSERT_EQ(panel.m_nDrTopRow, 200);
+    Advance(400);
+    env.Pump();
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    EXPECT_EQ(panel.WindowText()[0].substr(0, 15), "DRC9{308}-01234");
+    Command(ID_SIM_STOP);
 }
 
 } // namespace
