@@ -1680,6 +1680,10 @@ BOOL CZephLADDERView::EditBlockTable(BlockTablePreset& preset) {
     m_bBlockDlgOpen = 1;
     const INT_PTR result = RunBlockTableDialog(m_program, *this, preset, this);
     m_bBlockDlgOpen = 0;
+    // While the program runs OK stores only a comment typed on the page: the project has changed all the same.
+    if (preset.bNoteStored)
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
     // The keys go back to the ladder.
     if (GetSafeHwnd())
         SetFocus();
@@ -1697,18 +1701,6 @@ int CZephLADDERView::LiveOperand(int nKind, int nIndex, int nOperand) const {
 BlockClock CZephLADDERView::LinkClock() const {
     return {g_relayClock.nYear, g_relayClock.nMonth, g_relayClock.nDay,
             g_relayClock.nHour, g_relayClock.nMinute, g_relayClock.nSecond};
-}
-
-void CZephLADDERView::OpenBlockTableDialog(int nPos) {
-    m_bBlockDlgOpen = 1;
-    const INT_PTR result = lad::OpenBlockTableDialog(m_program, *this, nPos, m_editor.m_nTool, this);
-    m_bBlockDlgOpen = 0;
-    if (result != IDOK)
-        return;
-    if (CDocument* pDoc = GetDocument())
-        pDoc->SetModifiedFlag(TRUE);
-    m_editor.TakeUndoSnapshot();
-    InvalidateLadderArea();
 }
 
 } // namespace lad
