@@ -129,8 +129,12 @@ BOOL CLadderEditor::CanRedo() const {
 void CLadderEditor::RestoreStep(const UndoStep& step) {
     // A step puts back only what the ring keeps (the grid, its texts, seven tables and the screens); what
     // changes elsewhere (the operand comments, the analog settings, the other blocks' tables, the relay
-    // settings) takes no step and so is never taken back.
+    // settings) takes no step and so is never taken back. A step that changes the program marks the project:
+    // after a Save, an Undo puts back what the file no longer holds.
+    const CLadProgram before = m_program;
     m_program.RestoreUndoParts(step.program);
+    if (!(m_program == before))
+        m_host.SetModified();
     if ((int)step.cellSel.size() == kSelColumns * kDisplayRows)
         std::memcpy(&m_cellSel[0][0], step.cellSel.data(), sizeof m_cellSel);
 }
