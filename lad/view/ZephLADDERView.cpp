@@ -1376,6 +1376,26 @@ void CZephLADDERView::ScrollViewToRow(int nRow) {
         ScrollToPosition(CPoint(scroll.x, std::max(0, pos)));
 }
 
+void CZephLADDERView::KeepRowInView(int nRow) {
+    if (!GetSafeHwnd())
+        return;
+    // Cut and Paste: the last row counted in view is the top row plus the whole rows of the client height
+    // less two; a row below it, or above the top row, moves the view by as many rows.
+    const CPoint scroll = GetScrollPosition();
+    CRect rc;
+    GetClientRect(&rc);
+    const int top = scroll.y;
+    const int bottomLine = top / kRowPixels + rc.Height() / kRowPixels - 2;
+    int pos = top;
+    if (bottomLine < nRow)
+        pos = top + (nRow - bottomLine) * kRowPixels;
+    else if (nRow < top / kRowPixels)
+        pos = top + (nRow - top / kRowPixels) * kRowPixels;
+    if (pos != top)
+        ScrollToPosition(CPoint(scroll.x, std::max(0, pos)));
+    Invalidate(FALSE);
+}
+
 void CZephLADDERView::ShowModelName(int nModelIndex) {
     if (CLadDocModel* pDoc = DocModel())
         SetStatusPane(4, pDoc->ModelName(nModelIndex));

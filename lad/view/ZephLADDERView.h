@@ -367,6 +367,7 @@ public:
     BOOL AskDeleteRow(int nRow) override;
     void ShowEditorMessage(const CString& strText) override;
     void ScrollViewToRow(int nRow) override;
+    void KeepRowInView(int nRow) override;
     void ShowModelName(int nModelIndex) override;
     void WriteDocModel(int nModelIndex, int nStationId) override;
     void SetStatusPane(int nPane, const CString& strText) override;

@@ -369,10 +369,7 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
                 MoveCursorDown();
                 TakeUndoSnapshot();
             } else {
-                CString text = LoadText(kIdsTooManyLines);
-                if (m_program.m_bWideLines)
-                    text.Replace("300", "200");
-                m_host.ShowEditorMessage(text);
+                m_host.ShowEditorMessage(TooManyLinesText());
             }
         }
     } else {
@@ -944,7 +941,12 @@ void CLadderEditor::OnCopyLines() {
 void CLadderEditor::OnCutLines() {
     if (!CanCopyLines())
         return;
+    // The selected cell's line plus the lines cut is kept in view afterwards.
+    int selColumn = 0, selRow = 0;
+    if (!FindCursor(selColumn, selRow))
+        selRow = 0;
     CutLines(m_program, m_nSelStart, m_nSelEnd, m_lineClip);
+    const int count = m_lineClip.nLines;
     m_bLinesCut = 1;
     m_bLinesCopied = 0;
     m_bLineClipFull = 1;
@@ -957,6 +959,7 @@ void CLadderEditor::OnCutLines() {
     UpdateBlockUsage();
     TakeUndoSnapshot();
     m_host.RelayoutKeepScroll();
+    m_host.KeepRowInView(selRow + count);
     m_host.InvalidateLadderArea();
     m_host.InvalidateEditArea();
 }
@@ -974,10 +977,7 @@ void CLadderEditor::OnPasteLines() {
         return;
     }
     if (!PasteLines(m_program, p, m_lineClip, &m_rows)) {
-        CString text = LoadText(kIdsTooManyLines);
-        if (m_program.m_bWideLines)
-            text.Replace("300", "200");
-        m_host.ShowEditorMessage(text);
+        m_host.ShowEditorMessage(TooManyLinesText());
         return;
     }
     TakeUndoSnapshot();
@@ -989,8 +989,17 @@ void CLadderEditor::OnPasteLines() {
     m_cellSel[c][p] = 0;
     const int target = p + k < m_program.m_nLineCount ? p + k : m_program.m_nLineCount - 1;
     m_cellSel[c][std::clamp(target, 0, kDisplayRows - 1)] = 1;
-    ScrollToLine(std::min(p + k, kDisplayRows - 1));
+    m_host.KeepRowInView(p + k);
     m_host.InvalidateLadderArea();
+}
+
+CString CLadderEditor::TooManyLinesText() const {
+    // The text names 300 lines; the grid of 6-cell lines and of a basic model holds 200.
+    CString text = LoadText(kIdsTooManyLines);
+    CString lines;
+    lines.Format("%d", m_program.m_nGridLines);
+    text.Replace("300", lines);
+    return text;
 }
 
 void CLadderEditor::OnGridVariant(bool bWide) {
