@@ -1361,39 +1361,35 @@ void CZephLADDERView::ScrollViewToRow(int nRow) {
     if (!GetSafeHwnd())
         return;
     // Only a row out of view moves the view: by as many rows as it lies beyond the last or before the first.
-    const CPoint scroll = GetScrollPosition();
     CRect rc;
     GetClientRect(&rc);
-    const int top = scroll.y;
-    const int lastLine = (top + rc.Height() - kGridTop) / kRowPixels;
-    const int firstLine = top / kRowPixels;
-    int pos = top;
-    if (nRow > lastLine - 1)
-        pos = top + (nRow - lastLine + 1) * kRowPixels;
-    else if (nRow < firstLine)
-        pos = top + (nRow - firstLine) * kRowPixels;
-    if (pos != top)
-        ScrollToPosition(CPoint(scroll.x, std::max(0, pos)));
+    const int top = GetScrollPosition().y;
+    ScrollRowIntoView(nRow, (top + rc.Height() - kGridTop) / kRowPixels - 1);
 }
 
 void CZephLADDERView::KeepRowInView(int nRow) {
     if (!GetSafeHwnd())
         return;
     // Cut and Paste: the last row counted in view is the top row plus the whole rows of the client height
-    // less two; a row below it, or above the top row, moves the view by as many rows.
-    const CPoint scroll = GetScrollPosition();
+    // less two.
     CRect rc;
     GetClientRect(&rc);
+    ScrollRowIntoView(nRow, GetScrollPosition().y / kRowPixels + rc.Height() / kRowPixels - 2);
+    Invalidate(FALSE);
+}
+
+void CZephLADDERView::ScrollRowIntoView(int nRow, int nLastRow) {
+    // A row below nLastRow or above the top row moves the view by as many rows.
+    const CPoint scroll = GetScrollPosition();
     const int top = scroll.y;
-    const int bottomLine = top / kRowPixels + rc.Height() / kRowPixels - 2;
+    const int firstRow = top / kRowPixels;
     int pos = top;
-    if (bottomLine < nRow)
-        pos = top + (nRow - bottomLine) * kRowPixels;
-    else if (nRow < top / kRowPixels)
-        pos = top + (nRow - top / kRowPixels) * kRowPixels;
+    if (nRow > nLastRow)
+        pos = top + (nRow - nLastRow) * kRowPixels;
+    else if (nRow < firstRow)
+        pos = top + (nRow - firstRow) * kRowPixels;
     if (pos != top)
         ScrollToPosition(CPoint(scroll.x, std::max(0, pos)));
-    Invalidate(FALSE);
 }
 
 void CZephLADDERView::ShowModelName(int nModelIndex) {

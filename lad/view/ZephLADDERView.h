@@ -368,6 +368,8 @@ public:
     void ShowEditorMessage(const CString& strText) override;
     void ScrollViewToRow(int nRow) override;
     void KeepRowInView(int nRow) override;
+    // Scrolls by whole rows so that nRow lies between the top row and nLastRow.
+    void ScrollRowIntoView(int nRow, int nLastRow);
     void ShowModelName(int nModelIndex) override;
     void WriteDocModel(int nModelIndex, int nStationId) override;
     void SetStatusPane(int nPane, const CString& strText) override;

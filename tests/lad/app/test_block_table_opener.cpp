@@ -26,10 +26,6 @@ class LadBlockTableOpenerTest : public ::testing::Test, public LadShellSession {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
-    // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
-    static CPoint CellClient(CZephLADDERView* pView, int column, int row) {
-        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
-    }
     // A click on tab i of the dialog's tab control.
     static void ClickTab(DialogDriver& d, int i) {
         const HWND tab = d.Control(CBlockTableDlg::kTabControl);

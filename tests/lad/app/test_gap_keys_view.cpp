@@ -24,9 +24,6 @@ class GapKeysViewTest : public ::testing::Test, public LadShellSession {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
-    static CPoint CellClient(CZephLADDERView* pView, int column, int row) {
-        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
-    }
     static std::string Cell(CZephLADDERView* pView, int line, int cell) {
         return std::string(pView->m_program.m_cells + pView->m_program.CellOffset(line, cell), 4);
     }

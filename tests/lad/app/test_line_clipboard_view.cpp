@@ -23,10 +23,6 @@ protected:
         env.Respond().OnDialog(169, [](platform::test::DialogDriver& d) { d.Ok(); }); // the comment row texts
     }
     void TearDown() override { End(); }
-    // The client point of a half-column and display row, where the view is scrolled now.
-    static CPoint CellClient(CZephLADDERView* pView, int column, int row) {
-        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
-    }
     // The child frame sized so that the view's client area is 600 pixels high.
     static void ClientHeight600(CZephLADDERView* pView) {
         CFrameWnd* frame = pView->GetParentFrame();

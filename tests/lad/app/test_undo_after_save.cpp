@@ -18,10 +18,6 @@ class LadUndoAfterSaveTest : public ::testing::Test, public LadShellSession {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
-    // The client point of a half-column and display row (the view is not scrolled).
-    static CPoint CellClient(CZephLADDERView* pView, int column, int row) {
-        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
-    }
     // The grid's two planes of a program.
     static std::string Grid(const CLadProgram& program) {
         return std::string(program.m_cells, sizeof program.m_cells) +

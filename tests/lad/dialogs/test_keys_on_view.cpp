@@ -17,10 +17,7 @@ using platform::test::DialogDriver;
 
 class KeysOnViewTest : public LadViewTest {
 protected:
-    // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
-    CPoint CellClient(int column, int row) const {
-        return CPoint(view->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - view->GetScrollPosition();
-    }
+    CPoint CellClient(int column, int row) const { return LadShellSession::CellClient(view, column, row); }
     std::string CellAt(int column, int row) const {
         const CLadProgram& p = view->m_program;
         return std::string(p.m_cells + row * p.m_nLineBytes + column * 2, 4);
