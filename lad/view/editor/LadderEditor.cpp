@@ -545,16 +545,13 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
             OnDoubleClick(pt);
             break;
         case kVkPrior:
-            bApply = false;
             moveTo(col + std::max(0, row - m_host.VisibleRows()) * k, true);
             break;
         case kVkNext:
-            bApply = false;
             moveTo(col + std::min(last, row + m_host.VisibleRows()) * k, true);
             break;
         case kVkEnd:
         case kVkHome: {
-            bApply = false;
             if (!key.bCtrl) {
                 moveTo((ch == kVkEnd ? coil : 0) + row * k, false);
                 break;
@@ -645,6 +642,8 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
     }
     if (tool > 0)
         SelectTool(tool);
+    // Every key but Space and the arrows (paging, Home and End too) applies the current tool at the cell the
+    // cursor stood on before the key moved it, and leaves no tool armed.
     if (bApply && !bRunning) {
         ApplyToolAt(pt.x, pt.y);
         m_bMoveMode = 1;

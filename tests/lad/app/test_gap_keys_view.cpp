@@ -70,5 +70,40 @@ TEST_F(GapKeysViewTest, AInALinkPlaceDrawsNothingEndAndACoilKeyPlaceOnlyTheCoil)
     EXPECT_EQ(Cell(pView, 0, 2), "----");
 }
 
+// Home, End and the paging keys with a tool armed from the Tools menu: like every key but Space and the arrows
+// they apply the tool at the cell the cursor stood on before they moved it, and leave no tool armed (a click
+// afterwards only selects).
+TEST_F(GapKeysViewTest, HomeEndAndPagingApplyTheArmedToolWhereTheCursorWas) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    const std::string empty("   \0", 4);
+    const struct {
+        UINT key;
+        int line;   // the line drawn on
+        int column; // the half-column clicked with the tool armed
+        int cell;   // the cell the key draws in (the cursor moved there from the click)
+    } cases[] = {
+        {VK_END, 0, 0, 1},  // the click draws cell 0, the cursor moves on to cell 1; End draws cell 1
+        {VK_HOME, 1, 2, 2}, // the click draws cell 1, the cursor moves on to cell 2; Home draws cell 2
+        {VK_PRIOR, 3, 2, 2},
+        {VK_NEXT, 2, 0, 1}, // last: the page scrolls the view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Command(ID_TOOL_HLINE);
+        input::Click(hView, CellClient(pView, c.column, c.line));
+        ASSERT_EQ(Cell(pView, c.line, c.column / 2), "----");
+        ASSERT_EQ(Cell(pView, c.line, c.cell), empty);
+        input::PressKey(c.key);
+        EXPECT_EQ(Cell(pView, c.line, c.cell), "----") << "the key applies the armed tool";
+        // The tool is dropped: a click on an empty cell of another line only selects it.
+        input::Click(hView, CellClient(pView, 2, 6));
+        EXPECT_EQ(Cell(pView, 6, 1), empty) << "no tool stays armed after the key";
+    }
+}
+
 } // namespace
 } // namespace lad::test
