@@ -250,7 +250,11 @@ TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkStoresOnlyTheComment) {
     ASSERT_EQ(std::memcmp(program.m_cells + program.m_nLineBytes - kCellBytes, t05, 4), 0);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    pDoc->SetModifiedFlag(FALSE);
+    const std::string path = env.Folder() + "/simulated.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_FALSE(pDoc->IsModified());
     const CLadProgram before = program;
     const int undo = pView->m_editor.m_nUndoLevels;
     bool bShown = false;
@@ -265,9 +269,8 @@ TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkStoresOnlyTheComment) {
     EXPECT_FALSE(pDoc->IsModified());
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo);
 
-    // The Comment button stays usable: a comment typed on T05's page, then another mode chosen (the combo is
-    // read-only, so nothing of the entry changes) and OK: the comment is stored and the project marked, the
-    // cell, the tables and the undo ring stay.
+    // The Comment button stays usable: a comment typed on T05's page and OK: the comment is stored and the
+    // project marked, the cell, the tables and the undo ring stay.
     bool bButtonEnabled = false;
     env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
         bButtonEnabled = d.IsEnabled(CBlockPage::kNoteButton);
@@ -290,8 +293,9 @@ TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkStoresOnlyTheComment) {
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
 
-    // Cancel after a typed comment stores nothing.
-    pDoc->SetModifiedFlag(FALSE);
+    // Saved; Cancel after a typed comment stores nothing.
+    Command(ID_FILE_SAVE);
+    ASSERT_FALSE(pDoc->IsModified());
     env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
         env.Respond().Expect(COperandNoteDlg::IDD, [](DialogDriver& n) {
             n.SetText(COperandNoteDlg::kTextEdit, "drain");
