@@ -22,21 +22,25 @@ using platform::test::DialogDriver;
 
 class GapKeysViewTest : public ::testing::Test, public LadShellSession {
 protected:
-    void SetUp() override { Begin(); }
+    // A new project of the first model on the real view.
+    void SetUp() override {
+        Begin();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        hView = pView->GetSafeHwnd();
+    }
     void TearDown() override { End(); }
     static std::string Cell(CZephLADDERView* pView, int line, int cell) {
         return std::string(pView->m_program.m_cells + pView->m_program.CellOffset(line, cell), 4);
     }
+    CZephLADDERView* pView = nullptr;
+    HWND hView = nullptr;
+    const std::string empty{"   \0", 4};
 };
 
 TEST_F(GapKeysViewTest, AInALinkPlaceDrawsNothingEndAndACoilKeyPlaceOnlyTheCoil) {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    CZephLADDERView* pView = ActiveView();
-    ASSERT_NE(pView, nullptr);
-    const HWND hView = pView->GetSafeHwnd();
-    const std::string empty("   \0", 4);
-
     // I, 1, Enter on line 0's first cell: I01; the cursor moves on to the second cell (column 2).
     env.Respond().Expect(COperandChooserDlg::IDD, [](DialogDriver& d) {
         d.Press('1');
@@ -74,12 +78,6 @@ TEST_F(GapKeysViewTest, AInALinkPlaceDrawsNothingEndAndACoilKeyPlaceOnlyTheCoil)
 // they apply the tool at the cell the cursor stood on before they moved it, and leave no tool armed (a click
 // afterwards only selects).
 TEST_F(GapKeysViewTest, HomeEndAndPagingApplyTheArmedToolWhereTheCursorWas) {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    CZephLADDERView* pView = ActiveView();
-    ASSERT_NE(pView, nullptr);
-    const HWND hView = pView->GetSafeHwnd();
-    const std::string empty("   \0", 4);
     const struct {
         UINT key;
         int line;   // the line drawn on
