@@ -87,6 +87,30 @@ TEST_F(LineClipboardViewTest, CutAndPasteKeepTheirLineInView) {
     EXPECT_EQ(pView->GetScrollPosition().y, 310);
 }
 
+// The view scrolled down by the wheel past the selected cell: Cut brings the selected cell's line plus the lines
+// cut back to the top row (t above the top row moves the view up by the rows between).
+TEST_F(LineClipboardViewTest, CutWithTheSelectedLineAboveTheViewScrollsUp) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ClientHeight600(pView);
+    FillLadder(pView);
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    for (int i = 0; i < 20 && pView->GetScrollPosition().y < 6 * 62; ++i)
+        input::Wheel(hView, CPoint(300, 300), -120);
+    const int top = pView->GetScrollPosition().y;
+    const int topRow = top / 62;
+    ASSERT_GE(topRow, 6);
+    // Lines topRow + 1 and topRow + 2 cut with line 0's cell selected: t = 0 + 2 = 2, above the top row, so
+    // the view moves up by topRow - 2 rows.
+    MarkRange(pView, topRow + 1, topRow + 2);
+    Command(ID_LINES_CUT);
+    EXPECT_EQ(pView->GetScrollPosition().y, top - (topRow - 2) * 62);
+    EXPECT_EQ(pView->GetScrollPosition().y / 62, 2) << "line 2 is the top row";
+}
+
 // A basic model's grid holds 200 lines: a paste without room and a comment row past the 500 comment rows say
 // so, not 300.
 TEST_F(LineClipboardViewTest, ABasicModelsRefusalsNameItsTwoHundredLines) {
