@@ -44,6 +44,15 @@ protected:
             std::memcpy(p.m_cells + p.CellOffset(l, 0), "I01-", 4);
         pView->Invalidate(FALSE);
     }
+    // A new project of the full model, its client area 600 pixels high and every grid line used; null on failure.
+    CZephLADDERView* FullLadderIn600Pixels() {
+        if (!Start() || NewProject(0) == nullptr || ActiveView() == nullptr)
+            return nullptr;
+        CZephLADDERView* pView = ActiveView();
+        ClientHeight600(pView);
+        FillLadder(pView);
+        return pView;
+    }
     // The range of display lines first-last marked through the pointer and the context menu's commands.
     void MarkRange(CZephLADDERView* pView, int first, int last) {
         input::Move(pView->GetSafeHwnd(), CellClient(pView, 0, first));
@@ -54,12 +63,8 @@ protected:
 };
 
 TEST_F(LineClipboardViewTest, CutAndPasteKeepTheirLineInView) {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    CZephLADDERView* pView = ActiveView();
+    CZephLADDERView* pView = FullLadderIn600Pixels();
     ASSERT_NE(pView, nullptr);
-    ClientHeight600(pView);
-    FillLadder(pView);
     const HWND hView = pView->GetSafeHwnd();
     ASSERT_EQ(pView->GetScrollPosition().y, 0);
 
@@ -90,12 +95,8 @@ TEST_F(LineClipboardViewTest, CutAndPasteKeepTheirLineInView) {
 // The view scrolled down by the wheel past the selected cell: Cut brings the selected cell's line plus the lines
 // cut back to the top row (t above the top row moves the view up by the rows between).
 TEST_F(LineClipboardViewTest, CutWithTheSelectedLineAboveTheViewScrollsUp) {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    CZephLADDERView* pView = ActiveView();
+    CZephLADDERView* pView = FullLadderIn600Pixels();
     ASSERT_NE(pView, nullptr);
-    ClientHeight600(pView);
-    FillLadder(pView);
     const HWND hView = pView->GetSafeHwnd();
     input::Click(hView, CellClient(pView, 0, 0));
     for (int i = 0; i < 20 && pView->GetScrollPosition().y < 6 * 62; ++i)
