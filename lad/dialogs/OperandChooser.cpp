@@ -81,24 +81,6 @@ void ComposeChooserCell(const ChooserTab& tab, int nEntry, bool bNormallyOpen, c
     cell[3] = '-';
 }
 
-void PresetChooserCell(bool bMoveMode, const char* cellBytes, int nTool, char cell[4]) {
-    if (bMoveMode) {
-        std::memcpy(cell, cellBytes, 4);
-        return;
-    }
-    std::memset(cell, 0, 4);
-    static const char kToolLetters[] = " IXZQYMTCRGDHPL";
-    char letter = 0;
-    if (nTool >= 1 && nTool <= 14)
-        letter = kToolLetters[nTool];
-    else if (nTool == 26)
-        letter = 'N';
-    if (letter == 0)
-        return;
-    cell[0] = letter;
-    std::memcpy(cell + 1, "01-", 3);
-}
-
 int ChooserPresetEntry(const char cell[4], const ChooserTab& tab) {
     const int hi = HexDigitValue(cell[1]), lo = HexDigitValue(cell[2]);
     if (hi < 0 || lo < 0)

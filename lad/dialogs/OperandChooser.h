@@ -1,6 +1,6 @@
 // The operand chooser's rules without a window: its tabs per model (the N tab only on full models), the tab a
-// cell's first byte opens, the cell bytes a choice writes, and the opener's preset of the cell from the
-// drawing tool.
+// cell's first byte opens and the cell bytes a choice writes. The preset of the cell from the drawing tool is
+// the ladder editor's (`CLadderEditor::EditContactCell`).
 #pragma once
 
 #include "platform/core/String.h"
@@ -31,9 +31,6 @@ int ChooserTabOfCell(char cFirst, bool bBasicModel);
 // The cell a choice writes: the letter (upper case for the normally open form) and the number of the entry (the
 // list's first number when none is chosen) as two hex digits and '-'; D with "--"; the line four '-'; the empty cell three blanks and a 0 byte.
 void ComposeChooserCell(const ChooserTab& tab, int nEntry, bool bNormallyOpen, char cell[4]);
-// The preset of the chooser: the cell's bytes in select/move mode, else the tool's letter and "01-" (tools
-// 1-10 I X Z Q Y M T C R G, 11 D, 12 H, 13 P, 14 L, 26 N); any other tool gives four zero bytes.
-void PresetChooserCell(bool bMoveMode, const char* cellBytes, int nTool, char cell[4]);
 // The entry a preset cell selects: that of the number HexDigitValue(byte 1) x 16 + HexDigitValue(byte 2), or
 // -1 when the list does not offer it.
 int ChooserPresetEntry(const char cell[4], const ChooserTab& tab);

@@ -81,6 +81,8 @@ private:
     std::vector<ChooserTab> m_tabs;
     // The preset cell's tab and number (-1 none): OK with no number chosen on that tab keeps the number.
     int m_nPresetTab = -1, m_nPresetNumber = -1;
+    // The number list is open because a first key was typed (closing it clears the mark).
+    bool m_bTypedList = false;
     CToolTipCtrl m_toolTip;
     CComboBox m_number;
 };
@@ -89,7 +91,7 @@ private:
 
 namespace lad {
 
-// The chooser on a preset cell (PresetChooserCell), the Z option (the view's first system setting) in and
+// The chooser on a preset cell (the ladder editor's EditContactCell presets it), the Z option (the view's first system setting) in and
 // out; on IDOK the cell, the option and the comment to store. The ladder editor's ChooseCellOperand runs it.
 INT_PTR RunOperandChooser(IOperandChooserHost& host, CWnd* pParent, char cell[4], int& nZOption,
                           CString& strNote);

@@ -18,6 +18,7 @@ struct BlockTablePreset {
     int cCellMode = 7;              // the coil function byte; the answer
     int nNumber = 1;                // the answer
     int nLine = 0;                  // program line of the cell
+    bool bNoteStored = false;       // after the dialog: OK while the program ran stored a changed comment
 };
 
 // The preset for the coil cell at byte nPos of the cell plane with placing tool nTool (0: none; a kind that

@@ -1361,17 +1361,33 @@ void CZephLADDERView::ScrollViewToRow(int nRow) {
     if (!GetSafeHwnd())
         return;
     // Only a row out of view moves the view: by as many rows as it lies beyond the last or before the first.
-    const CPoint scroll = GetScrollPosition();
     CRect rc;
     GetClientRect(&rc);
+    const int top = GetScrollPosition().y;
+    ScrollRowIntoView(nRow, (top + rc.Height() - kGridTop) / kRowPixels - 1);
+}
+
+void CZephLADDERView::KeepRowInView(int nRow) {
+    if (!GetSafeHwnd())
+        return;
+    // Cut and Paste: the last row counted in view is the top row plus the whole rows of the client height
+    // less two.
+    CRect rc;
+    GetClientRect(&rc);
+    ScrollRowIntoView(nRow, GetScrollPosition().y / kRowPixels + rc.Height() / kRowPixels - 2);
+    Invalidate(FALSE);
+}
+
+void CZephLADDERView::ScrollRowIntoView(int nRow, int nLastRow) {
+    // A row below nLastRow or above the top row moves the view by as many rows.
+    const CPoint scroll = GetScrollPosition();
     const int top = scroll.y;
-    const int lastLine = (top + rc.Height() - kGridTop) / kRowPixels;
-    const int firstLine = top / kRowPixels;
+    const int firstRow = top / kRowPixels;
     int pos = top;
-    if (nRow > lastLine - 1)
-        pos = top + (nRow - lastLine + 1) * kRowPixels;
-    else if (nRow < firstLine)
-        pos = top + (nRow - firstLine) * kRowPixels;
+    if (nRow > nLastRow)
+        pos = top + (nRow - nLastRow) * kRowPixels;
+    else if (nRow < firstRow)
+        pos = top + (nRow - firstRow) * kRowPixels;
     if (pos != top)
         ScrollToPosition(CPoint(scroll.x, std::max(0, pos)));
 }
@@ -1680,6 +1696,10 @@ BOOL CZephLADDERView::EditBlockTable(BlockTablePreset& preset) {
     m_bBlockDlgOpen = 1;
     const INT_PTR result = RunBlockTableDialog(m_program, *this, preset, this);
     m_bBlockDlgOpen = 0;
+    // While the program runs OK stores only a comment typed on the page: the project has changed all the same.
+    if (preset.bNoteStored)
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
     // The keys go back to the ladder.
     if (GetSafeHwnd())
         SetFocus();
@@ -1697,18 +1717,6 @@ int CZephLADDERView::LiveOperand(int nKind, int nIndex, int nOperand) const {
 BlockClock CZephLADDERView::LinkClock() const {
     return {g_relayClock.nYear, g_relayClock.nMonth, g_relayClock.nDay,
             g_relayClock.nHour, g_relayClock.nMinute, g_relayClock.nSecond};
-}
-
-void CZephLADDERView::OpenBlockTableDialog(int nPos) {
-    m_bBlockDlgOpen = 1;
-    const INT_PTR result = lad::OpenBlockTableDialog(m_program, *this, nPos, m_editor.m_nTool, this);
-    m_bBlockDlgOpen = 0;
-    if (result != IDOK)
-        return;
-    if (CDocument* pDoc = GetDocument())
-        pDoc->SetModifiedFlag(TRUE);
-    m_editor.TakeUndoSnapshot();
-    InvalidateLadderArea();
 }
 
 } // namespace lad

@@ -367,6 +367,9 @@ public:
     BOOL AskDeleteRow(int nRow) override;
     void ShowEditorMessage(const CString& strText) override;
     void ScrollViewToRow(int nRow) override;
+    void KeepRowInView(int nRow) override;
+    // Scrolls by whole rows so that nRow lies between the top row and nLastRow.
+    void ScrollRowIntoView(int nRow, int nLastRow);
     void ShowModelName(int nModelIndex) override;
     void WriteDocModel(int nModelIndex, int nStationId) override;
     void SetStatusPane(int nPane, const CString& strText) override;
@@ -430,13 +433,11 @@ public:
     BlockClock LinkClock() const override;
     bool EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) override;
 
-    // The element dialog launcher: the block-table dialog for the coil cell whose first byte is nPos of the
-    // cell plane, preset from the cell or the placing tool; m_bBlockDlgOpen brackets it (the view's timer
-    // work waits). After OK the cell is written, the document is modified and the editor records the undo
-    // step. The ladder editor calls it for a double click on a coil cell or a click with a coil tool.
-    void OpenBlockTableDialog(int nPos);
-    // The ladder editor's element dialog: the block-table dialog preset from the coil cell of the request's
-    // line (and the placing tool); the answer goes back in the request, which the editor writes.
+    // The ladder editor's element dialog (a double click on a coil cell, a click or key with a coil tool):
+    // the block-table dialog preset from the coil cell of the request's line (and the placing tool), with
+    // m_bBlockDlgOpen set while it runs (the view's timer work waits); the answer goes back in the request,
+    // which the editor writes into the cell and records as one undo step. A comment stored while the program
+    // runs marks the document.
     BOOL EditBlockTable(BlockTablePreset& preset) override;
     // The ladder editor's contact dialog (the operand chooser) and comment row dialog.
     BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) override;

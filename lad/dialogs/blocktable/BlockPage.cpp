@@ -201,7 +201,9 @@ BOOL CBlockPage::PreTranslateMessage(MSG* pMsg) {
 }
 
 CBlockPage::TwoKey CBlockPage::TwoKeyEntry(MSG* pMsg, int nCombo) {
-    if (pMsg->message != WM_KEYDOWN || HexKeyValue((UINT)pMsg->wParam) < 0)
+    if (pMsg->message == WM_LBUTTONDOWN)
+        m_hTypedList = nullptr; // a list opened or closed by the mouse is the user's own
+    if (pMsg->message != WM_KEYDOWN)
         return TwoKey::NotMine;
     CComboBox* combo = (CComboBox*)GetDlgItem(nCombo);
     const HWND focus = ::GetFocus();
@@ -210,6 +212,16 @@ CBlockPage::TwoKey CBlockPage::TwoKeyEntry(MSG* pMsg, int nCombo) {
         return TwoKey::NotMine;
     const UINT key = (UINT)pMsg->wParam;
     const bool open = combo->GetDroppedState() != FALSE;
+    if (HexKeyValue(key) < 0) {
+        // The list that a typed first key opened already shows the number chosen: Enter closes it and goes
+        // on as Enter in a page, the dialog's OK (the list itself would take Enter only to close).
+        const bool typed = m_hTypedList == hCombo;
+        m_hTypedList = nullptr;
+        if (key == VK_RETURN && typed && open)
+            combo->ShowDropDown(FALSE);
+        return TwoKey::NotMine;
+    }
+    m_hTypedList = nullptr;
     const int count = (int)combo->GetCount();
     const std::optional<int> index = TypeAheadIndex(count, open, (UINT)m_cFirstKey, key, TypeAheadBeyond::Ignore);
     if (!open) {
@@ -220,6 +232,8 @@ CBlockPage::TwoKey CBlockPage::TwoKeyEntry(MSG* pMsg, int nCombo) {
     if (index) {
         combo->SetCurSel(*index);
         combo->ShowDropDown(open ? FALSE : TRUE);
+        if (!open)
+            m_hTypedList = hCombo;
         return TwoKey::Selected;
     }
     if (open)

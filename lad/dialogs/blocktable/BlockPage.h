@@ -48,6 +48,9 @@ public:
     // so the comment is taken from the program again.
     int m_nNoteIndex = -1;
     int m_cFirstKey = 0;
+    // The list that a typed first key opened (Enter then places the number as the dialog's OK); none once
+    // another key or the mouse came.
+    HWND m_hTypedList = nullptr;
     int m_nCoilMode = 0;
     CToolTipCtrl m_tip;
     CString m_strNote;

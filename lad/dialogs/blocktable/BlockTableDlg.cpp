@@ -308,13 +308,21 @@ void CBlockTableDlg::Refuse(const CString& strText) {
 }
 
 void CBlockTableDlg::OnOK() {
-    // While the program is simulated or monitored the dialog only shows: OK writes nothing, as Cancel (a tab
-    // chosen to look at another kind would otherwise rewrite the cell of the running program).
+    CBlockPage* page = PageOfKind(m_nKind);
+    // While the program is simulated or monitored the pages only show, but their Comment button stays usable:
+    // OK stores the comment of the entry shown and nothing else, and ends as Cancel (a tab chosen to look at
+    // another kind would otherwise rewrite the cell of the running program).
     if (m_host.ProgramRunning()) {
+        if (page != nullptr && page->GetSafeHwnd() != nullptr) {
+            const CString key = ElementNoteKey(m_nKind, page->m_nIndex + 1);
+            if (!key.IsEmpty() && m_program.m_notes.GetNote(key) != page->m_strNote) {
+                m_program.m_notes.SetNote(key, page->m_strNote);
+                m_bNoteStored = true;
+            }
+        }
         EndDialog(IDCANCEL);
         return;
     }
-    CBlockPage* page = PageOfKind(m_nKind);
     if (page != nullptr && page->GetSafeHwnd() != nullptr) {
         page->FinishFocusedField();
         m_nNumber = page->m_nIndex + 1;

@@ -82,6 +82,8 @@ public:
     int m_nCoilMode = 0;
     BlockParamTables m_tables{};
     int m_nLine = 0;
+    // OK while the program ran stored a changed comment (the only thing it stores then).
+    bool m_bNoteStored = false;
     CTabCtrl m_tab;
 
     CBlockPageQ m_pageQ;

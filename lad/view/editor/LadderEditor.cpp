@@ -129,8 +129,12 @@ BOOL CLadderEditor::CanRedo() const {
 void CLadderEditor::RestoreStep(const UndoStep& step) {
     // A step puts back only what the ring keeps (the grid, its texts, seven tables and the screens); what
     // changes elsewhere (the operand comments, the analog settings, the other blocks' tables, the relay
-    // settings) takes no step and so is never taken back.
+    // settings) takes no step and so is never taken back. A step that changes the program marks the project:
+    // after a Save, an Undo puts back what the file no longer holds.
+    const CLadProgram before = m_program;
     m_program.RestoreUndoParts(step.program);
+    if (!(m_program == before))
+        m_host.SetModified();
     if ((int)step.cellSel.size() == kSelColumns * kDisplayRows)
         std::memcpy(&m_cellSel[0][0], step.cellSel.data(), sizeof m_cellSel);
 }
@@ -365,10 +369,7 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
                 MoveCursorDown();
                 TakeUndoSnapshot();
             } else {
-                CString text = LoadText(kIdsTooManyLines);
-                if (m_program.m_bWideLines)
-                    text.Replace("300", "200");
-                m_host.ShowEditorMessage(text);
+                m_host.ShowEditorMessage(TooManyLinesText());
             }
         }
     } else {
@@ -544,16 +545,13 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
             OnDoubleClick(pt);
             break;
         case kVkPrior:
-            bApply = false;
             moveTo(col + std::max(0, row - m_host.VisibleRows()) * k, true);
             break;
         case kVkNext:
-            bApply = false;
             moveTo(col + std::min(last, row + m_host.VisibleRows()) * k, true);
             break;
         case kVkEnd:
         case kVkHome: {
-            bApply = false;
             if (!key.bCtrl) {
                 moveTo((ch == kVkEnd ? coil : 0) + row * k, false);
                 break;
@@ -644,6 +642,8 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
     }
     if (tool > 0)
         SelectTool(tool);
+    // Every key but Space and the arrows (paging, Home and End too) applies the current tool at the cell the
+    // cursor stood on before the key moved it, and leaves no tool armed.
     if (bApply && !bRunning) {
         ApplyToolAt(pt.x, pt.y);
         m_bMoveMode = 1;
@@ -940,7 +940,12 @@ void CLadderEditor::OnCopyLines() {
 void CLadderEditor::OnCutLines() {
     if (!CanCopyLines())
         return;
+    // The selected cell's line plus the lines cut is kept in view afterwards.
+    int selColumn = 0, selRow = 0;
+    if (!FindCursor(selColumn, selRow))
+        selRow = 0;
     CutLines(m_program, m_nSelStart, m_nSelEnd, m_lineClip);
+    const int count = m_lineClip.nLines;
     m_bLinesCut = 1;
     m_bLinesCopied = 0;
     m_bLineClipFull = 1;
@@ -953,6 +958,7 @@ void CLadderEditor::OnCutLines() {
     UpdateBlockUsage();
     TakeUndoSnapshot();
     m_host.RelayoutKeepScroll();
+    m_host.KeepRowInView(selRow + count);
     m_host.InvalidateLadderArea();
     m_host.InvalidateEditArea();
 }
@@ -970,10 +976,7 @@ void CLadderEditor::OnPasteLines() {
         return;
     }
     if (!PasteLines(m_program, p, m_lineClip, &m_rows)) {
-        CString text = LoadText(kIdsTooManyLines);
-        if (m_program.m_bWideLines)
-            text.Replace("300", "200");
-        m_host.ShowEditorMessage(text);
+        m_host.ShowEditorMessage(TooManyLinesText());
         return;
     }
     TakeUndoSnapshot();
@@ -985,8 +988,17 @@ void CLadderEditor::OnPasteLines() {
     m_cellSel[c][p] = 0;
     const int target = p + k < m_program.m_nLineCount ? p + k : m_program.m_nLineCount - 1;
     m_cellSel[c][std::clamp(target, 0, kDisplayRows - 1)] = 1;
-    ScrollToLine(std::min(p + k, kDisplayRows - 1));
+    m_host.KeepRowInView(p + k);
     m_host.InvalidateLadderArea();
+}
+
+CString CLadderEditor::TooManyLinesText() const {
+    // The text names 300 lines; the grid of 6-cell lines and of a basic model holds 200.
+    CString text = LoadText(kIdsTooManyLines);
+    CString lines;
+    lines.Format("%d", m_program.m_nGridLines);
+    text.Replace("300", lines);
+    return text;
 }
 
 void CLadderEditor::OnGridVariant(bool bWide) {

@@ -52,6 +52,9 @@ public:
     virtual void InvalidateLadderRow(int nRow) { InvalidateEditArea(); }
     // Scrolls so that display row nRow is visible.
     virtual void ScrollViewToRow(int nRow) {}
+    // Cut and Paste keep display row nRow in view by their own rule: the last row counted in view is the
+    // top row plus the client height's whole rows less two.
+    virtual void KeepRowInView(int nRow) {}
     // The scroll sizes again for the row count, keeping the scroll position.
     virtual void RelayoutKeepScroll() {}
     virtual void ShowModelName(int nModelIndex) {}
@@ -284,6 +287,8 @@ private:
         std::vector<int> cellSel;
     };
     void RestoreStep(const UndoStep& step);
+    // "Too many lines!" naming the grid's own line count (300, or 200 for 6-cell lines and basic models).
+    CString TooManyLinesText() const;
     void AfterEdit(bool bModified);
     void AfterUndoRedo();
     void ClearRange();

@@ -699,13 +699,11 @@ void CLadPanel::CommitHmiEdit() {
                         slot[0] = 0;
                         slot[1] = (BYTE)(16 * (N / 1000 % 10) + N / 100 % 10);
                         slot[2] = (BYTE)(16 * (N / 10 % 10) + N % 10);
-                        run.aqWords[n - 1] = std::min(N * 4096 / 1000, 4095);
                     } else {
                         const int J = (N + 2) / 4;
                         slot[0] = 0;
                         slot[1] = (BYTE)(16 * (J / 1000 % 10) + J / 100 % 10);
                         slot[2] = (BYTE)(16 * (J / 10 % 10) + J % 10);
-                        run.aqWords[n - 1] = std::min(J * 4096 / 1000, 2047);
                     }
                     bStored = true;
                 } else {

@@ -42,8 +42,6 @@ struct LadRunState {
     // The function blocks' run records (timers, counters, comparators, PWM, shift register, data registers) the
     // block value and parameter pages show while the program runs; null when none are kept.
     const CLadRunState* pRecords = nullptr;
-    // The analog output words (0-4095) set from the panel's HMI pages.
-    int aqWords[4] = {};
 };
 
 } // namespace lad

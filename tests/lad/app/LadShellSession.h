@@ -43,6 +43,12 @@ public:
 
     CString Pane(int n) const { return Frame()->m_wndStatusBar.GetPaneText(n); }
 
+    // The client point inside half-column `column` (column 6 is a 4-cell line's coil) of display row `row`,
+    // where the view is scrolled now.
+    static CPoint CellClient(CZephLADDERView* pView, int column, int row) {
+        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
+    }
+
 protected:
     void DropModes() override {
         for (CZephLADDERDoc* pDoc : Docs()) {

@@ -1,6 +1,6 @@
-// The view's opener of the block-table dialog on QuarnLAD's real view: the dialog runs with the view's dialog
-// flag set, its OK writes the coil cell, marks the document modified and is one undo step; Cancel changes
-// nothing.
+// The block-table dialog opened from QuarnLAD's real view by its mouse and keys: the dialog runs with the
+// view's dialog flag set, its OK writes the coil cell, marks the document modified and is one undo step;
+// Cancel changes nothing.
 #include "LadShellSession.h"
 
 #include "lad/LadCommandIds.h"
@@ -26,10 +26,6 @@ class LadBlockTableOpenerTest : public ::testing::Test, public LadShellSession {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
-    // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
-    static CPoint CellClient(CZephLADDERView* pView, int column, int row) {
-        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
-    }
     // A click on tab i of the dialog's tab control.
     static void ClickTab(DialogDriver& d, int i) {
         const HWND tab = d.Control(CBlockTableDlg::kTabControl);
@@ -53,12 +49,12 @@ TEST_F(LadBlockTableOpenerTest, OkWritesTheCellAsOneUndoStep) {
     // Cancel: nothing changes, the flag is down again.
     const CLadProgram before = program;
     int flagWhileOpen = -1;
-    pView->m_editor.m_nTool = kKindM;
+    Command(ID_TOOL_M);
     env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
         flagWhileOpen = pView->m_bBlockDlgOpen;
         d.Cancel();
     });
-    pView->OpenBlockTableDialog(pos);
+    platform::test::Click(pView->GetSafeHwnd(), CellClient(pView, 6, 2));
     EXPECT_EQ(flagWhileOpen, 1);
     EXPECT_EQ(pView->m_bBlockDlgOpen, 0);
     EXPECT_TRUE(program == before);
@@ -71,7 +67,8 @@ TEST_F(LadBlockTableOpenerTest, OkWritesTheCellAsOneUndoStep) {
         platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-block-table-m-page.png");
         d.Ok();
     });
-    pView->OpenBlockTableDialog(pos);
+    platform::test::Click(pView->GetSafeHwnd(), CellClient(pView, 6, 2));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     const char expected[4] = {80, 'M', '0', '1'};
     EXPECT_EQ(std::memcmp(program.m_cells + pos, expected, 4), 0);
     EXPECT_TRUE(pDoc->IsModified());
@@ -145,7 +142,8 @@ TEST_F(LadBlockTableOpenerTest, MonitoringShowsTheRunRecords) {
             EXPECT_FALSE(d.IsEnabled(1013));
             d.Cancel();
         });
-        pView->OpenBlockTableDialog(pos);
+        platform::test::DoubleClick(pView->GetSafeHwnd(), CellClient(pView, 6, 0));
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     }
     pView->m_session.m_bMonitor = 0;
 }
@@ -179,7 +177,8 @@ TEST_F(LadBlockTableOpenerTest, HmiPageRunsTheViewsScreenEditor) {
         d.Click(1321);
         d.Ok();
     });
-    pView->OpenBlockTableDialog(pos);
+    platform::test::DoubleClick(pView->GetSafeHwnd(), CellClient(pView, 6, 0));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(editorScreen, 3);
     EXPECT_EQ(flagH4, 1) << "the page's mode reaches the editor";
     EXPECT_EQ(flagH5, 0);
@@ -231,8 +230,8 @@ TEST_F(LadBlockTableOpenerTest, ATypedCommentStaysWhenAFieldChangesAfterIt) {
 }
 
 // While the program runs the dialog only shows: a tab chosen and OK leave the cell, the tables and the
-// project's modified mark as they were.
-TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkWritesNothing) {
+// project's modified mark as they were; a comment typed through the Comment button is stored on OK.
+TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkStoresOnlyTheComment) {
     ASSERT_TRUE(Start());
     CZephLADDERDoc* pDoc = NewProject(0);
     ASSERT_NE(pDoc, nullptr);
@@ -251,7 +250,11 @@ TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkWritesNothing) {
     ASSERT_EQ(std::memcmp(program.m_cells + program.m_nLineBytes - kCellBytes, t05, 4), 0);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    pDoc->SetModifiedFlag(FALSE);
+    const std::string path = env.Folder() + "/simulated.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_FALSE(pDoc->IsModified());
     const CLadProgram before = program;
     const int undo = pView->m_editor.m_nUndoLevels;
     bool bShown = false;
@@ -265,6 +268,45 @@ TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkWritesNothing) {
     EXPECT_TRUE(program == before) << "the cell stays T05";
     EXPECT_FALSE(pDoc->IsModified());
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo);
+
+    // The Comment button stays usable: a comment typed on T05's page and OK: the comment is stored and the
+    // project marked, the cell, the tables and the undo ring stay.
+    bool bButtonEnabled = false;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        bButtonEnabled = d.IsEnabled(CBlockPage::kNoteButton);
+        env.Respond().Expect(COperandNoteDlg::IDD, [](DialogDriver& n) {
+            n.SetText(COperandNoteDlg::kTextEdit, "fill pump");
+            n.Ok();
+        });
+        d.Click(CBlockPage::kNoteButton);
+        d.Ok();
+    });
+    platform::test::DoubleClick(pView->GetSafeHwnd(), CellClient(pView, 6, 0));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(bButtonEnabled);
+    EXPECT_STREQ(program.m_notes.GetNote("TT05"), "fill pump");
+    EXPECT_STREQ(program.m_notes.GetNote("TT01"), "");
+    CLadProgram withoutNote = program;
+    withoutNote.m_notes = before.m_notes;
+    EXPECT_TRUE(withoutNote == before) << "nothing but the comment is stored";
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
+
+    // Saved; Cancel after a typed comment stores nothing.
+    Command(ID_FILE_SAVE);
+    ASSERT_FALSE(pDoc->IsModified());
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        env.Respond().Expect(COperandNoteDlg::IDD, [](DialogDriver& n) {
+            n.SetText(COperandNoteDlg::kTextEdit, "drain");
+            n.Ok();
+        });
+        d.Click(CBlockPage::kNoteButton);
+        d.Cancel();
+    });
+    platform::test::DoubleClick(pView->GetSafeHwnd(), CellClient(pView, 6, 0));
+    EXPECT_STREQ(program.m_notes.GetNote("TT05"), "fill pump");
+    EXPECT_FALSE(pDoc->IsModified());
     Command(ID_SIM_STOP);
 }
 

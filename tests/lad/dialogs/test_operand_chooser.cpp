@@ -1,6 +1,6 @@
-// The operand chooser: its tabs per model, the cell encodings a choice writes, the opener's preset from the
-// tool, and the dialog through the test driver's responder (preset tab and form, two-key number entry, the
-// comment of the number shown, OK's cell).
+// The operand chooser: its tabs per model, the cell encodings a choice writes, and the dialog through the test
+// driver's responder (preset tab and form, two-key number entry, the comment of the number shown, OK's cell).
+// The preset from the view's tool and cell: test_keys_on_view.cpp.
 #include "lad/dialogs/OperandChooserDlg.h"
 
 #include "lad/program/LadProgram.h"
@@ -68,21 +68,6 @@ TEST(OperandChooser, CellEncodings) {
         char cell[4] = {'x', 'x', 'x', 'x'};
         ComposeChooserCell(tabs[(size_t)c.tab], c.entry, c.open, cell);
         EXPECT_EQ(Cell(cell), c.cell) << c.tab;
-    }
-    const struct {
-        bool move;
-        int tool;
-        std::string cell;
-    } presets[] = {{false, 7, "T01-"},
-                   {false, 26, "N01-"},
-                   {false, 12, "H01-"},
-                   {false, 11, "D01-"},
-                   {false, 15, std::string(4, '\0')},
-                   {true, 7, "r0A-"}};
-    for (const auto& p : presets) {
-        char cell[4];
-        PresetChooserCell(p.move, "r0A-", p.tool, cell);
-        EXPECT_EQ(Cell(cell), p.cell) << p.tool;
     }
     EXPECT_EQ(ChooserPresetEntry("m05-", tabs[5]), 4);
     EXPECT_EQ(ChooserPresetEntry("Z09-", tabs[2]), -1);

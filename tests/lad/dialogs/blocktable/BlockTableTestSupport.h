@@ -7,6 +7,7 @@
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/program/CliFile.h"
+#include "lad/program/LadderEdits.h"
 #include "lad/program/LadProgram.h"
 #include "lad/sim/LadRunState.h"
 
@@ -63,6 +64,19 @@ public:
     int DocModelCode() const override { return m_nModelCode; }
 };
 
+// The dialog on the coil cell at nPos as the ladder editor opens it (the preset from the cell or the placing
+// tool nTool, the run, the cell written by the editor's writer after OK); the dialog's result, IDCANCEL
+// without a dialog when the tool's kind is not on the model.
+inline INT_PTR OpenOnCoil(CLadProgram& program, IBlockTableHost& host, int nPos, int nTool) {
+    BlockTablePreset p = PresetBlockTable(program, nPos, nTool, host.DocModelCode());
+    if (!p.bRun)
+        return IDCANCEL;
+    const INT_PTR result = RunBlockTableDialog(program, host, p);
+    if (result == IDOK)
+        WriteCoil(program, nPos, p.nKind, p.nNumber, (char)p.cCellMode);
+    return result;
+}
+
 // The program saved as a project file in the test folder and opened again.
 inline CLadProgram SavedAndOpened(platform::test::UiEnvironment& env, CLadProgram& program, const char* name) {
     const std::string path = env.Folder() + "/" + name;
@@ -102,7 +116,7 @@ inline INT_PTR OpenOnCell(platform::test::UiEnvironment& env, CLadProgram& progr
         std::snprintf(cell, sizeof cell, "%s%.2X", letters, nNumber & 0xFF);
     std::memcpy(program.m_cells + CoilPos(program, 0), cell, 4);
     env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-    return OpenBlockTableDialog(program, host, CoilPos(program, 0), 0);
+    return OpenOnCoil(program, host, CoilPos(program, 0), 0);
 }
 
 // A choice in a popup of operand group nGroup's kind combo on the page of nKind (an operand-group page): the

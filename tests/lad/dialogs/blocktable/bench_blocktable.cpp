@@ -46,8 +46,10 @@ void BM_OpenAndShowEveryTab(benchmark::State& state) {
     program.m_cells[pos + 2] = '0';
     program.m_cells[pos + 3] = '5';
     env.Respond().OnDialog(lad::CBlockTableDlg::IDD, ShowEveryTab);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lad::OpenBlockTableDialog(program, host, pos, 0));
+    for (auto _ : state) {
+        lad::BlockTablePreset preset = lad::PresetBlockTable(program, pos, 0, host.DocModelCode());
+        benchmark::DoNotOptimize(lad::RunBlockTableDialog(program, host, preset));
+    }
     AfxSetResourceHandle(nullptr);
     FreeLibrary(library);
 }
@@ -71,7 +73,8 @@ void BM_DataRegisterNumberChange(benchmark::State& state) {
             d.SelectComboIndex(1013, ++i % 240);
         d.Cancel();
     });
-    lad::OpenBlockTableDialog(program, host, pos, 0);
+    lad::BlockTablePreset preset = lad::PresetBlockTable(program, pos, 0, host.DocModelCode());
+    lad::RunBlockTableDialog(program, host, preset);
     AfxSetResourceHandle(nullptr);
     FreeLibrary(library);
 }

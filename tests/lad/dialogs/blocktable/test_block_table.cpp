@@ -43,7 +43,7 @@ protected:
     }
     INT_PTR Open(int line, int tool, std::function<void(DialogDriver&)> handler) {
         env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(line), tool);
+        return OpenOnCoil(program, host, CoilPos(line), tool);
     }
     static int TabCount(DialogDriver& d) {
         return (int)::SendMessage(d.Control(CBlockTableDlg::kTabControl), TCM_GETITEMCOUNT, 0, 0);

@@ -58,7 +58,7 @@ protected:
     INT_PTR OpenCounter(int nNumber, std::function<void(DialogDriver&)> handler) {
         SetCoil(0, nNumber);
         env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+        return OpenOnCoil(program, host, CoilPos(0), 0);
     }
 };
 

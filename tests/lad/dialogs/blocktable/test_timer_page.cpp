@@ -61,7 +61,7 @@ protected:
         std::snprintf(cell, sizeof cell, "%cT%.2X", 7, nNumber);
         std::memcpy(program.m_cells + CoilPos(0), cell, 4);
         env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+        return OpenOnCoil(program, host, CoilPos(0), 0);
     }
 };
 

@@ -215,12 +215,11 @@ TEST(LadHmiEdit, ComparatorReferenceValueTakesEachReferenceForm) {
     }
 }
 
-TEST(LadHmiEdit, AnalogOutputValueAndItsWord) {
+TEST(LadHmiEdit, AnalogOutputValueStored) {
     struct Case {
         int mode;
         BYTE b1, b2;
-        int word;
-    } cases[] = {{0, 0x10, 0x00, 4095}, {2, 0x10, 0x00, 4095}, {1, 0x02, 0x50, 1024}};
+    } cases[] = {{0, 0x10, 0x00}, {2, 0x10, 0x00}, {1, 0x02, 0x50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         EditFixture f;
@@ -236,7 +235,6 @@ TEST(LadHmiEdit, AnalogOutputValueAndItsWord) {
         EXPECT_EQ(slot[0], 0x00);
         EXPECT_EQ(slot[1], c.b1);
         EXPECT_EQ(slot[2], c.b2);
-        EXPECT_EQ(f.host.run.aqWords[0], c.word);
     }
 }
 

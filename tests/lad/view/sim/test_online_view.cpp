@@ -8,6 +8,8 @@
 
 #include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/OperandNoteDlg.h"
+#include "lad/program/CliFile.h"
 #include "lad/program/ElementKinds.h"
 #include "lad/view/sim/SimTools.h"
 
@@ -136,6 +138,51 @@ TEST_F(LadOnlineViewTest, AMonitoredStoredRegisterIsTheProjects) {
     env.Pump();
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "kept by the project over the monitor's end";
+}
+
+// While the relay is monitored the block table only shows, but a comment typed through a page's Comment button
+// is stored on OK: only the comment, and the project is marked so that it is saved; Cancel stores nothing.
+TEST_F(LadOnlineViewTest, WhileMonitoringTheBlockTableStoresOnlyATypedComment) {
+    const std::string path = env.Folder() + "/monitored.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    Linked();
+    ScriptRunningRelay();
+    MonitorTheRunningRelay();
+    ASSERT_FALSE(view->GetDocument()->IsModified());
+    const CLadProgram before = view->m_program;
+    for (const bool bOk : {false, true}) {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        bool bNoteEnabled = false;
+        env.Respond().Expect(CBlockTableDlg::IDD, [&](platform::test::DialogDriver& d) {
+            bNoteEnabled = d.IsEnabled(CBlockPage::kNoteButton);
+            env.Respond().Expect(COperandNoteDlg::IDD, [](platform::test::DialogDriver& n) {
+                n.SetText(COperandNoteDlg::kTextEdit, "main pump");
+                n.Ok();
+            });
+            d.Click(CBlockPage::kNoteButton);
+            if (bOk)
+                d.Ok();
+            else
+                d.Cancel();
+        });
+        platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(6, 0)); // Q01
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_TRUE(bNoteEnabled);
+        EXPECT_STREQ(view->m_program.m_notes.GetNote("QQ01"), bOk ? "main pump" : "");
+        EXPECT_EQ(view->GetDocument()->IsModified() != FALSE, bOk);
+        CLadProgram withoutNote = view->m_program;
+        withoutNote.m_notes = before.m_notes;
+        EXPECT_TRUE(withoutNote == before) << "nothing but the comment is stored";
+        EXPECT_EQ(view->m_session.m_bMonitor, 1);
+    }
+    // Saved, the comment is in the file.
+    Command(ID_FILE_SAVE);
+    CLadProgram reopened;
+    CliDocFields doc;
+    ASSERT_TRUE(OpenCliFile(path.c_str(), reopened, doc).Ok());
+    EXPECT_STREQ(reopened.m_notes.GetNote("QQ01"), "main pump");
 }
 
 TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {

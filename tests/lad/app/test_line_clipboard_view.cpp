@@ -1,0 +1,151 @@
+// Cut and Paste of ladder lines on QuarnLAD's real view with a full ladder and a client area 600 pixels high
+// (nine rows of 62 pixels): the view keeps the selected cell's line plus the lines cut (Cut) or the pasted
+// line plus the lines pasted (Paste) in view by the rule of the line clipboard, and a paste or comment row
+// without room names the grid's own number of lines.
+#include "LadShellSession.h"
+
+#include "platform/testing/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+namespace input = platform::test;
+
+class LineClipboardViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override {
+        Begin();
+        env.Respond().OnDialog(169, [](platform::test::DialogDriver& d) { d.Ok(); }); // the comment row texts
+    }
+    void TearDown() override { End(); }
+    // The child frame sized so that the view's client area is 600 pixels high.
+    static void ClientHeight600(CZephLADDERView* pView) {
+        CFrameWnd* frame = pView->GetParentFrame();
+        ASSERT_NE(frame, nullptr);
+        CRect client, outer;
+        pView->GetClientRect(&client);
+        frame->GetWindowRect(&outer);
+        CWnd* parent = frame->GetParent();
+        if (parent != nullptr)
+            parent->ScreenToClient(&outer);
+        frame->MoveWindow(outer.left, outer.top, outer.Width(), outer.Height() + 600 - client.Height());
+        pView->GetClientRect(&client);
+        ASSERT_EQ(client.Height(), 600);
+    }
+    // Every grid line holds a contact in its first cell: no empty line at the end.
+    static void FillLadder(CZephLADDERView* pView) {
+        CLadProgram& p = pView->m_program;
+        for (int l = 0; l < p.m_nGridLines; ++l)
+            std::memcpy(p.m_cells + p.CellOffset(l, 0), "I01-", 4);
+        pView->Invalidate(FALSE);
+    }
+    // A new project of the full model, its client area 600 pixels high and every grid line used; null on failure.
+    CZephLADDERView* FullLadderIn600Pixels() {
+        if (!Start() || NewProject(0) == nullptr || ActiveView() == nullptr)
+            return nullptr;
+        CZephLADDERView* pView = ActiveView();
+        ClientHeight600(pView);
+        FillLadder(pView);
+        return pView;
+    }
+    // The range of display lines first-last marked through the pointer and the context menu's commands.
+    void MarkRange(CZephLADDERView* pView, int first, int last) {
+        input::Move(pView->GetSafeHwnd(), CellClient(pView, 0, first));
+        Command(ID_LINES_MARK_START);
+        input::Move(pView->GetSafeHwnd(), CellClient(pView, 0, last));
+        Command(ID_LINES_MARK_END);
+    }
+};
+
+TEST_F(LineClipboardViewTest, CutAndPasteKeepTheirLineInView) {
+    CZephLADDERView* pView = FullLadderIn600Pixels();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    ASSERT_EQ(pView->GetScrollPosition().y, 0);
+
+    // Cut lines 2-4 with the cell of line 5 selected: t = 5 + 3 = 8; the last line counted in view is
+    // 0 + 600 / 62 - 2 = 7, so the view moves down (8 - 7) x 62 = 62 pixels.
+    input::Click(hView, CellClient(pView, 0, 5));
+    MarkRange(pView, 2, 4);
+    Command(ID_LINES_CUT);
+    EXPECT_EQ(pView->GetScrollPosition().y, 62);
+    // The three lines cut left three empty lines at the end of the grid.
+    EXPECT_EQ(std::string(pView->m_program.m_cells + pView->m_program.CellOffset(297, 0), 4),
+              std::string("   \0", 4));
+
+    // Paste at line 9 (the view's top is line 1): t = 9 + 3 = 12; the last line counted in view is
+    // 1 + 9 - 2 = 8, so the view moves (12 - 8) x 62 from 62 to 310.
+    input::Click(hView, CellClient(pView, 0, 9));
+    Command(ID_LINES_PASTE);
+    EXPECT_EQ(pView->GetScrollPosition().y, 310);
+    EXPECT_EQ(std::string(pView->m_program.m_cells + pView->m_program.CellOffset(9, 0), 4), "I01-");
+
+    // No empty line left: the paste is refused with the full model's 300 lines and the view stays.
+    env.Respond().ExpectMessageBox("The program must fit in 300 lines.", IDOK);
+    Command(ID_LINES_PASTE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(pView->GetScrollPosition().y, 310);
+}
+
+// The view scrolled down by the wheel past the selected cell: Cut brings the selected cell's line plus the lines
+// cut back to the top row (t above the top row moves the view up by the rows between).
+TEST_F(LineClipboardViewTest, CutWithTheSelectedLineAboveTheViewScrollsUp) {
+    CZephLADDERView* pView = FullLadderIn600Pixels();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    for (int i = 0; i < 20 && pView->GetScrollPosition().y < 6 * 62; ++i)
+        input::Wheel(hView, CPoint(300, 300), -120);
+    const int top = pView->GetScrollPosition().y;
+    const int topRow = top / 62;
+    ASSERT_GE(topRow, 6);
+    // Lines topRow + 1 and topRow + 2 cut with line 0's cell selected: t = 0 + 2 = 2, above the top row, so
+    // the view moves up by topRow - 2 rows.
+    MarkRange(pView, topRow + 1, topRow + 2);
+    Command(ID_LINES_CUT);
+    EXPECT_EQ(pView->GetScrollPosition().y, top - (topRow - 2) * 62);
+    EXPECT_EQ(pView->GetScrollPosition().y / 62, 2) << "line 2 is the top row";
+}
+
+// A basic model's grid holds 200 lines: a paste without room and a comment row past the 500 comment rows say
+// so, not 300.
+TEST_F(LineClipboardViewTest, ABasicModelsRefusalsNameItsTwoHundredLines) {
+    ASSERT_TRUE(Start());
+    env.Respond().Expect(kModelDialog, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(kTypFileCombo, 1);
+        d.Ok();
+    });
+    Command(ID_FILE_NEW);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->m_program.m_nGridLines, 200);
+    FillLadder(pView);
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 1));
+    MarkRange(pView, 0, 0);
+    Command(ID_LINES_COPY);
+    const CLadProgram before = pView->m_program;
+    env.Respond().ExpectMessageBox("The program must fit in 200 lines.", IDOK);
+    Command(ID_LINES_PASTE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(pView->m_program == before);
+
+    // 500 comment rows below the ladder (a project as a file holds them): W asks for the texts, then refuses.
+    CLadProgram& p = pView->m_program;
+    for (int r = 200; r < 700; ++r)
+        p.m_lineFlags[r] = 1;
+    p.m_nLineCount = 700;
+    input::Click(hView, CellClient(pView, 2, 3));
+    env.Respond().ExpectMessageBox("The program must fit in 200 lines.", IDOK);
+    input::PressKey('W');
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(p.m_nLineCount, 700);
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,122 @@
+// The operand chooser and the block-table dialog opened from QuarnLAD's real view: the chooser's preset from the
+// tool or the cell, and the number typed as one digit and placed with one Enter in both dialogs.
+#include "LadViewTest.h"
+
+#include "lad/dialogs/OperandChooserDlg.h"
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
+
+#include "platform/testing/Input.h"
+
+#include <cstring>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class KeysOnViewTest : public LadViewTest {
+protected:
+    CPoint CellClient(int column, int row) const { return LadShellSession::CellClient(view, column, row); }
+    std::string CellAt(int column, int row) const {
+        const CLadProgram& p = view->m_program;
+        return std::string(p.m_cells + row * p.m_nLineBytes + column * 2, 4);
+    }
+};
+
+// The chooser opens on what the cell will get: with a placing tool its letter and number 01 (D without a
+// number), without one the cell as it stands (R0A normally closed stays R0A closed).
+TEST_F(KeysOnViewTest, ChooserPresetFromTheToolOrTheCell) {
+    CLadProgram& program = view->m_program;
+    const struct {
+        UINT tool; // 0: no tool, a double click on the cell
+        char letter;
+        const char* number; // "" for a kind without a list
+        bool closed;
+    } cases[] = {
+        {ID_TOOL_T, 'T', "01", false},
+        {ID_TOOL_N, 'N', "01", false},
+        {ID_TOOL_D, 'D', "", false},
+        {0, 'R', "0A", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        std::memcpy(program.m_cells, "r0A-", 4);
+        char letter = 0;
+        CString number;
+        int closed = -1;
+        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+            auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+            letter = dlg.Tabs()[(size_t)dlg.CurrentTab()].letter;
+            number = d.IsEnabled(COperandChooserDlg::kNumber) ? d.Text(COperandChooserDlg::kNumber) : CString();
+            closed = d.Checked(COperandChooserDlg::kClosed);
+            d.Cancel();
+        });
+        if (c.tool != 0) {
+            Command(c.tool);
+            platform::test::Click(view->GetSafeHwnd(), CellClient(0, 0));
+            platform::test::PressKey(VK_ESCAPE);
+        } else {
+            platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(0, 0));
+        }
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(letter, c.letter);
+        EXPECT_STREQ(number, c.number);
+        EXPECT_EQ(closed, c.closed ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(CellAt(0, 0), "r0A-") << "Cancel leaves the cell";
+    }
+}
+
+// The I key on the first cell opens the chooser on I01 with the focus in the number list; typing 3 opens the
+// list on I03, and one Enter places I03 (the list closes and the dialog's OK runs). In the block table, End
+// and M open the M page; typing 3 and one Enter places M03 in the coil. A list the user opened himself (F4)
+// keeps the list's own Enter: it only closes.
+TEST_F(KeysOnViewTest, OneDigitAndOneEnterPlaceTheElement) {
+    view->SetFocus();
+    bool chooserShown = false;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        chooserShown = true;
+        EXPECT_TRUE(d.HasFocus(COperandChooserDlg::kNumber));
+        d.Press('3');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "03");
+        EXPECT_TRUE(::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETDROPPEDSTATE, 0, 0));
+        d.Press(VK_RETURN);
+    });
+    platform::test::PressKey('I');
+    EXPECT_TRUE(chooserShown);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(CellAt(0, 0), "I03-");
+
+    bool pageShown = false;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        pageShown = true;
+        EXPECT_TRUE(d.HasFocus(CBlockPage::kNumberCombo));
+        d.Press('3');
+        EXPECT_STREQ(d.Text(CBlockPage::kNumberCombo), "03");
+        d.Press(VK_RETURN);
+    });
+    platform::test::PressKey(VK_END);
+    platform::test::PressKey('M');
+    EXPECT_TRUE(pageShown);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const char m03[4] = {7, 'M', '0', '3'};
+    EXPECT_EQ(CellAt(6, 0), std::string(m03, 4));
+
+    // The list opened with F4: Enter chooses and closes it; the dialog stays until the second Enter.
+    bool openAfterEnter = true, stillShown = false;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        d.Press(VK_F4);
+        EXPECT_TRUE(::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETDROPPEDSTATE, 0, 0));
+        d.Press(VK_RETURN);
+        openAfterEnter = ::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETDROPPEDSTATE, 0, 0) != 0;
+        stillShown = ::IsWindowVisible(d.Window()) != FALSE;
+        d.Press(VK_RETURN);
+    });
+    platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(0, 0)); // I03
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_FALSE(openAfterEnter);
+    EXPECT_TRUE(stillShown);
+}
+
+} // namespace
+} // namespace lad::test
