@@ -9,9 +9,11 @@
 #include "fbd/app/Globals.h"
 #include "fbd/app/ProjectLimits.h"
 #include "fbd/program/TextHelpers.h"
+#include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -55,9 +57,30 @@ CPoint ReadSheetPoint(CArchive& ar) {
     return pt;
 }
 
-// The panel's language is numbered from 1, on every path that reads it.
+// Word i of the table of 40 words after the pages-across word: the analog outputs' modes (0-3) and raw values
+// (4-7), the words nothing uses (8-38), the panel menu mask (39).
+int& StoredTableWord(CFbdProgramData& view, int i) {
+    if (i < kAqOperands)
+        return view.m_aqModes[i];
+    if (i < 2 * kAqOperands)
+        return view.m_aqRawValues[i - kAqOperands];
+    if (i < kStoredTableWords - 1)
+        return view.m_storedTableSpare[i - 2 * kAqOperands];
+    return view.m_nMenuHideMask;
+}
+
+// The panel's language is numbered from 1 where the file holds no language of its own (a section 10 that
+// ends early takes it from the table's place).
 void ClampPanelLanguage(CFbdProgramData& view) {
     if (view.m_nPanelLanguage < 1)
+        view.m_nPanelLanguage = 1;
+}
+
+// The language word of group 11a is kept as stored when a relay can have reported it (a hex byte, 0-255: a
+// project linked to a relay of language 0 stores 0), so Open then Save writes the bytes the file held; any
+// other value is damage and reads as language 1.
+void KeepStoredPanelLanguage(CFbdProgramData& view) {
+    if (view.m_nPanelLanguage < 0 || view.m_nPanelLanguage > 0xFF)
         view.m_nPanelLanguage = 1;
 }
 
@@ -506,7 +529,9 @@ void ApplyBlockToView(CItemBase& b, CFbdProgramData& view) {
 // The file keeps a channel's simulated input value in the channel's Ai block only. A channel whose V block
 // stands without one gets back the value its stored V value was made from, (V - offset) / gain, so the sheet
 // shows the V value that was saved and the V dialog opens on its input value. A gain of 0 leaves nothing to
-// take back: the channel keeps 0.
+// take back: the channel keeps 0. The sheet keeps what it shows (CV::Draw), so the value taken back is one
+// whose V value, worked as the sheet works it, is the stored one to the last bit: opening alone changes
+// nothing a save writes.
 void ChannelValuesFromVBlocks(CFbdProgramData& view) {
     bool hasAi[kAnalogChannels + 1] = {};
     for (const CItemBase* p : view.m_blockList.m_blocks)
@@ -519,8 +544,25 @@ void ChannelValuesFromVBlocks(CFbdProgramData& view) {
         const int n = SymbolOperandNumber(p->m_strSymbol);
         if (n < 1 || n > kAnalogChannels || hasAi[n] || view.m_analogGain[n - 1] == 0)
             continue;
-        const float v = static_cast<const CV*>(p)->m_fValue;
-        view.m_analogValues[n] = (v - (float)view.m_analogOffset[n - 1]) / (float)view.m_analogGain[n - 1];
+        const CV& block = *static_cast<const CV*>(p);
+        const float v = block.m_fValue;
+        float& channel = view.m_analogValues[n];
+        channel = (v - (float)view.m_analogOffset[n - 1]) / (float)view.m_analogGain[n - 1];
+        // The quotient may miss by a bit or two: the nearest neighbours that give v exactly are taken.
+        BlockViewScope shown(&view);
+        const float first = channel;
+        for (int step = 1; step <= 4 && block.ComputeValue() != v; ++step) {
+            for (const float toward : {INFINITY, -INFINITY}) {
+                float candidate = first;
+                for (int k = 0; k < step; ++k)
+                    candidate = std::nextafter(candidate, toward);
+                channel = candidate;
+                if (block.ComputeValue() == v)
+                    break;
+            }
+        }
+        if (block.ComputeValue() != v)
+            channel = first;
     }
 }
 
@@ -680,9 +722,8 @@ std::vector<int> CFbdDocData::SaveProject(CArchive& ar, CFbdProgramData& view) {
             StoreStimulus(ar, r);
         ar << view.m_nPagesAcross;
     }
-    for (int v : view.m_aqModes)
-        ar << v;
-    ar << view.m_nMenuHideMask;
+    for (int i = 0; i < kStoredTableWords; ++i)
+        ar << StoredTableWord(view, i);
     ar << view.m_nPanelLanguage << view.m_nPanelCharset;
     ar << view.m_relaySettings[0] << view.m_relaySettings[1] << view.m_bSignedValues;
     ar << m_bUseTyp2;
@@ -837,22 +878,20 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
             Refuse();
     }
     if (version.HasSection10()) {
-        // The table of 40 words: the analog outputs' modes, then the panel menu mask (0, every entry shown, in
-        // the files written before it was kept there). Files that end early here hold the two language words
-        // where the table now stands.
+        // The table of 40 words: the analog outputs' modes and raw values, then the panel menu mask (0, every
+        // entry shown, in the files written before it was kept there). Files that end early here hold the two
+        // language words where the table now stands.
         for (int i = 0; i < kStoredTableWords; ++i) {
             if (ar.GetBytesLeft() == 0) {
                 view.m_nPanelLanguage = view.m_aqModes[0];
                 view.m_nPanelCharset = view.m_aqModes[1];
+                // Those words were the language pair, not modes: every output keeps the voltage mode 0.
                 view.m_aqModes[0] = 0;
-                view.m_aqModes[1] = 1;
+                view.m_aqModes[1] = 0;
                 ClampPanelLanguage(view);
                 break;
             }
-            if (i < kAqModeEntries)
-                ar >> view.m_aqModes[i];
-            else
-                ar >> view.m_nMenuHideMask;
+            ar >> StoredTableWord(view, i);
         }
     }
     LoadTrailingGroups(ar, view);
@@ -870,7 +909,7 @@ void CFbdDocData::LoadTrailingGroups(CArchive& ar, CFbdProgramData& view) {
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_nPanelLanguage >> view.m_nPanelCharset;
-    ClampPanelLanguage(view);
+    KeepStoredPanelLanguage(view);
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_relaySettings[0] >> view.m_relaySettings[1] >> view.m_bSignedValues;

@@ -308,8 +308,12 @@ void BuildEveryKindDiagram(CFbdProgramData& view) {
     r1.m_nInputLevel = 1;
     view.m_stimuli.push_back(r1);
     view.m_stimuli.push_back(StimulusRecord{});
-    for (int i = 0; i < kAqModeEntries; ++i)
+    for (int i = 0; i < kAqOperands; ++i) {
         view.m_aqModes[i] = 250 + i;
+        view.m_aqRawValues[i] = 254 + i;
+    }
+    for (int i = 0; i < kStoredTableSpare; ++i)
+        view.m_storedTableSpare[i] = 258 + i;
     view.m_nPanelLanguage = 2;
     view.m_nPanelCharset = 1;
     view.m_relaySettings[0] = 5;
@@ -318,6 +322,30 @@ void BuildEveryKindDiagram(CFbdProgramData& view) {
     view.m_nDstMode = 2;
     for (int i = 0; i < kDstValues; ++i)
         view.m_dstRules[1][i] = 40 + i;
+}
+
+Bytes Head(const std::string& header, int nModelIndex, int nPagesDown) {
+    Bytes b;
+    b.str(header).dw(0).dw(nPagesDown).dw(0).dw(0).dw(1).dw(nModelIndex).dw(1).dw(1).dw(0);
+    for (int i = 0; i < 4; ++i)
+        b.dw(10).dw(0).dw(0);
+    b.zeros(1280);
+    return b;
+}
+
+Bytes& Common(Bytes& b, int nType, int nPins, const std::string& symbol, int x, int y) {
+    return b.dw(1).dw(nType).dw(nPins).f(1.0f).pt(x, y).str(symbol).str("");
+}
+
+Bytes& Section8(Bytes& b) {
+    b.dw(0).zeros(6000).dw(0);
+    for (int i = 0; i < 4; ++i)
+        b.dw(10).dw(0).dw(0);
+    return b;
+}
+
+Bytes& Section9(Bytes& b) {
+    return b.dw(0).dw(1);
 }
 
 } // namespace fbd::test
