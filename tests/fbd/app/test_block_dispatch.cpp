@@ -260,6 +260,47 @@ protected:
         DoubleClick(pV);
         return t;
     }
+    // What a V block's dialog shows when a double click opens it, against the texts expected.
+    void ExpectVDialog(const CItemBase* pV, const char* value, const char* gain, const char* offset,
+                       const char* result) {
+        const VDialogTexts shown = ShownVDialog(pV);
+        EXPECT_STREQ(shown.value, value);
+        EXPECT_STREQ(shown.gain, gain);
+        EXPECT_STREQ(shown.offset, offset);
+        EXPECT_STREQ(shown.result, result);
+    }
+    struct AqDialogTexts {
+        CString mode, value, info;
+    };
+    // An analog output's dialog opened by a double click: what it shows; then OK, after typing a label when
+    // one is given.
+    AqDialogTexts OkAqDialog(const char* symbol, const char* label = nullptr) {
+        AqDialogTexts t;
+        env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
+            t.mode = d.Text(CAQDlg::kModeCombo);
+            t.value = d.Text(CAQDlg::kValueEdit);
+            t.info = d.Text(CAQDlg::kInfo);
+            if (label != nullptr)
+                d.Type(1004, label);
+            d.Ok();
+        });
+        DoubleClick(Find(symbol));
+        return t;
+    }
+    // A V block placed and given V02 with value 1.00, gain 20 and offset +3 (23.00) in its dialog.
+    CV* PlaceV02() {
+        const int b = Place(ID_TOOL_V_INPUT, {370, 120});
+        EXPECT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "V01");
+        env.Respond().Expect(CVDlg::IDD, [](DialogDriver& d) {
+            d.SelectComboIndex(CVDlg::kNames, 1); // V02
+            d.Type(CVDlg::kValueEdit, "1.00");
+            d.Type(CVDlg::kGain, "20");
+            d.Type(CVDlg::kOffset, "+3");
+            d.Ok();
+        });
+        DoubleClick(pView->m_editor.BlockAt(b));
+        return static_cast<CV*>(Find("V02"));
+    }
     CItemBase* Find(const char* symbol) const {
         for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
             if (p != nullptr && p->m_strSymbol == symbol)
@@ -947,18 +988,10 @@ TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheSavedValueAndMode) {
     SaveAs("aq.gfb");
     ASSERT_NE(CloseAndOpen("aq.gfb"), nullptr);
 
-    CString value, info, mode;
-    env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
-        value = d.Text(CAQDlg::kValueEdit);
-        info = d.Text(CAQDlg::kInfo);
-        mode = d.Text(CAQDlg::kModeCombo);
-        d.Type(1004, "pump");
-        d.Ok();
-    });
-    DoubleClick(Find("AQ01"));
-    EXPECT_STREQ(value, "2047");
-    EXPECT_STREQ(mode, "Current 0-20mA");
-    EXPECT_STREQ(info, "Current 0-20mA   DRD4  value:05.00");
+    const AqDialogTexts shown = OkAqDialog("AQ01", "pump");
+    EXPECT_STREQ(shown.value, "2047");
+    EXPECT_STREQ(shown.mode, "Current 0-20mA");
+    EXPECT_STREQ(shown.info, "Current 0-20mA   DRD4  value:05.00");
     EXPECT_EQ(static_cast<CAQ*>(Find("AQ01"))->m_nParam, 500);
     EXPECT_EQ(pView->m_program.m_aqModes[0], 1);
     SaveAs("aq-labelled.gfb");
@@ -1025,17 +1058,7 @@ TEST_F(BlockDispatchTest, AnalogOutputModeSetWhileSimulatingLimitsTheNextScan) {
 // 1.00, gain 20, offset +3 and result 23.00.
 TEST_F(BlockDispatchTest, VValueWithoutItsAnalogInputSurvivesOpenAndSave) {
     ASSERT_TRUE(Open(21));
-    const int b = Place(ID_TOOL_V_INPUT, {370, 120});
-    ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "V01");
-    env.Respond().Expect(CVDlg::IDD, [](DialogDriver& d) {
-        d.SelectComboIndex(CVDlg::kNames, 1); // V02
-        d.Type(CVDlg::kValueEdit, "1.00");
-        d.Type(CVDlg::kGain, "20");
-        d.Type(CVDlg::kOffset, "+3");
-        d.Ok();
-    });
-    DoubleClick(pView->m_editor.BlockAt(b));
-    const CItemBase* v = Find("V02");
+    const CItemBase* v = PlaceV02();
     ASSERT_NE(v, nullptr);
     ASSERT_FLOAT_EQ(static_cast<const CV*>(v)->m_fValue, 23.0f);
     Draw();
@@ -1052,11 +1075,7 @@ TEST_F(BlockDispatchTest, VValueWithoutItsAnalogInputSurvivesOpenAndSave) {
     EXPECT_EQ(SaveAs("v-again.gfb"), first);
     EXPECT_FALSE(pView->GetDocument()->IsModified());
 
-    const VDialogTexts shown = ShownVDialog(opened);
-    EXPECT_STREQ(shown.value, "1.00");
-    EXPECT_STREQ(shown.gain, "20");
-    EXPECT_STREQ(shown.offset, "+3");
-    EXPECT_STREQ(shown.result, "23.00");
+    ExpectVDialog(opened, "1.00", "20", "+3", "23.00");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -1089,11 +1108,7 @@ TEST_F(BlockDispatchTest, ValueDialogEditWhileSimulatingIsTheProjectsAfterSimula
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
     EXPECT_FLOAT_EQ(v->m_fValue, 3.0f);
 
-    const VDialogTexts shown = ShownVDialog(v);
-    EXPECT_STREQ(shown.value, "0.50");
-    EXPECT_STREQ(shown.gain, "10");
-    EXPECT_STREQ(shown.offset, "-2");
-    EXPECT_STREQ(shown.result, "3.00");
+    ExpectVDialog(v, "0.50", "10", "-2", "3.00");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -1103,16 +1118,7 @@ TEST_F(BlockDispatchTest, ValueDialogEditWhileSimulatingIsTheProjectsAfterSimula
 // edit writes the same bytes, and the V dialog opens on value 1.00, gain 10, offset +3 and result 13.00.
 TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt) {
     ASSERT_TRUE(Open(21));
-    const int b = Place(ID_TOOL_V_INPUT, {370, 120});
-    env.Respond().Expect(CVDlg::IDD, [](DialogDriver& d) {
-        d.SelectComboIndex(CVDlg::kNames, 1); // V02
-        d.Type(CVDlg::kValueEdit, "1.00");
-        d.Type(CVDlg::kGain, "20");
-        d.Type(CVDlg::kOffset, "+3");
-        d.Ok();
-    });
-    DoubleClick(pView->m_editor.BlockAt(b));
-    auto* v = static_cast<CV*>(Find("V02"));
+    CV* v = PlaceV02();
     ASSERT_NE(v, nullptr);
     Draw();
     ASSERT_FLOAT_EQ(v->m_fValue, 23.0f);
@@ -1141,11 +1147,7 @@ TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt)
     }
     EXPECT_FLOAT_EQ(opened->m_fValue, 13.0f);
     EXPECT_EQ(SaveAs("v-gain-again.gfb"), first);
-    const VDialogTexts shown = ShownVDialog(opened);
-    EXPECT_STREQ(shown.value, "1.00");
-    EXPECT_STREQ(shown.gain, "10");
-    EXPECT_STREQ(shown.offset, "+3");
-    EXPECT_STREQ(shown.result, "13.00");
+    ExpectVDialog(opened, "1.00", "10", "+3", "13.00");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -1195,24 +1197,16 @@ TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheRawValueTyped) {
         });
         DoubleClick(pView->m_editor.BlockAt(b));
     }
-    auto shownValue = [&](const char* symbol) {
-        CString value;
-        env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
-            value = d.Text(CAQDlg::kValueEdit);
-            d.Cancel();
-        });
-        DoubleClick(Find(symbol));
-        return value;
-    };
-    for (const Output& o : outputs) {
-        EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
-        EXPECT_STREQ(shownValue(o.symbol), o.typed) << o.symbol;
-    }
-    SaveAs("aq-raw.gfb");
-    ASSERT_NE(CloseAndOpen("aq-raw.gfb"), nullptr);
-    for (const Output& o : outputs) {
-        EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
-        EXPECT_STREQ(shownValue(o.symbol), o.typed) << o.symbol;
+    // Reopened (OK without an edit each time, which keeps the output value) and after Save and Open.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Output& o : outputs) {
+            EXPECT_STREQ(OkAqDialog(o.symbol).value, o.typed) << o.symbol << " pass " << pass;
+            EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
+        }
+        if (pass == 0) {
+            SaveAs("aq-raw.gfb");
+            ASSERT_NE(CloseAndOpen("aq-raw.gfb"), nullptr);
+        }
     }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
@@ -1257,17 +1251,10 @@ TEST_F(HandMadeFileTest, OlderFileEndingAfterTheLanguageKeepsVoltageOutputs) {
     EXPECT_EQ(pView->m_program.m_nPanelLanguage, 3);
     EXPECT_EQ(pView->m_program.m_nPanelCharset, 1);
 
-    CString mode, value, info;
-    env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
-        mode = d.Text(CAQDlg::kModeCombo);
-        value = d.Text(CAQDlg::kValueEdit);
-        info = d.Text(CAQDlg::kInfo);
-        d.Ok();
-    });
-    DoubleClick(Find("AQ02"));
-    EXPECT_STREQ(mode, "Voltage 0-10V");
-    EXPECT_STREQ(value, "1024");
-    EXPECT_STREQ(info, "Voltage 0-10V   DRD5  value:02.50");
+    const AqDialogTexts shown = OkAqDialog("AQ02");
+    EXPECT_STREQ(shown.mode, "Voltage 0-10V");
+    EXPECT_STREQ(shown.value, "1024");
+    EXPECT_STREQ(shown.info, "Voltage 0-10V   DRD5  value:02.50");
     EXPECT_EQ(static_cast<CAQ*>(Find("AQ02"))->m_nParam, 250);
 
     const std::string saved = SaveAs("older-saved.gfb");
