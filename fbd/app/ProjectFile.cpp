@@ -9,11 +9,9 @@
 #include "fbd/app/Globals.h"
 #include "fbd/app/ProjectLimits.h"
 #include "fbd/program/TextHelpers.h"
-#include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -529,9 +527,9 @@ void ApplyBlockToView(CItemBase& b, CFbdProgramData& view) {
 // The file keeps a channel's simulated input value in the channel's Ai block only. A channel whose V block
 // stands without one gets back the value its stored V value was made from, (V - offset) / gain, so the sheet
 // shows the V value that was saved and the V dialog opens on its input value. A gain of 0 leaves nothing to
-// take back: the channel keeps 0. The sheet keeps what it shows (CV::Draw), so the value taken back is one
-// whose V value, worked as the sheet works it, is the stored one to the last bit: opening alone changes
-// nothing a save writes.
+// take back: the channel keeps 0. The sheet keeps what it shows (CV::Draw); a V value the dialog or the sheet
+// made (offset + value x gain, in floats) comes back from this quotient to the last bit, so opening alone
+// changes nothing a save writes.
 void ChannelValuesFromVBlocks(CFbdProgramData& view) {
     bool hasAi[kAnalogChannels + 1] = {};
     for (const CItemBase* p : view.m_blockList.m_blocks)
@@ -544,25 +542,8 @@ void ChannelValuesFromVBlocks(CFbdProgramData& view) {
         const int n = SymbolOperandNumber(p->m_strSymbol);
         if (n < 1 || n > kAnalogChannels || hasAi[n] || view.m_analogGain[n - 1] == 0)
             continue;
-        const CV& block = *static_cast<const CV*>(p);
-        const float v = block.m_fValue;
-        float& channel = view.m_analogValues[n];
-        channel = (v - (float)view.m_analogOffset[n - 1]) / (float)view.m_analogGain[n - 1];
-        // The quotient may miss by a bit or two: the nearest neighbours that give v exactly are taken.
-        BlockViewScope shown(&view);
-        const float first = channel;
-        for (int step = 1; step <= 4 && block.ComputeValue() != v; ++step) {
-            for (const float toward : {INFINITY, -INFINITY}) {
-                float candidate = first;
-                for (int k = 0; k < step; ++k)
-                    candidate = std::nextafter(candidate, toward);
-                channel = candidate;
-                if (block.ComputeValue() == v)
-                    break;
-            }
-        }
-        if (block.ComputeValue() != v)
-            channel = first;
+        const float v = static_cast<const CV*>(p)->m_fValue;
+        view.m_analogValues[n] = (v - (float)view.m_analogOffset[n - 1]) / (float)view.m_analogGain[n - 1];
     }
 }
 
