@@ -55,16 +55,10 @@ CPoint ReadSheetPoint(CArchive& ar) {
     return pt;
 }
 
-// Word i of the table of 40 words after the pages-across word: the analog outputs' modes (0-3) and raw values
-// (4-7), the words nothing uses (8-38), the panel menu mask (39).
+// Word i of the table of 40 words after the pages-across word: the analog outputs' mode table (0-38), the
+// panel menu mask (39).
 int& StoredTableWord(CFbdProgramData& view, int i) {
-    if (i < kAqOperands)
-        return view.m_aqModes[i];
-    if (i < 2 * kAqOperands)
-        return view.m_aqRawValues[i - kAqOperands];
-    if (i < kStoredTableWords - 1)
-        return view.m_storedTableSpare[i - 2 * kAqOperands];
-    return view.m_nMenuHideMask;
+    return i < kAqModeEntries ? view.m_aqModes[i] : view.m_nMenuHideMask;
 }
 
 // The panel's language is numbered from 1 where the file holds no language of its own (a section 10 that
@@ -859,8 +853,8 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
             Refuse();
     }
     if (version.HasSection10()) {
-        // The table of 40 words: the analog outputs' modes and raw values, then the panel menu mask (0, every
-        // entry shown, in the files written before it was kept there). Files that end early here hold the two
+        // The table of 40 words: the analog outputs' modes, then the panel menu mask (0, every entry shown, in
+        // the files written before it was kept there). Files that end early here hold the two
         // language words where the table now stands.
         for (int i = 0; i < kStoredTableWords; ++i) {
             if (ar.GetBytesLeft() == 0) {

@@ -443,9 +443,10 @@ INT_PTR RunAnalogOutputDialog(CItemBase& block, const BlockDialogContext& ctx, B
     CAQDlg dlg;
     Preset(dlg, block, ctx);
     const int n = NumberAfter(block.m_strSymbol, 2, kAqOperands);
-    // The modes and raw values are the program's. A raw value that no longer gives its block's output value
-    // (the block was changed otherwise: a Read, the Key Pad, a file of before) gives way to one worked back
-    // from the block, so the dialog opens on what the project holds and OK alone changes nothing.
+    // The modes are the program's, and so are the raw values typed this session. A raw value that does not
+    // give its block's output value (none typed since the project was opened, or the block changed otherwise:
+    // a Read, the Key Pad) gives way to one worked back from the block, so the dialog opens on what the
+    // project holds and OK alone changes nothing.
     if (ctx.pProgram != nullptr) {
         std::copy_n(ctx.pProgram->m_aqModes, kAqOperands, dlg.m_nModes);
         std::copy_n(ctx.pProgram->m_aqRawValues, kAqOperands, dlg.m_nValues);

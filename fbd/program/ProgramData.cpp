@@ -125,7 +125,6 @@ void CFbdProgram::SwapProjectData(CFbdProgram& o) {
     SwapArray(m_nAnalogOutValues, o.m_nAnalogOutValues);
     SwapArray(m_aqModes, o.m_aqModes);
     SwapArray(m_aqRawValues, o.m_aqRawValues);
-    SwapArray(m_storedTableSpare, o.m_storedTableSpare);
     SwapArray(m_specialDr, o.m_specialDr);
 }
 

@@ -28,8 +28,8 @@ inline constexpr int kSysSettings = 9;
 inline constexpr int kAnalogChannels = 8;
 inline constexpr int kTitleBlockTexts = 6;
 inline constexpr int kTitleFieldBytes = 1000;
-// The file's table after the pages-across word: 40 words, the analog outputs' modes and raw values first, the
-// panel menu mask last (docs/fbd-app.md).
+// The file's table after the pages-across word: 40 words, the analog outputs' modes first, the panel menu
+// mask last (docs/fbd-app.md).
 inline constexpr int kStoredTableWords = 40;
 inline constexpr int kRelaySettings = 5;
 inline constexpr int kDstGroups = 3;
@@ -40,10 +40,10 @@ inline constexpr int kMaxPagesAcross = 8;
 inline constexpr int kMaxPagesDown = 8;
 // User glyphs the project file holds: the first 40 of the 60.
 inline constexpr int kStoredUserGlyphs = 40;
-// Analog outputs AQ01-AQ04, whose output mode and raw value the AQ dialog sets per operand; the project file's
-// table of 40 words holds the modes in words 0-3 and the raw values in words 4-7; words 8-38 are kept as read.
+// Analog outputs AQ01-AQ04, whose output mode the AQ dialog sets per operand; the mode table is the project
+// file's table of 40 words (AQ n at element n - 1; the other entries are kept as read).
 inline constexpr int kAqOperands = 4;
-inline constexpr int kStoredTableSpare = kStoredTableWords - 1 - 2 * kAqOperands;
+inline constexpr int kAqModeEntries = kStoredTableWords - 1;
 // Data registers 201-240 without a block of their own: register n at index n - kSpecialDrFirst.
 inline constexpr int kSpecialDrFirst = 201;
 inline constexpr int kSpecialDrCount = 40;
@@ -141,16 +141,14 @@ public:
     int m_nTempValues[kValueTableSize] = {};
     int m_nAnalogOutValues[kValueTableSize] = {};
     // The analog outputs' modes, AQ n at element n - 1: 0-3, 1 and 3 the current outputs (limited to half
-    // the range).
-    int m_aqModes[kAqOperands] = {};
-    // The raw value 0-4095 the user gave each analog output in its dialog, AQ n at element n - 1. The block
-    // keeps the output value made from it (CAQ::m_nParam, 0-1000, which the relay and the simulation take);
-    // many raw values give one output value, so the dialog shows this raw value while it still gives the
-    // block's value, and one worked back from the block's value once the block changed otherwise (a Read,
-    // the Key Pad, a file of before).
+    // the range). The project file stores the whole table, before the menu mask.
+    int m_aqModes[kAqModeEntries] = {};
+    // The raw value 0-4095 the user gave each analog output in its dialog this session, AQ n at element n - 1.
+    // The block keeps the output value made from it (CAQ::m_nParam, 0-1000, which the file, the relay and the
+    // simulation take); many raw values give one output value, so the dialog shows this raw value while it
+    // still gives the block's value, and one worked back from the block's value otherwise (after an Open, a
+    // Read, the Key Pad). The file has no place of its own for it: the words after the modes are the table's.
     int m_aqRawValues[kAqOperands] = {};
-    // Words 8-38 of the file's table, which nothing uses: kept as read.
-    int m_storedTableSpare[kStoredTableSpare] = {};
     // Data registers 201-240 (the one table of them): a Read brings 208-227 from the relay, a Write sends
     // them, the simulation reads a register above 200 that has no block here and counts the pulse output's
     // total into register 201.

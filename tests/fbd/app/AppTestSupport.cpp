@@ -308,12 +308,8 @@ void BuildEveryKindDiagram(CFbdProgramData& view) {
     r1.m_nInputLevel = 1;
     view.m_stimuli.push_back(r1);
     view.m_stimuli.push_back(StimulusRecord{});
-    for (int i = 0; i < kAqOperands; ++i) {
+    for (int i = 0; i < kAqModeEntries; ++i)
         view.m_aqModes[i] = 250 + i;
-        view.m_aqRawValues[i] = 254 + i;
-    }
-    for (int i = 0; i < kStoredTableSpare; ++i)
-        view.m_storedTableSpare[i] = 258 + i;
     view.m_nPanelLanguage = 2;
     view.m_nPanelCharset = 1;
     view.m_relaySettings[0] = 5;

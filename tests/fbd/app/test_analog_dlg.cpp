@@ -309,7 +309,7 @@ TEST_F(AnalogDlgTest, OperandsBeyondTheTablesWriteNothing) {
         EXPECT_EQ(program.m_analogGain[i], before.m_analogGain[i]);
         EXPECT_EQ(program.m_analogOffset[i], before.m_analogOffset[i]);
     }
-    for (int i = 0; i < kAqOperands; ++i)
+    for (int i = 0; i < kAqModeEntries; ++i)
         EXPECT_EQ(program.m_aqModes[i], before.m_aqModes[i]);
 }
 

@@ -1177,8 +1177,11 @@ TEST_F(BlockDispatchTest, ValueDialogResultFollowsTheTyping) {
 }
 
 // Two analog outputs given raw values that share their output value with a neighbour: AQ01 3000 (7.33 V, as
-// 3002 is) and AQ02 1234 (3.01 V, as 1233 is). Each dialog opens again on what was typed, and so after Save
-// and Open; the blocks keep 733 and 301.
+// 3002 is) and AQ02 1234 (3.01 V, as 1233 is). Each dialog opens again on what was typed while the session
+// lasts; the blocks keep 733 and 301. The file has no place for a raw value: the save holds the blocks' 733
+// and 301 and the table after the pages-across word is all zero (the modes, AQ01-AQ04 voltage, and the words
+// after them), and after Open each dialog works its raw value back from its block: 733 x 4095 / 1000 =
+// 3001.6, shown as 3002; 301 x 4095 / 1000 = 1232.6, shown as 1233.
 TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheRawValueTyped) {
     ASSERT_TRUE(Open(21)); // Zeph-20HT-DL: analog outputs
     struct Output {
@@ -1186,8 +1189,9 @@ TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheRawValueTyped) {
         CPoint at;
         const char* typed;
         int value;
+        const char* opened;
     };
-    const Output outputs[] = {{"AQ01", {370, 120}, "3000", 733}, {"AQ02", {370, 300}, "1234", 301}};
+    const Output outputs[] = {{"AQ01", {370, 120}, "3000", 733, "3002"}, {"AQ02", {370, 300}, "1234", 301, "1233"}};
     for (const Output& o : outputs) {
         const int b = Place(ID_TOOL_ANALOG_OUTPUT, o.at);
         ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, o.symbol);
@@ -1197,17 +1201,25 @@ TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheRawValueTyped) {
         });
         DoubleClick(pView->m_editor.BlockAt(b));
     }
-    // Reopened (OK without an edit each time, which keeps the output value) and after Save and Open.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Reopened twice (OK without an edit each time, which keeps the output value).
+    for (int pass = 0; pass < 2; ++pass)
         for (const Output& o : outputs) {
             EXPECT_STREQ(OkAqDialog(o.symbol).value, o.typed) << o.symbol << " pass " << pass;
             EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
         }
-        if (pass == 0) {
-            SaveAs("aq-raw.gfb");
-            ASSERT_NE(CloseAndOpen("aq-raw.gfb"), nullptr);
-        }
+    const std::string saved = SaveAs("aq-raw.gfb");
+    for (const Output& o : outputs)
+        EXPECT_NE(saved.find(Bytes{}.str(o.symbol).str("").dw(o.value).s), std::string::npos) << o.symbol;
+    // The table of 40 words stands before the 13 words of the trailing groups.
+    ASSERT_GT(saved.size(), (size_t)(53 * 4));
+    EXPECT_EQ(saved.substr(saved.size() - 53 * 4, 40 * 4), Bytes{}.zeros(40 * 4).s);
+
+    ASSERT_NE(CloseAndOpen("aq-raw.gfb"), nullptr);
+    for (const Output& o : outputs) {
+        EXPECT_STREQ(OkAqDialog(o.symbol).value, o.opened) << o.symbol;
+        EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
     }
+    EXPECT_EQ(SaveAs("aq-raw-again.gfb"), saved);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -1258,10 +1270,10 @@ TEST_F(HandMadeFileTest, OlderFileEndingAfterTheLanguageKeepsVoltageOutputs) {
     EXPECT_EQ(static_cast<CAQ*>(Find("AQ02"))->m_nParam, 250);
 
     const std::string saved = SaveAs("older-saved.gfb");
-    // The table's first two words (the modes of AQ01 and AQ02), the raw values after them, then the rest
-    // (words 8-38 and the menu mask) and the 13 words of the trailing groups.
+    // The table's first two words (the modes of AQ01 and AQ02) and the rest of it, then the 13 words of the
+    // trailing groups.
     const size_t table = saved.size() - 13 * 4 - 40 * 4;
-    EXPECT_EQ(saved.substr(table, 32), Bytes{}.dw(0).dw(0).dw(0).dw(0).dw(0).dw(1024).dw(0).dw(0).s);
+    EXPECT_EQ(saved.substr(table, 40 * 4), Bytes{}.zeros(40 * 4).s);
     EXPECT_EQ(saved.substr(table + 160, 8), Bytes{}.dw(3).dw(1).s);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }

@@ -694,10 +694,8 @@ TEST_F(TempPanelTest, ValuesGoToTheViewInTwoUnitsAndToTheBlock) {
     Type(2, "36.6");
     EXPECT_EQ(pView->m_program.m_nTempValues[3], 366);
     EXPECT_EQ(pView->PanelValues().m_tempF10[2], 979);
-    // The project's stored table of 40 words (the analog outputs' modes and raw values) is not the panel's.
+    // The project's stored table of 40 words (the analog outputs' modes) is not the panel's.
     for (int v : pView->m_program.m_aqModes)
-        EXPECT_EQ(v, 0);
-    for (int v : pView->m_program.m_aqRawValues)
         EXPECT_EQ(v, 0);
 }
 
@@ -735,8 +733,7 @@ TEST_F(TempPanelTest, SlidersStepADegreeWithinTheRangeAndStoppingResetsEverythin
         EXPECT_FLOAT_EQ(pPanel->m_fValue[c], 0.0f);
         EXPECT_EQ(pView->m_program.m_nTempValues[c + 1], 0);
         EXPECT_EQ(pView->PanelValues().m_tempF10[c], 320);
-        EXPECT_EQ(pView->m_program.m_aqModes[c], 0);
-        EXPECT_EQ(pView->m_program.m_aqRawValues[c], 0);
+        EXPECT_EQ(pView->m_program.m_aqModes[c + 1], 0);
     }
     EXPECT_EQ(static_cast<CAT*>(pAt)->m_nParam, 0);
     // The next start shows it again.

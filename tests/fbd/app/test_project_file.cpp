@@ -131,9 +131,9 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     s.m_nInputLevel = 8;
     view.m_stimuli.push_back(s);
     view.m_nPagesAcross = 3;
-    view.m_aqModes[1] = 3;        // AQ2 a current output
-    view.m_aqRawValues[2] = 3000; // AQ3 as typed
-    view.m_storedTableSpare[30] = 41;
+    view.m_aqModes[1] = 3; // AQ2 a current output
+    view.m_aqModes[38] = 41;
+    view.m_aqRawValues[2] = 3000; // typed for AQ3 this session: no word of the file
     view.m_nMenuHideMask = 0x2402;
     view.m_nPanelLanguage = 2;
     view.m_nPanelCharset = 3;
@@ -162,9 +162,8 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     for (int i = 4; i < 8; ++i)
         b.dw(10).dw(i == 4 ? -3 : 0).dw(i == 7 ? 1 : 0);
     b.dw(1).dw(3).dw(7).dw(8).dw(1).dw(4).dw(2).dw(5).dw(6).str("c").str("a").str("b").dw(3);
-    // The table: the analog outputs' modes in words 0-3 and raw values in words 4-7, words 8-38 as read, the
-    // panel menu mask in its last word.
-    b.dw(0).dw(3).dw(0).dw(0).dw(0).dw(0).dw(3000).dw(0).zeros(30 * 4).dw(41).dw(0x2402);
+    // The table: the analog outputs' modes in words 0-38, the panel menu mask in its last word.
+    b.dw(0).dw(3).zeros(36 * 4).dw(41).dw(0x2402);
     b.dw(2).dw(3).dw(4).dw(5).dw(1).dw(0).dw(0).dw(1).dw(2).dw(3).dw(4).dw(5).dw(108);
 
     // Block pages: the common part carries m_nPage; only the input was given page 1.
@@ -181,8 +180,8 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     CFbdProgramData view2;
     ASSERT_EQ(ReadFromBytes(b.s, doc2, view2), ProjectReadStatus::Ok);
     EXPECT_EQ(view2.m_aqModes[1], 3);
-    EXPECT_EQ(view2.m_aqRawValues[2], 3000);
-    EXPECT_EQ(view2.m_storedTableSpare[30], 41);
+    EXPECT_EQ(view2.m_aqModes[38], 41);
+    EXPECT_EQ(view2.m_aqRawValues[2], 0);
     EXPECT_EQ(view2.m_nMenuHideMask, 0x2402);
 }
 
