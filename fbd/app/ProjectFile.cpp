@@ -68,11 +68,10 @@ void ClampPanelLanguage(CFbdProgramData& view) {
         view.m_nPanelLanguage = 1;
 }
 
-// The language word of group 11a is kept as stored when a relay can have reported it (a hex byte, 0-255: a
-// project linked to a relay of language 0 stores 0), so Open then Save writes the bytes the file held; any
-// other value is damage and reads as language 1.
+// The language word of group 11a: a language below 0 reads as 1; 0 is kept as stored (a project linked to a
+// relay of language 0 stores 0, as the link takes it), so Open then Save writes the bytes the file held.
 void KeepStoredPanelLanguage(CFbdProgramData& view) {
-    if (view.m_nPanelLanguage < 0 || view.m_nPanelLanguage > 0xFF)
+    if (view.m_nPanelLanguage < 0)
         view.m_nPanelLanguage = 1;
 }
 

@@ -522,8 +522,8 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
 
 // The panel's language however the file ends. Where the file holds no language of its own (it ends right
 // after the pages-across word, or holds the pair in section 10's place) it is numbered from 1. Group 11a's word
-// is the project's as stored, 0 too (what a project linked to a relay of language 0 saves); only a value no
-// relay reports (below 0, above 255) reads as 1. Save, open and save then give the same bytes.
+// is the project's as stored, 0 too (what a project linked to a relay of language 0 saves); only a value below
+// 0 reads as 1. Save, open and save then give the same bytes.
 TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
     struct Case {
         const char* what;
@@ -538,7 +538,7 @@ TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
         {"language 2 in group 11a", Bytes{}.zeros(160).dw(2).dw(1), 2},
         {"language 255 in group 11a", Bytes{}.zeros(160).dw(255).dw(1), 255},
         {"negative language in group 11a", Bytes{}.zeros(160).dw(-1).dw(1), 1},
-        {"language 256 in group 11a", Bytes{}.zeros(160).dw(256).dw(1), 1},
+        {"language 256 in group 11a", Bytes{}.zeros(160).dw(256).dw(1), 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
