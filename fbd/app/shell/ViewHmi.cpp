@@ -42,7 +42,7 @@ void CLorvoPCView::OnEditHmiText() {
     HmiProgramAccess access;
     access.pBlocks = &m_program.m_blockList;
     access.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
-    access.nBlockNumberLimit = pDoc != nullptr && pDoc->m_bUseTyp2 ? 99 : 260;
+    access.nBlockNumberLimit = PrintBlockNumberLimit(); // the document's, as the parameter lists'
     access.pAqModes = m_program.m_aqModes; // the unit of an AQ row follows its output's mode
     access.pinSource = [this](const CItemBase* pBlock, int nPin) { return m_editor.GetInputSourceName(pBlock, nPin); };
     CHmiEditorDlg dlg(access);
