@@ -135,8 +135,17 @@ BYTE ModelCodeFor(std::string_view brand, unsigned nIndex, bool bLad) {
     return row ? CodeAt(row->codes, nIndex) : 0x00;
 }
 
+// A file's brand word is the text of its header, which names its row exactly, letter case included: the
+// header "Ulvo Ver:0.1" of the older Ulvo projects is no "ULVO" header and reads through the OSTRA row, as
+// every word without a row of its own does.
 BYTE FileModelCode(std::string_view fileBrand, int nStoredIndex) {
-    const BrandModelRow* row = FindRow(kFileRows, fileBrand);
+    const BrandModelRow* row = nullptr;
+    for (const BrandModelRow& r : kFileRows) {
+        if (r.word == fileBrand) {
+            row = &r;
+            break;
+        }
+    }
     return CodeAt(row ? row->codes : std::span<const BYTE>(kOstra), nStoredIndex);
 }
 

@@ -49,7 +49,8 @@ std::span<const BrandModelRow> LadModelCodeRows();
 // bLad selects the LAD editor's copy of the table.
 BYTE ModelCodeFor(std::string_view brand, unsigned nIndex, bool bLad = false);
 
-// Model index stored in a project file of the file's brand to the model code: the file table.
+// Model index stored in a project file of the file's brand to the model code: the file table. The file's
+// brand word takes a row only when it is that row's word exactly (letter case included).
 BYTE FileModelCode(std::string_view fileBrand, int nStoredIndex);
 
 // Model code to the model index of a build of the given brand: the index table. -1 when the brand's row does

@@ -55,9 +55,23 @@ CPoint ReadSheetPoint(CArchive& ar) {
     return pt;
 }
 
-// The panel's language is numbered from 1, on every path that reads it.
+// Word i of the table of 40 words after the pages-across word: the analog outputs' mode table (0-38), the
+// panel menu mask (39).
+int& StoredTableWord(CFbdProgramData& view, int i) {
+    return i < kAqModeEntries ? view.m_aqModes[i] : view.m_nMenuHideMask;
+}
+
+// The panel's language is numbered from 1 where the file holds no language of its own (a section 10 that
+// ends early takes it from the table's place).
 void ClampPanelLanguage(CFbdProgramData& view) {
     if (view.m_nPanelLanguage < 1)
+        view.m_nPanelLanguage = 1;
+}
+
+// The language word of group 11a: a language below 0 reads as 1; 0 is kept as stored (a project linked to a
+// relay of language 0 stores 0, as the link takes it), so Open then Save writes the bytes the file held.
+void KeepStoredPanelLanguage(CFbdProgramData& view) {
+    if (view.m_nPanelLanguage < 0)
         view.m_nPanelLanguage = 1;
 }
 
@@ -506,7 +520,9 @@ void ApplyBlockToView(CItemBase& b, CFbdProgramData& view) {
 // The file keeps a channel's simulated input value in the channel's Ai block only. A channel whose V block
 // stands without one gets back the value its stored V value was made from, (V - offset) / gain, so the sheet
 // shows the V value that was saved and the V dialog opens on its input value. A gain of 0 leaves nothing to
-// take back: the channel keeps 0.
+// take back: the channel keeps 0. The sheet keeps what it shows (CV::Draw); a V value the dialog or the sheet
+// made (offset + value x gain, in floats) comes back from this quotient to the last bit, so opening alone
+// changes nothing a save writes.
 void ChannelValuesFromVBlocks(CFbdProgramData& view) {
     bool hasAi[kAnalogChannels + 1] = {};
     for (const CItemBase* p : view.m_blockList.m_blocks)
@@ -680,9 +696,8 @@ std::vector<int> CFbdDocData::SaveProject(CArchive& ar, CFbdProgramData& view) {
             StoreStimulus(ar, r);
         ar << view.m_nPagesAcross;
     }
-    for (int v : view.m_aqModes)
-        ar << v;
-    ar << view.m_nMenuHideMask;
+    for (int i = 0; i < kStoredTableWords; ++i)
+        ar << StoredTableWord(view, i);
     ar << view.m_nPanelLanguage << view.m_nPanelCharset;
     ar << view.m_relaySettings[0] << view.m_relaySettings[1] << view.m_bSignedValues;
     ar << m_bUseTyp2;
@@ -838,21 +853,19 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
     }
     if (version.HasSection10()) {
         // The table of 40 words: the analog outputs' modes, then the panel menu mask (0, every entry shown, in
-        // the files written before it was kept there). Files that end early here hold the two language words
-        // where the table now stands.
+        // the files written before it was kept there). Files that end early here hold the two
+        // language words where the table now stands.
         for (int i = 0; i < kStoredTableWords; ++i) {
             if (ar.GetBytesLeft() == 0) {
                 view.m_nPanelLanguage = view.m_aqModes[0];
                 view.m_nPanelCharset = view.m_aqModes[1];
+                // Those words were the language pair, not modes: every output keeps the voltage mode 0.
                 view.m_aqModes[0] = 0;
-                view.m_aqModes[1] = 1;
+                view.m_aqModes[1] = 0;
                 ClampPanelLanguage(view);
                 break;
             }
-            if (i < kAqModeEntries)
-                ar >> view.m_aqModes[i];
-            else
-                ar >> view.m_nMenuHideMask;
+            ar >> StoredTableWord(view, i);
         }
     }
     LoadTrailingGroups(ar, view);
@@ -870,7 +883,7 @@ void CFbdDocData::LoadTrailingGroups(CArchive& ar, CFbdProgramData& view) {
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_nPanelLanguage >> view.m_nPanelCharset;
-    ClampPanelLanguage(view);
+    KeepStoredPanelLanguage(view);
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_relaySettings[0] >> view.m_relaySettings[1] >> view.m_bSignedValues;

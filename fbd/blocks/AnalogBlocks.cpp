@@ -82,9 +82,15 @@ float CV::ComputeValue() const {
     return static_cast<float>(gain) * value + static_cast<float>(offset);
 }
 
-// Painting shows the value and stores nothing: m_fValue is the project's V value, which the file keeps.
+void CV::KeepShownValue() {
+    m_fPrevValue = m_fValue;
+    m_fValue = ComputeValue();
+}
+
+// The screen keeps what it shows: the V value the file stores is the one the sheet showed last.
 void CV::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {
-    CString text = ValueLine("%s:%4.2f", ComputeValue());
+    KeepShownValue();
+    CString text = ValueLine("%s:%4.2f", m_fValue);
     DrawBlock(pDC, {zoom, offX, offY, scrollX, scrollY}, ParameterLook(3007, &text), false);
 }
 

@@ -27,11 +27,14 @@ class CV : public CItemBase {
 public:
     CV();
     CItemBase* Clone() const override;
-    // Shows gain n x analog value n + offset n of the active view; it changes no field.
+    // Shows gain n x analog value n + offset n of the active view and keeps what it shows (KeepShownValue);
+    // printing keeps nothing.
     void Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) override;
     void Print(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) override;
     // gain n x analog value n + offset n of the active view (0 without a view or channel).
     float ComputeValue() const;
+    // The value shown becomes the block's: the last one moves to m_fPrevValue, ComputeValue() to m_fValue.
+    void KeepShownValue();
 
     float m_fValue = 0;
     float m_fPrevValue = 0;

@@ -83,6 +83,13 @@ int CAQDlg::RawValue(int nScaled, int nMode) {
     return (int)std::min<long long>(raw, hi);
 }
 
+int CAQDlg::RawValueOf(int nStoredRaw, int nScaled, int nMode) {
+    const int hi = nMode == 1 || nMode == 3 ? 2047 : 4095;
+    if (nStoredRaw >= 0 && nStoredRaw <= hi && ScaledValue(nStoredRaw) == nScaled)
+        return nStoredRaw;
+    return RawValue(nScaled, nMode);
+}
+
 CString CAQDlg::ScaledText(int nRaw) {
     CString digits;
     digits.Format("%.4d", ScaledValue(nRaw));
@@ -199,6 +206,7 @@ BEGIN_MESSAGE_MAP(CVDlg, COperandDlg)
 ON_CBN_SELCHANGE(CVDlg::kNames, OnSelChangeName)
 ON_EN_CHANGE(CVDlg::kOffset, OnChangeOffset)
 ON_EN_CHANGE(CVDlg::kGain, OnChangeGain)
+ON_EN_CHANGE(CVDlg::kValueEdit, OnChangeValue)
 END_MESSAGE_MAP()
 
 CVDlg::CVDlg(CWnd* pParent) : COperandDlg(IDD, 1093, kNames, OperandKind::AnalogValue, pParent) {}
@@ -287,6 +295,24 @@ void CVDlg::OnChangeOffset() {
     else
         SetDlgItemText(kOffset, m_strOffset);
     m_bBusy = false;
+    ShowResult();
+}
+
+void CVDlg::OnChangeValue() {
+    if (!m_bBusy)
+        ShowResult();
+}
+
+// The result as the edits now read, worked as OK works the V value: offset + value x gain.
+void CVDlg::ShowResult() {
+    if (!m_editValue.GetSafeHwnd())
+        return;
+    CString value, gain, offset;
+    m_editValue.GetWindowText(value);
+    GetDlgItemText(kGain, gain);
+    GetDlgItemText(kOffset, offset);
+    m_strResult.Format("%4.2f", (float)std::atoi(offset) + (float)std::atof(value) * (float)std::atoi(gain));
+    SetDlgItemText(kResult, m_strResult);
 }
 
 void CVDlg::OnChangeGain() {
@@ -304,6 +330,7 @@ void CVDlg::OnChangeGain() {
         SetDlgItemText(kGain, kept);
     }
     m_bBusy = false;
+    ShowResult();
 }
 
 bool CVDlg::CheckOk() {
@@ -416,16 +443,21 @@ INT_PTR RunAnalogOutputDialog(CItemBase& block, const BlockDialogContext& ctx, B
     CAQDlg dlg;
     Preset(dlg, block, ctx);
     const int n = NumberAfter(block.m_strSymbol, 2, kAqOperands);
-    // The modes are the program's; each output's raw value is its block's own output value, so the dialog
-    // opens on what the project holds (after an Open or a Read too) and OK alone changes nothing.
+    // The modes are the program's, and so are the raw values typed this session. A raw value that does not
+    // give its block's output value (none typed since the project was opened, or the block changed otherwise:
+    // a Read, the Key Pad) gives way to one worked back from the block, so the dialog opens on what the
+    // project holds and OK alone changes nothing.
     if (ctx.pProgram != nullptr) {
         std::copy_n(ctx.pProgram->m_aqModes, kAqOperands, dlg.m_nModes);
+        std::copy_n(ctx.pProgram->m_aqRawValues, kAqOperands, dlg.m_nValues);
         for (const CItemBase* p : ctx.pProgram->m_blockList.m_blocks)
             if (const CAQ* other = dynamic_cast<const CAQ*>(p))
                 if (const int k = NumberAfter(other->m_strSymbol, 2, kAqOperands); k > 0)
-                    dlg.m_nValues[k - 1] = CAQDlg::RawValue(other->m_nParam, dlg.m_nModes[k - 1]);
+                    dlg.m_nValues[k - 1] = CAQDlg::RawValueOf(dlg.m_nValues[k - 1], other->m_nParam,
+                                                              dlg.m_nModes[k - 1]);
     }
-    dlg.m_nValue = CAQDlg::RawValue(aq->m_nParam, n > 0 ? dlg.m_nModes[n - 1] : 0);
+    dlg.m_nValue = n > 0 ? CAQDlg::RawValueOf(dlg.m_nValues[n - 1], aq->m_nParam, dlg.m_nModes[n - 1])
+                         : CAQDlg::RawValue(aq->m_nParam, 0);
     if (n > 0)
         dlg.m_nValues[n - 1] = dlg.m_nValue;
     dlg.m_bLockValue = ctx.PinConnected(1) ? TRUE : FALSE;
@@ -434,8 +466,10 @@ INT_PTR RunAnalogOutputDialog(CItemBase& block, const BlockDialogContext& ctx, B
         return r;
     block.m_strLabel = dlg.m_strText;
     aq->m_nParam = CAQDlg::ScaledValue(dlg.m_nValue);
-    if (ctx.pProgram != nullptr)
+    if (ctx.pProgram != nullptr) {
         std::copy_n(dlg.m_nModes, kAqOperands, ctx.pProgram->m_aqModes);
+        std::copy_n(dlg.m_nValues, kAqOperands, ctx.pProgram->m_aqRawValues);
+    }
     result.strName = dlg.m_strName;
     return r;
 }

@@ -52,6 +52,9 @@ public:
     // The raw value of a block's output value 0-1000 (v x 4095 / 1000 rounded half up, at most 2047 in the
     // current modes 1 and 3): the one whose ScaledValue is v again.
     static int RawValue(int nScaled, int nMode);
+    // The raw value the dialog shows for a block's output value: the stored one (the one the user typed)
+    // while it lies in the mode's range and still gives that value, else RawValue.
+    static int RawValueOf(int nStoredRaw, int nScaled, int nMode);
     // The information text: mode text, data register of AQ n, the separator and the scaled value.
     static CString InfoText(int nMode, int n, int nRaw);
     // Whether a raw value text may stand in a mode (0 and 2: 0-4095; 1, 3 and none selected: 0-2047).
@@ -115,9 +118,12 @@ protected:
     bool CheckOk() override;
     afx_msg void OnChangeOffset();
     afx_msg void OnChangeGain();
+    afx_msg void OnChangeValue();
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The result text (1008) as the value, gain and offset edits read now.
+    void ShowResult();
     // Operand number of a V name, 1 to 8 ("V03" gives 3); 0 outside.
     static int OperandNumber(const CString& strName);
     bool m_bBusy = false;

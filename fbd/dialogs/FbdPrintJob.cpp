@@ -125,7 +125,7 @@ BOOL CFbdPrintJob::PreparePrinting(CPrintInfo* pInfo) {
     }
 
     if (const CModelTypeRec* pModel = m_host.PrintModel())
-        BuildParamListOrder(m_prog.m_blockList, *pModel, g_nBlockNumberLimit);
+        BuildParamListOrder(m_prog.m_blockList, *pModel, m_host.PrintBlockNumberLimit());
     PaginateParamList(m_prog.m_blockList);
     m_nParamListPages = (int)g_paramListPageEnds.size();
 

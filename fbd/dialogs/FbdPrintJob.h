@@ -27,6 +27,9 @@ public:
     virtual const CModelTypeRec* PrintModel() const = 0;
     // The project uses the second capacity file.
     virtual bool PrintUsesTyp2() const = 0;
+    // One more than the highest function block number the project's capacity file gives (the parameter
+    // list's limit, the same as the Parameters List window's).
+    virtual int PrintBlockNumberLimit() const = 0;
     // The junction dots the sheet painter recorded, one list per row of sheet pages (8 rows).
     virtual const std::vector<CPoint>* PrintJunctionDots() const = 0;
     // The framework's standard preparation (the print dialog, or the printer for a preview).

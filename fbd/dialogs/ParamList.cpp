@@ -23,7 +23,6 @@ namespace fbd {
 
 std::deque<int> g_paramListOrder;
 std::deque<int> g_paramListPageEnds;
-int g_nBlockNumberLimit = 260;
 
 namespace {
 

@@ -24,10 +24,6 @@ namespace fbd {
 extern std::deque<int> g_paramListOrder;
 extern std::deque<int> g_paramListPageEnds;
 
-// One more than the highest function block number of the current model (B001 .. B259, or B098 with the
-// second capacity file).
-extern int g_nBlockNumberLimit;
-
 inline constexpr int kParamListRowsPerPage = 22;
 inline constexpr int kParamListLabelPiece = 60;
 

@@ -124,6 +124,7 @@ void CFbdProgram::SwapProjectData(CFbdProgram& o) {
     SwapArray(m_nTempValues, o.m_nTempValues);
     SwapArray(m_nAnalogOutValues, o.m_nAnalogOutValues);
     SwapArray(m_aqModes, o.m_aqModes);
+    SwapArray(m_aqRawValues, o.m_aqRawValues);
     SwapArray(m_specialDr, o.m_specialDr);
 }
 

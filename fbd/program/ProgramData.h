@@ -141,9 +141,14 @@ public:
     int m_nTempValues[kValueTableSize] = {};
     int m_nAnalogOutValues[kValueTableSize] = {};
     // The analog outputs' modes, AQ n at element n - 1: 0-3, 1 and 3 the current outputs (limited to half
-    // the range). The project file stores the whole table, before the menu mask. An output's value has its one home in its block
-    // (CAQ::m_nParam, 0-1000); the AQ dialog shows it as the converter's raw value.
+    // the range). The project file stores the whole table, before the menu mask.
     int m_aqModes[kAqModeEntries] = {};
+    // The raw value 0-4095 the user gave each analog output in its dialog this session, AQ n at element n - 1.
+    // The block keeps the output value made from it (CAQ::m_nParam, 0-1000, which the file, the relay and the
+    // simulation take); many raw values give one output value, so the dialog shows this raw value while it
+    // still gives the block's value, and one worked back from the block's value otherwise (after an Open, a
+    // Read, the Key Pad). The file has no place of its own for it: the words after the modes are the table's.
+    int m_aqRawValues[kAqOperands] = {};
     // Data registers 201-240 (the one table of them): a Read brings 208-227 from the relay, a Write sends
     // them, the simulation reads a register above 200 that has no block here and counts the pulse output's
     // total into register 201.

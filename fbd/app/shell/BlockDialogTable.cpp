@@ -5,6 +5,7 @@
 
 #include "fbd/program/OperandPool.h"
 #include "fbd/program/ProgramData.h"
+#include "common/controls/ModelFiles.h"
 #include "fbd/blocks/AnalogCompare.h"
 #include "fbd/blocks/AnalogRamp.h"
 #include "fbd/blocks/Counter.h"
@@ -406,9 +407,9 @@ INT_PTR RunBooleanDialog(CItemBase& block, const BlockDialogContext& ctx, BlockD
     return r;
 }
 
-// Function blocks of the second capacity file are numbered below 99.
+// Function blocks of the second capacity file are numbered below 99: the document's block limit.
 INT_PTR RunPwmDialogInView(CItemBase& block, const ViewDialogContext& ctx, BlockDialogResult& result) {
-    return RunPwmDialogOf(block, ctx, result, ctx.bUseTyp2, ctx.bUseTyp2 ? 99 : 260);
+    return RunPwmDialogOf(block, ctx, result, ctx.bUseTyp2, BlockLimitForTypFile(ctx.bUseTyp2 == 1 ? 1 : 0));
 }
 
 INT_PTR RunShiftDialogInView(CItemBase& block, const ViewDialogContext& ctx, BlockDialogResult& result) {

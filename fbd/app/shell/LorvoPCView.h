@@ -299,6 +299,7 @@ public:
     // IPrintHost
     const CModelTypeRec* PrintModel() const override;
     bool PrintUsesTyp2() const override;
+    int PrintBlockNumberLimit() const override;
     const std::vector<CPoint>* PrintJunctionDots() const override { return m_editor.m_junctionDots; }
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
     void PrintBuildGlyphMap() override { m_panel.BuildGlyphMap(); }

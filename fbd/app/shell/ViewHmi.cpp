@@ -25,7 +25,7 @@ void CLorvoPCView::RunParameterList(bool bSelectedOnly) {
     dlg.m_source.bSelectedOnly = bSelectedOnly;
     dlg.m_source.pSelection = &m_editor.m_selBlocks;
     dlg.m_source.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
-    dlg.m_source.nBlockNumberLimit = pDoc != nullptr && pDoc->m_bUseTyp2 ? 99 : 260;
+    dlg.m_source.nBlockNumberLimit = PrintBlockNumberLimit(); // the printed list's limit, the document's
     dlg.m_editBlock = [this](int nBlock) {
         if (nBlock >= 0 && nBlock < (int)m_program.m_blockList.m_blocks.size())
             EditBlockParams(m_program.m_blockList.m_blocks[(size_t)nBlock]);
@@ -42,7 +42,7 @@ void CLorvoPCView::OnEditHmiText() {
     HmiProgramAccess access;
     access.pBlocks = &m_program.m_blockList;
     access.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
-    access.nBlockNumberLimit = pDoc != nullptr && pDoc->m_bUseTyp2 ? 99 : 260;
+    access.nBlockNumberLimit = PrintBlockNumberLimit(); // the document's, as the parameter lists'
     access.pAqModes = m_program.m_aqModes; // the unit of an AQ row follows its output's mode
     access.pinSource = [this](const CItemBase* pBlock, int nPin) { return m_editor.GetInputSourceName(pBlock, nPin); };
     CHmiEditorDlg dlg(access);

@@ -239,8 +239,9 @@ CRect CLorvoPCView::ViewClientRect() const {
 // ---------------------------------------------------------------------------------------------------------------
 // The modal dialogs of the simulation menu
 
-// The dialog writes the values into the project (and to a linked relay) and marks it; the relay panel's
-// analog set-up page, when shown, redraws with them, keeping the glyph under its cursor.
+// The dialog writes the values into the project (and to a linked relay) and marks it; the V blocks on the
+// sheet show them, and the relay panel's analog set-up page, when shown, redraws with them, keeping the glyph
+// under its cursor.
 void CLorvoPCView::OnSetAnalog() {
     CSetAnalogDlg dlg(&m_session.m_settings);
     if (dlg.DoModal() != IDOK)
@@ -249,8 +250,8 @@ void CLorvoPCView::OnSetAnalog() {
         const int nGlyph = m_panel.m_lcd.At(m_panel.m_nPanelCursor);
         m_panel.ShowAnalogGainPage();
         m_panel.m_lcd.Put(m_panel.m_nPanelCursor, nGlyph);
-        RepaintView();
     }
+    RepaintView();
 }
 
 // The rules are edited on a copy that replaces the view's list on OK; a changed list marks the project.

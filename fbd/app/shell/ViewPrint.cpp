@@ -10,6 +10,7 @@
 #include "fbd/dialogs/PrintSetupDlg.h"
 
 #include "fbd/app/Globals.h"
+#include "common/controls/ModelFiles.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,6 +25,11 @@ const CModelTypeRec* CLorvoPCView::PrintModel() const {
 bool CLorvoPCView::PrintUsesTyp2() const {
     const CLorvoPCDoc* pDoc = GetDocument();
     return pDoc && pDoc->m_bUseTyp2 == 1;
+}
+
+int CLorvoPCView::PrintBlockNumberLimit() const {
+    const CLorvoPCDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->BlockLimit() : kBlockLimitPlain;
 }
 
 // File Print: this job draws for paper (vector symbols), then the framework's print loop runs.

@@ -2,6 +2,7 @@
 #include "fbd/view/hmi/HmiEditModel.h"
 
 #include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 
@@ -1073,7 +1074,7 @@ void CHmiEditModel::PutAqField(const CItemBase& block, int rowStart, int choice)
     s.m_codes[r + 5] = '1';
     s.m_glyphs[r + 1] = 312, s.m_glyphs[r + 2] = 328, s.m_glyphs[r + 3] = HexGlyph(k >> 4);
     s.m_glyphs[r + 4] = HexGlyph(k), s.m_glyphs[r + 5] = kGlyphEquals;
-    const int mode = m_access.pAqModes != nullptr && k >= 1 && k <= 40 ? m_access.pAqModes[k - 1] : 0;
+    const int mode = m_access.pAqModes != nullptr && k >= 1 && k <= kAqModeEntries ? m_access.pAqModes[k - 1] : 0;
     if (mode == 1 || mode == 3)
         s.m_glyphs[r + 11] = 356, s.m_glyphs[r + 12] = 312;
     else

@@ -23,7 +23,7 @@ struct HmiProgramAccess {
     BlockList* pBlocks = nullptr;
     const CModelTypeRec* pModel = nullptr;
     std::function<CString(const CItemBase*, int)> pinSource;
-    const int* pAqModes = nullptr; // 40 entries, or none
+    const int* pAqModes = nullptr; // kAqModeEntries entries, or none
     int nBlockNumberLimit = 260;
 };
 

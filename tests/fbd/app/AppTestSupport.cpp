@@ -320,4 +320,28 @@ void BuildEveryKindDiagram(CFbdProgramData& view) {
         view.m_dstRules[1][i] = 40 + i;
 }
 
+Bytes Head(const std::string& header, int nModelIndex, int nPagesDown) {
+    Bytes b;
+    b.str(header).dw(0).dw(nPagesDown).dw(0).dw(0).dw(1).dw(nModelIndex).dw(1).dw(1).dw(0);
+    for (int i = 0; i < 4; ++i)
+        b.dw(10).dw(0).dw(0);
+    b.zeros(1280);
+    return b;
+}
+
+Bytes& Common(Bytes& b, int nType, int nPins, const std::string& symbol, int x, int y) {
+    return b.dw(1).dw(nType).dw(nPins).f(1.0f).pt(x, y).str(symbol).str("");
+}
+
+Bytes& Section8(Bytes& b) {
+    b.dw(0).zeros(6000).dw(0);
+    for (int i = 0; i < 4; ++i)
+        b.dw(10).dw(0).dw(0);
+    return b;
+}
+
+Bytes& Section9(Bytes& b) {
+    return b.dw(0).dw(1);
+}
+
 } // namespace fbd::test

@@ -79,6 +79,14 @@ struct Bytes {
     }
 };
 
+// Section 1 (header and nine DWORDs), sections 2 and 3 with zero calibration and glyphs.
+Bytes Head(const std::string& header, int nModelIndex = 0, int nPagesDown = 1);
+// The common part of a block record.
+Bytes& Common(Bytes& b, int nType, int nPins, const std::string& symbol, int x = 100, int y = 60);
+// Section 8 with empty titles, then (current layout) section 9 without stimuli and one page across.
+Bytes& Section8(Bytes& b);
+Bytes& Section9(Bytes& b);
+
 // The bytes of a save.
 std::string SaveToBytes(CFbdDocData& doc, CFbdProgramData& view, std::vector<int>* pLost = nullptr);
 // Reads bytes as a project file into doc and view (through ReadProject).

@@ -5,6 +5,7 @@
 // pool edits of the number and renaming procedures on their own.
 #include "ShellTestSupport.h"
 
+#include "AppTestSupport.h"
 #include "ParamListDriver.h"
 
 #include "fbd/program/OperandPool.h"
@@ -27,6 +28,8 @@
 #include "fbd/dialogs/BooleanDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/DrDlg.h"
+#include "fbd/dialogs/GainOffsetDlg.h"
+#include "fbd/dialogs/ParamList.h"
 #include "fbd/dialogs/PwmDlg.h"
 #include "fbd/dialogs/RtcBlockDlg.h"
 #include "fbd/dialogs/ShiftDlg.h"
@@ -256,6 +259,47 @@ protected:
         });
         DoubleClick(pV);
         return t;
+    }
+    // What a V block's dialog shows when a double click opens it, against the texts expected.
+    void ExpectVDialog(const CItemBase* pV, const char* value, const char* gain, const char* offset,
+                       const char* result) {
+        const VDialogTexts shown = ShownVDialog(pV);
+        EXPECT_STREQ(shown.value, value);
+        EXPECT_STREQ(shown.gain, gain);
+        EXPECT_STREQ(shown.offset, offset);
+        EXPECT_STREQ(shown.result, result);
+    }
+    struct AqDialogTexts {
+        CString mode, value, info;
+    };
+    // An analog output's dialog opened by a double click: what it shows; then OK, after typing a label when
+    // one is given.
+    AqDialogTexts OkAqDialog(const char* symbol, const char* label = nullptr) {
+        AqDialogTexts t;
+        env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
+            t.mode = d.Text(CAQDlg::kModeCombo);
+            t.value = d.Text(CAQDlg::kValueEdit);
+            t.info = d.Text(CAQDlg::kInfo);
+            if (label != nullptr)
+                d.Type(1004, label);
+            d.Ok();
+        });
+        DoubleClick(Find(symbol));
+        return t;
+    }
+    // A V block placed and given V02 with value 1.00, gain 20 and offset +3 (23.00) in its dialog.
+    CV* PlaceV02() {
+        const int b = Place(ID_TOOL_V_INPUT, {370, 120});
+        EXPECT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "V01");
+        env.Respond().Expect(CVDlg::IDD, [](DialogDriver& d) {
+            d.SelectComboIndex(CVDlg::kNames, 1); // V02
+            d.Type(CVDlg::kValueEdit, "1.00");
+            d.Type(CVDlg::kGain, "20");
+            d.Type(CVDlg::kOffset, "+3");
+            d.Ok();
+        });
+        DoubleClick(pView->m_editor.BlockAt(b));
+        return static_cast<CV*>(Find("V02"));
     }
     CItemBase* Find(const char* symbol) const {
         for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
@@ -944,18 +988,10 @@ TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheSavedValueAndMode) {
     SaveAs("aq.gfb");
     ASSERT_NE(CloseAndOpen("aq.gfb"), nullptr);
 
-    CString value, info, mode;
-    env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
-        value = d.Text(CAQDlg::kValueEdit);
-        info = d.Text(CAQDlg::kInfo);
-        mode = d.Text(CAQDlg::kModeCombo);
-        d.Type(1004, "pump");
-        d.Ok();
-    });
-    DoubleClick(Find("AQ01"));
-    EXPECT_STREQ(value, "2047");
-    EXPECT_STREQ(mode, "Current 0-20mA");
-    EXPECT_STREQ(info, "Current 0-20mA   DRD4  value:05.00");
+    const AqDialogTexts shown = OkAqDialog("AQ01", "pump");
+    EXPECT_STREQ(shown.value, "2047");
+    EXPECT_STREQ(shown.mode, "Current 0-20mA");
+    EXPECT_STREQ(shown.info, "Current 0-20mA   DRD4  value:05.00");
     EXPECT_EQ(static_cast<CAQ*>(Find("AQ01"))->m_nParam, 500);
     EXPECT_EQ(pView->m_program.m_aqModes[0], 1);
     SaveAs("aq-labelled.gfb");
@@ -1022,17 +1058,7 @@ TEST_F(BlockDispatchTest, AnalogOutputModeSetWhileSimulatingLimitsTheNextScan) {
 // 1.00, gain 20, offset +3 and result 23.00.
 TEST_F(BlockDispatchTest, VValueWithoutItsAnalogInputSurvivesOpenAndSave) {
     ASSERT_TRUE(Open(21));
-    const int b = Place(ID_TOOL_V_INPUT, {370, 120});
-    ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "V01");
-    env.Respond().Expect(CVDlg::IDD, [](DialogDriver& d) {
-        d.SelectComboIndex(CVDlg::kNames, 1); // V02
-        d.Type(CVDlg::kValueEdit, "1.00");
-        d.Type(CVDlg::kGain, "20");
-        d.Type(CVDlg::kOffset, "+3");
-        d.Ok();
-    });
-    DoubleClick(pView->m_editor.BlockAt(b));
-    const CItemBase* v = Find("V02");
+    const CItemBase* v = PlaceV02();
     ASSERT_NE(v, nullptr);
     ASSERT_FLOAT_EQ(static_cast<const CV*>(v)->m_fValue, 23.0f);
     Draw();
@@ -1049,11 +1075,7 @@ TEST_F(BlockDispatchTest, VValueWithoutItsAnalogInputSurvivesOpenAndSave) {
     EXPECT_EQ(SaveAs("v-again.gfb"), first);
     EXPECT_FALSE(pView->GetDocument()->IsModified());
 
-    const VDialogTexts shown = ShownVDialog(opened);
-    EXPECT_STREQ(shown.value, "1.00");
-    EXPECT_STREQ(shown.gain, "20");
-    EXPECT_STREQ(shown.offset, "+3");
-    EXPECT_STREQ(shown.result, "23.00");
+    ExpectVDialog(opened, "1.00", "20", "+3", "23.00");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -1086,11 +1108,255 @@ TEST_F(BlockDispatchTest, ValueDialogEditWhileSimulatingIsTheProjectsAfterSimula
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
     EXPECT_FLOAT_EQ(v->m_fValue, 3.0f);
 
-    const VDialogTexts shown = ShownVDialog(v);
-    EXPECT_STREQ(shown.value, "0.50");
-    EXPECT_STREQ(shown.gain, "10");
-    EXPECT_STREQ(shown.offset, "-2");
-    EXPECT_STREQ(shown.result, "3.00");
+    ExpectVDialog(v, "0.50", "10", "-2", "3.00");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// V02 without an Ai02 block: value 1.00, gain 20 and offset +3 show 23.00. Online > Set Analog gives channel 2
+// the gain 10: the sheet shows 10 x 1.00 + 3 = 13.00 and keeps it, so the save writes 13.00 in V02's record
+// (the bytes of its symbol, empty label and float). Opened again the sheet shows 13.00, a Save As without an
+// edit writes the same bytes, and the V dialog opens on value 1.00, gain 10, offset +3 and result 13.00.
+TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt) {
+    ASSERT_TRUE(Open(21));
+    CV* v = PlaceV02();
+    ASSERT_NE(v, nullptr);
+    Draw();
+    ASSERT_FLOAT_EQ(v->m_fValue, 23.0f);
+
+    env.Respond().Expect(CSetAnalogDlg::IDD, [](DialogDriver& d) {
+        d.Type(CSetAnalogDlg::kGainEdits[1], "10");
+        d.Ok();
+    });
+    Command(ID_ONLINE_SET_ANALOG);
+    ASSERT_EQ(env.Respond().DialogCount(CSetAnalogDlg::IDD), 1);
+    Draw();
+    {
+        BlockViewScope drawn(&pView->m_program);
+        EXPECT_FLOAT_EQ(v->ComputeValue(), 13.0f);
+    }
+    EXPECT_FLOAT_EQ(v->m_fValue, 13.0f);
+    const std::string first = SaveAs("v-gain.gfb");
+    EXPECT_NE(first.find(Bytes{}.str("V02").str("").f(13.0f).s), std::string::npos);
+
+    ASSERT_NE(CloseAndOpen("v-gain.gfb"), nullptr);
+    const CV* opened = static_cast<const CV*>(Find("V02"));
+    ASSERT_NE(opened, nullptr);
+    {
+        BlockViewScope drawn(&pView->m_program);
+        EXPECT_FLOAT_EQ(opened->ComputeValue(), 13.0f);
+    }
+    EXPECT_FLOAT_EQ(opened->m_fValue, 13.0f);
+    EXPECT_EQ(SaveAs("v-gain-again.gfb"), first);
+    ExpectVDialog(opened, "1.00", "10", "+3", "13.00");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The V dialog's result follows the typing: value 2.50, gain 4 and offset -5 show 5.00 before OK, and each
+// further keystroke shows its own product (gain 40: 95.00; offset +0: 100.00).
+TEST_F(BlockDispatchTest, ValueDialogResultFollowsTheTyping) {
+    ASSERT_TRUE(Open(21));
+    const int b = Place(ID_TOOL_V_INPUT, {370, 120});
+    std::vector<CString> results;
+    env.Respond().Expect(CVDlg::IDD, [&](DialogDriver& d) {
+        results.push_back(d.Text(CVDlg::kResult));
+        d.Type(CVDlg::kValueEdit, "2.50");
+        d.Type(CVDlg::kGain, "4");
+        d.Type(CVDlg::kOffset, "-5");
+        results.push_back(d.Text(CVDlg::kResult));
+        d.Type(CVDlg::kGain, "40");
+        results.push_back(d.Text(CVDlg::kResult));
+        d.Type(CVDlg::kOffset, "+0");
+        results.push_back(d.Text(CVDlg::kResult));
+        d.Ok();
+    });
+    DoubleClick(pView->m_editor.BlockAt(b));
+    const std::vector<CString> expected = {"0.00", "5.00", "95.00", "100.00"};
+    EXPECT_EQ(results, expected);
+    EXPECT_FLOAT_EQ(static_cast<CV*>(pView->m_editor.BlockAt(b))->m_fValue, 100.0f);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Two analog outputs given raw values that share their output value with a neighbour: AQ01 3000 (7.33 V, as
+// 3002 is) and AQ02 1234 (3.01 V, as 1233 is). Each dialog opens again on what was typed while the session
+// lasts; the blocks keep 733 and 301. The file has no place for a raw value: the save holds the blocks' 733
+// and 301 and the table after the pages-across word is all zero (the modes, AQ01-AQ04 voltage, and the words
+// after them), and after Open each dialog works its raw value back from its block: 733 x 4095 / 1000 =
+// 3001.6, shown as 3002; 301 x 4095 / 1000 = 1232.6, shown as 1233.
+TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheRawValueTyped) {
+    ASSERT_TRUE(Open(21)); // Zeph-20HT-DL: analog outputs
+    struct Output {
+        const char* symbol;
+        CPoint at;
+        const char* typed;
+        int value;
+        const char* opened;
+    };
+    const Output outputs[] = {{"AQ01", {370, 120}, "3000", 733, "3002"}, {"AQ02", {370, 300}, "1234", 301, "1233"}};
+    for (const Output& o : outputs) {
+        const int b = Place(ID_TOOL_ANALOG_OUTPUT, o.at);
+        ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, o.symbol);
+        env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
+            d.Type(CAQDlg::kValueEdit, o.typed);
+            d.Ok();
+        });
+        DoubleClick(pView->m_editor.BlockAt(b));
+    }
+    // Reopened twice (OK without an edit each time, which keeps the output value).
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Output& o : outputs) {
+            EXPECT_STREQ(OkAqDialog(o.symbol).value, o.typed) << o.symbol << " pass " << pass;
+            EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
+        }
+    const std::string saved = SaveAs("aq-raw.gfb");
+    for (const Output& o : outputs)
+        EXPECT_NE(saved.find(Bytes{}.str(o.symbol).str("").dw(o.value).s), std::string::npos) << o.symbol;
+    // The table of 40 words stands before the 13 words of the trailing groups.
+    ASSERT_GT(saved.size(), (size_t)(53 * 4));
+    EXPECT_EQ(saved.substr(saved.size() - 53 * 4, 40 * 4), Bytes{}.zeros(40 * 4).s);
+
+    ASSERT_NE(CloseAndOpen("aq-raw.gfb"), nullptr);
+    for (const Output& o : outputs) {
+        EXPECT_STREQ(OkAqDialog(o.symbol).value, o.opened) << o.symbol;
+        EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
+    }
+    EXPECT_EQ(SaveAs("aq-raw-again.gfb"), saved);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Project files assembled by hand and opened with File Open.
+class HandMadeFileTest : public BlockDispatchTest {
+protected:
+    // The file written into the test's folder and opened; the opened project's view (null when it did not
+    // open).
+    CLorvoPCView* OpenBytes(const char* name, const std::string& bytes) {
+        const std::string path = env.Folder() + "/" + name;
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(bytes.data(), (std::streamsize)bytes.size());
+        }
+        const size_t before = Docs().size();
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_OPEN);
+        if (Docs().size() != before + 1)
+            return nullptr;
+        pView = Docs().back()->FirstView();
+        hView = pView->GetSafeHwnd();
+        Draw();
+        return pView;
+    }
+};
+
+// A project of version 3.5 that ends right after its language pair (language 3, character set 1) where the
+// table of 40 words now stands, with AQ02 at 2.50 V (250). The pair is the panel's language and character set;
+// AQ02 stays a voltage output: its dialog shows "Voltage 0-10V" and 1024 (the raw value of 2.50 V, the file
+// holding none), and the save writes mode 0 in word 1 of the table.
+TEST_F(HandMadeFileTest, OlderFileEndingAfterTheLanguageKeepsVoltageOutputs) {
+    ASSERT_TRUE(Start());
+    Bytes b = Head("DRAVIK Ver:3.5", 21);
+    b.dw(0).dw(1);
+    Common(b, 38, 2, "AQ02", 300, 120).dw(250);
+    b.dw(0).dw(0);
+    Section8(b);
+    Section9(b);
+    b.dw(3).dw(1);
+    ASSERT_NE(OpenBytes("older.gfb", b.s), nullptr);
+    EXPECT_EQ(pView->m_program.m_nPanelLanguage, 3);
+    EXPECT_EQ(pView->m_program.m_nPanelCharset, 1);
+
+    const AqDialogTexts shown = OkAqDialog("AQ02");
+    EXPECT_STREQ(shown.mode, "Voltage 0-10V");
+    EXPECT_STREQ(shown.value, "1024");
+    EXPECT_STREQ(shown.info, "Voltage 0-10V   DRD5  value:02.50");
+    EXPECT_EQ(static_cast<CAQ*>(Find("AQ02"))->m_nParam, 250);
+
+    const std::string saved = SaveAs("older-saved.gfb");
+    // The table's first two words (the modes of AQ01 and AQ02) and the rest of it, then the 13 words of the
+    // trailing groups.
+    const size_t table = saved.size() - 13 * 4 - 40 * 4;
+    EXPECT_EQ(saved.substr(table, 40 * 4), Bytes{}.zeros(40 * 4).s);
+    EXPECT_EQ(saved.substr(table + 160, 8), Bytes{}.dw(3).dw(1).s);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A project as a link to a relay of display language 0 leaves it: language and character set 0 in their
+// group. Opened and saved under another name without an edit, it keeps every byte.
+TEST_F(HandMadeFileTest, OpenAndSaveAsWithoutAnEditKeepEveryByte) {
+    ASSERT_TRUE(Start());
+    Bytes b = Head("DRAVIK Ver:3.6", 3);
+    b.dw(0).dw(0).dw(0).dw(0);
+    Section8(b);
+    Section9(b);
+    b.zeros(160);
+    b.dw(0).dw(0);                  // language 0, character set 0
+    b.dw(0).dw(3).dw(0);            // the two relay settings, signed values
+    b.dw(0);                        // the plain capacity file
+    b.dw(0).dw(1).dw(2).dw(3).dw(4).dw(5); // no summer time
+    b.dw(0);                        // system setting 8
+    ASSERT_NE(OpenBytes("linked.gfb", b.s), nullptr);
+    EXPECT_EQ(pView->m_program.m_nPanelLanguage, 0);
+    const std::string saved = SaveAs("linked-again.gfb");
+    ASSERT_EQ(saved.size(), b.s.size());
+    for (size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ((int)(unsigned char)saved[i], (int)(unsigned char)b.s[i]) << "byte " << i;
+}
+
+// A header's brand word names its row exactly: "Ulvo" is no brand row of the file table and reads through
+// the OSTRA row (stored model 7 is code 0B, this build's model 7), while "ULVO" reads through its own row
+// (model 7 is code 18, this build's model 10).
+TEST_F(HandMadeFileTest, HeaderBrandWordTakesItsRowByItsExactLetters) {
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* header;
+        int nModel;
+    };
+    for (const Case& c : {Case{"Ulvo Ver:3.6", 7}, Case{"ULVO Ver:3.6", 10}}) {
+        SCOPED_TRACE(c.header);
+        Bytes b = Head(c.header, 7);
+        b.dw(0).dw(0).dw(0).dw(0);
+        Section8(b);
+        Section9(b);
+        b.zeros(160);
+        ASSERT_NE(OpenBytes("brand.gfb", b.s), nullptr);
+        EXPECT_EQ(pView->GetDocument()->m_nModelIndex, c.nModel);
+        Command(ID_FILE_CLOSE);
+        ASSERT_TRUE(Docs().empty());
+    }
+}
+
+// With the second capacity file (group 11c), function blocks are numbered B001-B098: B120 on the sheet is in
+// neither the printed parameter list nor the Parameters List window, which list the same blocks.
+TEST_F(HandMadeFileTest, SecondCapacityFileLimitsThePrintedListAsTheWindow) {
+    ASSERT_TRUE(Start());
+    Bytes blocks;
+    Common(blocks, 31, 2, "B001", 200, 100);
+    Common(blocks, 31, 2, "B120", 200, 300);
+    Bytes b = Head("DRAVIK Ver:3.6", 3);
+    b.dw(0).dw(2).raw(blocks.s).dw(0).dw(0);
+    Section8(b);
+    Section9(b);
+    b.zeros(160);
+    b.dw(1).dw(0).dw(0).dw(3).dw(0).dw(1); // language pair, relay settings, the second capacity file
+    ASSERT_NE(OpenBytes("typ2.gfb", b.s), nullptr);
+    ASSERT_EQ(pView->GetDocument()->m_bUseTyp2, 1);
+
+    const std::string pdf = env.Folder() + "/typ2.pdf";
+    env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
+    Command(ID_FILE_PRINT);
+    ASSERT_NE(platform::GetLastPrintedDocument(), nullptr);
+    std::vector<std::string> printed;
+    for (int i : g_paramListOrder)
+        printed.emplace_back(pView->m_program.m_blockList.m_blocks.at((size_t)i)->m_strSymbol.GetString());
+    EXPECT_EQ(printed, std::vector<std::string>{"B001"});
+
+    std::vector<std::string> shown;
+    env.Respond().Expect(CParamListDlg::IDD, [&](DialogDriver& d) {
+        shown = ParamListItems(d);
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    ASSERT_EQ(shown.size(), printed.size());
+    for (const std::string& item : shown)
+        EXPECT_EQ(item.find("B120"), std::string::npos) << item;
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

@@ -273,6 +273,7 @@ class RecordingPrintHost : public IPrintHost {
 public:
     const CModelTypeRec* PrintModel() const override { return &model; }
     bool PrintUsesTyp2() const override { return typ2; }
+    int PrintBlockNumberLimit() const override { return typ2 ? 99 : 260; }
     const std::vector<CPoint>* PrintJunctionDots() const override { return dots; }
     BOOL StandardPreparePrinting(CPrintInfo*) override { return TRUE; }
     void PrintBuildGlyphMap() override { ++glyphMaps; }

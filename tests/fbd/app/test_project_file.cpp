@@ -15,6 +15,10 @@
 
 using namespace fbd;
 using test::Bytes;
+using test::Common;
+using test::Head;
+using test::Section8;
+using test::Section9;
 using test::FixtureModel;
 using test::MessageRecorder;
 using test::ModelFolder;
@@ -39,33 +43,6 @@ protected:
 
     std::unique_ptr<ModelFolder> folder;
 };
-
-// Section 1 (header and nine DWORDs), sections 2 and 3 with zero calibration and glyphs.
-Bytes Head(const std::string& header, int nModelIndex = 0, int nPagesDown = 1) {
-    Bytes b;
-    b.str(header).dw(0).dw(nPagesDown).dw(0).dw(0).dw(1).dw(nModelIndex).dw(1).dw(1).dw(0);
-    for (int i = 0; i < 4; ++i)
-        b.dw(10).dw(0).dw(0);
-    b.zeros(1280);
-    return b;
-}
-
-// The common part of a block record.
-Bytes& Common(Bytes& b, int nType, int nPins, const std::string& symbol, int x = 100, int y = 60) {
-    return b.dw(1).dw(nType).dw(nPins).f(1.0f).pt(x, y).str(symbol).str("");
-}
-
-// Section 8 with empty titles, then (current layout) section 9 without stimuli and one page across.
-Bytes& Section8(Bytes& b) {
-    b.dw(0).zeros(6000).dw(0);
-    for (int i = 0; i < 4; ++i)
-        b.dw(10).dw(0).dw(0);
-    return b;
-}
-
-Bytes& Section9(Bytes& b) {
-    return b.dw(0).dw(1);
-}
 
 // A current-layout file: header, no comments, the given block section, no links, no pins, sections 8, 9,
 // 10 when the version asks for it, and the trailing groups given.
@@ -156,6 +133,7 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     view.m_nPagesAcross = 3;
     view.m_aqModes[1] = 3; // AQ2 a current output
     view.m_aqModes[38] = 41;
+    view.m_aqRawValues[2] = 3000; // typed for AQ3 this session: no word of the file
     view.m_nMenuHideMask = 0x2402;
     view.m_nPanelLanguage = 2;
     view.m_nPanelCharset = 3;
@@ -203,6 +181,7 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     ASSERT_EQ(ReadFromBytes(b.s, doc2, view2), ProjectReadStatus::Ok);
     EXPECT_EQ(view2.m_aqModes[1], 3);
     EXPECT_EQ(view2.m_aqModes[38], 41);
+    EXPECT_EQ(view2.m_aqRawValues[2], 0);
     EXPECT_EQ(view2.m_nMenuHideMask, 0x2402);
 }
 
@@ -521,6 +500,8 @@ TEST_F(ProjectFile, HmiRulesOfTheCurrentReader) {
     EXPECT_EQ(Block<CHMI>(view, 1).m_nParam, -1); // a negative value stays
 }
 
+// A file of version 3.6 that ends right after the language pair: the pair is the language and character set,
+// and the two words it stood in are no output modes: AQ01 and AQ02 stay voltage outputs (mode 0).
 TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
     Bytes tail;
     tail.dw(3).dw(1);
@@ -535,13 +516,15 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
     EXPECT_EQ(view.m_nPanelLanguage, 3);
     EXPECT_EQ(view.m_nPanelCharset, 1);
     EXPECT_EQ(view.m_aqModes[0], 0);
-    EXPECT_EQ(view.m_aqModes[1], 1);
+    EXPECT_EQ(view.m_aqModes[1], 0);
     EXPECT_EQ(view.m_relaySettings[1], 3); // later members unchanged
 }
 
-// The panel's language is numbered from 1 however the file ends: right after the pages-across word, after a
-// language of 0 in section 10's place, or in group 11a. Save, open and save then give the same bytes.
-TEST_F(ProjectFile, PanelLanguageIsClampedOnEveryPath) {
+// The panel's language however the file ends. Where the file holds no language of its own (it ends right
+// after the pages-across word, or holds the pair in section 10's place) it is numbered from 1. Group 11a's word
+// is the project's as stored, 0 too (what a project linked to a relay of language 0 saves); only a value below
+// 0 reads as 1. Save, open and save then give the same bytes.
+TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
     struct Case {
         const char* what;
         Bytes tail;
@@ -551,8 +534,11 @@ TEST_F(ProjectFile, PanelLanguageIsClampedOnEveryPath) {
         {"ends after the pages across", Bytes{}, 1},
         {"language 0 where section 10 stands", Bytes{}.dw(0).dw(1), 1},
         {"negative language where section 10 stands", Bytes{}.dw(-5), 1},
-        {"language 0 in group 11a", Bytes{}.zeros(160).dw(0).dw(1), 1},
+        {"language 0 in group 11a", Bytes{}.zeros(160).dw(0).dw(1), 0},
         {"language 2 in group 11a", Bytes{}.zeros(160).dw(2).dw(1), 2},
+        {"language 255 in group 11a", Bytes{}.zeros(160).dw(255).dw(1), 255},
+        {"negative language in group 11a", Bytes{}.zeros(160).dw(-1).dw(1), 1},
+        {"language 256 in group 11a", Bytes{}.zeros(160).dw(256).dw(1), 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -574,7 +560,7 @@ TEST_F(ProjectFile, PanelLanguageIsClampedOnEveryPath) {
 }
 
 TEST_F(ProjectFile, TrailingGroups) {
-    // A language of 0 reads as 1; a daylight-saving mode of 4 is written with group 3 and read without it.
+    // A language of 0 reads back as 0; a daylight-saving mode of 4 is written with group 3 and read without it.
     CFbdDocData doc;
     NewProject(doc);
     CFbdProgramData view;
@@ -586,7 +572,7 @@ TEST_F(ProjectFile, TrailingGroups) {
     CFbdDocData doc2;
     CFbdProgramData view2;
     ASSERT_EQ(ReadFromBytes(bytes, doc2, view2), ProjectReadStatus::Ok);
-    EXPECT_EQ(view2.m_nPanelLanguage, 1);
+    EXPECT_EQ(view2.m_nPanelLanguage, 0);
     EXPECT_EQ(view2.m_nDstMode, 4);
     EXPECT_EQ(view2.m_dstRules[2][0], 1);
 

@@ -170,11 +170,12 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
     Scroll(pSlider, WM_HSCROLL, CSimAnalogDlg::kFirstSlider + 1, TB_PAGEDOWN, 0);
     EXPECT_FALSE(pDoc->IsModified()) << "the slider panel";
-    // V01 shows channel 1 through its gain of 10: 67.50; its stored value stays.
+    // V01 shows channel 1 through its gain of 10: 67.50, and keeps it while the run is on (the keeper holds
+    // the project's 25.00 for the save and for the run's end).
     pView->Invalidate();
     pView->UpdateWindow();
     EXPECT_FLOAT_EQ(ShownBy(pView, pV), 67.5f);
-    EXPECT_FLOAT_EQ(pV->m_fValue, 25.0f);
+    EXPECT_FLOAT_EQ(pV->m_fValue, 67.5f);
     // The analog input panel: Ai05.
     Command(ID_PANEL_ANALOG_INPUT);
     CAnalogInputPanelDlg* pAnalogIn = pView->m_pAnalogInDlg;

@@ -388,11 +388,18 @@ TEST(ParameterLines, AnalogValues) {
         {"analog output: its own value on the screen, the view's table on paper", aq, "value:0.80\n",
          "value:12.34\n"},
     });
-    // A V block shows gain x value + offset (2 x 1.50 + 3) and keeps its own value, the one the project
-    // file stores: painting changes nothing of the project.
+    // A V block keeps what it shows (2 x 1.50 + 3): the value it held moves to the previous value, and drawn
+    // twice without a change of inputs it ends with both equal. Printing keeps nothing.
     std::unique_ptr<CItemBase> block(v());
     auto* vb = static_cast<CV*>(block.get());
     vb->m_fValue = 23.0f;
     EXPECT_STREQ(fbd::test::DrawnText(*block, false).GetString(), "value:6.00\n");
+    EXPECT_EQ(vb->m_fValue, 6.0f);
+    EXPECT_EQ(vb->m_fPrevValue, 23.0f);
+    fbd::test::DrawnText(*block, false);
+    EXPECT_EQ(vb->m_fValue, 6.0f);
+    EXPECT_EQ(vb->m_fPrevValue, vb->m_fValue);
+    vb->m_fValue = 23.0f;
+    fbd::test::DrawnText(*block, true);
     EXPECT_EQ(vb->m_fValue, 23.0f);
 }
