@@ -120,6 +120,8 @@ public:
     afx_msg void OnRun();
     afx_msg void OnStop();
     afx_msg void OnQuit();
+    // The end of a run (Simulator off, Monitor off, Stop, Quit): the Select tool, nothing armed.
+    void ResetEditingTool();
     void ForceElement(const CString& strName, int bOn) { m_session.ForceElement(strName, bOn); }
     // The slider panel is about to be shown for this view (its owner view is set).
     virtual void AttachSliderPanel() {}

@@ -13,6 +13,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressCtrl.h"
 
+#include <algorithm>
+
 namespace fbd {
 
 // Online > Link Com Port (Ctrl+L): the link settings dialog opens the port, then LinkOpenedPort.
@@ -57,9 +59,11 @@ void CLorvoPCView::LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSea
             pNewDoc->m_nModelIndex = index;
             pNewDoc->m_nModelCode = ModelCode((unsigned)index);
             pNewView->m_session.SetNetLink(m_session.m_bNetLink);
+            // A later station search of the new project covers the range the dialog gave, smaller end first.
+            pNewView->m_session.m_nIdSearchFrom = std::min(nSearchFrom, nSearchTo);
+            pNewView->m_session.m_nIdSearchTo = std::max(nSearchFrom, nSearchTo);
             g_link.ClaimFor(&pNewView->m_session);
-            if (pNewView->m_session.LinkRelay(FALSE, 0, 99) != CRelaySession::LinkResult::Linked)
-                g_link.Close();
+            pNewView->m_session.TakeOverLink();
         }
     }
     if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd())

@@ -189,6 +189,17 @@ void CPanelEmulator::SimulationSwitched(bool bOn) {
     m_host.RepaintView();
 }
 
+void CPanelEmulator::MonitorSwitchingOff() {
+    if (m_nPanelLevel != 2)
+        return;
+    if (m_bQuickClock) {
+        m_bQuickClock = 0;
+        GoDisplayLevel();
+    } else if (!((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode != -1)) {
+        GoMainMenu();
+    }
+}
+
 void CPanelEmulator::MonitorQuit() {
     TakeLiveMode();
     m_nPanelEditMode = 0;

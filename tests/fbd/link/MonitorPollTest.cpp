@@ -302,6 +302,36 @@ TEST_F(MonitorPollTest, OlderPollReadsThePwmAreaAroundItsStage) {
     EXPECT_EQ(r.blocks.at("P01").nPwmStage, 2);
 }
 
+// The newer relay's PWM outputs: area P, then "BRP01" and "BRP02", each reply (22 bytes) the output's name,
+// its stage character at byte 10 ('3': stage 2, '0': none, read as 0), the period at bytes 11-14 and the
+// width at 15-18. The exchange reports these reads as failed monitor reads; their replies count all the same.
+TEST_F(MonitorPollTest, NewerPollReadsBothPwmStagesWithTheirPeriodAndWidth) {
+    AllAreasOff();
+    m_relay.SetMonitorReply("CRPFF", "10");
+    m_relay.SetMonitorReply("BRP01", "P01" "3" "1200" "1500");
+    m_relay.SetMonitorReply("BRP02", "P02" "0" "0250" "1000");
+    m_relay.SetMonitorReply("BRG01", Zeros(32));
+    MonitorPlan plan;
+    plan.fFirmware = 3.1f;
+    plan.strFirmwareText = "1.6";
+    plan.bHasPwm = true;
+    plan.blocks = {Block("P01", 11), Block("P02", 11)};
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    const MonitorResult& r = poll.Result();
+    ASSERT_TRUE(r.bComplete);
+    const MonitorBlockLive& p1 = r.blocks.at("P01");
+    EXPECT_EQ(p1.nValue, 1);
+    EXPECT_EQ(p1.nPwmStage, 2);
+    EXPECT_EQ(p1.nPwmPeriod, 1200);
+    EXPECT_EQ(p1.nPwmWidth, 1500);
+    const MonitorBlockLive& p2 = r.blocks.at("P02");
+    EXPECT_EQ(p2.nValue, 0);
+    EXPECT_EQ(p2.nPwmStage, 0);
+    EXPECT_EQ(p2.nPwmPeriod, 250);
+    EXPECT_EQ(p2.nPwmWidth, 1000);
+}
+
 TEST(MonitorFields, NumbersAndSymbols) {
     const std::string reply = std::string("\x02#01DCR") + "12a4-0007 99" + "00\x03";
     const BYTE* r = reinterpret_cast<const BYTE*>(reply.data());
