@@ -255,7 +255,9 @@ TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
 }
 
 // Link on an open port: a relay of the project's model links this view; a relay that cannot run the diagram
-// gets a new project of its own model, which is linked, while this view stays unlinked.
+// gets a new project of its own model, which takes the link with one mode read (no second identification, no
+// second notice) and then its settings read, while this view stays unlinked. The station search chosen in
+// the dialog stays chosen for the new project, with the dialog's range, smaller end first.
 TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     pView->m_session.m_bLinked = 0;
     env.Respond().ExpectMessageBox("linked with PC", IDOK);
@@ -270,16 +272,22 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     const int other = OtherModel(false);
     ASSERT_GE(other, 0);
     relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
-    env.Respond().ExpectMessageBox("linked with PC", IDOK);
-    pView->LinkOpenedPort(FALSE, 0, 99);
+    relay.ClearLog();
+    pView->LinkOpenedPort(TRUE, 20, 5);
     env.Pump();
     EXPECT_EQ(pView->m_session.m_bLinked, 0);
     ASSERT_EQ(Docs().size(), 2u);
     CLorvoPCDoc* pNew = Docs()[1] == pDoc ? Docs()[0] : Docs()[1];
     EXPECT_EQ(pNew->m_nModelCode & 0xFF, CLorvoPCView::ModelCode((unsigned)other));
     ASSERT_NE(pNew->FirstView(), nullptr);
-    EXPECT_EQ(pNew->FirstView()->m_session.m_bLinked, 1);
-    EXPECT_EQ(g_link.GetHolder(), &pNew->FirstView()->m_session);
+    const CRelaySession& linked = pNew->FirstView()->m_session;
+    EXPECT_EQ(linked.m_bLinked, 1);
+    EXPECT_EQ(g_link.GetHolder(), &linked);
+    EXPECT_EQ(relayemu::LoggedRequestBodies(relay.Log()), (std::vector<std::string>{"MR", "SR", "MR", "MR", "SR"}));
+    EXPECT_EQ(g_bSearchStationId.load(), 1);
+    EXPECT_EQ(linked.m_nIdSearchFrom, 5);
+    EXPECT_EQ(linked.m_nIdSearchTo, 20);
+    EXPECT_EQ(linked.m_strFirmwareText, pView->m_session.m_strFirmwareText);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
