@@ -172,7 +172,8 @@ TEST_F(MonitorPollTest, FieldsThatAreNoNumbersAreLeftOut) {
 
 // A two-timer block (stored mode 6, timers 1 and 2): both times are read before either is given, so a
 // second read that fails its check (a garbled reply, three times) gives neither and the block keeps the two
-// it shows; with both reads answered the poll gives 12.34 s and 5.67 s.
+// it shows; a second reply that holds no number gives the first time only; with both reads answered the poll
+// gives 12.34 s and 5.67 s.
 TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
     AllAreasOff();
     m_relay.SetMonitorReply("BRG01", Zeros(32));
@@ -193,7 +194,18 @@ TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
     EXPECT_FALSE(none.bHasTime);
     EXPECT_FALSE(none.bHasTime2);
 
+    // A second reply that passes its checks but holds no number gives the first time alone.
     m_relay.ClearFaults();
+    m_relay.SetMonitorReply("BRT02", "0200" "    ");
+    CMonitorPoll noNumber(Poster());
+    Poll(noNumber, plan);
+    ASSERT_TRUE(noNumber.Result().bComplete);
+    const MonitorBlockLive& first = noNumber.Result().blocks.at("B001");
+    ASSERT_TRUE(first.bHasTime);
+    EXPECT_FLOAT_EQ(first.fTime1, 12.34f);
+    EXPECT_FALSE(first.bHasTime2);
+
+    m_relay.SetMonitorReply("BRT02", "0200" "0567");
     CMonitorPoll answered(Poster());
     Poll(answered, plan);
     ASSERT_TRUE(answered.Result().bComplete);
