@@ -160,6 +160,8 @@ public:
     // After the link settings dialog opened the port: the relay identified, this view (or a new project of
     // the relay's model) linked.
     void LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSearchTo);
+    // The project whose relay session holds the open link (this one when none other does).
+    CLorvoPCView* LinkHolderView();
     afx_msg void OnOnlineRead();
     afx_msg void OnOnlineWrite();
     void ShowTransferProgress(const CString& strCaption, int nPos, int nRange) override;

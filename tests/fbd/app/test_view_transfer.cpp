@@ -377,6 +377,57 @@ TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Two projects open, the first linked: Link Com Port on the second shows the open link (only Close Link is
+// offered), and Close Link closes it for the first project, which goes offline without a word (no exchange
+// of it fails afterwards); the second project can then be linked.
+TEST_F(ViewTransferTest, CloseLinkFromAnotherProjectClosesTheLinkForTheProjectHoldingIt) {
+    pView->m_session.m_bLinked = 0;
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    CLorvoPCDoc* pSecondDoc = NewProject(3);
+    ASSERT_NE(pSecondDoc, nullptr);
+    CLorvoPCView* pSecond = ActiveView();
+    ASSERT_NE(pSecond, pView);
+    ASSERT_EQ(pSecond->m_session.m_bLinked, 0);
+
+    bool okEnabled = true, closeEnabled = false;
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        okEnabled = ::IsWindowEnabled(d.Control(IDOK)) != FALSE;
+        closeEnabled = ::IsWindowEnabled(d.Control(linkdlg::kCloseLink)) != FALSE;
+        d.Click(linkdlg::kCloseLink);
+    });
+    std::vector<CString> messages;
+    env.Respond().Expect(CMessageDlg::IDD, [&messages](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            messages.push_back(p->m_strText);
+        d.End(IDOK);
+    });
+    Command(ID_ONLINE_LINK);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(closeEnabled);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" OFFLINE"), 0);
+    // The first project's link poll is over: nothing fails later.
+    for (int i = 0; i < 3; ++i) {
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front().GetString();
+
+    // The second project links now.
+    OpenLink();
+    pSecond->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    EXPECT_EQ(pSecond->m_session.m_bLinked, 1);
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    EXPECT_EQ(g_link.GetHolder(), &pSecond->m_session);
+    pSecond->m_session.m_bLinked = 0;
+    pSecond->m_session.KillLinkPoll();
+}
+
 // A relay locked with a password the project does not hold: the Read asks for it with the password prompt.
 // The password the relay accepts lets the Read go on and becomes the project's; a wrong one ends the Read
 // with its message and nothing read.
