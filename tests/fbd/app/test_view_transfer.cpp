@@ -85,6 +85,14 @@ protected:
                 return b;
         return nullptr;
     }
+
+    // The open port links the view anew (the notice after the link answered OK).
+    void LinkThisView() {
+        pView->m_session.m_bLinked = 0;
+        env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+        pView->LinkOpenedPort(FALSE, 0, 99);
+        env.Pump();
+    }
 };
 
 TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
@@ -359,10 +367,7 @@ TEST_F(ViewTransferTest, ALinkRestartsTheUndoHistory) {
 // Close Link in the link dialog of a linked view: the status bar no longer shows the link and the relay's
 // firmware, and the link poll ends.
 TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
-    pView->m_session.m_bLinked = 0;
-    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
-    pView->LinkOpenedPort(FALSE, 0, 99);
-    env.Pump();
+    LinkThisView();
     ASSERT_EQ(pView->m_session.m_bLinked, 1);
     ASSERT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" ONLINE"), 0);
     const CString linkedVersion = Frame()->m_wndStatusBar.GetPaneText(1); // the relay's firmware
@@ -381,10 +386,7 @@ TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
 // offered), and Close Link closes it for the first project, which goes offline without a word (no exchange
 // of it fails afterwards); the second project can then be linked.
 TEST_F(ViewTransferTest, CloseLinkFromAnotherProjectClosesTheLinkForTheProjectHoldingIt) {
-    pView->m_session.m_bLinked = 0;
-    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
-    pView->LinkOpenedPort(FALSE, 0, 99);
-    env.Pump();
+    LinkThisView();
     ASSERT_EQ(pView->m_session.m_bLinked, 1);
     CLorvoPCDoc* pSecondDoc = NewProject(3);
     ASSERT_NE(pSecondDoc, nullptr);
