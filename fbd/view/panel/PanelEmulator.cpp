@@ -218,6 +218,8 @@ void CPanelEmulator::ClearLiveScreens() {
         ShowStatusScreen();
     } else if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_pPanelBlock != nullptr) {
         ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+        // The cursor's cell shows the stored value's digit again, not the live one it was opened on.
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
     }
 }
@@ -386,6 +388,9 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
             if (!BlockInProgram(m_pPanelBlock))
                 ForgetPanelBlocks();
             ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+            // The blink puts back the cursor's cell as it is now: a live value that changed under the cursor
+            // is shown, not the digit the page was opened on.
+            m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         }
         const int clockMenu = m_bPanelLive ? 6 : 9;
         if (m_nPanelMenu == clockMenu && m_lcd[12] == 333) {

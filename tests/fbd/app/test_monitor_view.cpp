@@ -17,6 +17,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fbd::test {
 namespace {
@@ -104,15 +105,43 @@ protected:
         return w->m_strText3.GetString();
     }
 
-    // The Key Pad on the block's page (the parameter list's page of it, browsing).
-    void OpenBlockPage(CItemBase* p) {
-        Panel().m_nPanelLevel = 2;
-        Panel().m_nPanelMenu = 2;
-        Panel().m_nPanelEditMode = 0;
-        Panel().m_pPanelBlock = p;
-        Panel().ShowBlockParamScreen(p, -1, -1);
+    // A click on a key of the relay's picture.
+    void Key(int nKey) {
+        const CPoint scroll = pView->GetScrollPosition();
+        const CPoint k = Panel().KeyCentre(nKey);
+        const CPoint c(k.x - scroll.x, k.y - scroll.y);
+        platform::test::Move(pView->GetSafeHwnd(), c);
+        platform::test::Click(pView->GetSafeHwnd(), c);
+        env.Pump();
     }
-    std::string Line(int n) { return Panel().WindowText()[(size_t)n]; }
+    // The Key Pad on the PWM block's page, with its keys from the display level: Back for the main menu, OK on
+    // its first line (program editing, on Q01's name), Down twice turns the coil Q01 into S01 and then P01, OK
+    // on the name opens the block's page.
+    void OpenPwmPage() {
+        ASSERT_EQ(Panel().m_nPanelLevel, 1);
+        Key(panel::kKeyBack);
+        ASSERT_EQ(Panel().m_nPanelLevel, 2);
+        ASSERT_EQ(Panel().m_nPanelCursor, 0);
+        Key(panel::kKeyOk);
+        ASSERT_EQ(Panel().m_nPanelMenu, 1);
+        ASSERT_EQ(Panel().m_nPanelCursor, 38);
+        Key(panel::kKeyDown);
+        Key(panel::kKeyDown);
+        ASSERT_NE(Panel().m_pPanelBlock, nullptr);
+        ASSERT_EQ(Panel().m_pPanelBlock->m_strSymbol, CString("P01"));
+        Key(panel::kKeyOk);
+        ASSERT_EQ(Panel().m_nPanelMenu, 2);
+        ASSERT_EQ(Panel().m_pPanelBlock, Pwm());
+    }
+    // Line n of the LCD as painted, in the blink's off phase (the cursor's cell holds the glyph the blink puts
+    // back there).
+    std::string Line(int n) {
+        pView->Invalidate(TRUE);
+        pView->UpdateWindow();
+        std::vector<int> cells(Panel().m_lcd.Data(), Panel().m_lcd.Data() + kPanelCells);
+        cells[(size_t)Panel().m_nPanelCursor] = Panel().m_nPanelCursorGlyph;
+        return panel::WindowText(cells.data(), kPanelCells, Panel().WindowStart())[(size_t)n];
+    }
 };
 
 TEST_P(MonitorViewTest, APwmBlockShowsTheRelaysStageWhileMonitoring) {
@@ -129,12 +158,24 @@ TEST_P(MonitorViewTest, APwmBlockShowsTheRelaysStageWhileMonitoring) {
     // The Key Pad's page: the step, its width (TP) and its period (TT).
     Command(ID_VIEW_KEYPAD);
     ASSERT_EQ(Panel().m_bKeyPad, 1);
-    OpenBlockPage(w);
+    OpenPwmPage();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(Line(1).substr(0, 6), " SET 3") << Line(1);
     EXPECT_EQ(Line(2).substr(0, 4), " TP3") << Line(2);
     EXPECT_NE(Line(2).find("01500"), std::string::npos) << Line(2);
     EXPECT_EQ(Line(3).substr(0, 4), " TT3") << Line(3);
     EXPECT_NE(Line(3).find("01200"), std::string::npos) << Line(3);
+    // The page's cursor sits on the width's middle digit (cell 39). I02 off: the relay runs the first stage,
+    // and the page shows its width 100 and period 1000, the digit under the cursor included.
+    pView->m_session.ForceElement("I02", 0);
+    ASSERT_TRUE(PollUntil([&] { return w->m_nLiveWidth == 100; })) << "width " << w->m_nLiveWidth;
+    EXPECT_EQ(Line(1).substr(0, 6), " SET 1") << Line(1);
+    EXPECT_NE(Line(2).find("00100"), std::string::npos) << Line(2);
+    EXPECT_NE(Line(3).find("01000"), std::string::npos) << Line(3);
+    pView->m_session.ForceElement("I02", 1);
+    ASSERT_TRUE(PollUntil([&] { return w->m_nLiveWidth == 1500; })) << "width " << w->m_nLiveWidth;
+    EXPECT_NE(Line(2).find("01500"), std::string::npos) << Line(2);
     // The project's stage stays the first.
     EXPECT_EQ(w->m_nStage, 0);
 
@@ -181,7 +222,9 @@ TEST_P(MonitorViewTest, MonitorOffAndStopPutTheSheetBackToSelectAndKeepTheKeyPad
     for (const UINT command : commands) {
         SCOPED_TRACE(command == ID_VIEW_MONITOR ? "Key Pad, Monitor off" : "Key Pad, Stop");
         MonitorOn();
-        OpenBlockPage(w);
+        OpenPwmPage();
+        if (HasFatalFailure())
+            return;
         const auto page = Panel().WindowText();
         Command(command);
         env.Pump();
