@@ -3,13 +3,17 @@
 // I01 whose stage the relay chooses by its inputs 2-4 (I02 on input 3: the third stage). While monitoring the
 // block shows the relay's stage with that stage's period and width, on the sheet, on paper and on the Key
 // Pad's page, for both firmware generations; Monitor off gives the project's stage back, keeps the Key Pad on
-// the block's page and puts the sheet back to the Select tool, so an armed tool places nothing.
+// the block's page and puts the sheet back to the Select tool, so an armed tool places nothing. Close Link
+// from a second project ends the monitor of the project holding the link.
 #include "RelayProgramFixture.h"
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/panel/PanelEmulator.h"
 
+#include "common/dialogs/MessageDlg.h"
+#include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
 #include "common/panel/PanelTables.h"
 #include "platform/testing/Input.h"
 
@@ -234,6 +238,55 @@ TEST_P(MonitorViewTest, MonitorOffAndStopPutTheSheetBackToSelectAndKeepTheKeyPad
         EXPECT_EQ(Panel().m_pPanelBlock, w);
         EXPECT_EQ(Panel().WindowText()[0], page[0]);
     }
+}
+
+// Two projects open, the first monitoring its relay: Link Com Port on the second offers Close Link, which
+// ends the first project's monitoring and closes the link without a word (no exchange fails afterwards, no
+// "ST" reaches the relay, which goes on running its program); the first project shows its own stage again.
+TEST_P(MonitorViewTest, CloseLinkFromAnotherProjectEndsTheMonitorOfTheProjectHoldingTheLink) {
+    CPWM* w = Pwm();
+    ASSERT_NE(w, nullptr);
+    CLorvoPCDoc* pSecondDoc = NewProject(3);
+    ASSERT_NE(pSecondDoc, nullptr);
+    CLorvoPCView* pSecond = ActiveView();
+    ASSERT_NE(pSecond, pView);
+    Frame()->MDIActivate(pView->GetParentFrame());
+    env.Pump();
+    ASSERT_EQ(ActiveView(), pView);
+    MonitorOn();
+    pView->m_session.ForceElement("I01", 1);
+    pView->m_session.ForceElement("I02", 1);
+    ASSERT_TRUE(PollUntil([&] { return w->m_nValue == 1 && w->m_nLiveWidth == 1500; }));
+    ASSERT_EQ(Drawn(w), "Output3\nT:1200 t:1500");
+
+    Frame()->MDIActivate(pSecond->GetParentFrame());
+    env.Pump();
+    ASSERT_EQ(ActiveView(), pSecond);
+    bool closeEnabled = false;
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        closeEnabled = ::IsWindowEnabled(d.Control(linkdlg::kCloseLink)) != FALSE;
+        d.Click(linkdlg::kCloseLink);
+    });
+    std::vector<std::string> messages;
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    for (int i = 0; i < 4; ++i)
+        env.Respond().Expect(CMessageDlg::IDD, [&messages](platform::test::DialogDriver& d) {
+            if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+                messages.push_back(p->m_strText.GetString());
+            d.End(IDOK);
+        });
+    Command(ID_ONLINE_LINK);
+    EXPECT_TRUE(closeEnabled);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    for (int i = 0; i < 5; ++i) {
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(relay.Running());
+    EXPECT_EQ(Drawn(w), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, MonitorViewTest, ::testing::Values(3.1f, 2.1f),
