@@ -90,7 +90,7 @@ void CPWM::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zo
     CString pulseText;
     const CString* text = nullptr;
     if (live && m_nMode == 1) {
-        m_strText3.Format("%s%d", ResourceText(IDS_PWM_OUTPUT), m_nStage + 1);
+        m_strText3.Format("%s%d", ResourceText(IDS_PWM_OUTPUT), ShownStage() + 1);
         m_strText3 += "\n";
         m_strText3.AppendFormat("%s%d %s%d", "T:", m_nLivePeriod, "t:", m_nLiveWidth);
         text = &m_strText3;
@@ -106,10 +106,11 @@ void CPWM::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zo
 void CPWM::Print(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {
     const CString* text = nullptr;
     if (m_nValue != 0) {
-        m_strText3.Format("%s%d", ResourceText(IDS_PWM_MODE), m_nStage + 1);
+        const int stage = ShownStage();
+        m_strText3.Format("%s%d", ResourceText(IDS_PWM_MODE), stage + 1);
         m_strText3 += "\n";
-        if (m_nStage >= 0 && m_nStage < kPwmStages)
-            m_strText3.AppendFormat("%s%d %s%d", "T:", m_nPeriod[m_nStage], "t:", m_nWidth[m_nStage]);
+        if (stage >= 0 && stage < kPwmStages)
+            m_strText3.AppendFormat("%s%d %s%d", "T:", m_nPeriod[stage], "t:", m_nWidth[stage]);
         text = &m_strText3;
     }
     BlockLook look = ParameterLook(BitmapId(), text);

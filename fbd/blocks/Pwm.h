@@ -28,6 +28,11 @@ public:
     void Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) override;
     void Print(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) override;
     UINT BitmapId() const;
+    // The stage the block shows (drawn, printed, on the Key Pad's page): while the monitor shows a relay's
+    // values, the stage the relay runs (m_nRunStage, as the last poll read it); otherwise m_nStage, the
+    // stage in effect on the PC. The project's stage is never overwritten by the relay's, so it is there
+    // again as soon as monitoring ends.
+    int ShownStage() const { return m_bMonitoring ? m_nRunStage : m_nStage; }
 
     // The source kind of a reference field of a relay program record ("1A0A", "1AT02", "1AQ01", "1V1F",
     // "1B012"); its number goes to *number. A field that does not start with '1' gives 0 and leaves *number.

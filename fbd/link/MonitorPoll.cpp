@@ -300,10 +300,14 @@ void CMonitorPoll::PollModuleStatus() {
         if (!ReadArea('P', 122, 2, m_areaP.data()))
             return;
         for (int k = 0; k < 2; ++k) {
-            // A failed read of the stage is no failure of the poll: its values stay 0.
+            // A failed read of the stage is no failure of the poll. The exchange reports these reads while
+            // monitoring as failed monitor reads; what the reply holds is decoded all the same (a buffer the
+            // exchange left cleared gives stage, period and width 0).
             len = Ask(k == 0 ? "BRP01" : "BRP02", 63);
             if (len == 0)
                 return;
+            if (len < 0)
+                len = ReplyLength(m_reply, CRelayProtocol::kReplyRoom);
             if (len < 12)
                 continue;
             pwm[k][0] = m_reply[10] >= '1' && m_reply[10] <= '8' ? m_reply[10] - '1' : 0;

@@ -445,15 +445,26 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
         CScrollView::SetScrollSizes(MM_TEXT, total);
 }
 
-// Monitoring ends (the relay session); the link subsystem adds its start and its worker.
+// Monitor on or off (the relay session switches the monitor). Monitor on starts the Key Pad over; Monitor
+// off puts the sheet back to editing with the Select tool and leaves the Key Pad where it was (a block's page
+// is drawn again with the project's values), as Quit does.
 void CLorvoPCView::OnMonitor() {
-    // A running simulation ends first; the session switches the monitor and the panel starts over.
+    // A running simulation ends first.
     if (m_simulator.m_bSimulation)
         OnSimulator();
     const int bWasMonitoring = m_session.m_bMonitoring;
+    if (bWasMonitoring)
+        m_panel.MonitorSwitchingOff();
     m_session.OnMonitor();
-    if (m_session.m_bMonitoring != bWasMonitoring)
+    if (m_session.m_bMonitoring == bWasMonitoring)
+        return;
+    if (bWasMonitoring) {
+        ResetEditingTool();
+        m_panel.MonitorQuit();
+        SetPanelBlink(400);
+    } else {
         m_panel.ResetForMode();
+    }
 }
 
 // Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends
@@ -466,13 +477,7 @@ void CLorvoPCView::OnSimulator() {
         PutAwayToolWindows();
         m_simulator.PutBackStoredInputs();
         // The sheet is back to editing with the selection tool.
-        m_editor.m_nCurTool = 0;
-        m_editor.m_bPlacing = 0;
-        m_editor.m_nWireState[0] = 0;
-        m_editor.m_nWireState[1] = 1;
-        m_editor.m_nWireState[2] = -1;
-        m_editor.m_bToolDrag = 0;
-        m_editor.m_nToolPhase = -1;
+        ResetEditingTool();
         SetStatusPane(2, "Stop");
     } else {
         if (m_session.m_bMonitoring)

@@ -120,6 +120,8 @@ public:
     afx_msg void OnRun();
     afx_msg void OnStop();
     afx_msg void OnQuit();
+    // The end of a run (Simulator off, Monitor off, Stop, Quit): the Select tool, nothing armed.
+    void ResetEditingTool();
     void ForceElement(const CString& strName, int bOn) { m_session.ForceElement(strName, bOn); }
     // The slider panel is about to be shown for this view (its owner view is set).
     virtual void AttachSliderPanel() {}
@@ -158,6 +160,8 @@ public:
     // After the link settings dialog opened the port: the relay identified, this view (or a new project of
     // the relay's model) linked.
     void LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSearchTo);
+    // The project whose relay session holds the open link (this one when none other does).
+    CLorvoPCView* LinkHolderView();
     afx_msg void OnOnlineRead();
     afx_msg void OnOnlineWrite();
     void ShowTransferProgress(const CString& strCaption, int nPos, int nRange) override;

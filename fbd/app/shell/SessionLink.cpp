@@ -96,6 +96,34 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
     return LinkResult::Linked;
 }
 
+CRelaySession::LinkResult CRelaySession::TakeOverLink() {
+    // The station search chosen in the dialog stays as it was chosen: a later failed exchange of this project
+    // searches the range as the first project's would have.
+    g_nStationId = GetDocStationId();
+    BYTE f[64], mr[CRelayProtocol::kReplyRoom] = {};
+    BuildModeReadFrame(f);
+    if (SendCommand(f, 3, mr) == kFailed || !TakeFirmware(mr)) {
+        g_link.Close();
+        return LinkResult::Failed;
+    }
+    SetStatusPane(1, m_strFirmwareText);
+    SetStatusPane(3, " ONLINE");
+    m_host.SetDocUseTyp2(m_fFirmwareVersion < 2.95f);
+    SyncLinkBlockStations();
+    m_bLinked = 1;
+    m_bLinkFailed = 0;
+    if (mr[7] == '1') {
+        m_host.StartMonitor();
+    } else {
+        BuildSrFrame(f);
+        BYTE sr[CRelayProtocol::kReplyRoom] = {};
+        if (SendCommand(f, 59, sr) == kFailed)
+            return LinkResult::Linked;
+        StartLinkPoll();
+    }
+    return LinkResult::Linked;
+}
+
 void CRelaySession::CloseFailedLink() {
     KillLinkPoll();
     // The relay does not answer: the end of monitoring sends it no "ST".

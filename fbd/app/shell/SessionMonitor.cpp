@@ -763,6 +763,17 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                     setInt(sym, 10, -10000, 10000, ar->m_nOffset);
                 }
                 break;
+            case BlockType::Pwm:
+                // The older relay reports only its stage: the period and width in effect are the block's own
+                // for that stage (a constant, or its source's value), bounded as the PC's run bounds them.
+                if (older) {
+                    auto* w = static_cast<CPWM*>(p);
+                    const int period = m_sourceValues.GetSourceValue(sym, 6, 6);
+                    const int width = m_sourceValues.GetSourceValue(sym, 5, 6);
+                    w->m_nLivePeriod = (int)Bound(period, 1, w->m_nMode == 1 ? 32767 : 1000);
+                    w->m_nLiveWidth = (int)Bound(width, 0, 32767);
+                }
+                break;
             case BlockType::Mu:
                 if (!older) {
                     auto* mu = static_cast<CMU*>(p);

@@ -13,6 +13,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressCtrl.h"
 
+#include <algorithm>
+
 namespace fbd {
 
 // Online > Link Com Port (Ctrl+L): the link settings dialog opens the port, then LinkOpenedPort.
@@ -22,19 +24,41 @@ void CLorvoPCView::OnLinkComPort() {
     // A field edit open on the Key Pad ends first, as its Back key ends it.
     if (m_panel.m_bKeyPad && (m_panel.m_nPanelEditMode == 1 || m_panel.m_nPanelEditMode == 2))
         m_panel.OnPanelBackKey();
-    const BOOL bWasLinked = m_session.m_bLinked;
-    CLinkComPortDlg dlg(this, &m_session);
+    // The link is one for the whole program: while another project holds it open, the dialog shows it open
+    // (only closing is offered) and its Close Link closes it for that project.
+    CLorvoPCView* pHolder = LinkHolderView();
+    const BOOL bWasLinked = pHolder->m_session.m_bLinked;
+    CLinkComPortDlg dlg(this, &pHolder->m_session);
     dlg.DoModal();
-    if (bWasLinked && !m_session.m_bLinked) {
-        // Close Link: the link poll ends and the status bar shows the link closed, as after a lost link.
-        m_session.KillLinkPoll();
+    if (bWasLinked && !pHolder->m_session.m_bLinked) {
+        // Close Link: the holder's monitor ends (nothing more is sent to the relay), its link poll ends and
+        // the status bar shows the link closed, as after a lost link.
+        if (pHolder->m_session.m_bMonitoring)
+            pHolder->OnMonitor();
+        pHolder->m_session.KillLinkPoll();
         SetFrameStatusPane(1, "*.*");
         SetFrameStatusPane(3, " OFFLINE");
+        if (pHolder != this && pHolder->GetSafeHwnd())
+            pHolder->Invalidate(TRUE);
     }
     if (!dlg.m_bPortOpened || m_session.m_bLinked)
         return;
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     LinkOpenedPort(dlg.m_nSearchStation, dlg.m_nSearchFrom, dlg.m_nSearchTo);
+}
+
+// The project whose session holds the open link: this one, unless another project's linked session does.
+CLorvoPCView* CLorvoPCView::LinkHolderView() {
+    if (!g_link.IsOpen() || g_link.GetHolder() == &m_session || g_pDocTemplate == nullptr)
+        return this;
+    POSITION pos = g_pDocTemplate->GetFirstDocPosition();
+    while (pos) {
+        auto* pDoc = dynamic_cast<CLorvoPCDoc*>(g_pDocTemplate->GetNextDoc(pos));
+        CLorvoPCView* pView = pDoc ? pDoc->FirstView() : nullptr;
+        if (pView && g_link.GetHolder() == &pView->m_session && pView->m_session.m_bLinked)
+            return pView;
+    }
+    return this;
 }
 
 // The session identifies the relay on the open port. A relay that cannot run this diagram gets a new
@@ -57,9 +81,11 @@ void CLorvoPCView::LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSea
             pNewDoc->m_nModelIndex = index;
             pNewDoc->m_nModelCode = ModelCode((unsigned)index);
             pNewView->m_session.SetNetLink(m_session.m_bNetLink);
+            // A later station search of the new project covers the range the dialog gave, smaller end first.
+            pNewView->m_session.m_nIdSearchFrom = std::min(nSearchFrom, nSearchTo);
+            pNewView->m_session.m_nIdSearchTo = std::max(nSearchFrom, nSearchTo);
             g_link.ClaimFor(&pNewView->m_session);
-            if (pNewView->m_session.LinkRelay(FALSE, 0, 99) != CRelaySession::LinkResult::Linked)
-                g_link.Close();
+            pNewView->m_session.TakeOverLink();
         }
     }
     if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd())

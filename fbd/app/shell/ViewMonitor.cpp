@@ -46,16 +46,21 @@ void CLorvoPCView::OnQuit() {
         OnSimulator();
     if (m_session.m_bMonitoring) {
         m_session.QuitMonitor();
-        m_editor.m_nCurTool = 0;
-        m_editor.m_bPlacing = 0;
-        m_editor.m_nWireState[0] = 0;
-        m_editor.m_nWireState[1] = 1;
-        m_editor.m_nWireState[2] = -1;
-        m_editor.m_bToolDrag = 0;
-        m_editor.m_nToolPhase = -1;
+        ResetEditingTool();
         m_panel.MonitorQuit();
     }
     Invalidate(TRUE);
+}
+
+// The end of a run (simulation or monitor): the Select tool, no placing, no wire under way.
+void CLorvoPCView::ResetEditingTool() {
+    m_editor.m_nCurTool = 0;
+    m_editor.m_bPlacing = 0;
+    m_editor.m_nWireState[0] = 0;
+    m_editor.m_nWireState[1] = 1;
+    m_editor.m_nWireState[2] = -1;
+    m_editor.m_bToolDrag = 0;
+    m_editor.m_nToolPhase = -1;
 }
 
 // Monitoring greys File and Options (positions 0 and 4 of the project menu's six entries; 1 and 5 while a

@@ -270,6 +270,10 @@ public:
     // firmware, brand and model and marks the session linked; OtherModel when the relay cannot run the
     // project's diagram (m_nLinkedModelIndex names the relay's model).
     LinkResult LinkRelay(BOOL bSearchStation, int nSearchFrom, int nSearchTo);
+    // The new project made for a relay of another model takes the link LinkRelay identified: one mode read
+    // for the firmware, the model not checked again; the link poll runs, or the monitor when the relay runs.
+    // The station-search choice is left as the dialog gave it.
+    LinkResult TakeOverLink();
     // Write (32792): the checks, the relay's set-up and the records of the whole program, sent on timer 12.
     void OnWrite();
     // Read (32791): the relay's program into a new diagram, on timer 11; swapped in only when whole.

@@ -189,6 +189,17 @@ void CPanelEmulator::SimulationSwitched(bool bOn) {
     m_host.RepaintView();
 }
 
+void CPanelEmulator::MonitorSwitchingOff() {
+    if (m_nPanelLevel != 2)
+        return;
+    if (m_bQuickClock) {
+        m_bQuickClock = 0;
+        GoDisplayLevel();
+    } else if (!((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode != -1)) {
+        GoMainMenu();
+    }
+}
+
 void CPanelEmulator::MonitorQuit() {
     TakeLiveMode();
     m_nPanelEditMode = 0;
@@ -207,6 +218,8 @@ void CPanelEmulator::ClearLiveScreens() {
         ShowStatusScreen();
     } else if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_pPanelBlock != nullptr) {
         ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+        // The cursor's cell shows the stored value's digit again, not the live one it was opened on.
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
     }
 }
@@ -380,6 +393,9 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
             if (!BlockInProgram(m_pPanelBlock))
                 ForgetPanelBlocks();
             ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+            // The blink puts back the cursor's cell as it is now: a live value that changed under the cursor
+            // is shown, not the digit the page was opened on.
+            m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         }
         const int clockMenu = m_bPanelLive ? 6 : 9;
         if (m_nPanelMenu == clockMenu && m_lcd[12] == 333) {

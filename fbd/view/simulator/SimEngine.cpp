@@ -1666,7 +1666,7 @@ bool CSimEngine::InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue) {
                 continue;
             const auto* w = static_cast<const CPWM*>(p);
             const bool bMode1 = w->m_nMode == 1;
-            const int stage = bMode1 ? w->m_nStage : 0;
+            const int stage = bMode1 ? w->ShownStage() : 0;
             const bool bPair1 = nPin == 5 ? bMode1 : !bMode1;
             int kind = 0, value = 0;
             if (stage >= 0 && stage < kPwmStages) {

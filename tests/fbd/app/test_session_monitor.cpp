@@ -511,6 +511,38 @@ TEST_P(SessionMonitorTest, ATimerWithoutARelayPresetShowsZeroWhileMonitoring) {
     EXPECT_FLOAT_EQ(timer->m_fPreset1, 9.0f);
 }
 
+// A two-timer block (mode 6, relay timers 3 and 4) shows both times the relay reports, 12.34 s and 5.67 s;
+// when the next reply for the second timer passes its checks but holds no number, the block takes the first
+// time (20.00 s) and keeps its second as shown, on both generations.
+TEST_P(SessionMonitorTest, ASecondTimeWithoutANumberKeepsTheSecondTimeShown) {
+    CTimer& t6 = m_builder.Add<CTimer>(20, "B012");
+    t6.m_nMode = 6, t6.m_nPinCount = 4, t6.m_nTimerNo = 3, t6.m_nTimerNo2 = 4;
+    t6.m_nTimeBase1 = 0, t6.m_nTimeBase2 = 0;
+    m_builder.In("B012", "1", "B001");
+    m_builder.Out("B012");
+    SessionOnTheBuiltProgram();
+    auto* timer = dynamic_cast<CTimer*>(Block("B012"));
+    ASSERT_NE(timer, nullptr);
+    // The replies' data: the older relay's time at bytes 8-11, the newer's at 11-14 after the number and "00".
+    const bool older = GetParam().older;
+    auto reply = [older](const char* number, const std::string& time) {
+        return older ? "0" + time : std::string(number) + "00" + time;
+    };
+    m_relay.SetMonitorReply("BRT03", reply("03", "1234"));
+    m_relay.SetMonitorReply("BRT04", reply("04", "0567"));
+    StartMonitor();
+    PollOnce();
+    EXPECT_FLOAT_EQ(timer->m_fCurValue1, 12.34f);
+    EXPECT_FLOAT_EQ(timer->m_fCurValue2, 5.67f);
+
+    m_relay.SetMonitorReply("BRT03", reply("03", "2000"));
+    m_relay.SetMonitorReply("BRT04", reply("04", "    "));
+    PollOnce();
+    EXPECT_FLOAT_EQ(timer->m_fCurValue1, 20.0f);
+    EXPECT_FLOAT_EQ(timer->m_fCurValue2, 5.67f);
+    m_session->QuitMonitor();
+}
+
 // An older relay with a password is not asked for block records: the presets stay as the diagram has them.
 TEST_P(SessionMonitorTest, OlderRelayWithAPasswordIsNotAskedForBlockRecords) {
     if (!GetParam().older)

@@ -85,6 +85,14 @@ protected:
                 return b;
         return nullptr;
     }
+
+    // The open port links the view anew (the notice after the link answered OK).
+    void LinkThisView() {
+        pView->m_session.m_bLinked = 0;
+        env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+        pView->LinkOpenedPort(FALSE, 0, 99);
+        env.Pump();
+    }
 };
 
 TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
@@ -255,7 +263,9 @@ TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
 }
 
 // Link on an open port: a relay of the project's model links this view; a relay that cannot run the diagram
-// gets a new project of its own model, which is linked, while this view stays unlinked.
+// gets a new project of its own model, which takes the link with one mode read (no second identification, no
+// second notice) and then its settings read, while this view stays unlinked. The station search chosen in
+// the dialog stays chosen for the new project, with the dialog's range, smaller end first.
 TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     pView->m_session.m_bLinked = 0;
     env.Respond().ExpectMessageBox("linked with PC", IDOK);
@@ -270,16 +280,22 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     const int other = OtherModel(false);
     ASSERT_GE(other, 0);
     relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
-    env.Respond().ExpectMessageBox("linked with PC", IDOK);
-    pView->LinkOpenedPort(FALSE, 0, 99);
+    relay.ClearLog();
+    pView->LinkOpenedPort(TRUE, 20, 5);
     env.Pump();
     EXPECT_EQ(pView->m_session.m_bLinked, 0);
     ASSERT_EQ(Docs().size(), 2u);
     CLorvoPCDoc* pNew = Docs()[1] == pDoc ? Docs()[0] : Docs()[1];
     EXPECT_EQ(pNew->m_nModelCode & 0xFF, CLorvoPCView::ModelCode((unsigned)other));
     ASSERT_NE(pNew->FirstView(), nullptr);
-    EXPECT_EQ(pNew->FirstView()->m_session.m_bLinked, 1);
-    EXPECT_EQ(g_link.GetHolder(), &pNew->FirstView()->m_session);
+    const CRelaySession& linked = pNew->FirstView()->m_session;
+    EXPECT_EQ(linked.m_bLinked, 1);
+    EXPECT_EQ(g_link.GetHolder(), &linked);
+    EXPECT_EQ(relayemu::LoggedRequestBodies(relay.Log()), (std::vector<std::string>{"MR", "SR", "MR", "MR", "SR"}));
+    EXPECT_EQ(g_bSearchStationId.load(), 1);
+    EXPECT_EQ(linked.m_nIdSearchFrom, 5);
+    EXPECT_EQ(linked.m_nIdSearchTo, 20);
+    EXPECT_EQ(linked.m_strFirmwareText, pView->m_session.m_strFirmwareText);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -351,10 +367,7 @@ TEST_F(ViewTransferTest, ALinkRestartsTheUndoHistory) {
 // Close Link in the link dialog of a linked view: the status bar no longer shows the link and the relay's
 // firmware, and the link poll ends.
 TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
-    pView->m_session.m_bLinked = 0;
-    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
-    pView->LinkOpenedPort(FALSE, 0, 99);
-    env.Pump();
+    LinkThisView();
     ASSERT_EQ(pView->m_session.m_bLinked, 1);
     ASSERT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" ONLINE"), 0);
     const CString linkedVersion = Frame()->m_wndStatusBar.GetPaneText(1); // the relay's firmware
@@ -367,6 +380,54 @@ TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
     EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" OFFLINE"), 0);
     EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(1).Find("*.*"), 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Two projects open, the first linked: Link Com Port on the second shows the open link (only Close Link is
+// offered), and Close Link closes it for the first project, which goes offline without a word (no exchange
+// of it fails afterwards); the second project can then be linked.
+TEST_F(ViewTransferTest, CloseLinkFromAnotherProjectClosesTheLinkForTheProjectHoldingIt) {
+    LinkThisView();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    CLorvoPCDoc* pSecondDoc = NewProject(3);
+    ASSERT_NE(pSecondDoc, nullptr);
+    CLorvoPCView* pSecond = ActiveView();
+    ASSERT_NE(pSecond, pView);
+    ASSERT_EQ(pSecond->m_session.m_bLinked, 0);
+
+    bool okEnabled = true, closeEnabled = false;
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        okEnabled = ::IsWindowEnabled(d.Control(IDOK)) != FALSE;
+        closeEnabled = ::IsWindowEnabled(d.Control(linkdlg::kCloseLink)) != FALSE;
+        d.Click(linkdlg::kCloseLink);
+    });
+    std::vector<CString> messages;
+    env.Respond().Expect(CMessageDlg::IDD, [&messages](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            messages.push_back(p->m_strText);
+        d.End(IDOK);
+    });
+    Command(ID_ONLINE_LINK);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(closeEnabled);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" OFFLINE"), 0);
+    // The first project's link poll is over: nothing fails later.
+    for (int i = 0; i < 3; ++i) {
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front().GetString();
+
+    // The second project links now.
+    OpenLink();
+    pSecond->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    EXPECT_EQ(pSecond->m_session.m_bLinked, 1);
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    EXPECT_EQ(g_link.GetHolder(), &pSecond->m_session);
+    pSecond->m_session.m_bLinked = 0;
+    pSecond->m_session.KillLinkPoll();
 }
 
 // A relay locked with a password the project does not hold: the Read asks for it with the password prompt.

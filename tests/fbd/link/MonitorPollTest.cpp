@@ -172,7 +172,8 @@ TEST_F(MonitorPollTest, FieldsThatAreNoNumbersAreLeftOut) {
 
 // A two-timer block (stored mode 6, timers 1 and 2): both times are read before either is given, so a
 // second read that fails its check (a garbled reply, three times) gives neither and the block keeps the two
-// it shows; with both reads answered the poll gives 12.34 s and 5.67 s.
+// it shows; a second reply that holds no number gives the first time only; with both reads answered the poll
+// gives 12.34 s and 5.67 s.
 TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
     AllAreasOff();
     m_relay.SetMonitorReply("BRG01", Zeros(32));
@@ -193,7 +194,18 @@ TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
     EXPECT_FALSE(none.bHasTime);
     EXPECT_FALSE(none.bHasTime2);
 
+    // A second reply that passes its checks but holds no number gives the first time alone.
     m_relay.ClearFaults();
+    m_relay.SetMonitorReply("BRT02", "0200" "    ");
+    CMonitorPoll noNumber(Poster());
+    Poll(noNumber, plan);
+    ASSERT_TRUE(noNumber.Result().bComplete);
+    const MonitorBlockLive& first = noNumber.Result().blocks.at("B001");
+    ASSERT_TRUE(first.bHasTime);
+    EXPECT_FLOAT_EQ(first.fTime1, 12.34f);
+    EXPECT_FALSE(first.bHasTime2);
+
+    m_relay.SetMonitorReply("BRT02", "0200" "0567");
     CMonitorPoll answered(Poster());
     Poll(answered, plan);
     ASSERT_TRUE(answered.Result().bComplete);
@@ -300,6 +312,36 @@ TEST_F(MonitorPollTest, OlderPollReadsThePwmAreaAroundItsStage) {
                                                     "MR"}));
     EXPECT_EQ(r.blocks.at("P01").nValue, 1);
     EXPECT_EQ(r.blocks.at("P01").nPwmStage, 2);
+}
+
+// The newer relay's PWM outputs: area P, then "BRP01" and "BRP02", each reply (22 bytes) the output's name,
+// its stage character at byte 10 ('3': stage 2, '0': none, read as 0), the period at bytes 11-14 and the
+// width at 15-18. The exchange reports these reads as failed monitor reads; their replies count all the same.
+TEST_F(MonitorPollTest, NewerPollReadsBothPwmStagesWithTheirPeriodAndWidth) {
+    AllAreasOff();
+    m_relay.SetMonitorReply("CRPFF", "10");
+    m_relay.SetMonitorReply("BRP01", "P01" "3" "1200" "1500");
+    m_relay.SetMonitorReply("BRP02", "P02" "0" "0250" "1000");
+    m_relay.SetMonitorReply("BRG01", Zeros(32));
+    MonitorPlan plan;
+    plan.fFirmware = 3.1f;
+    plan.strFirmwareText = "1.6";
+    plan.bHasPwm = true;
+    plan.blocks = {Block("P01", 11), Block("P02", 11)};
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    const MonitorResult& r = poll.Result();
+    ASSERT_TRUE(r.bComplete);
+    const MonitorBlockLive& p1 = r.blocks.at("P01");
+    EXPECT_EQ(p1.nValue, 1);
+    EXPECT_EQ(p1.nPwmStage, 2);
+    EXPECT_EQ(p1.nPwmPeriod, 1200);
+    EXPECT_EQ(p1.nPwmWidth, 1500);
+    const MonitorBlockLive& p2 = r.blocks.at("P02");
+    EXPECT_EQ(p2.nValue, 0);
+    EXPECT_EQ(p2.nPwmStage, 0);
+    EXPECT_EQ(p2.nPwmPeriod, 250);
+    EXPECT_EQ(p2.nPwmWidth, 1000);
 }
 
 TEST(MonitorFields, NumbersAndSymbols) {

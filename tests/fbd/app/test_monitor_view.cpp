@@ -1,0 +1,298 @@
+// Monitor on and off through the real view of a started QuarnFBD linked over loopback TCP to the emulated
+// relay, which runs the project's own program: I01 AND I02 (B001) into Q01, and the PWM block P01 enabled by
+// I01 whose stage the relay chooses by its inputs 2-4 (I02 on input 3: the third stage). While monitoring the
+// block shows the relay's stage with that stage's period and width, on the sheet, on paper and on the Key
+// Pad's page, for both firmware generations; Monitor off gives the project's stage back, keeps the Key Pad on
+// the block's page and puts the sheet back to the Select tool, so an armed tool places nothing. Close Link
+// from a second project ends the monitor of the project holding the link.
+#include "RelayProgramFixture.h"
+#include "SheetScript.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/view/panel/PanelEmulator.h"
+
+#include "common/dialogs/MessageDlg.h"
+#include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
+#include "common/panel/PanelTables.h"
+#include "platform/testing/Input.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fbd::test {
+namespace {
+
+class MonitorViewTest : public RelayProgramTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        RelayProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Stage k (shown k + 1) runs period 1000 + 100 k and width 100 + 10 k; the third stage's width is above
+        // its period, so the relay keeps the output on while it runs that stage. The project's stage is the
+        // first.
+        CPWM& w = m_builder.Add<CPWM>(11, "P01");
+        w.m_nMode = 1, w.m_nOutput = 1, w.m_nPinCount = 4, w.m_nStage = 0;
+        for (int k = 0; k < kPwmStages; ++k)
+            w.m_nPeriod[k] = 1000 + 100 * k, w.m_nWidth[k] = 100 + 10 * k;
+        w.m_nPeriod[2] = 1200, w.m_nWidth[2] = 1500;
+        m_builder.In("P01", "1", "I01");
+        m_builder.Free("P01", "2");
+        m_builder.In("P01", "3", "I02");
+        m_builder.Free("P01", "4");
+        Link(GetParam());
+        // The relay keeps this program alone, as a Write for its firmware leaves it.
+        relay.With([](relayemu::RelayState& st) { st.image.clear(); });
+        KeepOnRelay(GetParam());
+        // The project draws the same PWM block, its stage the first.
+        PlaceOnSheet(pView, 2, "I01", CPoint(60, 60));
+        PlaceOnSheet(pView, 2, "I02", CPoint(60, 200));
+        auto* p = static_cast<CPWM*>(PlaceOnSheet(pView, 11, "P01", CPoint(300, 100)));
+        p->m_nMode = w.m_nMode, p->m_nOutput = w.m_nOutput, p->m_nStage = 0;
+        std::copy(std::begin(w.m_nPeriod), std::end(w.m_nPeriod), p->m_nPeriod);
+        std::copy(std::begin(w.m_nWidth), std::end(w.m_nWidth), p->m_nWidth);
+        LinkOnSheet(pView, "I01", "P01", "1");
+        LinkOnSheet(pView, "I02", "P01", "3");
+        pDoc->SetModifiedFlag(FALSE);
+    }
+
+    CPanelEmulator& Panel() { return pView->m_panel; }
+
+    CPWM* Pwm() {
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p && p->m_strSymbol == "P01")
+                return dynamic_cast<CPWM*>(p);
+        return nullptr;
+    }
+
+    void MonitorOn() {
+        // The offer to read the relay's program: No keeps the diagram.
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        Command(ID_VIEW_MONITOR);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+        ASSERT_TRUE(relay.Running());
+    }
+
+    // Monitor cycles under virtual time until done() holds (a generous deadline for the poll's worker).
+    template <class F>
+    bool PollUntil(F done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done())
+                return true;
+            while (pView->m_session.m_monitorWorker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            env.Time().Advance(400);
+            env.Pump();
+        }
+        return done();
+    }
+
+    // The block's text as the sheet draws it (a paint of the view) and as it prints.
+    std::string Drawn(CPWM* w) {
+        w->m_strText3 = "";
+        pView->Invalidate(TRUE);
+        pView->UpdateWindow();
+        return w->m_strText3.GetString();
+    }
+    std::string Printed(CPWM* w) {
+        CClientDC screen(pView);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        w->m_strText3 = "";
+        w->Print(&dc, 0, 0, 0, 0, 1.0f);
+        return w->m_strText3.GetString();
+    }
+
+    // A click on a key of the relay's picture.
+    void Key(int nKey) {
+        const CPoint scroll = pView->GetScrollPosition();
+        const CPoint k = Panel().KeyCentre(nKey);
+        const CPoint c(k.x - scroll.x, k.y - scroll.y);
+        platform::test::Move(pView->GetSafeHwnd(), c);
+        platform::test::Click(pView->GetSafeHwnd(), c);
+        env.Pump();
+    }
+    // The Key Pad on the PWM block's page, with its keys from the display level: Back for the main menu, OK on
+    // its first line (program editing, on Q01's name), Down twice turns the coil Q01 into S01 and then P01, OK
+    // on the name opens the block's page.
+    void OpenPwmPage() {
+        ASSERT_EQ(Panel().m_nPanelLevel, 1);
+        Key(panel::kKeyBack);
+        ASSERT_EQ(Panel().m_nPanelLevel, 2);
+        ASSERT_EQ(Panel().m_nPanelCursor, 0);
+        Key(panel::kKeyOk);
+        ASSERT_EQ(Panel().m_nPanelMenu, 1);
+        ASSERT_EQ(Panel().m_nPanelCursor, 38);
+        Key(panel::kKeyDown);
+        Key(panel::kKeyDown);
+        ASSERT_NE(Panel().m_pPanelBlock, nullptr);
+        ASSERT_EQ(Panel().m_pPanelBlock->m_strSymbol, CString("P01"));
+        Key(panel::kKeyOk);
+        ASSERT_EQ(Panel().m_nPanelMenu, 2);
+        ASSERT_EQ(Panel().m_pPanelBlock, Pwm());
+    }
+    // Line n of the LCD as painted, in the blink's off phase (the cursor's cell holds the glyph the blink puts
+    // back there).
+    std::string Line(int n) {
+        pView->Invalidate(TRUE);
+        pView->UpdateWindow();
+        std::vector<int> cells(Panel().m_lcd.Data(), Panel().m_lcd.Data() + kPanelCells);
+        cells[(size_t)Panel().m_nPanelCursor] = Panel().m_nPanelCursorGlyph;
+        return panel::WindowText(cells.data(), kPanelCells, Panel().WindowStart())[(size_t)n];
+    }
+};
+
+TEST_P(MonitorViewTest, APwmBlockShowsTheRelaysStageWhileMonitoring) {
+    CPWM* w = Pwm();
+    ASSERT_NE(w, nullptr);
+    MonitorOn();
+    // I01 enables the output, I02 chooses the relay's third stage.
+    pView->m_session.ForceElement("I01", 1);
+    pView->m_session.ForceElement("I02", 1);
+    ASSERT_TRUE(PollUntil([&] { return w->m_nValue == 1 && w->m_nLiveWidth == 1500; }))
+        << "value " << w->m_nValue << " period " << w->m_nLivePeriod << " width " << w->m_nLiveWidth;
+    EXPECT_EQ(Drawn(w), "Output3\nT:1200 t:1500");
+    EXPECT_EQ(Printed(w), "Mode:3\nT:1200 t:1500");
+    // The Key Pad's page: the step, its width (TP) and its period (TT).
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(Panel().m_bKeyPad, 1);
+    OpenPwmPage();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Line(1).substr(0, 6), " SET 3") << Line(1);
+    EXPECT_EQ(Line(2).substr(0, 4), " TP3") << Line(2);
+    EXPECT_NE(Line(2).find("01500"), std::string::npos) << Line(2);
+    EXPECT_EQ(Line(3).substr(0, 4), " TT3") << Line(3);
+    EXPECT_NE(Line(3).find("01200"), std::string::npos) << Line(3);
+    // The page's cursor sits on the width's middle digit (cell 39). I02 off: the relay runs the first stage,
+    // and the page shows its width 100 and period 1000, the digit under the cursor included.
+    pView->m_session.ForceElement("I02", 0);
+    ASSERT_TRUE(PollUntil([&] { return w->m_nLiveWidth == 100; })) << "width " << w->m_nLiveWidth;
+    EXPECT_EQ(Line(1).substr(0, 6), " SET 1") << Line(1);
+    EXPECT_NE(Line(2).find("00100"), std::string::npos) << Line(2);
+    EXPECT_NE(Line(3).find("01000"), std::string::npos) << Line(3);
+    pView->m_session.ForceElement("I02", 1);
+    ASSERT_TRUE(PollUntil([&] { return w->m_nLiveWidth == 1500; })) << "width " << w->m_nLiveWidth;
+    EXPECT_NE(Line(2).find("01500"), std::string::npos) << Line(2);
+    // The project's stage stays the first.
+    EXPECT_EQ(w->m_nStage, 0);
+
+    // Monitor off: the project's stage again, on the Key Pad's page (which stays open) and on paper.
+    Command(ID_VIEW_MONITOR);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_EQ(w->m_nStage, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 2);
+    EXPECT_EQ(Panel().m_pPanelBlock, w);
+    EXPECT_EQ(Line(1).substr(0, 6), " SET 1") << Line(1);
+    EXPECT_NE(Line(2).find("00100"), std::string::npos) << Line(2);
+    EXPECT_NE(Line(3).find("01000"), std::string::npos) << Line(3);
+    w->m_nValue = 1; // as a printout of a lit block shows it
+    EXPECT_EQ(Printed(w), "Mode:1\nT:1000 t:100");
+}
+
+// Monitor off and Stop end monitoring alike: a tool armed before is dropped, so the next click on the sheet
+// places nothing; and the Key Pad, with a block's page open, stays on that page.
+TEST_P(MonitorViewTest, MonitorOffAndStopPutTheSheetBackToSelectAndKeepTheKeyPadsPage) {
+    CPWM* w = Pwm();
+    ASSERT_NE(w, nullptr);
+    const UINT commands[] = {ID_VIEW_MONITOR, ID_ONLINE_STOP};
+    for (const UINT command : commands) {
+        SCOPED_TRACE(command == ID_VIEW_MONITOR ? "Monitor off" : "Stop");
+        Command(ID_TOOL_AND);
+        ASSERT_NE(pView->m_editor.m_nCurTool, 0);
+        MonitorOn();
+        Command(command);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+        EXPECT_FALSE(relay.Running());
+        EXPECT_EQ(pView->m_editor.m_nCurTool, 0);
+        const int blocks = pView->m_program.m_blockList.Size();
+        const CPoint c = ClientOf(*pView, CPoint(900, 600));
+        platform::test::Move(pView->GetSafeHwnd(), c);
+        platform::test::Click(pView->GetSafeHwnd(), c);
+        env.Pump();
+        EXPECT_EQ(pView->m_program.m_blockList.Size(), blocks);
+    }
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(Panel().m_bKeyPad, 1);
+    for (const UINT command : commands) {
+        SCOPED_TRACE(command == ID_VIEW_MONITOR ? "Key Pad, Monitor off" : "Key Pad, Stop");
+        MonitorOn();
+        OpenPwmPage();
+        if (HasFatalFailure())
+            return;
+        const auto page = Panel().WindowText();
+        Command(command);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+        EXPECT_EQ(Panel().m_nPanelLevel, 2);
+        EXPECT_EQ(Panel().m_nPanelMenu, 2);
+        EXPECT_EQ(Panel().m_pPanelBlock, w);
+        EXPECT_EQ(Panel().WindowText()[0], page[0]);
+    }
+}
+
+// Two projects open, the first monitoring its relay: Link Com Port on the second offers Close Link, which
+// ends the first project's monitoring and closes the link without a word (no exchange fails afterwards, no
+// "ST" reaches the relay, which goes on running its program); the first project shows its own stage again.
+TEST_P(MonitorViewTest, CloseLinkFromAnotherProjectEndsTheMonitorOfTheProjectHoldingTheLink) {
+    CPWM* w = Pwm();
+    ASSERT_NE(w, nullptr);
+    CLorvoPCDoc* pSecondDoc = NewProject(3);
+    ASSERT_NE(pSecondDoc, nullptr);
+    CLorvoPCView* pSecond = ActiveView();
+    ASSERT_NE(pSecond, pView);
+    Frame()->MDIActivate(pView->GetParentFrame());
+    env.Pump();
+    ASSERT_EQ(ActiveView(), pView);
+    MonitorOn();
+    pView->m_session.ForceElement("I01", 1);
+    pView->m_session.ForceElement("I02", 1);
+    ASSERT_TRUE(PollUntil([&] { return w->m_nValue == 1 && w->m_nLiveWidth == 1500; }));
+    ASSERT_EQ(Drawn(w), "Output3\nT:1200 t:1500");
+
+    Frame()->MDIActivate(pSecond->GetParentFrame());
+    env.Pump();
+    ASSERT_EQ(ActiveView(), pSecond);
+    bool closeEnabled = false;
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        closeEnabled = ::IsWindowEnabled(d.Control(linkdlg::kCloseLink)) != FALSE;
+        d.Click(linkdlg::kCloseLink);
+    });
+    std::vector<std::string> messages;
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    for (int i = 0; i < 4; ++i)
+        env.Respond().Expect(CMessageDlg::IDD, [&messages](platform::test::DialogDriver& d) {
+            if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+                messages.push_back(p->m_strText.GetString());
+            d.End(IDOK);
+        });
+    Command(ID_ONLINE_LINK);
+    EXPECT_TRUE(closeEnabled);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    for (int i = 0; i < 5; ++i) {
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(relay.Running());
+    EXPECT_EQ(Drawn(w), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, MonitorViewTest, ::testing::Values(3.1f, 2.1f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::string(info.param > 2.5f ? "Newer" : "Older");
+                         });
+
+} // namespace
+} // namespace fbd::test
