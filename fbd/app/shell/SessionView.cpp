@@ -86,6 +86,10 @@ void CLorvoPCView::LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSea
             pNewView->m_session.m_nIdSearchTo = std::max(nSearchFrom, nSearchTo);
             g_link.ClaimFor(&pNewView->m_session);
             pNewView->m_session.TakeOverLink();
+            // The new project's sheet is drawn again with the link's state (its model name is in the status
+            // bar since the model was set).
+            if (pNewView->GetSafeHwnd())
+                pNewView->Invalidate(TRUE);
         }
     }
     if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd())

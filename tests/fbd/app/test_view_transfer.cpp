@@ -296,6 +296,9 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     EXPECT_EQ(linked.m_nIdSearchFrom, 5);
     EXPECT_EQ(linked.m_nIdSearchTo, 20);
     EXPECT_EQ(linked.m_strFirmwareText, pView->m_session.m_strFirmwareText);
+    // The status bar names the new project's model and shows the link.
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(4).Find(pNew->m_pModel->m_strName), 0);
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" ONLINE"), 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
