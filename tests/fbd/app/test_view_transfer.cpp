@@ -12,6 +12,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -88,6 +90,7 @@ protected:
 };
 
 TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     EXPECT_EQ(pView->m_session.m_bUploading, 1);
     env.Time().Advance(200);
@@ -115,6 +118,85 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_EQ(pView->m_editor.m_undo.entries.size(), 1u);
 }
 
+// Online > Read replaces the open diagram. An edited one only after the save question: Cancel keeps it and
+// says nothing more; No lets the Read go on. Once the relay's program is on the sheet the Read says it is
+// finished (after the timer's tick, not before). A diagram saved as it stands is replaced without a question.
+TEST_F(ViewTransferTest, ReadAsksBeforeReplacingAnEditedDiagramAndSaysWhenFinished) {
+    AddBlock(2, "I05", CPoint(100, 100));
+    Command(ID_ALIGN_AUTO); // an edit: the project is modified
+    ASSERT_TRUE(pDoc->IsModified());
+    const auto lastBox = [&] {
+        const auto& boxes = env.Respond().Boxes();
+        return boxes.empty() ? std::string() : std::string(boxes.back().text.GetString());
+    };
+
+    env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDCANCEL);
+    Command(ID_ONLINE_READ);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_NE(Find("I05"), nullptr);
+    EXPECT_EQ(Find("B001"), nullptr);
+    EXPECT_EQ(env.Respond().Boxes().size(), 1u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDNO);
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
+    Command(ID_ONLINE_READ);
+    EXPECT_EQ(lastBox(), "The file Modified!\nDo you want to save it?");
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(Find("I05"), nullptr);
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_EQ(lastBox(), "Read finished!");
+    EXPECT_EQ(env.Respond().Boxes().size(), 3u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Saved as it stands: the Read asks nothing and says it is finished.
+    env.Respond().ExpectFileDialog(CString((env.Folder() + "/read.gfb").c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_FALSE(pDoc->IsModified());
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
+    Command(ID_ONLINE_READ);
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(lastBox(), "Read finished!");
+    EXPECT_EQ(env.Respond().Boxes().size(), 4u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Online > Read of a running relay goes to Monitor, whose offer to read the program first is taken: the read
+// blocks show the relay's live values from the start. A high-speed counter (mode 8 on the relay) draws seven
+// lines while monitoring (mode, number, fixed time, upper and lower value, current time and value), not the
+// five of an editing sheet.
+TEST_F(ViewTransferTest, ReadWhileMonitoringDrawsTheBlocksLive) {
+    char head[8];
+    std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
+    // B002: counter 01 in mode 8, input 1 from the high-speed input I01, fixed time 2.50, upper 100, lower 0.
+    relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "DWB0021C01    08I010002500000100" + "0000000"));
+    relay.SetRunning(true);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // a model without high-speed inputs says so
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    auto* counter = dynamic_cast<const CCounter*>(Find("B002"));
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->m_nMode, 7);
+    pView->Invalidate(TRUE);
+    pView->UpdateWindow();
+    const std::string text = counter->m_strText3.GetString();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
+    for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+        EXPECT_EQ(b->m_bMonitoring, 1) << b->m_strSymbol.GetString();
+    for (const LinkRecord& l : pView->m_program.m_linkTable.m_links)
+        EXPECT_EQ(l.m_bMonitoring, 1) << l.m_strFrom.GetString() << " " << l.m_strTo.GetString();
+    for (const auto& box : env.Respond().Boxes())
+        EXPECT_EQ(std::string(box.text.GetString()).find("Read finished"), std::string::npos);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A program too tall to align: besides B001 into Q01 the relay holds 44 more AND gates fed by I01 and I02
 // whose outputs drive nothing. Each of them and Q01 stand in the right-hand column, 45 rows of 124 px: the
 // last row's top is 40 + 44 x 124 = 5496, and 5496 + 64 needs 9 pages of 680 px, one more than alignment
@@ -133,6 +215,7 @@ TEST_F(ViewTransferTest, ReadOfAProgramTooTallToAlignKeepsItAsRead) {
         messages.push_back(pView->m_msgDlg.m_strText);
         d.End(IDOK);
     });
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
@@ -167,6 +250,7 @@ TEST_F(ViewTransferTest, ReadGreysTheToolbarUndoAtOnce) {
         return state.enabled;
     };
     ASSERT_TRUE(undoShown()) << "the edit enables the toolbar's Undo";
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     ASSERT_EQ(pView->m_session.m_bUploading, 1);
     pView->SendMessage(WM_TIMER, kTimerUpload, 0);
@@ -179,6 +263,7 @@ TEST_F(ViewTransferTest, ReadGreysTheToolbarUndoAtOnce) {
 // The program read from the relay written back into the emptied relay through the view: the old-data
 // question, timer 12, the progress window with its caption, the notice, and the relay keeps the records.
 TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
@@ -207,6 +292,7 @@ TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
 // glyph records that follow the end record. Besides the exchange's message the user is told plainly that the
 // relay holds an incomplete program and must be written again; nothing starts the relay.
 TEST_F(ViewTransferTest, ALineCutDuringAWriteSaysTheRelayHoldsAnIncompleteProgram) {
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
@@ -397,6 +483,7 @@ TEST_F(ViewTransferTest, ReadAsksForTheRelaysPassword) {
         d.Type(1274, "1234");
         d.Ok();
     });
+    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
