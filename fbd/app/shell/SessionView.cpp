@@ -174,15 +174,7 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
     // Read while monitoring (Monitor's offer to read first): the read blocks and links show the relay's live
     // values from the start, as the ones they replaced did.
     if (m_session.m_bMonitoring) {
-        for (CItemBase* p : m_program.m_blockList.m_blocks)
-            if (p) {
-                p->m_bSimulating = 0;
-                p->m_bMonitoring = 1;
-            }
-        for (LinkRecord& l : m_program.m_linkTable.m_links) {
-            l.m_bSimulating = 0;
-            l.m_bMonitoring = 1;
-        }
+        m_program.SetLiveLook(0, 1);
         if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd()) {
             pFrame->Invalidate(TRUE);
             pFrame->RecalcLayout();
