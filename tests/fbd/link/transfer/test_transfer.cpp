@@ -76,6 +76,16 @@ protected:
         return std::string((const char*)f, (size_t)protocol.RequestLength(7));
     }
 
+    // The relay's program read back through the transfer; false (with the transfer's text) when it fails.
+    bool ReadBack(bool bNewer, const char* pszFirmware, CFbdProgramData& read, COperandPool& pool,
+                  ReadExtras& extras, CString& strError) {
+        CRelayProtocol protocol(RelayProgram::Fbd, &m_owner);
+        CProgramTransfer transfer(protocol);
+        const bool ok = transfer.Read(bNewer, pszFirmware, read, pool, extras);
+        strError = transfer.m_strError;
+        return ok;
+    }
+
     ProgressRecorder m_progress;
 };
 
@@ -295,12 +305,11 @@ TEST_P(TransferTest, OlderProgramWrittenAndReadBack) {
     ASSERT_TRUE(image.BuildRecords(frames, error)) << error.strText.GetString();
     ASSERT_TRUE(WriteFrames(frames));
 
-    CRelayProtocol protocol(RelayProgram::Fbd, &m_owner);
-    CProgramTransfer transfer(protocol);
     CFbdProgramData read;
     COperandPool pool{Counts()};
     ReadExtras extras;
-    ASSERT_TRUE(transfer.Read(false, "2.1", read, pool, extras)) << transfer.m_strError.GetString();
+    CString readError;
+    ASSERT_TRUE(ReadBack(false, "2.1", read, pool, extras, readError)) << readError.GetString();
     EXPECT_TRUE(extras.unresolvedPins.empty());
     ExpectSameProgram(p.program, read, false);
     ExpectPoolHolds(p.program, pool);
@@ -428,12 +437,11 @@ TEST_P(TransferTest, ValueInputsComeBackFromTheirValueOutputs) {
     const std::vector<std::string> sent = Requests(m_relay);
     EXPECT_NE(std::find(sent.begin(), sent.end(), LogForm(as)), sent.end());
 
-    CRelayProtocol protocol(RelayProgram::Fbd, &m_owner);
-    CProgramTransfer transfer(protocol);
     CFbdProgramData read;
     COperandPool pool{Counts()};
     ReadExtras extras;
-    ASSERT_TRUE(transfer.Read(true, "3.1", read, pool, extras)) << transfer.m_strError.GetString();
+    CString readError;
+    ASSERT_TRUE(ReadBack(true, "3.1", read, pool, extras, readError)) << readError.GetString();
     EXPECT_TRUE(extras.unresolvedPins.empty());
     const std::map<std::string, std::string> want = Feeds(p.program), got = Feeds(read);
     EXPECT_EQ(got, want);
