@@ -33,7 +33,6 @@ constexpr const char* kTransferPasswordError = "Password error!!!";
 constexpr const char* kLadderNoRead = "Ladder mode !!!\nCan not read program from module.";
 constexpr const char* kFileModified = "The file Modified!\nDo you want to save it?";
 constexpr const char* kUnavailable = "Some element is unavailabe to this module!";
-constexpr const char* kReadFinished = "Read finished!";
 constexpr UINT IDS_WRITE_FINISHED = 62462;
 constexpr UINT IDS_RUN_AGAIN = 62463;
 constexpr UINT IDS_STOP_TO_WRITE = 62465;
@@ -84,12 +83,10 @@ void CRelaySession::OnTransferTimer(UINT nId) {
         m_bDownloading = 0;
     } else if (nId == kTimerUpload) {
         m_host.KillPartTimer(kTimerUpload);
-        const bool read = m_bUploading && UploadStep();
+        // The Read ends without a message of its own: the sheet showing the relay's program says it.
+        if (m_bUploading)
+            UploadStep();
         m_bUploading = 0;
-        // The sheet now holds the relay's program: said as the Write says it is done. A Read that Monitor
-        // offered goes on into running the relay and its live values, which show it.
-        if (read && !m_bMonitoring)
-            m_host.ShowNotice(kReadFinished);
     }
 }
 
@@ -393,10 +390,10 @@ void CRelaySession::ArmRead() {
     m_host.SetPartTimer(kTimerUpload, 200);
 }
 
-bool CRelaySession::UploadStep() {
+void CRelaySession::UploadStep() {
     std::unique_ptr<COperandPool> pool = m_host.ModelPool(m_nReadModelIndex);
     if (!pool)
-        return false;
+        return;
     // The new diagram keeps the project's settings and texts; the relay's program replaces its tables.
     CFbdProgram read(m_prog);
     read.ClearDiagram();
@@ -415,7 +412,7 @@ bool CRelaySession::UploadStep() {
         HideProgress();
         if (!transfer.m_strError.IsEmpty())
             ShowMessage(transfer.m_strError);
-        return false; // the open program stays as it was
+        return; // the open program stays as it was
     }
     std::memcpy(read.m_specialDr + (kDrTableFirst - kSpecialDrFirst), extras.drTable, sizeof extras.drTable);
     m_bUnavailableElement = transfer.m_bElementUnavailable ? 1 : 0;
@@ -423,7 +420,6 @@ bool CRelaySession::UploadStep() {
     if (m_bUnavailableElement)
         ShowMessage(kUnavailable);
     Repaint();
-    return true;
 }
 
 } // namespace fbd

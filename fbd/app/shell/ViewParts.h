@@ -277,8 +277,7 @@ public:
     // Timers 11 and 12: the whole Read or Write in one tick.
     void OnTransferTimer(UINT nId);
     void DownloadStep();
-    // True when the relay's program replaced the open one.
-    bool UploadStep();
+    void UploadStep();
     // The SWN values the Write sends, from the program's daylight-saving mode and rules.
     void SyncSwnSettings();
     int m_swnSettings[16] = {};

@@ -244,7 +244,6 @@ TEST_F(HmiEndToEnd, ScreenTravelsFromTheEditorToTheRelayAndThePanel) {
     // Read into a view whose screen and character were wiped: both come back from the relay.
     std::memset(FindHmi(pView, "H01")->m_screen, ' ', 64);
     std::memset(pView->m_program.m_userGlyphs, 0, 32 * 60);
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();

@@ -365,7 +365,6 @@ TEST_F(PanelOnlineTest, ReadPutsThePanelOnTheMainMenuAndTheSetupOnPageOne) {
     ASSERT_EQ(Panel().m_nSetupPage, 3);
 
     pDoc->SetModifiedFlag(FALSE);
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     ASSERT_EQ(pView->m_session.m_bUploading, 1);
     env.Time().Advance(200);

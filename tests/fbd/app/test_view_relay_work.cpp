@@ -54,7 +54,6 @@ protected:
     // Online > Read of the relay's program (which the sheet then shows laid out and complete).
     void ReadRelaysProgram() {
         pDoc->SetModifiedFlag(FALSE);
-        env.Respond().ExpectMessageBox("Read finished!", IDOK);
         pView->OnOnlineRead();
         RunTimers(200);
         ASSERT_NE(Find("B001"), nullptr);
@@ -114,7 +113,6 @@ TEST_F(ViewRelayWorkTest, SaveAfterAReadAsksForAFileName) {
     const std::string mine = FileBytes(first);
     ASSERT_FALSE(mine.empty());
 
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     RunTimers(200);
     ASSERT_NE(Find("B001"), nullptr);
@@ -261,7 +259,6 @@ TEST_F(ViewRelayWorkTest, DataRegistersAboveTwoHundredAreOneTable) {
 
     std::fill(std::begin(pView->m_program.m_specialDr), std::end(pView->m_program.m_specialDr), 0);
     pDoc->SetModifiedFlag(FALSE);
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     RunTimers(200);
     ASSERT_NE(Find("B001"), nullptr);

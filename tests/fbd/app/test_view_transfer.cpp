@@ -90,7 +90,6 @@ protected:
 };
 
 TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     EXPECT_EQ(pView->m_session.m_bUploading, 1);
     env.Time().Advance(200);
@@ -111,7 +110,8 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_LT(Find("B001")->m_ptPos.x, Find("Q01")->m_ptPos.x);
     EXPECT_LT(Find("I01")->m_ptPos.x, Find("B001")->m_ptPos.x);
     EXPECT_TRUE(pDoc->IsModified());
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    // The Read of a saved project asks nothing and ends without a message: the sheet shows the relay's program.
+    EXPECT_TRUE(env.Respond().Boxes().empty());
     // The undo history starts afresh from the diagram read: Edit > Undo has nothing to step back to, and the
     // diagram stays as read.
     EXPECT_FALSE(pView->m_editor.CanUndo());
@@ -119,16 +119,12 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
 }
 
 // Online > Read replaces the open diagram. An edited one only after the save question: Cancel keeps it and
-// says nothing more; No lets the Read go on. Once the relay's program is on the sheet the Read says it is
-// finished (after the timer's tick, not before). A diagram saved as it stands is replaced without a question.
-TEST_F(ViewTransferTest, ReadAsksBeforeReplacingAnEditedDiagramAndSaysWhenFinished) {
+// says nothing more; No lets the Read go on, and the Read ends without a message of its own. A diagram saved
+// as it stands is replaced without a question.
+TEST_F(ViewTransferTest, ReadAsksBeforeReplacingAnEditedDiagramOnly) {
     AddBlock(2, "I05", CPoint(100, 100));
     Command(ID_ALIGN_AUTO); // an edit: the project is modified
     ASSERT_TRUE(pDoc->IsModified());
-    const auto lastBox = [&] {
-        const auto& boxes = env.Respond().Boxes();
-        return boxes.empty() ? std::string() : std::string(boxes.back().text.GetString());
-    };
 
     env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDCANCEL);
     Command(ID_ONLINE_READ);
@@ -140,27 +136,25 @@ TEST_F(ViewTransferTest, ReadAsksBeforeReplacingAnEditedDiagramAndSaysWhenFinish
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 
     env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDNO);
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     Command(ID_ONLINE_READ);
-    EXPECT_EQ(lastBox(), "The file Modified!\nDo you want to save it?");
     env.Time().Advance(200);
     env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
     EXPECT_EQ(Find("I05"), nullptr);
     EXPECT_NE(Find("B001"), nullptr);
-    EXPECT_EQ(lastBox(), "Read finished!");
-    EXPECT_EQ(env.Respond().Boxes().size(), 3u);
+    EXPECT_EQ(env.Respond().Boxes().size(), 2u);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 
-    // Saved as it stands: the Read asks nothing and says it is finished.
+    // Saved as it stands: the Read asks nothing and says nothing.
     env.Respond().ExpectFileDialog(CString((env.Folder() + "/read.gfb").c_str()));
     Command(ID_FILE_SAVE_AS);
     ASSERT_FALSE(pDoc->IsModified());
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     Command(ID_ONLINE_READ);
     env.Time().Advance(200);
     env.Pump();
-    EXPECT_EQ(lastBox(), "Read finished!");
-    EXPECT_EQ(env.Respond().Boxes().size(), 4u);
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_EQ(env.Respond().Boxes().size(), 2u);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -192,8 +186,6 @@ TEST_F(ViewTransferTest, ReadWhileMonitoringDrawsTheBlocksLive) {
         EXPECT_EQ(b->m_bMonitoring, 1) << b->m_strSymbol.GetString();
     for (const LinkRecord& l : pView->m_program.m_linkTable.m_links)
         EXPECT_EQ(l.m_bMonitoring, 1) << l.m_strFrom.GetString() << " " << l.m_strTo.GetString();
-    for (const auto& box : env.Respond().Boxes())
-        EXPECT_EQ(std::string(box.text.GetString()).find("Read finished"), std::string::npos);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
@@ -215,7 +207,6 @@ TEST_F(ViewTransferTest, ReadOfAProgramTooTallToAlignKeepsItAsRead) {
         messages.push_back(pView->m_msgDlg.m_strText);
         d.End(IDOK);
     });
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
@@ -250,7 +241,6 @@ TEST_F(ViewTransferTest, ReadGreysTheToolbarUndoAtOnce) {
         return state.enabled;
     };
     ASSERT_TRUE(undoShown()) << "the edit enables the toolbar's Undo";
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     ASSERT_EQ(pView->m_session.m_bUploading, 1);
     pView->SendMessage(WM_TIMER, kTimerUpload, 0);
@@ -263,7 +253,6 @@ TEST_F(ViewTransferTest, ReadGreysTheToolbarUndoAtOnce) {
 // The program read from the relay written back into the emptied relay through the view: the old-data
 // question, timer 12, the progress window with its caption, the notice, and the relay keeps the records.
 TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
@@ -292,7 +281,6 @@ TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
 // glyph records that follow the end record. Besides the exchange's message the user is told plainly that the
 // relay holds an incomplete program and must be written again; nothing starts the relay.
 TEST_F(ViewTransferTest, ALineCutDuringAWriteSaysTheRelayHoldsAnIncompleteProgram) {
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
@@ -483,7 +471,6 @@ TEST_F(ViewTransferTest, ReadAsksForTheRelaysPassword) {
         d.Type(1274, "1234");
         d.Ok();
     });
-    env.Respond().ExpectMessageBox("Read finished!", IDOK);
     pView->OnOnlineRead();
     env.Time().Advance(200);
     env.Pump();
