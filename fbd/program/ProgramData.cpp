@@ -154,6 +154,18 @@ void CFbdProgram::ApplyOutsideState(const char* pszPrefix, int nIndex, int nStat
     pBlock->m_nValue = nState;
 }
 
+void CFbdProgram::SetLiveLook(int bSimulating, int bMonitoring) {
+    for (CItemBase* p : m_blockList.m_blocks)
+        if (p) {
+            p->m_bSimulating = bSimulating;
+            p->m_bMonitoring = bMonitoring;
+        }
+    for (LinkRecord& l : m_linkTable.m_links) {
+        l.m_bSimulating = bSimulating;
+        l.m_bMonitoring = bMonitoring;
+    }
+}
+
 std::vector<int> CFbdProgram::UnstorableUserGlyphs() const {
     std::vector<int> lost;
     for (int n = kStoredUserGlyphs; n < kUserGlyphs; ++n) {

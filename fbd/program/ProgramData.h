@@ -87,6 +87,9 @@ public:
     // links, pins and sheet size. Settings, texts, stimuli and value tables stay.
     void RestoreDiagramFrom(const CFbdProgram& other);
 
+    // How every block and link is drawn: with the simulation's live values, the monitor's, or neither.
+    void SetLiveLook(int bSimulating, int bMonitoring);
+
     // The user glyphs 41-60 that hold dots: a project file cannot keep them (numbers 41-60).
     std::vector<int> UnstorableUserGlyphs() const;
 

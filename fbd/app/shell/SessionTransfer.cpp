@@ -83,6 +83,7 @@ void CRelaySession::OnTransferTimer(UINT nId) {
         m_bDownloading = 0;
     } else if (nId == kTimerUpload) {
         m_host.KillPartTimer(kTimerUpload);
+        // The Read ends without a message of its own: the sheet showing the relay's program says it.
         if (m_bUploading)
             UploadStep();
         m_bUploading = 0;

@@ -195,12 +195,21 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
     }
     m_program.SwapProjectData(read);
     m_session.ProgramReplaced();
-    // The read pins are linked by their connections (the reader names a source by its block) before any
-    // alignment, so a diagram too large to align keeps its links; the alignments lay the blocks out along
+    // The read pins are linked by their connections (the reader names a source by its block) before the
+    // alignment, so a diagram too large to align keeps its links; the alignment lays the blocks out along
     // them. A diagram too large to align (the alignment has said so) ends monitoring as Quit does.
     m_editor.RelinkFromPins();
-    if (!m_editor.AutoAlign() || !m_editor.AutoAlign())
+    if (!m_editor.AutoAlign())
         OnQuit();
+    // Read while monitoring (Monitor's offer to read first): the read blocks and links show the relay's live
+    // values from the start, as the ones they replaced did.
+    if (m_session.m_bMonitoring) {
+        m_program.SetLiveLook(0, 1);
+        if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd()) {
+            pFrame->Invalidate(TRUE);
+            pFrame->RecalcLayout();
+        }
+    }
     // The Read replaced the project in place (with the model it needs): the undo history starts afresh from
     // the diagram as read and laid out, so Undo never steps into the alignment's half-built states nor into
     // a diagram of another model.

@@ -211,15 +211,7 @@ void CLorvoPCView::OnFbd() {
     // Blocks and links made on the Key Pad join the live look of the running simulation or monitor.
     if (m_simulator.m_bSimulation || m_session.m_bMonitoring) {
         const int sim = m_simulator.m_bSimulation ? 1 : 0;
-        for (CItemBase* p : m_program.m_blockList.m_blocks)
-            if (p) {
-                p->m_bSimulating = sim;
-                p->m_bMonitoring = 1 - sim;
-            }
-        for (LinkRecord& l : m_program.m_linkTable.m_links) {
-            l.m_bSimulating = sim;
-            l.m_bMonitoring = 1 - sim;
-        }
+        m_program.SetLiveLook(sim, 1 - sim);
     }
     if (GetSafeHwnd()) {
         const CSize total((int)((float)m_program.m_nPagesAcross * (float)g_nPageWidth * m_editor.m_fZoom),

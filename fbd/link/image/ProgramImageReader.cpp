@@ -293,6 +293,7 @@ bool CProgramImageReader::DecodeBlockRecord(const CItemBase& block, const BYTE* 
     struct Source {
         CString name;
         bool constant = false;
+        bool value = false; // a parameter's value field: the pin carries a value, not a bit
     };
     std::vector<Source> sources((size_t)nIns);
     const bool counterHigh = t == 21 && (r.At(20) == '7' || r.At(20) == '8');
@@ -324,6 +325,7 @@ bool CProgramImageReader::DecodeBlockRecord(const CItemBase& block, const BYTE* 
                 name = SlotName(r, place.pos, logic);
                 break;
             case Place::RefAt: {
+                s.value = true;
                 const char flag = r.At(place.pos);
                 if (flag != '1') {
                     name = CString();
@@ -362,6 +364,7 @@ bool CProgramImageReader::DecodeBlockRecord(const CItemBase& block, const BYTE* 
         p.m_strPinNo.Format("%d", n);
         p.m_ptPin = inputAt(n);
         const Source& s = sources[(size_t)n - 1];
+        p.m_bValueInput = s.value ? 1 : 0;
         if (s.constant) {
             AddConstantSourcePin(p, s.name);
             continue;
@@ -1152,8 +1155,14 @@ std::vector<int> CProgramImageReader::ResolveSources() {
                 exact = b;
                 break;
             }
+        // A value input takes its source's value output "1", except from the analog operands (AT, AQ, Ai,
+        // V), whose one output "0" is their value.
+        const bool valueOutput = pin.m_bValueInput && name.Left(2) != "AT" && name.Left(2) != "AQ" &&
+                                 name.Left(2) != "Ai" && name[0] != 'V';
         if (exact != nullptr) {
             source = name;
+            if (valueOutput)
+                srcNo = "1";
         } else if (name[0] == 'b' && name.GetLength() == 4) {
             source = "B" + name.Mid(1);
             srcNo = "2";
@@ -1184,6 +1193,8 @@ std::vector<int> CProgramImageReader::ResolveSources() {
                 } else if (!timer && !counter && b->m_nType == Code(BlockType::DataRegister) &&
                            static_cast<const CDR&>(*b).m_nDrNo == n) {
                     source = b->m_strSymbol;
+                    if (valueOutput)
+                        srcNo = "1";
                     break;
                 }
             }

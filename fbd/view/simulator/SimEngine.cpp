@@ -1937,15 +1937,7 @@ void CSimEngine::BuildScanList() {
 void CSimEngine::Start() {
     m_bRunning = 1;
     m_prog.m_bPanelLive = 1;
-    for (CItemBase* p : m_prog.m_blockList.m_blocks)
-        if (p) {
-            p->m_bSimulating = 1;
-            p->m_bMonitoring = 0;
-        }
-    for (LinkRecord& l : m_prog.m_linkTable.m_links) {
-        l.m_bSimulating = 1;
-        l.m_bMonitoring = 0;
-    }
+    m_prog.SetLiveLook(1, 0);
     // The names are resolved for the run (and again whenever the program changes).
     InvalidateIndex();
     EnsureIndex();

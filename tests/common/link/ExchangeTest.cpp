@@ -334,6 +334,39 @@ TEST_P(ExchangeTest, ALateReplyAnswersOnlyItsOwnRequest) {
     EXPECT_TRUE(LinkMutexFree());
 }
 
+// Two requests that share their first letter only: a late answer to Stop ("ST") is no answer to a system
+// settings write ("SW"), though both replies are ten bytes long. The serial line is closed and opened again
+// between them (Close Link, Link), so nothing is owed any more when the stale reply comes in; over TCP the
+// new connection never sees the old one's reply.
+TEST_P(ExchangeTest, ALateReplyWithTheSameFirstLetterAnswersOnlyItsOwnRequest) {
+    if (GetParam())
+        GTEST_SKIP() << "a new TCP connection leaves the old one's replies behind";
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
+    ASSERT_EQ(p.ReplyLength(5), p.ReplyLength(60));
+    const int wait = (int)platform::ScaleSerialWait(130 + p.ReplyLength(5) * 10 * 1000 / 19200 + 1);
+    // The first Stop is answered after the exchange gave up on it, so its second attempt takes that answer;
+    // the second answer leaves later still.
+    m_relay.InjectFault({FaultKind::Delay, 1, "ST", wait * 3 / 2});
+    m_relay.InjectFault({FaultKind::Delay, 1, "ST", wait / 2});
+    m_relay.InjectFault({FaultKind::NoReply, 1, "SW", 0});
+    BYTE f[32];
+    p.BuildStopFrame(f);
+    Send(p, f, 5);
+    OpenLink(false);
+    m_owner = RecordingOwner{};
+    p.BuildSystemWriteFrame(f, 1, 2, 3, 4, 5);
+    ASSERT_EQ(Send(p, f, 60), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(m_reply[5], 'S');
+    EXPECT_EQ(m_reply[6], 'W');
+    const std::vector<std::string> requests = relayemu::LoggedRequestBodies(m_relay.Log());
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const std::string& r) { return r.rfind("SW", 0) == 0; }),
+              2)
+        << "the lost request sent again";
+    EXPECT_TRUE(m_owner.messages.empty());
+    EXPECT_TRUE(LinkMutexFree());
+}
+
 TEST_P(ExchangeTest, EachProtocolObjectReportsToItsOwnOwner) {
     // Two views on the one port: one monitoring, one not. Each exchange reaches only the owner of the object
     // that ran it, whichever ran last.

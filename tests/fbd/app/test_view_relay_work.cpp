@@ -215,6 +215,21 @@ TEST_F(ViewRelayWorkTest, ReadLaysOutALargerProgramWithEveryNetApart) {
     for (int i = 0; i < e.m_linkTable.Size(); ++i)
         EXPECT_EQ(e.LinkAt(i).m_points.size(), 4u) << i;
     EXPECT_EQ(WiresThatMeet(e), std::vector<std::string>());
+
+    // The layout is the one Automatic Alignment gives: aligning again moves no block and no wire.
+    std::vector<CPoint> places;
+    std::vector<std::vector<CPoint>> wires;
+    for (int i = 0; i < e.m_blockList.Size(); ++i)
+        places.push_back(e.BlockAt(i)->m_ptPos);
+    for (int i = 0; i < e.m_linkTable.Size(); ++i)
+        wires.emplace_back(e.LinkAt(i).m_points.begin(), e.LinkAt(i).m_points.end());
+    Command(ID_ALIGN_AUTO);
+    for (int i = 0; i < e.m_blockList.Size(); ++i)
+        EXPECT_EQ(e.BlockAt(i)->m_ptPos, places[(size_t)i]) << e.BlockAt(i)->m_strSymbol.GetString();
+    ASSERT_EQ(e.m_linkTable.Size(), 16);
+    for (int i = 0; i < e.m_linkTable.Size(); ++i)
+        EXPECT_EQ(std::vector<CPoint>(e.LinkAt(i).m_points.begin(), e.LinkAt(i).m_points.end()), wires[(size_t)i])
+            << i;
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -116,11 +118,83 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_LT(Find("B001")->m_ptPos.x, Find("Q01")->m_ptPos.x);
     EXPECT_LT(Find("I01")->m_ptPos.x, Find("B001")->m_ptPos.x);
     EXPECT_TRUE(pDoc->IsModified());
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    // The Read of a saved project asks nothing and ends without a message: the sheet shows the relay's program.
+    EXPECT_TRUE(env.Respond().Boxes().empty());
     // The undo history starts afresh from the diagram read: Edit > Undo has nothing to step back to, and the
     // diagram stays as read.
     EXPECT_FALSE(pView->m_editor.CanUndo());
     EXPECT_EQ(pView->m_editor.m_undo.entries.size(), 1u);
+}
+
+// Online > Read replaces the open diagram. An edited one only after the save question: Cancel keeps it and
+// says nothing more; No lets the Read go on, and the Read ends without a message of its own. A diagram saved
+// as it stands is replaced without a question.
+TEST_F(ViewTransferTest, ReadAsksBeforeReplacingAnEditedDiagramOnly) {
+    AddBlock(2, "I05", CPoint(100, 100));
+    Command(ID_ALIGN_AUTO); // an edit: the project is modified
+    ASSERT_TRUE(pDoc->IsModified());
+
+    env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDCANCEL);
+    Command(ID_ONLINE_READ);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_NE(Find("I05"), nullptr);
+    EXPECT_EQ(Find("B001"), nullptr);
+    EXPECT_EQ(env.Respond().Boxes().size(), 1u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDNO);
+    Command(ID_ONLINE_READ);
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_EQ(Find("I05"), nullptr);
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_EQ(env.Respond().Boxes().size(), 2u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Saved as it stands: the Read asks nothing and says nothing.
+    env.Respond().ExpectFileDialog(CString((env.Folder() + "/read.gfb").c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_FALSE(pDoc->IsModified());
+    Command(ID_ONLINE_READ);
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_EQ(env.Respond().Boxes().size(), 2u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Online > Read of a running relay goes to Monitor, whose offer to read the program first is taken: the read
+// blocks show the relay's live values from the start. A high-speed counter (mode 8 on the relay) draws seven
+// lines while monitoring (mode, number, fixed time, upper and lower value, current time and value), not the
+// five of an editing sheet.
+TEST_F(ViewTransferTest, ReadWhileMonitoringDrawsTheBlocksLive) {
+    char head[8];
+    std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
+    // B002: counter 01 in mode 8, input 1 from the high-speed input I01, fixed time 2.50, upper 100, lower 0.
+    relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "DWB0021C01    08I010002500000100" + "0000000"));
+    relay.SetRunning(true);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // a model without high-speed inputs says so
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    auto* counter = dynamic_cast<const CCounter*>(Find("B002"));
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->m_nMode, 7);
+    pView->Invalidate(TRUE);
+    pView->UpdateWindow();
+    const std::string text = counter->m_strText3.GetString();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
+    for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+        EXPECT_EQ(b->m_bMonitoring, 1) << b->m_strSymbol.GetString();
+    for (const LinkRecord& l : pView->m_program.m_linkTable.m_links)
+        EXPECT_EQ(l.m_bMonitoring, 1) << l.m_strFrom.GetString() << " " << l.m_strTo.GetString();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // A program too tall to align: besides B001 into Q01 the relay holds 44 more AND gates fed by I01 and I02

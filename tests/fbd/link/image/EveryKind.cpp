@@ -169,7 +169,7 @@ void BuildEveryKind(Program& g) {
     g.Link("B014", "3", "AT01");
     CTimer& t7 = p.Add<CTimer>(20, "B015");
     t7.m_nMode = 7, t7.m_nPinCount = 4, t7.m_nTimerNo = 5, t7.m_nTimeBase1 = 3;
-    g.Link("B015", "1", "B014", "B014", "1");
+    g.Link("B015", "1", "B014");
     g.Link("B015", "2", "B014", "b014", "2");
     // Counters.
     CCounter& c0 = p.Add<CCounter>(21, "B016");
@@ -212,7 +212,7 @@ void BuildEveryKind(Program& g) {
     CAS& as = p.Add<CAS>(50, "B028");
     as.m_nBlockNo = 1, as.m_nPreValue1 = -7, as.m_nPreValue2 = 0, as.m_nPreValue3 = 0;
     g.Link("B028", "1", "I01");
-    g.Link("B028", "3", "B029");
+    g.Link("B028", "3", "B029", nullptr, "1"); // V2 from MD's value
     CMD& md = p.Add<CMD>(51, "B029");
     md.m_nBlockNo = 1, md.m_nPreValue1 = 2, md.m_nPreValue2 = -99999, md.m_nPreValue3 = 100;
     g.Link("B029", "1", "B028");
@@ -227,12 +227,12 @@ void BuildEveryKind(Program& g) {
     g.Link("B031", "1", "I01");
     g.Link("B031", "2", "I02");
     g.Link("B031", "3", "B001");
-    g.Link("B031", "7", "B030");
+    g.Link("B031", "7", "B030", nullptr, "1"); // V4 from the PID's value
     CAR& ar = p.Add<CAR>(54, "B032");
     ar.m_nBlockNo = 1, ar.m_nMode = 1, ar.m_nLevel[0] = 10, ar.m_nLevel[1] = -20, ar.m_nLevel[2] = 30,
     ar.m_nLevel[3] = 40, ar.m_nRate = 500, ar.m_fRatio = 1.25f, ar.m_nOffset = 0;
     g.Link("B032", "1", "I01");
-    g.Link("B032", "10", "B028");
+    g.Link("B032", "10", "B028", nullptr, "1"); // the offset from AS's value
     CAR& ar2 = p.Add<CAR>(54, "B033");
     ar2.m_nBlockNo = 2, ar2.m_nMode = 2, ar2.m_nPinCount = 11, ar2.m_fRatio = 12.5f, ar2.m_nRate = 7;
     g.Link("B033", "2", "I02");
@@ -249,7 +249,7 @@ void BuildEveryKind(Program& g) {
     // Analog output, coils and the other coil-driven elements.
     p.Add<CAQ>(38, "AQ01").m_nParam = 1234;
     p.Add<CAQ>(38, "AQ02").m_nParam = 0;
-    g.Link("AQ02", "1", "B028");
+    g.Link("AQ02", "1", "B028", nullptr, "1");
     p.Add(5, "Q01");
     g.Link("Q01", "1", "B001");
     p.Add(7, "Y01");

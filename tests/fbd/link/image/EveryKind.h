@@ -20,11 +20,14 @@ struct Program {
     ProgramBuilder p;
     // What each linked input's pin reads back as: "B001/1" -> the decoded connection name.
     std::map<std::string, std::string> expected;
+    // The output pin of the source that feeds each linked input: "B001/1" -> "0".
+    std::map<std::string, std::string> sourcePin;
 
     void Link(const char* sym, const char* no, const char* source, const char* back = nullptr,
               const char* srcNo = "0") {
         p.In(sym, no, source, srcNo);
         expected[std::string(sym) + "/" + no] = back ? back : source;
+        sourcePin[std::string(sym) + "/" + no] = srcNo;
     }
 };
 

@@ -311,6 +311,43 @@ TEST_F(ReadFixture, RebuildPlacesInputsAndConstants) {
     EXPECT_TRUE(pool.IsUsed(OperandKind::Input, 0));
 }
 
+// Replies assembled by hand: a block name in a value field (the flag '1', then the name) names its source's
+// value output "1"; the same name in an input slot names output "0"; "b" names a timer's second time, "A0n" an
+// analog input's one output. AS B001 takes I01 at its slot; timer B002 (mode 1) takes its preset from "B001";
+// MD B003 takes its slot from B001 and V1, V2, V3 from "b004", "A01" and "B002"; B004 is a two-timer block.
+TEST_F(ReadFixture, ValueFieldsLinkFromTheValueOutput) {
+    ASSERT_EQ(Block(Hand(43, "DR", {{7, "B001"}, {11, "2S"}, {13, "01"}, {15, "I01 "}})), ReadResult::Created);
+    ASSERT_EQ(Block(Hand(38, "DR", {{7, "B002"}, {11, "1T"}, {13, "01"}, {15, "I01 "}, {19, "011"},
+                                    {22, "    "}, {26, "1B001"}})),
+              ReadResult::Created);
+    ASSERT_EQ(Block(Hand(43, "DR", {{7, "B003"}, {11, "2D"}, {13, "01"}, {15, "B001"}, {19, "1b004  "},
+                                    {26, "1A01   "}, {33, "1B002  "}})),
+              ReadResult::Created);
+    ASSERT_EQ(Block(Hand(38, "DR", {{7, "B004"}, {11, "1T"}, {13, "02"}, {15, "I01 "}, {19, "071"},
+                                    {22, "00100"}, {27, "03"}, {29, "100100"}})),
+              ReadResult::Created);
+    reader.PlaceInputBlocks();
+    reader.PlaceOutputCoils();
+    EXPECT_TRUE(reader.ResolveSources().empty());
+    auto from = [&](const char* sym, const char* no) {
+        for (const PinRecord& in : program.m_pinTable.m_pins)
+            if (in.m_strBlockSymbol == sym && in.m_strPinNo == no && in.m_nPinKind == 0) {
+                const PinRecord* out = program.m_pinTable.FindById(in.m_nSourceId);
+                return out == nullptr ? std::string("-")
+                                      : std::string(out->m_strBlockSymbol.GetString()) + "/" +
+                                            out->m_strPinNo.GetString();
+            }
+        return std::string("no pin");
+    };
+    EXPECT_EQ(from("B001", "1"), "I01/0");
+    EXPECT_EQ(from("B002", "1"), "I01/0");
+    EXPECT_EQ(from("B002", "2"), "B001/1");
+    EXPECT_EQ(from("B003", "1"), "B001/0");
+    EXPECT_EQ(from("B003", "2"), "B004/2");
+    EXPECT_EQ(from("B003", "3"), "Ai01/0");
+    EXPECT_EQ(from("B003", "4"), "B002/1");
+}
+
 TEST(ReadRebuild, HighSpeedInputsTheModelLacks) {
     CFbdProgramData program;
     COperandPool pool{ReadCounts(0)};

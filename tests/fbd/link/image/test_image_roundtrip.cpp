@@ -105,6 +105,7 @@ TEST(ImageRoundTrip, EveryBlockKindComesBack) {
         ASSERT_NE(out, nullptr) << key;
         EXPECT_EQ(out->m_nPinKind, 1) << key;
         EXPECT_STREQ(out->m_strBlockSymbol.GetString(), block.c_str()) << key;
+        EXPECT_STREQ(out->m_strPinNo.GetString(), g.sourcePin[key].c_str()) << key;
     }
 }
 

@@ -21,17 +21,21 @@ std::map<std::string, std::string> Feeds(const CFbdProgramData& program) {
             continue;
         std::string source;
         const CString& c = pin.m_strConnection;
+        const PinRecord* out = program.m_pinTable.FindById(pin.m_nSourceId);
         if (c[0] >= '1' && c[0] <= '9') {
             for (const CItemBase* b : program.m_blockList.m_blocks)
                 if (b->m_strSymbol == c) {
                     const int slash = b->m_strLabel.Find('/');
                     source = (const char*)(slash < 0 ? b->m_strLabel : b->m_strLabel.Left(slash));
                 }
-        } else if (const PinRecord* out = program.m_pinTable.FindById(pin.m_nSourceId)) {
+        } else if (out != nullptr) {
             source = (const char*)out->m_strBlockSymbol;
         }
         if (source.empty())
             continue;
+        // The output pin as well: a value input fed from the wrong output of the right block is a fault.
+        const bool pinKnown = out != nullptr && out->m_nPinKind != 0 && source == (const char*)out->m_strBlockSymbol;
+        source += "/" + std::string(pinKnown ? (const char*)out->m_strPinNo : "?");
         feeds[std::string((const char*)pin.m_strBlockSymbol) + "/" + (const char*)pin.m_strPinNo] = source;
     }
     return feeds;

@@ -33,8 +33,8 @@ public:
 // Loads the FBD resource library for the refusal texts; false when it is not built.
 bool UseFbdResources();
 
-// "input block/pin" -> the block whose output feeds it, for every linked input; a split point stands for the
-// first name of its label.
+// "input block/pin" -> "source block/output pin" for every linked input; a split point stands for the first
+// name of its label.
 std::map<std::string, std::string> Feeds(const CFbdProgramData& program);
 
 // The request frames the relay received, oldest first, as FrameForLog shows them.

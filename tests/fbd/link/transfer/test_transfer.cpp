@@ -76,6 +76,16 @@ protected:
         return std::string((const char*)f, (size_t)protocol.RequestLength(7));
     }
 
+    // The relay's program read back through the transfer; false (with the transfer's text) when it fails.
+    bool ReadBack(bool bNewer, const char* pszFirmware, CFbdProgramData& read, COperandPool& pool,
+                  ReadExtras& extras, CString& strError) {
+        CRelayProtocol protocol(RelayProgram::Fbd, &m_owner);
+        CProgramTransfer transfer(protocol);
+        const bool ok = transfer.Read(bNewer, pszFirmware, read, pool, extras);
+        strError = transfer.m_strError;
+        return ok;
+    }
+
     ProgressRecorder m_progress;
 };
 
@@ -295,16 +305,155 @@ TEST_P(TransferTest, OlderProgramWrittenAndReadBack) {
     ASSERT_TRUE(image.BuildRecords(frames, error)) << error.strText.GetString();
     ASSERT_TRUE(WriteFrames(frames));
 
-    CRelayProtocol protocol(RelayProgram::Fbd, &m_owner);
-    CProgramTransfer transfer(protocol);
     CFbdProgramData read;
     COperandPool pool{Counts()};
     ReadExtras extras;
-    ASSERT_TRUE(transfer.Read(false, "2.1", read, pool, extras)) << transfer.m_strError.GetString();
+    CString readError;
+    ASSERT_TRUE(ReadBack(false, "2.1", read, pool, extras, readError)) << readError.GetString();
     EXPECT_TRUE(extras.unresolvedPins.empty());
     ExpectSameProgram(p.program, read, false);
     ExpectPoolHolds(p.program, pool);
     EXPECT_EQ(std::memcmp(read.m_userGlyphs, p.program.m_userGlyphs, 40 * 32), 0);
+}
+
+// Every kind with a value input (timer presets in modes 1, 3, 7 and 8, counter presets and the high-speed
+// counter's values, the comparator's Ax, Ay and reference, AS, MD, PID, MX, both ramps, DR and AQ), each value
+// fed from another block's value output "1" (or a two-timer block's second time "2", an analog operand's
+// "0"): after a Write and a Read every input is fed from the very output pin it was, not from the source's
+// bit output "0". The add/subtract record that the Write sends is the frame assembled by hand.
+TEST_P(TransferTest, ValueInputsComeBackFromTheirValueOutputs) {
+    ProgramBuilder p;
+    p.Add(2, "I01");
+    p.Add(3, "Ai01");
+    p.Add(37, "AT01");
+    p.Add(4, "HS-I01");
+    // The sources: add/subtract, a two-timer block, a counter and a data register.
+    p.Add<CAS>(50, "B001").m_nBlockNo = 1;
+    p.In("B001", "1", "I01");
+    CTimer& two = p.Add<CTimer>(20, "B002");
+    two.m_nMode = 6, two.m_nPinCount = 6, two.m_nTimerNo = 1, two.m_nTimerNo2 = 2, two.m_fPreset1 = 5,
+    two.m_fPreset2 = 6;
+    p.In("B002", "1", "I01");
+    CCounter& counter = p.Add<CCounter>(21, "B003");
+    counter.m_nMode = 0, counter.m_nPinCount = 6, counter.m_nCounterNo = 1, counter.m_nPreset = 9;
+    p.In("B003", "1", "I01");
+    p.Add<CDR>(39, "B004").m_nDrNo = 5;
+    p.In("B004", "1", "I01");
+    // The value inputs.
+    auto timer = [&](const char* sym, int mode, int pins, int number) -> CTimer& {
+        CTimer& t = p.Add<CTimer>(20, sym);
+        t.m_nMode = mode, t.m_nPinCount = pins, t.m_nTimerNo = number;
+        if (mode == 6)
+            t.m_nTimerNo2 = number + 1;
+        p.In(sym, "1", "I01");
+        return t;
+    };
+    timer("B010", 0, 4, 3);
+    p.In("B010", "2", "B001", "1");
+    timer("B011", 2, 5, 4);
+    p.In("B011", "3", "B002", "1"); // a timer's preset from another timer's time
+    timer("B012", 6, 6, 5);
+    p.In("B012", "2", "B003", "1");
+    p.In("B012", "3", "B002", "2");
+    timer("B013", 7, 4, 7);
+    p.In("B013", "2", "B004", "1");
+    auto count = [&](const char* sym, int mode, int pins, int number) {
+        CCounter& c = p.Add<CCounter>(21, sym);
+        c.m_nMode = mode, c.m_nPinCount = pins, c.m_nCounterNo = number;
+        p.In(sym, "1", mode == 6 || mode == 7 ? "HS-I01" : "I01");
+    };
+    count("B014", 0, 6, 2);
+    p.In("B014", "4", "B001", "1");
+    count("B015", 6, 6, 3);
+    p.In("B015", "4", "B002", "1");
+    count("B016", 7, 7, 4);
+    p.In("B016", "3", "B001", "1");
+    p.In("B016", "4", "B003", "1");
+    p.In("B016", "5", "B002", "2");
+    CAnalogCompare& cmp0 = p.Add<CAnalogCompare>(23, "B017");
+    cmp0.m_nMode = 0, cmp0.m_nBlockNo = 1, cmp0.m_nPinCount = 5;
+    p.In("B017", "1", "I01");
+    p.In("B017", "2", "B001", "1");
+    p.In("B017", "3", "B003", "1");
+    p.In("B017", "4", "B004", "1");
+    CAnalogCompare& cmp3 = p.Add<CAnalogCompare>(23, "B018");
+    cmp3.m_nMode = 3, cmp3.m_nBlockNo = 2, cmp3.m_nPinCount = 4;
+    p.In("B018", "1", "I01");
+    p.In("B018", "2", "Ai01");
+    p.In("B018", "3", "B002", "1");
+    p.Add<CAS>(50, "B019").m_nBlockNo = 2;
+    p.In("B019", "1", "I01");
+    p.In("B019", "2", "B003", "1");
+    p.In("B019", "3", "B004", "1");
+    p.In("B019", "4", "B002", "2");
+    p.Add<CMD>(51, "B020").m_nBlockNo = 1;
+    p.In("B020", "1", "I01");
+    p.In("B020", "2", "B001", "1");
+    p.In("B020", "3", "AT01");
+    p.In("B020", "4", "B002", "1");
+    CPID& pid = p.Add<CPID>(52, "B021");
+    pid.m_nBlockNo = 1, pid.m_nParam = 1;
+    p.In("B021", "1", "I01");
+    const char* pidSources[] = {"B001", "B003", "B004", "B019", "B020", "B010"};
+    for (int n = 2; n <= 7; ++n)
+        p.In("B021", std::to_string(n).c_str(), pidSources[n - 2], "1");
+    p.Add<CMX>(53, "B022").m_nMxNo = 1;
+    for (const char* no : {"1", "2", "3"})
+        p.In("B022", no, "I01");
+    const char* mxSources[] = {"B001", "B019", "B020", "B021"};
+    for (int n = 4; n <= 7; ++n)
+        p.In("B022", std::to_string(n).c_str(), mxSources[n - 4], "1");
+    CAR& ramp = p.Add<CAR>(54, "B023");
+    ramp.m_nBlockNo = 1, ramp.m_nMode = 1, ramp.m_nPinCount = 12;
+    p.In("B023", "1", "I01");
+    const char* rampSources[] = {"B001", "B003", "B004", "B019", "B020", "B021", "B022"};
+    for (int n = 4; n <= 10; ++n)
+        p.In("B023", std::to_string(n).c_str(), rampSources[n - 4], "1");
+    CAR& ramp2 = p.Add<CAR>(54, "B024");
+    ramp2.m_nBlockNo = 2, ramp2.m_nMode = 2, ramp2.m_nPinCount = 11;
+    p.In("B024", "1", "I01");
+    p.In("B024", "4", "B023", "1");
+    p.In("B024", "9", "B002", "2");
+    p.Add<CDR>(39, "B025").m_nDrNo = 6;
+    p.In("B025", "1", "I01");
+    p.In("B025", "2", "B001", "1");
+    p.Add<CAQ>(38, "AQ01");
+    p.In("AQ01", "1", "B001", "1");
+    p.Add<CAQ>(38, "AQ02");
+    p.In("AQ02", "1", "B002", "2");
+    p.Add(5, "Q01");
+    p.In("Q01", "1", "B017");
+
+    CProgramImage image(p.program, TestTarget(3.1f));
+    std::vector<ImageFrame> frames;
+    ImageError error;
+    ASSERT_TRUE(image.BuildRecords(frames, error)) << error.strText.GetString() << error.strBlock.GetString();
+    m_relay.ClearLog();
+    ASSERT_TRUE(WriteFrames(frames));
+    // B019: the name of each value's source after the flag '1', the constant's other digits left as they were;
+    // the timer's second time is "b" and its number.
+    const std::string as = Hand(43, "DW", {{7, "B019"}, {11, "2S"}, {13, "02"}, {15, "I01 "}, {19, "1B00300"},
+                                           {26, "1B00400"}, {33, "1b00200"}});
+    const std::vector<std::string> sent = Requests(m_relay);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), LogForm(as)), sent.end());
+
+    CFbdProgramData read;
+    COperandPool pool{Counts()};
+    ReadExtras extras;
+    CString readError;
+    ASSERT_TRUE(ReadBack(true, "3.1", read, pool, extras, readError)) << readError.GetString();
+    EXPECT_TRUE(extras.unresolvedPins.empty());
+    const std::map<std::string, std::string> want = Feeds(p.program), got = Feeds(read);
+    EXPECT_EQ(got, want);
+    // Spot checks worked by hand, so the comparison cannot pass on a fault both sides share.
+    EXPECT_EQ(got.at("B010/2"), "B001/1");
+    EXPECT_EQ(got.at("B011/3"), "B002/1");
+    EXPECT_EQ(got.at("B012/3"), "B002/2");
+    EXPECT_EQ(got.at("B018/2"), "Ai01/0");
+    EXPECT_EQ(got.at("B020/3"), "AT01/0");
+    EXPECT_EQ(got.at("AQ01/1"), "B001/1");
+    EXPECT_EQ(got.at("B019/1"), "I01/0");
+    EXPECT_EQ(got.at("Q01/1"), "B017/0");
 }
 
 // A reply cut off, garbled or missing in the middle of a Write or a Read ends it with the exchange's message.
