@@ -350,9 +350,9 @@ void CZephLADDERView::ResetView() {
     if (m_pCompareDlg && m_pCompareDlg->GetSafeHwnd())
         m_pCompareDlg->DestroyWindow();
     m_pCompareDlg.reset();
-    // The windows that show the old program's elements take the new one: the element list's rows and
-    // comments, the Find window's Find All rows, the Replace window's last match.
-    m_elemListDlg.ProgramReplaced();
+    // The element value list closes with the old program (a comment typed and not stored goes with it); the
+    // Find window's Find All rows and the Replace window's last match are the old program's too.
+    m_elemListDlg.Close();
     if (m_pFindDlg)
         m_pFindDlg->ForgetHits();
     if (m_pReplaceDlg)
@@ -892,12 +892,10 @@ void CZephLADDERView::OnPanelView() {
     } else if (m_simulator.m_bSimulation) {
         OnHsInputPanel();
     }
-    // The analog tool belongs to the ladder screen: an open one is put away with its place (its command is
-    // greyed on the run screen, whose analog inputs are the panel's own).
-    if (m_simAnalogDlg.GetSafeHwnd()) {
-        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
-        m_simAnalogDlg.DestroyWindow();
-    }
+    // The analog tool belongs to the ladder screen: an open one is hidden (its command is greyed on the run
+    // screen, whose analog inputs are the panel's own) and View > Ladder shows it again.
+    if (m_simAnalogDlg.GetSafeHwnd())
+        m_simAnalogDlg.ShowWindow(SW_HIDE);
     SetScrollSizes(MM_TEXT, m_editor.m_rcLadder.Size());
     if (ILadFrame* pFrame = GetLadFrame()) {
         pFrame->ShowEditToolbars(false);
@@ -923,11 +921,14 @@ void CZephLADDERView::OnLadderView() {
     // settings and its values; closing then asks before any of it is lost).
     SetModified();
     KillTimer(kTimerPanelBlink);
+    KillTimer(kTimerLinkPoll);
     // What was being keyed on the panel ends as Back ends it, and the panel starts again from its first
     // display page when the run screen comes back.
     m_panel.LeavePanelEdit();
+    // The link poll runs at its ladder pace again: the run screen's 100 ms poll of a monitored relay ends here.
+    SetTimer(kTimerLinkPoll, 400, nullptr);
     m_panel.ResetMenuPosition();
-    // The analog tool takes the values the panel's steppers set.
+    // The analog tool the run screen hid takes the values the panel's steppers set and is shown again.
     if (m_simulator.m_bSimulation && m_simAnalogDlg.GetSafeHwnd()) {
         for (int g = 0; g < 4; ++g)
             m_simAnalogDlg.SetChannelValue(g, m_panel.m_analogValues[g]);

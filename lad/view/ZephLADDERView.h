@@ -114,10 +114,10 @@ public:
     ToolWindowPlace m_placeSimAnalog;
     int m_nSimAnalogCreated = 0;
     // Per tool (temperature panel, analog tool, analog input panel, high-speed inputs, input status): shown
-    // again at the next start. The input status tool opens at a view's first simulation; File New returns
-    // every flag but the first to these values.
-    static constexpr int kToolWndShownAtStart[5] = {0, 0, 0, 0, 1};
-    int m_bToolWndShown[5] = {0, 0, 0, 0, 1};
+    // again at the next start. A new view's first simulation brings up every tool the model has, its first
+    // monitor the analog input panel; File New returns every flag but the first to these values.
+    static constexpr int kToolWndShownAtStart[5] = {1, 1, 1, 1, 1};
+    int m_bToolWndShown[5] = {1, 1, 1, 1, 1};
 
     // Construction values the shell keeps outside the parts.
     int m_bBrandVariant = 0; // the brand word is Dravik's or Pellam's

@@ -69,7 +69,7 @@ TEST_F(LadLinkWatchTest, TheInputPanelsFollowTheRelayWhileMonitoringOnTheLadder)
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
     ASSERT_TRUE(RunUntilPolled(1));
-    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    // The view's first monitor brought up the analog input panel; the temperature panel is opened.
     Command(ID_VIEW_TEMP_INPUTS); // made hidden outside a simulation
     Command(ID_VIEW_TEMP_INPUTS);
     CAnalogInputPanelDlg& analog = view->m_analogInDlg;

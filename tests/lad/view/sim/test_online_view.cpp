@@ -517,6 +517,38 @@ TEST_F(LadOnlineViewTest, RunScreenWhileMonitoringRestartsTheTicksAfterASecond) 
     EXPECT_FALSE(bLinkPoll);
 }
 
+// The period of one of the view's timers, 0 when it is not armed.
+UINT TimerPeriod(HWND hWnd, UINT nId) {
+    for (const platform::TimerInfo& t : platform::GetTimers(hWnd))
+        if (t.id == nId)
+            return t.period;
+    return 0;
+}
+
+// Back on the ladder while monitoring, the link poll runs at 400 ms again: the run screen's second passes and
+// timer 15 polls at 100 ms; View > Ladder restarts the poll at 400 ms and the monitor goes on at that pace.
+TEST_F(LadOnlineViewTest, LadderViewWhileMonitoringPollsAtFourHundredMilliseconds) {
+    Linked();
+    ScriptRunningRelay();
+    Answer(false);
+    ClickToolbar(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+    ASSERT_TRUE(RunUntilPolled(1));
+    const HWND hWnd = view->GetSafeHwnd();
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    Advance(1000);
+    env.Pump();
+    ASSERT_EQ(TimerPeriod(hWnd, kTimerLinkPoll), 100u) << "the run screen's poll";
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    EXPECT_EQ(TimerPeriod(hWnd, kTimerLinkPoll), 400u);
+    EXPECT_EQ(view->m_session.m_bMonitor, 1);
+    // The monitor goes on at that pace.
+    ASSERT_TRUE(RunUntilPolled(2));
+    EXPECT_EQ(TimerPeriod(hWnd, kTimerLinkPoll), 400u);
+}
+
 // What a monitor poll repaints: the view is invalidated only when the poll changed what it shows. A running
 // relay whose states stay as they were, or whose changes the screen does not show (the relay's blink marker
 // M32, which no cell of this ladder reads), leaves the window as it is; a pixel-for-pixel repaint then equals
