@@ -374,6 +374,15 @@ void CZephLADDERView::SetBasicModel(int bBasic) {
         OnInitialUpdate();
 }
 
+// The older program image's limits (the Write's test of them), never with 6-cell lines.
+bool CZephLADDERView::FitsBasicModel() const {
+    if (m_program.m_bWideLines)
+        return false;
+    const image::BlockUsage usage = transfer::UsageOfProgram(m_program);
+    const BlockUsedFn used = [&usage](LadTable t, int n) { return usage.Used(t, n); };
+    return CheckOldImageLimits(m_program, used).bFits;
+}
+
 void CZephLADDERView::CreateRowButtons() {
     if (!m_btnElemList.GetSafeHwnd()) {
         CString strText;
@@ -1249,12 +1258,8 @@ void CZephLADDERView::OnChangeModel() {
     choice.nIndex = pDoc->m_nModelIndexDoc;
     choice.nOption = m_program.m_sysSettings[6];
     choice.bBasic = m_program.m_bBasicModel;
-    // Whether the program fits the older program image (the Write's test of its limits): never with 6-cell lines.
-    if (!m_program.m_bBasicModel) {
-        const image::BlockUsage usage = transfer::UsageOfProgram(m_program);
-        const BlockUsedFn used = [&usage](LadTable t, int n) { return usage.Used(t, n); };
-        choice.bCapacityOk = !m_program.m_bWideLines && CheckOldImageLimits(m_program, used).bFits ? 1 : 0;
-    }
+    if (!m_program.m_bBasicModel)
+        choice.bCapacityOk = FitsBasicModel() ? 1 : 0;
     // A basic model has 4-cell lines only: a program of 6-cell lines is converted as the grid switch converts
     // it, or, where it cannot be (lines 200-299 or the fifth and sixth cells in use), the model is refused with
     // the grid switch's message and nothing changes.

@@ -133,6 +133,9 @@ public:
     void ResetView();
     // File New's geometry for a basic or a full model (200 or 300 grid lines), the free cells with it.
     void SetBasicModel(int bBasic);
+    // Whether the program fits a basic model whole: 4-cell lines within the older program image's limits (no
+    // line beyond the basic grid, no element a basic model lacks).
+    bool FitsBasicModel() const;
 
     // ---- framework entries
     void OnDraw(CDC* pDC) override;

@@ -318,6 +318,63 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     EXPECT_GE(Pane(1).Find("x.x"), 0) << Pane(1).GetString();
 }
 
+// A relay of firmware 3.0 is a basic model (200 lines, no N or arithmetic blocks); the link never shrinks a
+// project for it. A full project using line 251 linked to it stays full: edited, saved and opened again, the
+// line is there on a 300-line grid. A project that fits the basic model whole becomes basic with the link, as
+// a change of the project (marked, 200 lines), saved so; linked to a relay of firmware 3.1 it is full again.
+TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeNeverShrinksTheProject) {
+    relay.SetFirmware("3.0");
+    CLadProgram& p = view->m_program;
+    ASSERT_EQ(p.m_nGridLines, 300);
+    Line(250, {"I02", "---", "---"}, "Q02");
+    view->m_editor.RefreshUsageStrings();
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    EXPECT_EQ(view->m_program.m_bBasicModel, 0) << "line 251 is beyond a basic model's grid";
+    EXPECT_EQ(view->m_program.m_nGridLines, 300);
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "the project did not change";
+    Line(1, {"I03", "---", "---"}, "Q03"); // an edit while linked
+    const std::string full = env.Folder() + "/full.cli";
+    SaveAs(full);
+    CloseLink();
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ASSERT_NE(NewProject(0), nullptr);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    view = ActiveView();
+    Open(full);
+    view = ActiveView();
+    EXPECT_EQ(view->m_program.m_bBasicModel, 0);
+    EXPECT_EQ(view->m_program.m_nGridLines, 300);
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(250, 0), 3), "I02");
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(1, 0), 3), "I03");
+
+    // Line 251 cleared: the project fits the basic model and takes it with the link.
+    std::memset(view->m_program.m_cells + view->m_program.CellOffset(250, 0), ' ', kNarrowLineBytes);
+    view->m_editor.RefreshUsageStrings();
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    EXPECT_EQ(view->m_program.m_bBasicModel, 1);
+    EXPECT_EQ(view->m_program.m_nGridLines, 200);
+    EXPECT_TRUE(view->GetDocument()->IsModified()) << "the project's model changed";
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(1, 0), 3), "I03");
+    const std::string basic = env.Folder() + "/basic.cli";
+    SaveAs(basic);
+    CloseLink();
+    Open(full); // another project first, so the basic one is read from its file again
+    Open(basic);
+    view = ActiveView();
+    EXPECT_EQ(view->m_program.m_bBasicModel, 1);
+    EXPECT_EQ(view->m_program.m_nGridLines, 200);
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(1, 0), 3), "I03");
+
+    relay.SetFirmware("3.1");
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    EXPECT_EQ(view->m_program.m_bBasicModel, 0);
+    EXPECT_EQ(view->m_program.m_nGridLines, 300);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
 // A project opened from its file, linked to the running relay (No to the read), monitored and the monitor
 // ended: the relay's display settings are the project's as the file keeps them (its language 0 is the file's
 // 1), so the project stays unmarked; saved and opened again, the same after the next Monitor.
