@@ -580,10 +580,26 @@ LRESULT CZephLADDERView::OnRowButton(WPARAM, LPARAM) {
     return 0;
 }
 
+int CZephLADDERView::CommandStates() const {
+    return (m_session.m_bCommPoll ? 1 : 0) | (m_session.m_bMonitor ? 2 : 0) | (m_session.m_bReading ? 4 : 0) |
+           (m_session.m_bWriting ? 8 : 0) | (m_simulator.m_bSimulation ? 16 : 0);
+}
+
+// The toolbars take their buttons' states from the commands' update handlers now, as a menu does when it
+// opens: the window loop runs that update only after input, and a Read or Write ends on a timer tick.
+void CZephLADDERView::UpdateCommandBars() {
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain == nullptr || pMain->GetSafeHwnd() == nullptr)
+        return;
+    pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+}
+
 void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     // Every tick is dropped while an element dialog is open (a one-shot comes again after its interval).
     if (m_bBlockDlgOpen)
         return;
+    const int nStatesBefore = CommandStates();
     if (m_simulator.OwnsTimer((UINT)nIDEvent)) {
         // The tick's changes are drawn, and nothing else: a scan that changes no state shown leaves the
         // window as it is.
@@ -608,6 +624,8 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     }
     if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
         m_panel.OnTimer(static_cast<UINT>(nIDEvent));
+    if (CommandStates() != nStatesBefore)
+        UpdateCommandBars();
 }
 
 // ---- the panel's host

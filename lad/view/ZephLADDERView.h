@@ -158,6 +158,10 @@ public:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // The states the online and simulation commands follow (link, monitor, read, write, simulation), one bit
+    // each: a timer tick that changes them updates the bars at once (no idle update follows a timer message).
+    int CommandStates() const;
+    void UpdateCommandBars();
     afx_msg void OnPanelView();
     afx_msg void OnUpdatePanelView(CCmdUI* pCmdUI);
     afx_msg void OnLadderView();

@@ -517,6 +517,32 @@ TEST_F(LadOnlineViewTest, RunScreenWhileMonitoringRestartsTheTicksAfterASecond) 
     EXPECT_FALSE(bLinkPoll);
 }
 
+// After Online > Read the main toolbar's Monitor, Run, Read, Write and Simulation buttons are enabled as the
+// Online menu offers them. The Read runs on a timer tick, after which the window loop runs no idle update (it
+// does so after input only), so the tick is delivered here as the loop delivers it and the buttons are read
+// right after it.
+TEST_F(LadOnlineViewTest, TheToolbarFollowsTheEndOfARead) {
+    Linked();
+    CToolBar& bar = Frame()->m_wndToolBar128;
+    const UINT commands[] = {ID_ONLINE_MONITOR, ID_ONLINE_RUN, ID_ONLINE_READ, ID_ONLINE_WRITE, ID_SIM_SIMULATION};
+    auto buttonEnabled = [&](UINT nId) {
+        const int i = bar.CommandToIndex(nId);
+        EXPECT_GE(i, 0) << nId;
+        return i >= 0 && !(bar.GetButtonStyle(i) & TBBS_DISABLED);
+    };
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(view->m_session.m_bReading, 1);
+    for (UINT nId : commands)
+        EXPECT_FALSE(buttonEnabled(nId)) << nId << " grey while the Read waits";
+    view->SendMessage(WM_TIMER, kTimerRead, 0);
+    ASSERT_EQ(view->m_session.m_bReading, 0);
+    for (UINT nId : commands) {
+        EXPECT_TRUE(Enabled(nId)) << nId << " offered by the menu";
+        EXPECT_TRUE(buttonEnabled(nId)) << nId << " enabled on the toolbar";
+    }
+}
+
 // The period of one of the view's timers, 0 when it is not armed.
 UINT TimerPeriod(HWND hWnd, UINT nId) {
     for (const platform::TimerInfo& t : platform::GetTimers(hWnd))
