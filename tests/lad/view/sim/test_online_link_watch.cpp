@@ -284,7 +284,9 @@ TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsReadFirstQuestionEndsTheCommand)
 }
 
 // Quit (End online) leaves the relay running: status pane 2 keeps "Run"; Monitor off stops the relay and
-// shows "Stop". After a Quit the link closed in the settings dialog shows no relay: "x.x" and "Stop".
+// shows "Stop". Quit ends the monitoring, not the link: pane 3 keeps "ONLINE" and Write and Read are offered
+// (as the README says). After a Quit the link closed in the settings dialog shows no relay: "x.x", "Stop" and
+// the pane's offline text.
 TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     ScriptRunningRelay();
     Answer(false);
@@ -297,6 +299,10 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_TRUE(relay.Running());
     EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    EXPECT_GE(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
+    EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the link stays open";
+    EXPECT_TRUE(Enabled(ID_ONLINE_WRITE));
+    EXPECT_TRUE(Enabled(ID_ONLINE_READ));
     Answer(false);
     Command(ID_ONLINE_MONITOR);
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
@@ -312,10 +318,13 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     Command(ID_ONLINE_QUIT);
     env.Pump();
     EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    EXPECT_GE(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
     CloseLink();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     EXPECT_GE(Pane(2).Find(Resource(61618)), 0) << Pane(2).GetString();
     EXPECT_GE(Pane(1).Find("x.x"), 0) << Pane(1).GetString();
+    EXPECT_GE(Pane(3).Find(Resource(61525)), 0) << Pane(3).GetString();
+    EXPECT_LT(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
 }
 
 // A relay of firmware 3.0 is a basic model (200 lines, no N or arithmetic blocks); the link never shrinks a
