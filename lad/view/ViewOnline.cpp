@@ -481,7 +481,7 @@ void CZephLADDERView::OnCompareWithRelay() {
         TellSilentFailure(told);
         return;
     }
-    ShowCompareResult(image::CompareWithRelay(m_program, copy));
+    ShowCompareResult(image::CompareWithRelay(m_program, copy, image::TakesOlderImage(target.strFirmware)));
 }
 
 // A pass that broke off where its exchange told nothing (it found the relay again by a station search, took
