@@ -586,13 +586,11 @@ int CZephLADDERView::CommandStates() const {
 }
 
 // The toolbars take their buttons' states from the commands' update handlers now, as a menu does when it
-// opens: the window loop runs that update only after input, and a Read or Write ends on a timer tick.
+// opens: the window loop runs that update (the application's first idle round) only after input, and a Read
+// or Write ends on a timer tick.
 void CZephLADDERView::UpdateCommandBars() {
-    CWnd* pMain = AfxGetMainWnd();
-    if (pMain == nullptr || pMain->GetSafeHwnd() == nullptr)
-        return;
-    pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-    pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->OnIdle(0);
 }
 
 void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {

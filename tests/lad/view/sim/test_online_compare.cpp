@@ -30,7 +30,8 @@ protected:
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     }
     BYTE* P2() { return view->m_program.m_tblP + 1 + 100; }
-    void WriteFromTheMenu() {
+    // Online > Write, Yes to the old-data question, the pass on timer 12; the relay then keeps `record`.
+    void WriteFromTheMenu(const char* record = "FRP02") {
         env.Respond().SetDefaultMessageBoxAnswer(IDOK);
         Answer(true); // the old data in the relay will be lost
         Command(ID_ONLINE_WRITE);
@@ -39,7 +40,7 @@ protected:
         Advance(400);
         env.Pump();
         ASSERT_EQ(view->m_session.m_bWriting, 0);
-        ASSERT_TRUE(relay.Record("FRP02").has_value()) << "P02's record reached the relay";
+        ASSERT_TRUE(relay.Record(record).has_value()) << record << " reached the relay";
     }
     std::vector<image::CompareDiff> CompareFromTheMenu() {
         Command(ID_ONLINE_COMPARE);
@@ -98,15 +99,7 @@ TEST_F(LadCompareViewTest, WriteThenCompareListsNothingOnEitherGeneration) {
         Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
         ASSERT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
-        env.Respond().SetDefaultMessageBoxAnswer(IDOK);
-        Answer(true); // the old data in the relay will be lost
-        Command(ID_ONLINE_WRITE);
-        env.Pump();
-        ASSERT_EQ(view->m_session.m_bWriting, 1);
-        Advance(400);
-        env.Pump();
-        ASSERT_EQ(view->m_session.m_bWriting, 0);
-        ASSERT_TRUE(relay.Record("LR01").has_value()) << "the lines reached the relay";
+        ASSERT_NO_FATAL_FAILURE(WriteFromTheMenu("LR01"));
         EXPECT_EQ(CompareFromTheMenu(), std::vector<image::CompareDiff>{});
         Line(4, {"I06"}, "Q05");
         EXPECT_EQ(CompareFromTheMenu(), (std::vector<image::CompareDiff>{{4, 0, image::kDiffContact}}));

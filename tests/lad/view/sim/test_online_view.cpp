@@ -556,10 +556,7 @@ UINT TimerPeriod(HWND hWnd, UINT nId) {
 TEST_F(LadOnlineViewTest, LadderViewWhileMonitoringPollsAtFourHundredMilliseconds) {
     Linked();
     ScriptRunningRelay();
-    Answer(false);
-    ClickToolbar(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
-    ASSERT_TRUE(RunUntilPolled(1));
+    ASSERT_NO_FATAL_FAILURE(MonitorTheRunningRelay());
     const HWND hWnd = view->GetSafeHwnd();
     Command(ID_VIEW_RUN_SCREEN);
     ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
