@@ -351,12 +351,15 @@ void CZephLADDERView::ResetView() {
         m_pCompareDlg->DestroyWindow();
     m_pCompareDlg.reset();
     // The element value list closes with the old program (a comment typed and not stored goes with it); the
-    // Find window's Find All rows and the Replace window's last match are the old program's too.
+    // Find and Replace windows close too (their Find All rows and last match are the old program's): the
+    // next command makes them anew.
     m_elemListDlg.Close();
-    if (m_pFindDlg)
-        m_pFindDlg->ForgetHits();
-    if (m_pReplaceDlg)
-        m_pReplaceDlg->m_nMatchIndex = -1;
+    if (m_pFindDlg && m_pFindDlg->GetSafeHwnd())
+        m_pFindDlg->DestroyWindow();
+    m_pFindDlg.reset();
+    if (m_pReplaceDlg && m_pReplaceDlg->GetSafeHwnd())
+        m_pReplaceDlg->DestroyWindow();
+    m_pReplaceDlg.reset();
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())

@@ -601,8 +601,8 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
 
 // File New in the same window closes the open element list; opened again it shows the new project's rows (the
 // comment typed and stored in the old project is not among them), so a kind change and the store-and-close
-// button afterwards store nothing into the new project; the Find window's Find All rows of the old program go
-// too.
+// button afterwards store nothing into the new project; the Find window closes too and opened again has none
+// of the old program's Find All rows.
 TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
     Line(0, {"X03", "-", "-"}, "Q01");
     Command(ID_VIEW_ELEMENT_LIST);
@@ -631,6 +631,9 @@ TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
     ASSERT_TRUE(Visible(list));
     ChooseKind(1);
     EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "") << "the old project's comment is no row";
+    EXPECT_TRUE(view->m_pFindDlg == nullptr || !view->m_pFindDlg->GetSafeHwnd()) << "File New closes Find";
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
     EXPECT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 0);
     EXPECT_TRUE(view->m_pFindDlg->m_hits.empty());
     ChooseKind(0);
