@@ -10,6 +10,7 @@
 #include "lad/program/LadBrand.h"
 #include "lad/program/OldImageLimits.h"
 
+#include "common/app/CommandBars.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
@@ -588,12 +589,10 @@ int CZephLADDERView::CommandStates() const {
            (m_session.m_bWriting ? 8 : 0) | (m_simulator.m_bSimulation ? 16 : 0);
 }
 
-// The toolbars take their buttons' states from the commands' update handlers now, as a menu does when it
-// opens: the window loop runs that update (the application's first idle round) only after input, and a Read
-// or Write ends on a timer tick.
+// The toolbars take their buttons' states from the commands' update handlers now (a Read or Write ends on a
+// timer tick, after which the window loop runs no idle update).
 void CZephLADDERView::UpdateCommandBars() {
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->OnIdle(0);
+    UpdateCommandBarsNow();
 }
 
 void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
