@@ -178,12 +178,6 @@ void CFindOperandDlg::OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     m_pHost->SetCursorCell(h.line, h.column);
 }
 
-void CFindOperandDlg::ForgetHits() {
-    m_hits.clear();
-    if (m_list.GetSafeHwnd())
-        m_list.DeleteAllItems();
-}
-
 // A click on a row moves the cursor to its cell, also when the row is already selected (the cursor moved on
 // since): the selection change above does not come then. The list hands its presses to the dialog; the press's
 // screen point tells whether it was on the list and on which row.

@@ -62,8 +62,6 @@ public:
     std::vector<CString> SearchKeys() const;
     // The not-found message.
     void ShowNotFound();
-    // The program searched was replaced (File New): the Find All rows, which name its cells, go.
-    void ForgetHits();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -293,7 +293,15 @@ void CZephLADDERView::TakeLinkedRelay() {
     m_session.m_bCommPoll = 1;
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     m_session.m_strRelayBrand = m_session.m_online.strModuleBrand;
-    m_program.m_bBasicModel = m_session.m_online.bBasicModel;
+    // A relay of firmware 3.0 or below is a basic model, a newer one a full model. The project takes the relay's
+    // kind as a change of the project (marked, the grid with it) and only where nothing is lost: a full project
+    // that does not fit the basic model whole (a line beyond 200, an element the basic model lacks) stays full,
+    // so a relay's firmware never shrinks a project.
+    const int bRelayBasic = m_session.m_online.bBasicModel ? 1 : 0;
+    if (bRelayBasic != (m_program.m_bBasicModel ? 1 : 0) && (!bRelayBasic || FitsBasicModel())) {
+        SetBasicModel(bRelayBasic);
+        SetModified();
+    }
     SetStatusPane(1, m_session.m_online.strFirmwareVersion);
     CString station;
     station.Format("%.2d", g_nStationId.load());
@@ -476,7 +484,7 @@ void CZephLADDERView::OnCompareWithRelay() {
         TellSilentFailure(told);
         return;
     }
-    ShowCompareResult(image::CompareWithRelay(m_program, copy));
+    ShowCompareResult(image::CompareWithRelay(m_program, copy, image::TakesOlderImage(target.strFirmware)));
 }
 
 // A pass that broke off where its exchange told nothing (it found the relay again by a station search, took

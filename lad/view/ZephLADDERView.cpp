@@ -10,6 +10,7 @@
 #include "lad/program/LadBrand.h"
 #include "lad/program/OldImageLimits.h"
 
+#include "common/app/CommandBars.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
@@ -350,13 +351,16 @@ void CZephLADDERView::ResetView() {
     if (m_pCompareDlg && m_pCompareDlg->GetSafeHwnd())
         m_pCompareDlg->DestroyWindow();
     m_pCompareDlg.reset();
-    // The windows that show the old program's elements take the new one: the element list's rows and
-    // comments, the Find window's Find All rows, the Replace window's last match.
-    m_elemListDlg.ProgramReplaced();
-    if (m_pFindDlg)
-        m_pFindDlg->ForgetHits();
-    if (m_pReplaceDlg)
-        m_pReplaceDlg->m_nMatchIndex = -1;
+    // The element value list closes with the old program (a comment typed and not stored goes with it); the
+    // Find and Replace windows close too (their Find All rows and last match are the old program's): the
+    // next command makes them anew.
+    m_elemListDlg.Close();
+    if (m_pFindDlg && m_pFindDlg->GetSafeHwnd())
+        m_pFindDlg->DestroyWindow();
+    m_pFindDlg.reset();
+    if (m_pReplaceDlg && m_pReplaceDlg->GetSafeHwnd())
+        m_pReplaceDlg->DestroyWindow();
+    m_pReplaceDlg.reset();
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())
@@ -372,6 +376,15 @@ void CZephLADDERView::SetBasicModel(int bBasic) {
     m_editor.RefreshUsageStrings();
     if (GetSafeHwnd())
         OnInitialUpdate();
+}
+
+// The older program image's limits (the Write's test of them), never with 6-cell lines.
+bool CZephLADDERView::FitsBasicModel() const {
+    if (m_program.m_bWideLines)
+        return false;
+    const image::BlockUsage usage = transfer::UsageOfProgram(m_program);
+    const BlockUsedFn used = [&usage](LadTable t, int n) { return usage.Used(t, n); };
+    return CheckOldImageLimits(m_program, used).bFits;
 }
 
 void CZephLADDERView::CreateRowButtons() {
@@ -571,10 +584,22 @@ LRESULT CZephLADDERView::OnRowButton(WPARAM, LPARAM) {
     return 0;
 }
 
+int CZephLADDERView::CommandStates() const {
+    return (m_session.m_bCommPoll ? 1 : 0) | (m_session.m_bMonitor ? 2 : 0) | (m_session.m_bReading ? 4 : 0) |
+           (m_session.m_bWriting ? 8 : 0) | (m_simulator.m_bSimulation ? 16 : 0);
+}
+
+// The toolbars take their buttons' states from the commands' update handlers now (a Read or Write ends on a
+// timer tick, after which the window loop runs no idle update).
+void CZephLADDERView::UpdateCommandBars() {
+    UpdateCommandBarsNow();
+}
+
 void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     // Every tick is dropped while an element dialog is open (a one-shot comes again after its interval).
     if (m_bBlockDlgOpen)
         return;
+    const int nStatesBefore = CommandStates();
     if (m_simulator.OwnsTimer((UINT)nIDEvent)) {
         // The tick's changes are drawn, and nothing else: a scan that changes no state shown leaves the
         // window as it is.
@@ -599,6 +624,8 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     }
     if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
         m_panel.OnTimer(static_cast<UINT>(nIDEvent));
+    if (CommandStates() != nStatesBefore)
+        UpdateCommandBars();
 }
 
 // ---- the panel's host
@@ -892,12 +919,10 @@ void CZephLADDERView::OnPanelView() {
     } else if (m_simulator.m_bSimulation) {
         OnHsInputPanel();
     }
-    // The analog tool belongs to the ladder screen: an open one is put away with its place (its command is
-    // greyed on the run screen, whose analog inputs are the panel's own).
-    if (m_simAnalogDlg.GetSafeHwnd()) {
-        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
-        m_simAnalogDlg.DestroyWindow();
-    }
+    // The analog tool belongs to the ladder screen: an open one is hidden (its command is greyed on the run
+    // screen, whose analog inputs are the panel's own) and View > Ladder shows it again.
+    if (m_simAnalogDlg.GetSafeHwnd())
+        m_simAnalogDlg.ShowWindow(SW_HIDE);
     SetScrollSizes(MM_TEXT, m_editor.m_rcLadder.Size());
     if (ILadFrame* pFrame = GetLadFrame()) {
         pFrame->ShowEditToolbars(false);
@@ -923,11 +948,14 @@ void CZephLADDERView::OnLadderView() {
     // settings and its values; closing then asks before any of it is lost).
     SetModified();
     KillTimer(kTimerPanelBlink);
+    KillTimer(kTimerLinkPoll);
     // What was being keyed on the panel ends as Back ends it, and the panel starts again from its first
     // display page when the run screen comes back.
     m_panel.LeavePanelEdit();
+    // The link poll runs at its ladder pace again: the run screen's 100 ms poll of a monitored relay ends here.
+    SetTimer(kTimerLinkPoll, 400, nullptr);
     m_panel.ResetMenuPosition();
-    // The analog tool takes the values the panel's steppers set.
+    // The analog tool the run screen hid takes the values the panel's steppers set and is shown again.
     if (m_simulator.m_bSimulation && m_simAnalogDlg.GetSafeHwnd()) {
         for (int g = 0; g < 4; ++g)
             m_simAnalogDlg.SetChannelValue(g, m_panel.m_analogValues[g]);
@@ -1248,12 +1276,8 @@ void CZephLADDERView::OnChangeModel() {
     choice.nIndex = pDoc->m_nModelIndexDoc;
     choice.nOption = m_program.m_sysSettings[6];
     choice.bBasic = m_program.m_bBasicModel;
-    // Whether the program fits the older program image (the Write's test of its limits): never with 6-cell lines.
-    if (!m_program.m_bBasicModel) {
-        const image::BlockUsage usage = transfer::UsageOfProgram(m_program);
-        const BlockUsedFn used = [&usage](LadTable t, int n) { return usage.Used(t, n); };
-        choice.bCapacityOk = !m_program.m_bWideLines && CheckOldImageLimits(m_program, used).bFits ? 1 : 0;
-    }
+    if (!m_program.m_bBasicModel)
+        choice.bCapacityOk = FitsBasicModel() ? 1 : 0;
     // A basic model has 4-cell lines only: a program of 6-cell lines is converted as the grid switch converts
     // it, or, where it cannot be (lines 200-299 or the fifth and sixth cells in use), the model is refused with
     // the grid switch's message and nothing changes.

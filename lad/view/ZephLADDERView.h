@@ -114,10 +114,10 @@ public:
     ToolWindowPlace m_placeSimAnalog;
     int m_nSimAnalogCreated = 0;
     // Per tool (temperature panel, analog tool, analog input panel, high-speed inputs, input status): shown
-    // again at the next start. The input status tool opens at a view's first simulation; File New returns
-    // every flag but the first to these values.
-    static constexpr int kToolWndShownAtStart[5] = {0, 0, 0, 0, 1};
-    int m_bToolWndShown[5] = {0, 0, 0, 0, 1};
+    // again at the next start. A new view's first simulation brings up every tool the model has, its first
+    // monitor the analog input panel; File New returns every flag but the first to these values.
+    static constexpr int kToolWndShownAtStart[5] = {1, 1, 1, 1, 1};
+    int m_bToolWndShown[5] = {1, 1, 1, 1, 1};
 
     // Construction values the shell keeps outside the parts.
     int m_bBrandVariant = 0; // the brand word is Dravik's or Pellam's
@@ -133,6 +133,9 @@ public:
     void ResetView();
     // File New's geometry for a basic or a full model (200 or 300 grid lines), the free cells with it.
     void SetBasicModel(int bBasic);
+    // Whether the program fits a basic model whole: 4-cell lines within the older program image's limits (no
+    // line beyond the basic grid, no element a basic model lacks).
+    bool FitsBasicModel() const;
 
     // ---- framework entries
     void OnDraw(CDC* pDC) override;
@@ -155,6 +158,10 @@ public:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // The states the online and simulation commands follow (link, monitor, read, write, simulation), one bit
+    // each: a timer tick that changes them updates the bars at once (no idle update follows a timer message).
+    int CommandStates() const;
+    void UpdateCommandBars();
     afx_msg void OnPanelView();
     afx_msg void OnUpdatePanelView(CCmdUI* pCmdUI);
     afx_msg void OnLadderView();

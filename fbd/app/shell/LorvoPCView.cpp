@@ -9,6 +9,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 
+#include "common/app/CommandBars.h"
 #include "common/app/PostedText.h"
 #include "common/app/Brands.h"
 #include "common/link/SerialLink.h"
@@ -342,7 +343,16 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
     if (CPanelEmulator::OwnsTimer((UINT)nIDEvent))
         return m_panel.OnTimer((UINT)nIDEvent);
     if (CRelaySession::OwnsTimer((UINT)nIDEvent)) {
+        // A tick that ends a Read or Write or changes the link or the monitoring updates the toolbars at once
+        // (no idle update follows a timer message).
+        auto states = [this] {
+            return (m_session.m_bLinked ? 1 : 0) | (m_session.m_bMonitoring ? 2 : 0) |
+                   (m_session.m_bUploading ? 4 : 0) | (m_session.m_bDownloading ? 8 : 0);
+        };
+        const int nStatesBefore = states();
         m_session.OnTimer((UINT)nIDEvent);
+        if (states() != nStatesBefore)
+            UpdateCommandBarsNow();
         // Each link poll while monitoring shows the relay's states on the I/O status panel.
         if (nIDEvent == kTimerLinkPoll && m_session.m_bMonitoring)
             RefreshIoStatusPanel();

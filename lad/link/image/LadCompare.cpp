@@ -1,6 +1,7 @@
 #include "lad/link/image/LadCompare.h"
 
 #include "lad/link/image/LadImage.h"
+#include "lad/link/image/LadImageOld.h"
 
 #include "common/HexDigits.h"
 
@@ -93,7 +94,24 @@ CLadProgram MakeCompareCopy(const CLadProgram& project, int nModelCode) {
     return copy;
 }
 
-std::vector<CompareDiff> CompareWithRelay(const CLadProgram& project, const CLadProgram& copy) {
+namespace {
+
+// A cell of the project against the relay's: all its bytes (a contact's first three), or those the older
+// image carries.
+bool SameCell(const char* a, const char* b, bool bCoil, bool bOlderImage) {
+    if (!bOlderImage)
+        return std::memcmp(a, b, bCoil ? 4 : 3) == 0;
+    if (bCoil && a[0] != b[0])
+        return false;
+    for (int k : bCoil ? kOlderCoilBytes : kOlderContactBytes)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<CompareDiff> CompareWithRelay(const CLadProgram& project, const CLadProgram& copy, bool bOlderImage) {
     std::vector<CompareDiff> diffs;
     const int lineBytes = project.m_nLineBytes;
     const int cells = lineBytes / kCellBytes;
@@ -104,7 +122,7 @@ std::vector<CompareDiff> CompareWithRelay(const CLadProgram& project, const CLad
         for (int c = 0; c < cells; ++c) {
             const int at = line * lineBytes + c * kCellBytes;
             const bool coil = c == cells - 1;
-            if (std::memcmp(project.m_cells + at, copy.m_cells + at, coil ? 4 : 3) != 0)
+            if (!SameCell(project.m_cells + at, copy.m_cells + at, coil, bOlderImage))
                 diffs.push_back({view, c, coil ? kDiffCoil : kDiffContact});
             else if (coil && ParameterDiffers(project, copy, copy.m_cells + at))
                 diffs.push_back({view, c, kDiffParameter});

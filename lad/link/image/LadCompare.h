@@ -28,7 +28,10 @@ CLadProgram MakeCompareCopy(const CLadProgram& project, int nModelCode = 0);
 // The differences of the copy (the relay's program) from the project, in grid order: per line and column the
 // cell (all four bytes; a contact gives kind 1, the coil kind 2, an equal coil the check of its parameter
 // entry, kind 3), then the link plane (kind 4 where one side is 3). A coil's number outside its table is not
-// checked. Lines are converted to view lines by the project's line flags.
-std::vector<CompareDiff> CompareWithRelay(const CLadProgram& project, const CLadProgram& copy);
+// checked. Lines are converted to view lines by the project's line flags. From a relay that keeps the older
+// image (bOlderImage) a cell is compared on the bytes that image carries (a contact's 0 and 2, a coil's 0, 1
+// and 3): the others the relay never held, the Read's conversion filled them.
+std::vector<CompareDiff> CompareWithRelay(const CLadProgram& project, const CLadProgram& copy,
+                                          bool bOlderImage = false);
 
 } // namespace lad::image

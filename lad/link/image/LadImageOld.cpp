@@ -424,10 +424,8 @@ std::string OldHmiRow(const BYTE* pRow) {
 
 namespace {
 
-// The older frame's cells: a contact's letter and its number's low digit, a coil's letter and low digit after
-// the function code (a function byte outside the table leaves the frame's character as it is).
-constexpr int kOlderContactBytes[] = {0, 2};
-constexpr int kOlderCoilBytes[] = {1, 3};
+// The older frame's cells (kOlderContactBytes, kOlderCoilBytes; a function byte outside the table leaves the
+// frame's character as it is).
 constexpr LineFrameShape kOlderShape{3, 2, kOldLineFrames};
 
 char OlderCoilCode(const char* cell, char current) {

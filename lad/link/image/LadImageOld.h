@@ -34,6 +34,12 @@ inline constexpr int kOldLineFrames = 50;
 inline constexpr int kOldTableEntries = 15;
 inline constexpr int kOldGlyphs = 40;
 
+// The cell bytes the older line frame carries: a contact's letter and its number's low digit, a coil's letter
+// and low digit after its function code. A contact's byte 1 and a coil's byte 2 go nowhere: the Read fills them
+// by the old layout's conversion.
+inline constexpr int kOlderContactBytes[] = {0, 2};
+inline constexpr int kOlderCoilBytes[] = {1, 3};
+
 // The entries of a table the older relay keeps: 15 of the timers, counters, comparators, clock switches and
 // HMI pages, 8 data links, the PWM entry 1; 0 for the tables its image has not.
 int OldTableEntries(LadTable table);

@@ -183,13 +183,11 @@ void CElemListDlg::Refill() {
     SetTimer(kRefreshTimer, 500, nullptr);
 }
 
-void CElemListDlg::ProgramReplaced() {
+void CElemListDlg::Close() {
     if (!GetSafeHwnd())
         return;
-    if (m_hEdit != nullptr && ::IsWindow(m_hEdit))
-        ::DestroyWindow(m_hEdit);
     m_hEdit = nullptr;
-    Refill();
+    DestroyWindow();
 }
 
 void CElemListDlg::FillKind() {

@@ -80,9 +80,9 @@ public:
     void StoreComments();
     // One refresh: states while running, else the used marks again.
     void RefreshStates();
-    // The program was replaced under the list (File New): a comment edit still open is dropped and the rows
-    // are the new program's, so nothing of the old project is stored into the new one.
-    void ProgramReplaced();
+    // File New: the window is destroyed with whatever was typed and not stored, so nothing of the old project
+    // is stored into the new one; the next opening fills it from the new program.
+    void Close();
 
     int m_bHasH = 0, m_bHasL = 0, m_bHasP = 0;
     int m_nKind = 1;

@@ -258,6 +258,31 @@ TEST_F(ViewTransferTest, ReadGreysTheToolbarUndoAtOnce) {
     EXPECT_FALSE(undoShown()) << "the toolbar shows the Undo of the history as read";
 }
 
+// After Online > Read the online toolbar's Monitor, Run, Read, Write and Simulator buttons are enabled as the
+// Online menu offers them: grey while the Read waits for its tick, enabled right after the tick that ends it
+// (delivered as the program's loop delivers it, with no idle processing after it).
+TEST_F(ViewTransferTest, TheOnlineToolbarFollowsTheEndOfARead) {
+    const UINT commands[] = {ID_VIEW_MONITOR, ID_ONLINE_RUN, ID_ONLINE_READ, ID_ONLINE_WRITE, ID_VIEW_SIMULATOR};
+    auto shown = [&](UINT nId) {
+        platform::ToolBarButtonState state;
+        EXPECT_TRUE(platform::GetToolBarButtonState(&Frame()->m_wndToolBar131, nId, &state)) << nId;
+        return state.enabled;
+    };
+    env.Pump();
+    for (UINT nId : commands)
+        ASSERT_TRUE(shown(nId)) << nId << " enabled on the linked project";
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(pView->m_session.m_bUploading, 1);
+    env.Pump();
+    for (UINT nId : commands)
+        EXPECT_FALSE(shown(nId)) << nId << " grey while the Read waits";
+    pView->SendMessage(WM_TIMER, kTimerUpload, 0);
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_NE(Find("B001"), nullptr);
+    for (UINT nId : commands)
+        EXPECT_TRUE(shown(nId)) << nId << " enabled on the toolbar after the Read";
+}
+
 // The program read from the relay written back into the emptied relay through the view: the old-data
 // question, timer 12, the progress window with its caption, the notice, and the relay keeps the records.
 TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {

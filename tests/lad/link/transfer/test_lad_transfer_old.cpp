@@ -169,7 +169,7 @@ TEST_F(OlderTransferTest, WriteThenCompareFindsExactlyTheChange) {
             CLadProgram copy = image::MakeCompareCopy(project);
             std::array<int, 20> regs{};
             EXPECT_TRUE(transfer.ReadForCompare(copy, target, regs));
-            return image::CompareWithRelay(project, copy);
+            return image::CompareWithRelay(project, copy, image::TakesOlderImage(target.strFirmware));
         };
         EXPECT_EQ(compare(program), std::vector<image::CompareDiff>{});
         // 50 line frames and 15 each of T, C, G, R, H, the PWM entry and 8 data links: no glyph, no register.

@@ -1,6 +1,7 @@
 // Compare on QuarnLAD's real view against the relay emulator over loopback, linked through the link settings
 // dialog: a PWM coil written in either mode (and switched from mode 1 to mode 2) compares equal, a change of
-// its record is one parameter difference; Compare is offered only above firmware 2.0.
+// its record is one parameter difference; a program written to a relay of either generation compares equal;
+// Compare is offered only above firmware 2.0.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/dialogs/CompareResultDlg.h"
@@ -29,7 +30,8 @@ protected:
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     }
     BYTE* P2() { return view->m_program.m_tblP + 1 + 100; }
-    void WriteFromTheMenu() {
+    // Online > Write, Yes to the old-data question, the pass on timer 12; the relay then keeps `record`.
+    void WriteFromTheMenu(const char* record = "FRP02") {
         env.Respond().SetDefaultMessageBoxAnswer(IDOK);
         Answer(true); // the old data in the relay will be lost
         Command(ID_ONLINE_WRITE);
@@ -38,7 +40,7 @@ protected:
         Advance(400);
         env.Pump();
         ASSERT_EQ(view->m_session.m_bWriting, 0);
-        ASSERT_TRUE(relay.Record("FRP02").has_value()) << "P02's record reached the relay";
+        ASSERT_TRUE(relay.Record(record).has_value()) << record << " reached the relay";
     }
     std::vector<image::CompareDiff> CompareFromTheMenu() {
         Command(ID_ONLINE_COMPARE);
@@ -75,6 +77,35 @@ TEST_F(LadCompareViewTest, APwmCoilWrittenInEitherModeComparesEqual) {
 
     p[4] = 0x13;
     EXPECT_EQ(CompareFromTheMenu(), (std::vector<image::CompareDiff>{{0, 3, image::kDiffParameter}}));
+}
+
+// Write then Compare on the relay of either generation, a program of 12 lines of contacts and coils whose
+// second cells are wire stubs (a '-' followed by blanks): the relay of firmware 2.5 keeps the older image,
+// which carries a contact's letter and low digit only; it holds exactly what was written, so the Compare lists
+// nothing, as at 3.1. A contact changed afterwards (I05 to I06 on line 4) is the one difference at either.
+TEST_F(LadCompareViewTest, WriteThenCompareListsNothingOnEitherGeneration) {
+    for (const char* firmware : {"2.5", "3.1"}) {
+        SCOPED_TRACE(firmware);
+        relay.SetFirmware(firmware);
+        relay.SetRunning(false);
+        for (int i = 0; i < 12; ++i) {
+            char contact[4], marker[4], coil[4];
+            std::snprintf(contact, sizeof contact, "I%02X", i + 1);
+            std::snprintf(marker, sizeof marker, "M%02X", i + 1);
+            std::snprintf(coil, sizeof coil, "Q%02X", i % 8 + 1);
+            Line(i, {contact, "-", marker}, coil);
+        }
+        view->m_editor.RefreshUsageStrings();
+        Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+        ASSERT_NO_FATAL_FAILURE(WriteFromTheMenu("LR01"));
+        EXPECT_EQ(CompareFromTheMenu(), std::vector<image::CompareDiff>{});
+        Line(4, {"I06"}, "Q05");
+        EXPECT_EQ(CompareFromTheMenu(), (std::vector<image::CompareDiff>{{4, 0, image::kDiffContact}}));
+        env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+        CloseLink();
+    }
 }
 
 // Compare is enabled with the link up only above firmware 2.0.

@@ -69,7 +69,7 @@ TEST_F(LadLinkWatchTest, TheInputPanelsFollowTheRelayWhileMonitoringOnTheLadder)
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
     ASSERT_TRUE(RunUntilPolled(1));
-    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    // The view's first monitor brought up the analog input panel; the temperature panel is opened.
     Command(ID_VIEW_TEMP_INPUTS); // made hidden outside a simulation
     Command(ID_VIEW_TEMP_INPUTS);
     CAnalogInputPanelDlg& analog = view->m_analogInDlg;
@@ -284,7 +284,9 @@ TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsReadFirstQuestionEndsTheCommand)
 }
 
 // Quit (End online) leaves the relay running: status pane 2 keeps "Run"; Monitor off stops the relay and
-// shows "Stop". After a Quit the link closed in the settings dialog shows no relay: "x.x" and "Stop".
+// shows "Stop". Quit ends the monitoring, not the link: pane 3 keeps "ONLINE" and Write and Read are offered
+// (as the README says). After a Quit the link closed in the settings dialog shows no relay: "x.x", "Stop" and
+// the pane's offline text.
 TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     ScriptRunningRelay();
     Answer(false);
@@ -297,6 +299,10 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_TRUE(relay.Running());
     EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    EXPECT_GE(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
+    EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the link stays open";
+    EXPECT_TRUE(Enabled(ID_ONLINE_WRITE));
+    EXPECT_TRUE(Enabled(ID_ONLINE_READ));
     Answer(false);
     Command(ID_ONLINE_MONITOR);
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
@@ -312,10 +318,70 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     Command(ID_ONLINE_QUIT);
     env.Pump();
     EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    EXPECT_GE(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
     CloseLink();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     EXPECT_GE(Pane(2).Find(Resource(61618)), 0) << Pane(2).GetString();
     EXPECT_GE(Pane(1).Find("x.x"), 0) << Pane(1).GetString();
+    EXPECT_GE(Pane(3).Find(Resource(61525)), 0) << Pane(3).GetString();
+    EXPECT_LT(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
+}
+
+// A relay of firmware 3.0 is a basic model (200 lines, no N or arithmetic blocks); the link never shrinks a
+// project for it. A full project using line 251 linked to it stays full: edited, saved and opened again, the
+// line is there on a 300-line grid. A project that fits the basic model whole becomes basic with the link, as
+// a change of the project (marked, 200 lines), saved so; linked to a relay of firmware 3.1 it is full again.
+TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeNeverShrinksTheProject) {
+    relay.SetFirmware("3.0");
+    CLadProgram& p = view->m_program;
+    ASSERT_EQ(p.m_nGridLines, 300);
+    Line(250, {"I02", "---", "---"}, "Q02");
+    view->m_editor.RefreshUsageStrings();
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    EXPECT_EQ(view->m_program.m_bBasicModel, 0) << "line 251 is beyond a basic model's grid";
+    EXPECT_EQ(view->m_program.m_nGridLines, 300);
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "the project did not change";
+    Line(1, {"I03", "---", "---"}, "Q03"); // an edit while linked
+    const std::string full = env.Folder() + "/full.cli";
+    SaveAs(full);
+    CloseLink();
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ASSERT_NE(NewProject(0), nullptr);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    view = ActiveView();
+    Open(full);
+    view = ActiveView();
+    EXPECT_EQ(view->m_program.m_bBasicModel, 0);
+    EXPECT_EQ(view->m_program.m_nGridLines, 300);
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(250, 0), 3), "I02");
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(1, 0), 3), "I03");
+
+    // Line 251 cleared: the project fits the basic model and takes it with the link.
+    std::memset(view->m_program.m_cells + view->m_program.CellOffset(250, 0), ' ', kNarrowLineBytes);
+    view->m_editor.RefreshUsageStrings();
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    EXPECT_EQ(view->m_program.m_bBasicModel, 1);
+    EXPECT_EQ(view->m_program.m_nGridLines, 200);
+    EXPECT_TRUE(view->GetDocument()->IsModified()) << "the project's model changed";
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(1, 0), 3), "I03");
+    const std::string basic = env.Folder() + "/basic.cli";
+    SaveAs(basic);
+    CloseLink();
+    Open(full); // another project first, so the basic one is read from its file again
+    Open(basic);
+    view = ActiveView();
+    EXPECT_EQ(view->m_program.m_bBasicModel, 1);
+    EXPECT_EQ(view->m_program.m_nGridLines, 200);
+    EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(1, 0), 3), "I03");
+
+    relay.SetFirmware("3.1");
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    EXPECT_EQ(view->m_program.m_bBasicModel, 0);
+    EXPECT_EQ(view->m_program.m_nGridLines, 300);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
 // A project opened from its file, linked to the running relay (No to the read), monitored and the monitor

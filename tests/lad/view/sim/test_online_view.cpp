@@ -564,6 +564,61 @@ TEST_F(LadOnlineViewTest, RunScreenWhileMonitoringRestartsTheTicksAfterASecond) 
     EXPECT_FALSE(bLinkPoll);
 }
 
+// After Online > Read the main toolbar's Monitor, Run, Read, Write and Simulation buttons are enabled as the
+// Online menu offers them. The Read runs on a timer tick, after which the window loop runs no idle update (it
+// does so after input only), so the tick is delivered here as the loop delivers it and the buttons are read
+// right after it.
+TEST_F(LadOnlineViewTest, TheToolbarFollowsTheEndOfARead) {
+    Linked();
+    CToolBar& bar = Frame()->m_wndToolBar128;
+    const UINT commands[] = {ID_ONLINE_MONITOR, ID_ONLINE_RUN, ID_ONLINE_READ, ID_ONLINE_WRITE, ID_SIM_SIMULATION};
+    auto buttonEnabled = [&](UINT nId) {
+        const int i = bar.CommandToIndex(nId);
+        EXPECT_GE(i, 0) << nId;
+        return i >= 0 && !(bar.GetButtonStyle(i) & TBBS_DISABLED);
+    };
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(view->m_session.m_bReading, 1);
+    for (UINT nId : commands)
+        EXPECT_FALSE(buttonEnabled(nId)) << nId << " grey while the Read waits";
+    view->SendMessage(WM_TIMER, kTimerRead, 0);
+    ASSERT_EQ(view->m_session.m_bReading, 0);
+    for (UINT nId : commands) {
+        EXPECT_TRUE(Enabled(nId)) << nId << " offered by the menu";
+        EXPECT_TRUE(buttonEnabled(nId)) << nId << " enabled on the toolbar";
+    }
+}
+
+// The period of one of the view's timers, 0 when it is not armed.
+UINT TimerPeriod(HWND hWnd, UINT nId) {
+    for (const platform::TimerInfo& t : platform::GetTimers(hWnd))
+        if (t.id == nId)
+            return t.period;
+    return 0;
+}
+
+// Back on the ladder while monitoring, the link poll runs at 400 ms again: the run screen's second passes and
+// timer 15 polls at 100 ms; View > Ladder restarts the poll at 400 ms and the monitor goes on at that pace.
+TEST_F(LadOnlineViewTest, LadderViewWhileMonitoringPollsAtFourHundredMilliseconds) {
+    Linked();
+    ScriptRunningRelay();
+    ASSERT_NO_FATAL_FAILURE(MonitorTheRunningRelay());
+    const HWND hWnd = view->GetSafeHwnd();
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    Advance(1000);
+    env.Pump();
+    ASSERT_EQ(TimerPeriod(hWnd, kTimerLinkPoll), 100u) << "the run screen's poll";
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    EXPECT_EQ(TimerPeriod(hWnd, kTimerLinkPoll), 400u);
+    EXPECT_EQ(view->m_session.m_bMonitor, 1);
+    // The monitor goes on at that pace.
+    ASSERT_TRUE(RunUntilPolled(2));
+    EXPECT_EQ(TimerPeriod(hWnd, kTimerLinkPoll), 400u);
+}
+
 // What a monitor poll repaints: the view is invalidated only when the poll changed what it shows. A running
 // relay whose states stay as they were, or whose changes the screen does not show (the relay's blink marker
 // M32, which no cell of this ladder reads), leaves the window as it is; a pixel-for-pixel repaint then equals

@@ -29,6 +29,7 @@ protected:
         LadSimViewTest::TearDown();
     }
     // Simulation on from the menu command, on the run screen's status page.
+    static bool Visible(CWnd& wnd) { return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE); }
     void Simulate() {
         Command(ID_SIM_SIMULATION);
         ASSERT_TRUE(view->m_simulator.m_bSimulation);
@@ -204,9 +205,9 @@ TEST_F(LadPanelInputsViewTest, ANoticeEndsWithoutTheKey) {
 }
 
 // While simulating, display page 10 shows the analog inputs the simulation holds: A01 as the analog tool set
-// it on the ladder screen (the run screen puts the tool away and greys its command); the panel's own stepper
-// then moves the same input, which the scan follows and the tool shows when it is opened again on the ladder.
-// A timer's parameter page follows the running timer as its value page does.
+// it on the ladder screen (the view's first simulation brought the tool up; the run screen hides it and greys
+// its command); the panel's own stepper then moves the same input, which the scan follows and the tool shows
+// when View > Ladder shows it again. A timer's parameter page follows the running timer as its value page does.
 TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunningTimer) {
     CLadPanel& panel = view->m_panel;
     ActiveDoc()->m_nModelCode = 0x00;     // the picture with the analog controls of I09 and I0A
@@ -215,16 +216,18 @@ TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunni
     Line(0, {"I01", "-", "-"}, "T01");
     Command(ID_VIEW_LADDER);
     Simulate();
-    Command(ID_VIEW_ANALOG_TOOL);
     CSimAnalogDlg& tool = view->m_simAnalogDlg;
-    ASSERT_TRUE(tool.GetSafeHwnd());
+    ASSERT_TRUE(Visible(tool)) << "a new view's first simulation brings up the analog tool";
     tool.SetDlgItemText(kAnalogEditFirst, "5.00");
     tool.SendMessage(WM_COMMAND, MAKEWPARAM(kAnalogEditFirst, EN_CHANGE), 0);
     env.Pump();
     ASSERT_FLOAT_EQ(S().m_fAnalogIn[0], 5.0f);
-    Command(ID_VIEW_INPUT_STATUS); // the input status tool the ladder's first simulation opened goes away
+    // The other tools the first simulation brought up go away, off the relay picture's keys.
+    for (UINT nCommand : {ID_VIEW_INPUT_STATUS, ID_VIEW_ANALOG_INPUT_PANEL, ID_VIEW_TEMP_INPUTS})
+        Command(nCommand);
     Command(ID_VIEW_RUN_SCREEN);
-    EXPECT_FALSE(tool.GetSafeHwnd()) << "the run screen puts the analog tool away";
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    EXPECT_FALSE(Visible(tool)) << "the run screen hides the analog tool";
     EXPECT_FALSE(Enabled(ID_VIEW_ANALOG_TOOL));
     view->m_panel.LayoutPanel(1, 0, 0);
     env.Pump();
@@ -271,12 +274,14 @@ TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunni
     paint();
     EXPECT_NE(text(20, 5), first) << "the current value follows the scan";
     EXPECT_EQ(text(36, 5), "10.00");
-    // Back on the ladder the analog tool is offered again and shows the value the panel stepped.
+    // Back on the ladder the analog tool is shown again, offered, and shows the value the panel stepped.
     Command(ID_VIEW_LADDER);
     EXPECT_TRUE(Enabled(ID_VIEW_ANALOG_TOOL));
-    Command(ID_VIEW_ANALOG_TOOL);
-    ASSERT_TRUE(tool.GetSafeHwnd());
+    ASSERT_TRUE(Visible(tool)) << "View > Ladder shows the analog tool the run screen hid";
     EXPECT_FLOAT_EQ(tool.m_channels.value[0], 6.0f);
+    CString a1;
+    tool.GetDlgItemText(kAnalogEditFirst, a1);
+    EXPECT_STREQ(a1.GetString(), "6.00");
 }
 
 // A block value page while simulating: the keypad opens T01's page, whose current value follows the running

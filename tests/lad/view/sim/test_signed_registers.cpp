@@ -129,8 +129,7 @@ TEST_F(SignedRegistersTest, MonitorDecodesTheSignedConstant) {
 // QuarnLAD's integer rule ((-200 - 100) x 9 / 5 + 500 = -40, and the integer part of -40 + 0.5 is -39).
 TEST_F(SignedRegistersTest, TemperaturePanelKeepsANegativeFahrenheitValue) {
     ChooseSignedRegisters();
-    Command(ID_SIM_SIMULATION);
-    Command(ID_VIEW_TEMP_INPUTS);
+    Command(ID_SIM_SIMULATION); // a new view's first simulation brings up the temperature panel
     CTempInputPanelDlg& temp = view->m_tempInDlg;
     ASSERT_TRUE(temp.GetSafeHwnd() && temp.IsWindowVisible());
     DialogDriver d(temp.GetSafeHwnd());

@@ -151,8 +151,7 @@ TEST_F(LadSimViewTest, ResumeAfterPauseStartsTheTimeBaseAgain) {
 // the way reads 0 V). A key the mask refuses changes nothing.
 TEST_F(LadSimViewTest, TheAnalogToolTakesVoltsInItsMaskOnly) {
     view->DocModel()->m_nModelCode = 0x10; // four analog inputs
-    Command(ID_SIM_SIMULATION);
-    Command(ID_VIEW_ANALOG_TOOL);
+    Command(ID_SIM_SIMULATION); // a new view's first simulation brings up the analog tool
     CSimAnalogDlg& tool = view->m_simAnalogDlg;
     ASSERT_TRUE(tool.GetSafeHwnd());
     struct Case {

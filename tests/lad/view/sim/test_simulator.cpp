@@ -315,8 +315,7 @@ namespace {
 TEST_F(LadSimViewTest, AnalogToolValuesThresholdsAndPlace) {
     view->DocModel()->m_nModelCode = 0x10; // four analog inputs
     Line(0, {"I09", "-", "-"}, "Q01");
-    Command(ID_SIM_SIMULATION);
-    Command(ID_VIEW_ANALOG_TOOL);
+    Command(ID_SIM_SIMULATION); // a new view's first simulation brings up the analog tool
     CSimAnalogDlg& tool = view->m_simAnalogDlg;
     ASSERT_TRUE(tool.GetSafeHwnd());
     auto type = [&](const char* text) {
@@ -485,8 +484,7 @@ TEST_F(LadSimViewTest, FrequencyCounterPageShowsItsGateTimeAndTheTimePassed) {
     ASSERT_EQ(c01[8], 0xA5) << "gate time C: A05";
 
     Command(ID_SIM_SIMULATION);
-    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1); // with the analog input panel of a new view's first start
     CAnalogInputPanelDlg& panel = view->m_analogInDlg;
     ASSERT_TRUE(panel.GetSafeHwnd());
     platform::test::DialogDriver(panel.GetSafeHwnd()).SetText(CAnalogPanelDlgBase::kVoltsEdit[0], "2.50");

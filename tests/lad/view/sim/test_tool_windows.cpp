@@ -163,9 +163,8 @@ TEST_F(LadToolWindowTest, AnalogInputPanelWritesTheRunStateAndSwitchesItsMode) {
     EXPECT_FALSE(Enabled(ID_VIEW_ANALOG_INPUT_PANEL)) << "neither simulating nor monitoring";
     Command(ID_SIM_SIMULATION);
     EXPECT_TRUE(Enabled(ID_VIEW_ANALOG_INPUT_PANEL));
-    Command(ID_VIEW_ANALOG_INPUT_PANEL);
     CAnalogInputPanelDlg& panel = view->m_analogInDlg;
-    ASSERT_TRUE(Visible(panel));
+    ASSERT_TRUE(Visible(panel)) << "a new view's first simulation brings up the analog input panel";
     EXPECT_EQ(UpdateState(ID_VIEW_ANALOG_INPUT_PANEL).second, 1) << "checked while shown";
     Type(panel, CAnalogPanelDlgBase::kVoltsEdit[0], "4.99");
     EXPECT_FLOAT_EQ(S().m_fAnalogIn[4], 4.99f);
@@ -247,9 +246,8 @@ TEST_F(LadToolWindowTest, WhileMonitoringThePanelsAreLockedInEitherMode) {
 
 TEST_F(LadToolWindowTest, TemperaturePanelSetsTheRunState) {
     Command(ID_SIM_SIMULATION);
-    Command(ID_VIEW_TEMP_INPUTS);
     CTempInputPanelDlg& temp = view->m_tempInDlg;
-    ASSERT_TRUE(Visible(temp));
+    ASSERT_TRUE(Visible(temp)) << "a new view's first simulation brings up the temperature panel";
     Type(temp, CTempPanelDlgBase::kEdit[0], "25.0");
     EXPECT_EQ(S().m_analogRecs[0][0], 250);
     EXPECT_EQ(S().m_tempF10[0], 770);
@@ -317,9 +315,8 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowSetsTheCountingSteps) {
     EXPECT_FALSE(Enabled(ID_VIEW_HS_INPUT));
     Command(ID_SIM_SIMULATION);
     EXPECT_TRUE(Enabled(ID_VIEW_HS_INPUT));
-    Command(ID_VIEW_HS_INPUT);
     CHsiModeDlg& dlg = view->m_hsInputDlg;
-    ASSERT_TRUE(Visible(dlg));
+    ASSERT_TRUE(Visible(dlg)) << "a new view's first simulation brings up the high-speed input window";
     dlg.SetDlgItemText(CHsiModeDlg::kValue1Edit, "250");
     dlg.SetDlgItemText(CHsiModeDlg::kValue2Edit, "1000");
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CHsiModeDlg::kApplyButton, BN_CLICKED), 0);
@@ -348,7 +345,6 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowSetsTheCountingSteps) {
 TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
     view->DocModel()->m_nModelCode = 0x10;
     Command(ID_SIM_SIMULATION);
-    Command(ID_VIEW_HS_INPUT);
     CHsiModeDlg& dlg = view->m_hsInputDlg;
     ASSERT_TRUE(Visible(dlg));
     platform::test::DialogDriver d(dlg.GetSafeHwnd(), CHsiModeDlg::IDD);
@@ -425,8 +421,8 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     Line(0, {"I01", "-", "-"}, "Q01");
     Command(ID_SIM_SIMULATION);
     ASSERT_TRUE(Visible(view->m_inputStatusDlg)) << "the input status tool of the first simulation";
-    // Counting steps 5 and 7 set in the high-speed input window, which is then put away.
-    Command(ID_VIEW_HS_INPUT);
+    // Counting steps 5 and 7 set in the high-speed input window the first simulation brought up, which is then
+    // put away.
     CHsiModeDlg& dlg = view->m_hsInputDlg;
     ASSERT_TRUE(Visible(dlg));
     SetHsiSteps("5", "7");
@@ -459,8 +455,9 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
 }
 
 // File New keeps the panel's second language (the character set chosen in Online > Language) and gives the
-// tools what a new view has: counting steps 1 and 1, every link state off, and at the next start only the
-// input status tool (the high-speed input window and the analog tool open at the last stop stay away).
+// tools what a new view has: counting steps 1 and 1, every link state off, and at the next start every tool
+// the model has, also those put away before the last stop; only the temperature panel's flag is kept, so the
+// temperature panel closed at the last stop stays away.
 TEST_F(LadToolWindowTest, FileNewKeepsTheSecondLanguageAndResetsTheTools) {
     env.Respond().Expect(CLanguageDlg::IDD, [](platform::test::DialogDriver& d) {
         d.Click(CLanguageDlg::kFirstRadio + 8);
@@ -475,16 +472,21 @@ TEST_F(LadToolWindowTest, FileNewKeepsTheSecondLanguageAndResetsTheTools) {
     Line(0, {"I01", "-", "-"}, "Q01");
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    Command(ID_VIEW_HS_INPUT);
     CHsiModeDlg& dlg = view->m_hsInputDlg;
     ASSERT_TRUE(Visible(dlg));
     SetHsiSteps("5", "7");
     ASSERT_EQ(S().m_hsInputValue[0], 5);
     ASSERT_NE(ClickLinkBit(5), nullptr);
     ASSERT_EQ(S().m_linkBits.m_bState[4], 1);
-    if (!Visible(view->m_simAnalogDlg))
-        Command(ID_VIEW_ANALOG_TOOL);
-    ASSERT_TRUE(Visible(view->m_simAnalogDlg));
+    // Every tool the first simulation brought up put away by its command before the stop.
+    for (UINT nCommand : {ID_VIEW_INPUT_STATUS, ID_VIEW_HS_INPUT, ID_VIEW_ANALOG_TOOL, ID_VIEW_ANALOG_INPUT_PANEL,
+                          ID_VIEW_TEMP_INPUTS})
+        Command(nCommand);
+    ASSERT_FALSE(Visible(view->m_inputStatusDlg));
+    ASSERT_FALSE(Visible(dlg));
+    ASSERT_FALSE(Visible(view->m_simAnalogDlg));
+    ASSERT_FALSE(Visible(view->m_analogInDlg));
+    ASSERT_FALSE(Visible(view->m_tempInDlg));
     Command(ID_SIM_STOP);
     ASSERT_EQ(S().m_hsInputValue[0], 5) << "a stop keeps the tools' values";
 
@@ -502,8 +504,10 @@ TEST_F(LadToolWindowTest, FileNewKeepsTheSecondLanguageAndResetsTheTools) {
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
     EXPECT_TRUE(Visible(view->m_inputStatusDlg));
-    EXPECT_FALSE(Visible(dlg));
-    EXPECT_FALSE(Visible(view->m_simAnalogDlg));
+    EXPECT_TRUE(Visible(dlg));
+    EXPECT_TRUE(Visible(view->m_simAnalogDlg));
+    EXPECT_TRUE(Visible(view->m_analogInDlg));
+    EXPECT_FALSE(Visible(view->m_tempInDlg)) << "closed at the last stop: its flag is kept";
     Command(ID_SIM_STOP);
 }
 
@@ -595,9 +599,10 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     EXPECT_TRUE(pDoc->IsModified());
 }
 
-// File New in the same window: the open element list shows the new project's rows (the comment typed and
-// stored in the old project is not among them), so a kind change and the store-and-close button afterwards
-// store nothing into the new project; the Find window's Find All rows of the old program go too.
+// File New in the same window closes the open element list; opened again it shows the new project's rows (the
+// comment typed and stored in the old project is not among them), so a kind change and the store-and-close
+// button afterwards store nothing into the new project; the Find window closes too and opened again has none
+// of the old program's Find All rows.
 TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
     Line(0, {"X03", "-", "-"}, "Q01");
     Command(ID_VIEW_ELEMENT_LIST);
@@ -621,8 +626,14 @@ TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     CDocument* pDoc = view->GetDocument();
     EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_FALSE(list.GetSafeHwnd()) << "File New closes the element list";
+    Command(ID_VIEW_ELEMENT_LIST);
     ASSERT_TRUE(Visible(list));
+    ChooseKind(1);
     EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "") << "the old project's comment is no row";
+    EXPECT_TRUE(view->m_pFindDlg == nullptr || !view->m_pFindDlg->GetSafeHwnd()) << "File New closes Find";
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
     EXPECT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 0);
     EXPECT_TRUE(view->m_pFindDlg->m_hits.empty());
     ChooseKind(0);
