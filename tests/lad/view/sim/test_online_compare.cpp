@@ -80,9 +80,9 @@ TEST_F(LadCompareViewTest, APwmCoilWrittenInEitherModeComparesEqual) {
 }
 
 // Write then Compare on the relay of either generation, a program of 12 lines of contacts and coils whose
-// second cells are wire stubs (a '-' followed by blanks): the relay of firmware 2.5 keeps the older image,
-// which carries a contact's letter and low digit only; it holds exactly what was written, so the Compare lists
-// nothing, as at 3.1. A contact changed afterwards (I05 to I06 on line 4) is the one difference at either.
+// second cells are D contacts ("D---", as the chooser's D tab places them): the relay of firmware 2.5 keeps
+// the older image, which carries a contact's letter and low digit only; it holds exactly what was written, so
+// the Compare lists nothing, as at 3.1. A contact changed afterwards (I05 to I06 on line 4) is the one difference at either.
 TEST_F(LadCompareViewTest, WriteThenCompareListsNothingOnEitherGeneration) {
     for (const char* firmware : {"2.5", "3.1"}) {
         SCOPED_TRACE(firmware);
@@ -93,7 +93,7 @@ TEST_F(LadCompareViewTest, WriteThenCompareListsNothingOnEitherGeneration) {
             std::snprintf(contact, sizeof contact, "I%02X", i + 1);
             std::snprintf(marker, sizeof marker, "M%02X", i + 1);
             std::snprintf(coil, sizeof coil, "Q%02X", i % 8 + 1);
-            Line(i, {contact, "-", marker}, coil);
+            Line(i, {contact, "D---", marker}, coil);
         }
         view->m_editor.RefreshUsageStrings();
         Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
