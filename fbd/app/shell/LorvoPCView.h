@@ -507,9 +507,6 @@ private:
 
 // The view File New recorded (null when none); reset by the destruction of any view.
 extern CLorvoPCView* g_pLastView;
-// The shared question and message dialogs of the view's source, used by commands of the link and panel.
-extern CQuestionDlg g_questionDlg;
-extern CMessageDlg g_msgDlg;
 
 // The main frame's active project view, or null.
 CLorvoPCView* GetActiveFbdView();
