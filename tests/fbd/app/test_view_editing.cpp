@@ -515,6 +515,45 @@ TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
     EXPECT_EQ(pView->m_toolTip.GetToolCount(), 0);
 }
 
+// Connect at the zoom a new project opens with: a press on the middle of a pin's drawn stroke, well inside
+// the block side of the pin's hit square (the stroke runs 12 units from the pin into the symbol), takes that
+// pin: from the middle of I01's output stroke to the middle of Q01's input stroke makes the link.
+TEST_F(ShellTest, APressOnThePinsStrokeEndsTheLink) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    CSheetEditor& e = pView->m_editor;
+    const float zoom = e.m_fZoom;
+    auto clickAt = [&](CPoint s) {
+        const CPoint c = ClientOf(*pView, s);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+    };
+    Command(ID_TOOL_INPUT);
+    clickAt({120, 120}); // I01
+    Command(ID_TOOL_OUTPUT);
+    clickAt({500, 120}); // Q01
+    const CPoint out = e.PinAt(e.FindPinIndex("I01", "0", 1)).m_ptPin;
+    const CPoint in = e.PinAt(e.FindPinIndex("Q01", "1", 0)).m_ptPin;
+    Command(ID_TOOL_CONNECT);
+    clickAt({out.x - 7, out.y});
+    EXPECT_EQ(e.m_nWireState[0], 1) << "the press on I01's stroke starts the wire";
+    clickAt({in.x + 7, in.y + 2});
+    EXPECT_EQ(e.m_nWireState[0], 0);
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 1) << "the press on Q01's stroke ends the link";
+    EXPECT_STREQ(e.LinkAt(0).m_strFrom, "I01");
+    EXPECT_STREQ(e.LinkAt(0).m_strTo, "Q01");
+    EXPECT_EQ(e.m_fZoom, zoom);
+    // Beyond the stroke, inside the symbol's body, is no pin: a wire started there stays pending.
+    clickAt({out.x, out.y});
+    clickAt({in.x + 20, in.y});
+    EXPECT_EQ(e.m_nWireState[0], 1);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 1);
+    Command(ID_TOOL_SELECT);
+}
+
 // Automatic Alignment through the menu on the program drawn by hand (I01 and I02 into the AND B001, B001 into
 // Q01): Q01 lands in cell (0, 7) at (961, 40), B001 in (0, 6) at (833, 40), I01 and I02 in (0, 5) and (1, 5)
 // at (705, 40) and (705, 164). B001's inputs then sit at (833, 55), (833, 70) and (833, 85); the inputs'
