@@ -364,7 +364,6 @@ public:
     int m_bHsInputDlgShown = 1;
     int m_bIoPanelShown = 1;
     int m_bTempPanelShown = 1;
-    int m_bToolWindowsRecorded = 0; // a simulation ended: the flags above are the user's own
     int m_hiddenByFocus[kFocusHiddenWindows] = {};
     int m_bScreenOutput = 1;
     int m_bGridDot = 1;
