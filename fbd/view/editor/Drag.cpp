@@ -70,7 +70,7 @@ void CSheetEditor::OnSheetMouseMove(UINT nFlags, CPoint point) {
     } else if (m_bDragLinkEnd) {
         m_ptWireEnd = v;
         m_nWireState[2] = -1;
-        const int id = PinUnderPointer(s);
+        const int id = m_pinTable.HitTest(s.x, s.y);
         if (id >= 0)
             m_nWireState[2] = id;
         InvalidateSheet(FALSE);
@@ -111,26 +111,9 @@ void CSheetEditor::HoverFeedback(CPoint s, CPoint v) {
     SetSheetCursor(cursor);
 }
 
-int CSheetEditor::PinUnderPointer(CPoint s) const {
-    const int id = m_pinTable.HitTest(s.x, s.y);
-    if (id >= 0)
-        return id;
-    // The square around a pin covers only the outer end of the stroke a symbol draws for it (the stroke runs
-    // kPinStroke units from the pin into the block): a press on the rest of the stroke is on the pin too.
-    for (int i = 0; i < m_pinTable.Size(); ++i) {
-        const PinRecord& pin = m_pinTable.m_pins[(size_t)i];
-        if (IsSplitSymbol(pin.m_strBlockSymbol))
-            continue;
-        const int x0 = pin.m_nPinKind == 0 ? pin.m_ptPin.x : pin.m_ptPin.x - kPinStroke;
-        if (s.x >= x0 && s.x <= x0 + kPinStroke && s.y >= pin.m_ptPin.y - 4 && s.y < pin.m_ptPin.y + 4)
-            return pin.m_nPinId;
-    }
-    return -1;
-}
-
 void CSheetEditor::PlacingFeedback(CPoint s, CPoint v) {
     m_nHoverItem = m_blockList.HitTest(s.x, s.y);
-    const int p = PinUnderPointer(s);
+    const int p = m_pinTable.HitTest(s.x, s.y);
     if (m_nWireState[1] && !m_nWireState[0] && m_bToolDrag) {
         m_nCurTool = m_nToolPhase;
         m_bToolDrag = 0;

@@ -538,11 +538,6 @@ private:
     void SegmentDrag(CPoint s, CPoint v);
     void HoverFeedback(CPoint s, CPoint v);
     void PlacingFeedback(CPoint s, CPoint v);
-    // The id of the pin under the sheet point: the pin table's hit square, else the pin whose drawn stroke
-    // holds the point; -1 for none. Split points' pins are never hit.
-    int PinUnderPointer(CPoint s) const;
-    // Sheet units a symbol's pin stroke runs from the pin into its block (9 of the picture's 48 pixels).
-    static constexpr int kPinStroke = 12;
     void BandSelect(CPoint s);
     void CollapseBand(CPoint v);
     bool PasteBlocksChecked();
