@@ -12,8 +12,6 @@ CString g_strResourceDll = "VEVuvu.dll";
 CString g_strBrand;
 CFile* g_pFontFile = nullptr;
 int g_bModelPreset = 0;
-BYTE g_glyphClipboard[kUserGlyphBytes] = {};
-std::vector<CString> g_uploadNames;
 
 CString LoadBrandText() {
     CString s;

@@ -44,10 +44,6 @@ extern CString g_strResourceDll; // "VEVuvu.dll"
 extern CString g_strBrand;       // string 62447, or the one-letter default
 extern CFile* g_pFontFile;       // the open "CHS16.FON"; null when it could not be opened
 extern int g_bModelPreset;       // 1: the next new document takes the link code's model
-extern BYTE g_glyphClipboard[kUserGlyphBytes];
-
-// Distinct element names collected while a relay program is read.
-extern std::vector<CString> g_uploadNames;
 
 // The brand letter's text when string 62447 is empty.
 inline constexpr const char kDefaultBrandText[] = "D";

@@ -524,6 +524,15 @@ int BlockList::HitTest(int x, int y) const {
     return hit;
 }
 
+int BlockList::BlockExists(const CString& strSymbol, int nType) const {
+    for (int i = 0; i < Size(); ++i) {
+        const CItemBase* p = m_blocks[static_cast<std::size_t>(i)];
+        if (p != nullptr && p->m_nType == nType && p->m_strSymbol == strSymbol)
+            return 1;
+    }
+    return 0;
+}
+
 CSwitchedElement* SwitchMarksOf(CItemBase* pBlock) {
     return dynamic_cast<CSwitchedElement*>(pBlock);
 }

@@ -193,6 +193,9 @@ public:
     void PrintAll(CDC* pDC, int page, int offX, int offY, int scrollX, int scrollY, float zoom);
     // Index of the last block whose hit box holds the point; -1 when none.
     int HitTest(int x, int y) const;
+    // 1 when a block of the type carries exactly the symbol, else 0 (the view's BlockExists: the HMI screens'
+    // upkeep asks it for the bit operands their rows and fields name).
+    int BlockExists(const CString& strSymbol, int nType) const;
 
     // Appends a block and counts it.
     void Add(CItemBase* pBlock);

@@ -216,12 +216,6 @@ void DrawPicto(Canvas& c, Picto p, const Box& a, Rgb ink) {
         case Picto::RtcClock:
             ClockFace(c, cx, cy, std::min(9, (a.b - a.t) / 2), ink, true);
             break;
-        case Picto::CompareXY:
-        case Picto::CompareRef:
-            c.TextCentred(cx + 1, a.t, "AX", ink);
-            c.TextCentred(cx + 1, a.t + 9, "<=>", ink);
-            c.TextCentred(cx + 1, a.t + 18, p == Picto::CompareXY ? "AY" : "REF", ink);
-            break;
         case Picto::HighLevel:
             c.TextCentred(cx + 1, a.t, "HIGH", ink);
             break;
@@ -408,26 +402,29 @@ const std::vector<SymbolDef>& SymbolDefinitions() {
          P::CounterKhz,
          false},
         {22, "", {202, 546, 622}, B::Square, {30}, {30}, "RTC", 1, P::RtcClock, false},
+        // Comparator: input 1 enables it (a bit), Ax and Ay (or the reference) follow; each input is named.
         {23,
          "modes 3, 4, 6, 7",
          {245, 525, 603},
          B::Square,
          {15, 30, 45},
          {30},
-         "CMP",
+         "",
          1,
-         P::CompareRef,
-         false},
+         P::None,
+         false,
+         {"EN", "AX", "REF"}},
         {23,
          "modes 0, 1, 2, 5",
          {203, 523, 602},
          B::Square,
          {12, 24, 36, 48},
          {30},
-         "CMP",
+         "",
          1,
-         P::CompareXY,
-         false},
+         P::None,
+         false,
+         {"EN", "AX", "AY", "REF"}},
         // Logic gates in the IEC manner.
         {24, "", {231, 526, 604}, B::Square, {15, 30, 45}, {30}, "&", 2, P::None, false},
         {25, "", {188, 527, 605}, B::Square, {15, 30, 45}, {30}, "&", 2, P::SmallRisingEdge, false},
@@ -533,6 +530,11 @@ Canvas PaintSymbol(const SymbolDef& def, State state) {
     c.Fill(kLeft, top, kRight, bottom, tint);
     c.Frame(kLeft, top, kRight, bottom, accent, 2);
 
+    if (!def.inputLabels.empty()) {
+        for (std::size_t i = 0; i < def.inputLabels.size() && i < def.inputs.size(); ++i)
+            c.Text(kLeft + 3, PinPixel(def.inputs[i]) - 3, def.inputLabels[i], kInk);
+        return c;
+    }
     Box face{kLeft + 3, top + 3, kRight - 3, bottom - 3};
     if (!def.caption.empty()) {
         c.TextCentred(face.cx() + 1, face.t + 2, def.caption, kInk, def.captionScale);

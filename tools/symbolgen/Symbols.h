@@ -37,8 +37,6 @@ enum class Picto {
     CounterDigits,
     CounterKhz,
     RtcClock,
-    CompareXY,
-    CompareRef,
     HighLevel,
     LowLevel,
     Register,
@@ -65,6 +63,9 @@ struct SymbolDef {
     int captionScale;         // 1 or 2
     Picto picto;
     bool negated; // a negation circle on the output
+    // A name beside each input stub, inside the frame, in the order of inputs; empty: none. A face that names
+    // its inputs draws neither caption nor pictogram.
+    std::vector<std::string> inputLabels = {};
 };
 
 enum class State { Normal = 0, Simulation = 1, Monitor = 2 };

@@ -147,8 +147,6 @@ BOOL CLorvoPCApp::InitInstance() {
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
 
-    std::memset(g_glyphClipboard, 0, sizeof g_glyphClipboard);
-
     g_pFontFile = OpenFontFile(g_strAppDir);
     if (!g_pFontFile) {
         m_msgDlg.m_strText.LoadString(IDS_MISSING_FILES);

@@ -28,8 +28,6 @@
 namespace fbd {
 
 CLorvoPCView* g_pLastView = nullptr;
-CQuestionDlg g_questionDlg;
-CMessageDlg g_msgDlg;
 
 IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 

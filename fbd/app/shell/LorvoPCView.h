@@ -369,7 +369,6 @@ public:
     int m_bHsInputDlgShown = 1;
     int m_bIoPanelShown = 1;
     int m_bTempPanelShown = 1;
-    int m_bToolWindowsRecorded = 0; // a simulation ended: the flags above are the user's own
     int m_hiddenByFocus[kFocusHiddenWindows] = {};
     int m_bScreenOutput = 1;
     int m_bGridDot = 1;
@@ -512,9 +511,6 @@ private:
 
 // The view File New recorded (null when none); reset by the destruction of any view.
 extern CLorvoPCView* g_pLastView;
-// The shared question and message dialogs of the view's source, used by commands of the link and panel.
-extern CQuestionDlg g_questionDlg;
-extern CMessageDlg g_msgDlg;
 
 // The main frame's active project view, or null.
 CLorvoPCView* GetActiveFbdView();

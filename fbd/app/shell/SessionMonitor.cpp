@@ -342,14 +342,6 @@ void CRelaySession::ForceElement(const CString& strName, int bOn) {
         StartLinkPoll();
 }
 
-int CRelaySession::QueryRelayPassword() {
-    BYTE reply[kReplyRoom + 16];
-    const int len = Exchange("MR", 3, reply);
-    if (len == 0)
-        return -1;
-    return ByteAt(reply, len, 12) == '1' ? 1 : 0;
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Timers
 

@@ -23,9 +23,8 @@ public:
     std::function<int()> m_modelXCount;
     std::function<void()> m_rebuildGlyphMap;
 
-    // The third value of the 'U' settings frame (sent times 16) and the password the relay last accepted.
+    // The third value of the 'U' settings frame (sent times 16).
     int m_nSwuThird = 0;
-    int m_bPasswordOk = 0;
 
     // The Password command's windows: the change of the relay's password, the program's password.
     std::unique_ptr<CPasswordDlg> m_pPasswordDlg;
@@ -40,7 +39,8 @@ public:
     CString RelayFirmwareText() override;
     CString RelayBrand() override;
     int GetSwuThird() override { return m_nSwuThird; }
-    void SetPasswordOk(int nValue) override { m_bPasswordOk = nValue; }
+    // The accepted password is the program's (m_nPassword); no second copy of it is kept.
+    void SetPasswordOk(int) override {}
     int GetDocStation() override;
     void SetDocStation(int nStation) override;
     int ModelXCount() override { return m_modelXCount ? m_modelXCount() : 0; }

@@ -135,10 +135,8 @@ bool CRelaySession::SendPassword(bool bCancelEnds) {
         return true;
     int typed = 0;
     BOOL bCancelled = FALSE;
-    if (m_host.PromptRelayPassword(typed, &bCancelled)) {
-        m_bPasswordOk = 1;
+    if (m_host.PromptRelayPassword(typed, &bCancelled))
         return true;
-    }
     // The prompt closed without a password the relay accepted; after the ladder question's set-up (exchange
     // A) whatever closed it, else Cancel ends the Write without a word.
     if (!(bCancelEnds && bCancelled))
@@ -330,7 +328,6 @@ void CRelaySession::OnRead() {
                 return;
             }
             m_prog.m_nPassword = typed;
-            m_bPasswordOk = 1;
         }
     }
     if (mr[7] == '1') {

@@ -287,7 +287,6 @@ public:
     int m_swnSettings[16] = {};
     int m_nLinkedModelIndex = 0;
     int m_bStoppedForWrite = 0; // a Write stopped the relay: the next Monitor keeps the diagram
-    int m_bPasswordOk = 0;
     int m_bUnavailableElement = 0;
     int m_nSwuSetting = 0; // the brand setting the view hands over: the Write's 'U' frame sends it x 16
     std::vector<image::ImageFrame> m_pendingRecords; // the Write's records, built before the relay was cleared
@@ -331,8 +330,6 @@ public:
     void QuitMonitor();
     // Forcing: one element (I01, M0A ...; its first three characters) switched on or off while monitoring.
     void ForceElement(const CString& strName, int bOn);
-    // Password (32795), the relay's side: 1 the relay has a password, 0 it has none, -1 the exchange failed.
-    int QueryRelayPassword();
     // The link poll (6), the RUN one-shot (13), the monitor start (15) and the monitor redraws (100, 101).
     void OnMonitorTimer(UINT nId);
     // The monitor's live values and states cleared (bQuit: as Quit does, the ramps and data registers keep
@@ -397,7 +394,6 @@ private:
 class CHmiEditor {
 public:
     explicit CHmiEditor(CFbdProgram& program) : m_prog(program) {}
-    int m_nCurHmi = 1; // the HMI screen shown
 
 private:
     CFbdProgram& m_prog;

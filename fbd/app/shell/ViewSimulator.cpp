@@ -41,7 +41,6 @@ void CLorvoPCView::RecordToolWindows() {
     m_bSliderPanelShown = SimIsShown(m_pSliderPanel) ? 1 : 0;
     m_bHsInputDlgShown = SimIsShown(m_pHsInputDlg) ? 1 : 0;
     m_bIoPanelShown = SimIsShown(m_pIoStatusPanel) ? 1 : 0;
-    m_bToolWindowsRecorded = 1;
 }
 
 // Simulator off: the slider panel and the temperature panel are hidden, the others destroyed; each one's
@@ -61,14 +60,9 @@ void CLorvoPCView::PutAwayToolWindows() {
 // the I/O status panel, and the high-speed input window is toggled; else the slider panel comes back on the
 // models that have analog inputs on it.
 //
-// The first run opens only the windows of elements the model has: the analog input panel of Ai05-Ai08 on a
-// model with more than four analog inputs, the temperature panel on a model with temperature inputs (the
-// menu commands open either). From then on the windows come back as the user left them.
+// The flags start at 1, so a view's first run opens every one of them (the analog input panel and the
+// temperature panel too); from then on the windows come back as the user left them.
 void CLorvoPCView::BringBackToolWindows() {
-    const CLorvoPCDoc* pDoc = GetDocument();
-    const CModelTypeRec* pModel = pDoc ? pDoc->m_pModel.get() : nullptr;
-    const bool bAnalogIn58 = m_bToolWindowsRecorded || pModel == nullptr || pModel->m_nAnalogInput > 4;
-    const bool bTemperature = m_bToolWindowsRecorded || pModel == nullptr || pModel->m_nAT > 0;
     if (m_bIoPanelShown && !SimIsShown(m_pIoStatusPanel))
         OnIoStatusPanel();
     if (m_panel.m_bKeyPad) {
@@ -79,10 +73,8 @@ void CLorvoPCView::BringBackToolWindows() {
                !SimIsShown(m_pSliderPanel)) {
         OnAnalogInputPanel2022();
     }
-    if (m_bAnalogInDlgShown && bAnalogIn58 && !SimIsShown(m_pAnalogInDlg))
+    if (m_bAnalogInDlgShown && !SimIsShown(m_pAnalogInDlg))
         OnAnalogInputPanel();
-    if (!bTemperature)
-        m_bTempPanelShown = 0; // the panel's command shows it at the first use
     if (m_bTempPanelShown && SimHasWindow(m_pWnd34002))
         m_pWnd34002->ShowWindow(SW_SHOW);
 }

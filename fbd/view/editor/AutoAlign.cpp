@@ -3,7 +3,10 @@
 // block is passed on once by the feedback rule, rows end at the grid, and the search for a start point ends.
 #include "fbd/view/editor/SheetEditor.h"
 
+#include "platform/gdi/Gdi.h"
+
 #include <algorithm>
+#include <memory>
 
 namespace fbd {
 
@@ -216,8 +219,10 @@ void CSheetEditor::PlaceBlockColumn(std::vector<int> list, int nColumn, int nFir
                     }
                 }
             }
-            if (r == rStart) {
-                ++r;
+            // At least one row, and as many as its parameter lines need: a timer's or a counter's lines
+            // would otherwise be drawn over the name of the block in the next row.
+            if (r < rStart + AlignRowsOfBlock(B)) {
+                r = rStart + AlignRowsOfBlock(B);
                 m_nAlignRows = std::max(m_nAlignRows, r);
             }
         }
@@ -229,6 +234,43 @@ void CSheetEditor::PlaceBlockColumn(std::vector<int> list, int nColumn, int nFir
             r0 = m_nAlignRows;
         }
     }
+}
+
+int CSheetEditor::AlignRowsOfBlock(const CItemBase* pBlock) const {
+    // The kinds that draw parameter lines under their symbol.
+    if (!IsTypeIn(pBlock->m_nType,
+                  {BlockType::AnalogInput, BlockType::HsInput, BlockType::Pwm, BlockType::Timer,
+                   BlockType::Counter, BlockType::Rtc, BlockType::Comparator, BlockType::AnalogValue, BlockType::TempInput,
+                   BlockType::AnalogOutput, BlockType::DataRegister, BlockType::AddSub, BlockType::MulDiv, BlockType::Pid,
+                   BlockType::Mx, BlockType::Ar, BlockType::Mu}))
+        return 1;
+    // The lines as the block draws them now (a copy draws them, so the block itself keeps its page fields),
+    // each a line of the sheet's font at zoom 1, where a sheet unit is a pixel.
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return 1;
+    std::unique_ptr<CItemBase> copy(pBlock->Clone());
+    if (copy == nullptr)
+        return 1;
+    copy->Draw(&dc, 0, 0, 0, 0, 1.0f);
+    const CString& text = copy->m_strText3;
+    int lines = 0;
+    for (int i = 0; i < text.GetLength(); ++i)
+        lines += text[i] == '\n';
+    if (!text.IsEmpty() && text[text.GetLength() - 1] != '\n')
+        ++lines;
+    CFont font;
+    font.CreatePointFont(100, "Courier New");
+    CFont* old = dc.SelectObject(&font);
+    const int lineHeight = std::max<int>(1, dc.GetTextExtent(CString("Xg")).cy);
+    dc.SelectObject(old);
+    const int textBottom = (IsTallType(pBlock->m_nType) ? 120 : 60) + lines * lineHeight;
+    // The next block down in the column draws its label 32 units above its cell.
+    const int pitch = (g_nPageHeight - 60) / 5;
+    int rows = 1;
+    while (rows < kAlignRows && textBottom > rows * pitch - 32)
+        ++rows;
+    return rows;
 }
 
 void CSheetEditor::OnAutoAlign() {

@@ -592,18 +592,4 @@ int CSheetEditor::IsOutputPinLinked(const CString& strSymbol, int nPin) const {
     return 1;
 }
 
-int CSheetEditor::HasAnalogCompareBlock() const {
-    for (int i = 0; i < m_blockList.Size(); ++i)
-        if (IsType(BlockAt(i)->m_nType, BlockType::Comparator))
-            return 1;
-    return 0;
-}
-
-int CSheetEditor::BlockExists(const CString& strSymbol, int nType) const {
-    for (int i = 0; i < m_blockList.Size(); ++i)
-        if (BlockAt(i)->m_nType == nType && BlockAt(i)->m_strSymbol == strSymbol)
-            return 1;
-    return 0;
-}
-
 } // namespace fbd

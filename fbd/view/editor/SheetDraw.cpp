@@ -182,7 +182,9 @@ void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {
     DrawJunctionDots(pDC, offX, offY, x, y, m_fZoom);
 
     if (m_nWireState[0]) {
-        CPen* oldPen = static_cast<CPen*>(pDC->SelectStockObject(BLACK_PEN));
+        // Dotted: a wire still looking for its second pin never looks like a link that was made.
+        CPen dotted(PS_DOT, 1, RGB(0, 0, 0));
+        CPen* oldPen = pDC->SelectObject(&dotted);
         pDC->MoveTo(m_ptWireStart.x - x, m_ptWireStart.y - y);
         pDC->LineTo(m_ptWireEnd.x - x, m_ptWireEnd.y - y);
         pDC->SelectObject(oldPen);

@@ -184,8 +184,6 @@ public:
     CString NextFreeLabel(const CString& strPrefix) const;
     int SelectLinkedSplitPoints();
     int IsOutputPinLinked(const CString& strSymbol, int nPin) const;
-    int HasAnalogCompareBlock() const;
-    int BlockExists(const CString& strSymbol, int nType) const;
 
     // ------------------------------------------------------------------ net tracing and linking rules
     int TraceNet(PinRecord a, PinRecord b, int bReattach, int bDestEnd);
@@ -404,6 +402,9 @@ public:
     void RelinkFromPins();
     void ArrangeBlocks();
     void PlaceBlockColumn(std::vector<int> blocks, int nColumn, int nFirstRow);
+    // Rows of the layout grid a block needs in its column so that the parameter lines drawn under it end
+    // above the label of the next block down (1 for a block without lines).
+    int AlignRowsOfBlock(const CItemBase* pBlock) const;
     void OnAutoAlign();
     BOOL CanAutoAlign() const;
     CPoint m_alignGrid[100][8];

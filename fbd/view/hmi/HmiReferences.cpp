@@ -30,7 +30,8 @@ int TypeOfLetter(char c) {
 
 class ScreenUpkeep {
 public:
-    ScreenUpkeep(const BlockList& blocks, CHMI& h) : m_blocks(blocks.m_blocks), m_codes(h.m_screen) {}
+    ScreenUpkeep(const BlockList& blocks, CHMI& h)
+        : m_list(blocks), m_blocks(blocks.m_blocks), m_codes(h.m_screen) {}
 
     void Run() {
         for (int r = 0; r < 4; ++r) {
@@ -50,10 +51,7 @@ private:
         CString name;
         for (int k = 0; k < 3; ++k)
             name += m_codes[i + k];
-        for (const CItemBase* p : m_blocks)
-            if (p != nullptr && p->m_nType == nType && p->m_strSymbol == name)
-                return true;
-        return false;
+        return m_list.BlockExists(name, nType) != 0;
     }
     // Blanks the codes of cells [from, from + n) within the row of from.
     void Blank(int from, int n) {
@@ -191,6 +189,7 @@ private:
         }
     }
 
+    const BlockList& m_list;
     const std::deque<CItemBase*>& m_blocks;
     char* m_codes;
 };

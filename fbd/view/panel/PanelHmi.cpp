@@ -21,6 +21,22 @@ namespace {
 
 using paneltext::HexCharValue;
 
+// The type of the block a bit operand field names: I, M, N, X or Z.
+int HmiBitOperandType(unsigned char kind) {
+    switch (kind) {
+        case 'I':
+            return Code(BlockType::Input);
+        case 'M':
+            return Code(BlockType::Marker);
+        case 'N':
+            return Code(BlockType::NMarker);
+        case 'X':
+            return Code(BlockType::XInput);
+        default:
+            return Code(BlockType::Z);
+    }
+}
+
 int GlyphFromHexChar(unsigned char c) {
     if (c >= 'A' && c <= 'F')
         return 312 + (c - 'A');
@@ -349,12 +365,13 @@ int CPanelEmulator::ShowHmiInlineField(int row, int c, const unsigned char* r) {
         case 'Z': {
             CString strName;
             strName.Format("%c%c%c", kind, d1, d2);
+            // Written only when a block of the operand's own type carries the name.
+            if (!m_prog.m_blockList.BlockExists(strName, HmiBitOperandType(kind)))
+                return 4;
             const CItemBase* pBit = nullptr;
             for (const CItemBase* p : m_prog.m_blockList.m_blocks)
                 if (p && p->m_strSymbol == strName)
                     pBit = p;
-            if (!pBit)
-                return 4;
             if (live) {
                 if ((kind == 'M' || kind == 'N') && m_bHmiValueEdit)
                     return 4;
@@ -418,12 +435,12 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
     if (kind == 'I' || kind == 'M' || kind == 'N' || kind == 'X' || kind == 'Z') {
         CString strName;
         strName.Format("%c%c%c", kind, r[2], r[3]);
+        if (!m_prog.m_blockList.BlockExists(strName, HmiBitOperandType(kind)))
+            return;
         const CItemBase* pBit = nullptr;
         for (const CItemBase* p : m_prog.m_blockList.m_blocks)
             if (p && p->m_strSymbol == strName)
                 pBit = p;
-        if (!pBit)
-            return;
         label(static_cast<char>(kind), 4);
         if (m_bHmiValueEdit)
             return;

@@ -680,9 +680,9 @@ TEST_F(BlockDispatchTest, TruthTableIsPlacedEvenOnCancel) {
     EXPECT_EQ(env.Respond().DialogCount(CBooleanDlg::IDD), 1);
 }
 
-// The simulation's tool windows: the first run opens those of the model's elements (the model has no Ai05-Ai08:
-// the user opens their window); what the user closed stays closed on the next run, what stayed open comes back
-// where it was; Simulator off puts them all away.
+// The simulation's tool windows: the first run opens every one (the analog-input window too, though the model has
+// no Ai05-Ai08); what the user closed stays closed on the next run, what stayed open comes back where it was;
+// Simulator off puts them all away.
 TEST_F(BlockDispatchTest, ToolWindowsComeBackAsTheUserLeftThem) {
     ASSERT_TRUE(Open());
     auto shown = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible(); };
@@ -692,9 +692,7 @@ TEST_F(BlockDispatchTest, ToolWindowsComeBackAsTheUserLeftThem) {
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     EXPECT_TRUE(shown(pView->m_pIoStatusPanel));
-    EXPECT_FALSE(shown(pView->m_pAnalogInDlg));
     EXPECT_EQ(shown(pView->m_pSliderPanel), slider);
-    Command(ID_PANEL_ANALOG_INPUT);
     ASSERT_TRUE(shown(pView->m_pAnalogInDlg));
     // The user closes the I/O status panel and moves the analog-input window.
     pView->OnIoStatusPanel();

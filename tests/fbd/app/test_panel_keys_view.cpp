@@ -7,6 +7,7 @@
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/AnalogInputPanel.h"
 #include "fbd/dialogs/SetIdDlg.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "tests/fbd/view/simulator/StoredValuesSupport.h"
@@ -50,6 +51,18 @@ protected:
     void KeyPad() {
         Command(ID_VIEW_KEYPAD);
         ASSERT_EQ(Panel().m_bKeyPad, 1);
+    }
+    // Simulator on. The first run opens every tool window, the analog-input window over the picture's keys
+    // too: the user closes it with its command before clicking the keys, and later runs leave it closed.
+    void SimulatorOn() {
+        const bool bFirst = pView->m_bAnalogInDlgShown != 0;
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+        if (bFirst) {
+            ASSERT_TRUE(pView->m_pAnalogInDlg->GetSafeHwnd() && pView->m_pAnalogInDlg->IsWindowVisible());
+            Command(ID_PANEL_ANALOG_INPUT);
+        }
+        ASSERT_FALSE(pView->m_pAnalogInDlg->GetSafeHwnd() && pView->m_pAnalogInDlg->IsWindowVisible());
     }
     CPoint ClientPointOf(CPoint panelPoint) const {
         const CPoint scroll = pView->GetScrollPosition();
@@ -214,8 +227,7 @@ TEST_F(PanelKeysViewTest, ARegisterEditedWhileSimulatingStaysAndTheRunsValuesGo)
     LinkOnSheet(pView, "Ai01", "B002", "2");
     KeyPad();
     pDoc->SetModifiedFlag(FALSE);
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    SimulatorOn();
     ASSERT_TRUE(env.Time().AdvanceUntil([&] { return as->m_nPreValue1 == 0; }, 5000, 10));
     // Main menu, line 3: the data-register list on DR01's name; onto its value, open, the units digit up
     // twice, OK.
@@ -363,8 +375,7 @@ TEST_F(PanelKeysViewTest, KeyHoldStepsTheBlocksAndTwoPageScreensTurn) {
 
     // While the simulation runs the pages show live values; key-hold Up and Down on the name still step the
     // list, and without key-hold Up and Down do nothing. The simulation's start leaves the page open.
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    SimulatorOn();
     ASSERT_EQ(Panel().m_nPanelLevel, 2);
     ASSERT_EQ(Panel().m_nPanelMenu, 2);
     RightButton(); // key-hold off on the page
@@ -836,7 +847,7 @@ TEST_F(PanelKeysViewTest, ScreensPickedByHandEndWithTheSimulation) {
     }
     KeyPad();
     KeyInputOn();
-    Command(ID_VIEW_SIMULATOR);
+    SimulatorOn();
     ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 2; }, 5000, 100));
     ASSERT_EQ(Cells(0, 10), "SCREEN TWO");
     RightButton();

@@ -213,5 +213,40 @@ TEST_F(PrintVectorTest, TheBenchmarkSheetPrintsTheSamePdfWhetherOrNotItsPictures
     EXPECT_TRUE(platform::PdfWithoutDates(a) == platform::PdfWithoutDates(b)) << "fonts, images, structure";
 }
 
+// The sample project after Automatic Alignment, printed: the sinks Q01 and Q02 stand in column 7, the timer
+// B002 and the counter B003 that feed them in column 6, the counter two rows under the timer (its four lines
+// "mode: 1" ... "Pre Value1: 2.00" need them). On paper no block's name lies on a parameter line: no word of
+// the names (I01 ... Q02) overlaps a word of the lines.
+TEST_F(PrintVectorTest, AfterAutomaticAlignmentNoNameIsPrintedOnAParameterLine) {
+    ASSERT_TRUE(OpenSample());
+    Command(ID_ALIGN_AUTO);
+    CSheetEditor& e = ActiveView()->m_editor;
+    EXPECT_EQ(e.FindBlock("B002")->m_ptPos, CPoint(833, 40));
+    EXPECT_EQ(e.FindBlock("B003")->m_ptPos, CPoint(833, 40 + 2 * 124));
+    const std::string pdf = env.Folder() + "/aligned.pdf";
+    ASSERT_NE(Print(pdf), nullptr);
+    const std::vector<platform::PdfWord> words = platform::PdfPageWords(pdf, 1);
+    ASSERT_FALSE(words.empty());
+    auto isName = [](const std::string& w) {
+        return (w.size() == 3 && (w[0] == 'I' || w[0] == 'Q') && w[1] == '0') ||
+               (w.size() == 4 && w[0] == 'B' && w[1] == '0');
+    };
+    int names = 0, lines = 0;
+    for (const platform::PdfWord& name : words) {
+        if (!isName(name.text))
+            continue;
+        ++names;
+        for (const platform::PdfWord& w : words) {
+            if (isName(w.text) || &w == &name)
+                continue;
+            lines += w.text == "Value1:" || w.text == "Value:";
+            EXPECT_FALSE(name.xMin < w.xMax && w.xMin < name.xMax && name.yMin < w.yMax && w.yMin < name.yMax)
+                << name.text << " printed on " << w.text;
+        }
+    }
+    EXPECT_EQ(names, 9);
+    EXPECT_GT(lines, 0);
+}
+
 } // namespace
 } // namespace fbd::test

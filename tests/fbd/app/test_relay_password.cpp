@@ -124,7 +124,6 @@ TEST_F(PasswordTest, ProgramPasswordWithoutAReplyIsNotTaken) {
     DialogDriver d(EntryWindow()->GetSafeHwnd(), CPasswordEntryDlg::IDD);
     pDoc->SetModifiedFlag(FALSE);
     pView->m_program.m_nPassword = 0x1234;
-    const int okBefore = pView->m_session.m_settings.m_bPasswordOk;
     // The relay swallows "PA"; the probe that follows finds the project's own station, which settles the
     // exchange without a reply.
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "PA", 0});
@@ -132,7 +131,6 @@ TEST_F(PasswordTest, ProgramPasswordWithoutAReplyIsNotTaken) {
     d.Ok();
     EXPECT_TRUE(::IsWindowVisible(d.Window()));
     EXPECT_EQ(pView->m_program.m_nPassword, 0x1234);
-    EXPECT_EQ(pView->m_session.m_settings.m_bPasswordOk, okBefore);
     EXPECT_FALSE(pDoc->IsModified());
     relay.ClearFaults();
     d.Ok();
@@ -162,7 +160,6 @@ TEST_F(PasswordTest, ChangeOfTheRelaysPassword) {
     d.Ok();
     EXPECT_EQ(Frames(), (std::vector<std::string>{RawPassword("12AB"), RawPassword("005A")}));
     EXPECT_EQ(pView->m_program.m_nPassword, 0x5A);
-    EXPECT_EQ(pView->m_session.m_settings.m_bPasswordOk, 0x5A);
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.password; }), 0x5Au);
     EXPECT_FALSE(::IsWindowVisible(d.Window()));
     EXPECT_STREQ(d.Text(CPasswordDlg::kNewEdit), ""); // the typed texts are not kept

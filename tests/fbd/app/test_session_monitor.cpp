@@ -297,7 +297,6 @@ TEST_P(SessionMonitorTest, GarbledReplyEndsMonitoringAndTheLinkWorksAgain) {
     EXPECT_TRUE(Requests(logFrom).empty());
     // The link is still open and answers at once.
     m_relay.ClearFaults();
-    EXPECT_EQ(m_session->QueryRelayPassword(), 0);
     EXPECT_TRUE(m_session->StopRelayProgram());
     EXPECT_FALSE(m_relay.Running());
     // Monitoring starts again and clears the failure.

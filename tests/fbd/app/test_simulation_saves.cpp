@@ -176,8 +176,7 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     pView->UpdateWindow();
     EXPECT_FLOAT_EQ(ShownBy(pView, pV), 67.5f);
     EXPECT_FLOAT_EQ(pV->m_fValue, 67.5f);
-    // The analog input panel: Ai05.
-    Command(ID_PANEL_ANALOG_INPUT);
+    // The analog input panel, open since Simulator on like every tool window of a first run: Ai05.
     CAnalogInputPanelDlg* pAnalogIn = pView->m_pAnalogInDlg;
     ASSERT_TRUE(Shown(pAnalogIn));
     TypeInto(pAnalogIn, CAnalogInputPanelDlg::kVoltsEdit[0], "3.30");

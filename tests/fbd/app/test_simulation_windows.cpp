@@ -1,6 +1,6 @@
 // The simulation's tool windows on a running QuarnFBD, headless: what Simulator on opens for the project's model
-// (the I/O status panel shows only the elements the model has; the analog input and temperature panels come
-// only for models with those inputs), and View > FBD after the Key Pad: the windows the Key Pad hid come back
+// (the I/O status panel shows only the elements the model has; the first run opens the analog input and
+// temperature panels too, later runs bring back what the user left open), and View > FBD after the Key Pad: the windows the Key Pad hid come back
 // with the present values, and blocks made on the Key Pad take the live look of the run.
 #include "ShellTestSupport.h"
 
@@ -37,7 +37,8 @@ protected:
 };
 
 // Simulator on opens the I/O status panel with the inputs, outputs and expansion elements of the model (every
-// element's name hidden with it), and the analog input and temperature panels only where the model has them.
+// element's name hidden with it); the first run opens the analog input and temperature panels as well, whatever
+// the model, since every window starts marked as shown.
 TEST_F(SimulationWindowsTest, SimulatorOnShowsWhatTheModelHas) {
     struct Case {
         int nModel;
@@ -78,28 +79,39 @@ TEST_F(SimulationWindowsTest, SimulatorOnShowsWhatTheModelHas) {
         EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstZ + 3));
         EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstM + 1));
         EXPECT_EQ(Shown(pView->m_pSliderPanel), c.bSlider);
-        // No model of the list has Ai05-Ai08; every one has the temperature inputs AT01-AT04.
-        EXPECT_FALSE(Shown(pView->m_pAnalogInDlg));
-        EXPECT_TRUE(Shown(pView->m_pWnd34002));
-        // The menu still opens the analog input panel.
-        Command(ID_PANEL_ANALOG_INPUT);
+        // No model of the list has Ai05-Ai08: the first run opens their panel all the same.
         EXPECT_TRUE(Shown(pView->m_pAnalogInDlg));
+        EXPECT_TRUE(Shown(pView->m_pWnd34002));
         Stop();
     }
 }
 
-// A model without temperature inputs leaves the temperature panel closed, and its command opens it at the first
-// press.
-TEST_F(SimulationWindowsTest, NoTemperaturePanelWithoutTemperatureInputs) {
+// The user closes the analog input and temperature panels during a run: the next run leaves them closed, and
+// their commands open them again.
+TEST_F(SimulationWindowsTest, LaterRunsBringBackOnlyThePanelsLeftOpen) {
     Open(3);
     if (HasFatalFailure())
         return;
-    pDoc()->m_pModel->m_nAT = 0;
     Command(ID_VIEW_SIMULATOR);
+    ASSERT_TRUE(Shown(pView->m_pAnalogInDlg));
+    ASSERT_TRUE(Shown(pView->m_pWnd34002));
+    EXPECT_EQ(Update(34002).m_nCheck, 1);
+    Command(ID_PANEL_ANALOG_INPUT);
+    Command(34002);
+    EXPECT_FALSE(Shown(pView->m_pAnalogInDlg));
+    EXPECT_FALSE(Shown(pView->m_pWnd34002));
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_FALSE(Shown(pView->m_pAnalogInDlg));
     EXPECT_FALSE(Shown(pView->m_pWnd34002));
     EXPECT_EQ(Update(34002).m_nCheck, 0);
+    EXPECT_TRUE(Shown(pView->m_pIoStatusPanel));
     Command(34002);
     EXPECT_TRUE(Shown(pView->m_pWnd34002));
+    Command(ID_PANEL_ANALOG_INPUT);
+    EXPECT_TRUE(Shown(pView->m_pAnalogInDlg));
 }
 
 // View > FBD after the Key Pad while simulating: the I/O status panel and the slider panel come back with the

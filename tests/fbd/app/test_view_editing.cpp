@@ -515,6 +515,64 @@ TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
     EXPECT_EQ(pView->m_toolTip.GetToolCount(), 0);
 }
 
+// Connect at the zoom a new project opens with (0.8: a client pixel is 1.25 sheet units): a pin is hit only
+// within its square, 4 units round the pin point (x and y from -4 to +3). Worked by hand from each pin's own
+// client pixel: 2 pixels left and 2 down of I01's output is 2-3 units left and 2-3 down, inside; 5 pixels
+// right of Q01's input is 6-7 units right, on the middle of the stroke the symbol draws for the pin (12 units
+// into the block) but outside the square: no link, the wire stays pending and is drawn dotted, unlike a link;
+// 2 right and 3 up is 2-3 right and 3-4 up, inside: the link is made.
+TEST_F(ShellTest, APressWithinThePinsSquareEndsTheLink) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    CSheetEditor& e = pView->m_editor;
+    ASSERT_FLOAT_EQ(e.m_fZoom, 0.8f);
+    auto clickAt = [&](CPoint c) {
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+    };
+    Command(ID_TOOL_INPUT);
+    clickAt(ClientOf(*pView, {120, 120})); // I01
+    Command(ID_TOOL_OUTPUT);
+    clickAt(ClientOf(*pView, {500, 120})); // Q01
+    const CPoint out = e.PinAt(e.FindPinIndex("I01", "0", 1)).m_ptPin;
+    const CPoint in = e.PinAt(e.FindPinIndex("Q01", "1", 0)).m_ptPin;
+    const CPoint cOut = ClientOf(*pView, out), cIn = ClientOf(*pView, in);
+    ASSERT_EQ(e.SheetPointOf(cOut), out);
+    ASSERT_EQ(e.SheetPointOf(cIn), in);
+    ASSERT_EQ(cOut.y, cIn.y) << "the wire between them runs along one row";
+    Command(ID_TOOL_CONNECT);
+    clickAt(cOut + CPoint(-2, 2));
+    EXPECT_EQ(e.m_nWireState[0], 1) << "the press within I01's square starts the wire";
+
+    clickAt(cIn + CPoint(5, 0));
+    EXPECT_EQ(e.m_nWireState[0], 1) << "the middle of Q01's stroke is no pin: the wire still waits";
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 0);
+    // Dotted: across the gap between the blocks, the columns of the wire's band alternate between a black dot
+    // and none, where a link is one solid line.
+    const platform::Surface shot = platform::test::Snapshot(hView);
+    int nBlack = 0, nGaps = 0;
+    for (int x = cOut.x + 20; x < cIn.x - 20; ++x) {
+        bool black = false;
+        for (int y = cOut.y - 6; y <= cOut.y + 6; ++y) {
+            ASSERT_TRUE(shot.Contains(x, y));
+            black = black || shot.GetColor(x, y) == RGB(0, 0, 0);
+        }
+        (black ? nBlack : nGaps) += 1;
+    }
+    EXPECT_GT(nBlack, 20);
+    EXPECT_GT(nGaps, 20);
+
+    clickAt(cIn + CPoint(2, -3));
+    EXPECT_EQ(e.m_nWireState[0], 0);
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 1) << "the press within Q01's square ends the link";
+    EXPECT_STREQ(e.LinkAt(0).m_strFrom, "I01");
+    EXPECT_STREQ(e.LinkAt(0).m_strTo, "Q01");
+    Command(ID_TOOL_SELECT);
+}
+
 // Automatic Alignment through the menu on the program drawn by hand (I01 and I02 into the AND B001, B001 into
 // Q01): Q01 lands in cell (0, 7) at (961, 40), B001 in (0, 6) at (833, 40), I01 and I02 in (0, 5) and (1, 5)
 // at (705, 40) and (705, 164). B001's inputs then sit at (833, 55), (833, 70) and (833, 85); the inputs'

@@ -94,3 +94,43 @@ TEST(SymbolPictures, EveryIdABlockDrawsIsInTheLibrary) {
     EXPECT_EQ(strip.height, 48);
     ::FreeLibrary(pack);
 }
+
+// The analog comparator's picture names its inputs beside their stubs: input 1, the enable (a bit), reads
+// "EN", input 2 "AX"; the labels stand 3 pixels right of the frame's left edge (pixel 9), each centred on its
+// pin (sheet y 12 and 24 in modes 0, 1, 2 and 5, 15 and 30 in the others; a 48-pixel picture spans 60 units).
+// The letters are those of the pictures' 5 x 7 font, dots in the ink colour (0, 0, 170).
+TEST(SymbolPictures, TheComparatorNamesItsEnableAndItsAnalogInputs) {
+    ASSERT_TRUE(fbd::test::UseFbdResources());
+    HINSTANCE pack = ::LoadLibrary(CString(QUARN_BIN_DIR) + "\\VEVuvu.dll");
+    ASSERT_NE(pack, nullptr);
+    static const char* const E[7] = {"#####", "#....", "#....", "####.", "#....", "#....", "#####"};
+    static const char* const A[7] = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
+    auto letterAt = [&](UINT id, int x0, int y0, const char* const (&glyph)[7]) {
+        HRSRC res = ::FindResource(pack, MAKEINTRESOURCE(id), RT_BITMAP);
+        if (res == nullptr)
+            return false;
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(::LockResource(::LoadResource(pack, res)));
+        if (header->biBitCount != 24)
+            return false;
+        const auto* bits = reinterpret_cast<const BYTE*>(header) + header->biSize;
+        const int stride = (header->biWidth * 3 + 3) & ~3;
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c) {
+                const int y = header->biHeight - 1 - (y0 + r); // bottom-up rows
+                const BYTE* px = bits + y * stride + (x0 + c) * 3;
+                const bool ink = px[0] == 170 && px[1] == 0 && px[2] == 0;
+                if (ink != (glyph[r][c] == '#'))
+                    return false;
+            }
+        return true;
+    };
+    for (UINT id : {203u, 523u, 602u}) { // modes 0, 1, 2, 5: pins at 12, 24, 36, 48
+        EXPECT_TRUE(letterAt(id, 12, 12 * 48 / 60 - 3, E)) << id << ": input 1 is the enable";
+        EXPECT_TRUE(letterAt(id, 12, 24 * 48 / 60 - 3, A)) << id << ": input 2 is Ax";
+    }
+    for (UINT id : {245u, 525u, 603u}) { // modes 3, 4, 6, 7: pins at 15, 30, 45
+        EXPECT_TRUE(letterAt(id, 12, 15 * 48 / 60 - 3, E)) << id;
+        EXPECT_TRUE(letterAt(id, 12, 30 * 48 / 60 - 3, A)) << id;
+    }
+    ::FreeLibrary(pack);
+}

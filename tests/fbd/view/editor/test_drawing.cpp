@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace fbd;
 using fbd::test::TestEditor;
@@ -194,10 +195,75 @@ TEST_F(SheetDrawing, RubberWireAndRefusalTip) {
                                return l[0] == 360 && l[1] == 130 && l[2] == 100 && l[3] == 130;
                            }),
               lines.end());
+    // The pending wire is dotted, unlike every link: it never looks like a link that was made.
+    bool dotted = false;
+    for (const auto& call : c.Calls("LineTo"))
+        if (Ints(call) == std::vector<int>{100, 130})
+            dotted = call.attributes.penStyle == PS_DOT;
+    EXPECT_TRUE(dotted);
     e.OnEditorCommand(ID_TOOL_SELECT);
     Canvas d(1090, 680);
     e.PaintSheet(d.DC(), true);
     EXPECT_FALSE(e.m_bLinkTipRegistered);
+}
+
+// Automatic Alignment of eleven blocks: I01 and I02 into the AND B001, B001 into the timer B002 (mode 1,
+// preset 2.00), B002 into Q01; I03 and I04 into the counter B003 (preset 3), B003 into Q02; I05 into Q03. The
+// sinks Q01-Q03 stand in column 7; their feeders B002, B003 and I05 in column 6, one under the other. The
+// timer's four parameter lines ("mode: 2" ... "Pre Value1: 2.00") reach 60 + 4 lines below its top, past the
+// names the next block down draws 32 and 16 units above its own top one row (124 units) lower: the layout
+// gives a block with lines as many rows as they need, so no name is drawn under a parameter line.
+TEST_F(SheetDrawing, AutomaticAlignmentKeepsParameterLinesOffTheNamesBelow) {
+    TestEditor e;
+    const char* inputs[] = {"I01", "I02", "I03", "I04", "I05"};
+    for (int i = 0; i < 5; ++i)
+        e.Add(2, inputs[i], 50, 50 + 100 * i);
+    e.Add(24, "B001", 300, 50);
+    auto* timer = static_cast<CTimer*>(e.Add(20, "B002", 450, 50, 1));
+    timer->m_fPreset1 = 2.0f;
+    auto* counter = static_cast<CCounter*>(e.Add(21, "B003", 450, 300));
+    counter->m_nPreset = 3;
+    for (const char* q : {"Q01", "Q02", "Q03"})
+        e.Add(5, q, 700, 50);
+    e.Link("I01", "0", "B001", "1");
+    e.Link("I02", "0", "B001", "2");
+    e.Link("B001", "0", "B002", "1");
+    e.Link("B002", "0", "Q01", "1");
+    e.Link("I03", "0", "B003", "1");
+    e.Link("I04", "0", "B003", "2");
+    e.Link("B003", "0", "Q02", "1");
+    e.Link("I05", "0", "Q03", "1");
+    ASSERT_EQ(e.m_blockList.Size(), 11);
+    e.OnEditorCommand(ID_ALIGN_AUTO);
+    EXPECT_EQ(e.FindBlock("Q01")->m_ptPos, CPoint(961, 40));
+    EXPECT_EQ(e.FindBlock("B002")->m_ptPos, CPoint(833, 40));
+    EXPECT_GE(e.FindBlock("B003")->m_ptPos.y, 40 + 2 * 124) << "the timer's lines take two rows";
+    EXPECT_GE(e.FindBlock("I05")->m_ptPos.y, e.FindBlock("B003")->m_ptPos.y + 2 * 124);
+
+    e.m_fZoom = 1.0f;
+    Canvas c(1090, 1360);
+    e.PaintSheet(c.DC(), true);
+    struct Box {
+        int l, t, r, b;
+        std::string text;
+    };
+    std::vector<Box> lines, names;
+    for (const auto& call : c.Calls("DrawText")) {
+        int l, t, r, b;
+        if (call.args.size() >= 3 && call.args[2] == "0" &&
+            std::sscanf(call.args[1].c_str(), "(%d,%d,%d,%d)", &l, &t, &r, &b) == 4)
+            lines.push_back({l, t, r, b, call.args[0]});
+    }
+    for (const auto& call : c.Calls("TextOut")) {
+        const std::vector<int> at = Ints(call);
+        names.push_back({at[0], at[1], at[0] + 8 * (int)call.args[2].size(), at[1] + 14, call.args[2]});
+    }
+    ASSERT_TRUE(HasText(c, "Pre Value1:"));
+    ASSERT_TRUE(HasText(c, "Pre Value: 3"));
+    for (const Box& text : lines)
+        for (const Box& name : names)
+            EXPECT_FALSE(name.l < text.r && text.l < name.r && name.t < text.b && text.t < name.b)
+                << "\"" << name.text << "\" drawn under the lines \"" << text.text << "\"";
 }
 
 TEST_F(SheetDrawing, PictureOfADrawnProgram) {

@@ -415,6 +415,22 @@ TEST(PanelHmi, ScreenTextWordsAndFields) {
     ExpectLine(f.panel, 0, "                ");
 }
 
+// A bit operand field is written only when a block of the operand's own type carries its name: a block of
+// another type under the name (as a damaged project can hold) leaves the field blank, in-line and as a line.
+TEST(PanelHmi, BitOperandFieldNeedsABlockOfItsType) {
+    PanelFixture f;
+    AddBlock(f.prog, BlockType::Input, "M05");
+    AddBlock(f.prog, BlockType::Marker, "N03");
+    AddBlock(f.prog, BlockType::NMarker, "N04");
+    AddHmi(f.prog, "H01", {{'m', ':', 0xF2, 'M', '0', '5', ' ', 0xF2, 'N', '0', '3', ' ', 0xF2, 'N', '0', '4'},
+                           {0xF0, 'M', '0', '5', ' ', '1'},
+                           {0xF0, 'N', '0', '3', ' ', '1'},
+                           {0xF0, 'N', '0', '4', ' ', '1'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel,
+                 {"m:          {282}N04", "                ", "                ", " N04{308}{282}{282}{282}        "});
+}
+
 TEST(PanelHmi, MessageScreen) {
     PanelFixture f;
     AddHmi(f.prog, "H01", {{0xF3, 'A', 'L', 'E', 'R', 'T'}, Bytes("second row")});
