@@ -658,8 +658,7 @@ void PasswordPromptTest::LeftAndRightOverThePrompt(int page, int CPanelEmulator:
     ASSERT_EQ(pView->m_program.m_nPassword, 1);
     Keys({panel::kKeyBack, panel::kKeyBack});
     ASSERT_EQ(Panel().m_nPanelLevel, 1);
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    SimulatorOn(); // the first run's analog input window closed by its command, off the picture's keys
     ASSERT_EQ(Panel().m_nPanelLevel, 1);
     for (int i = 0; i < page; ++i)
         Key(panel::kKeyUp);
