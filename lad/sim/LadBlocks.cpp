@@ -372,12 +372,15 @@ int CLadScan::SimClock(int i, int nIn) {
     const LadClockReading k = RtcClock();
     const int now = k.hour * 60 + k.minute;
     const int wd = k.weekday;
+    // The block table stores Sunday as day code 7 (a Read gives 7 too, an older entry may hold 0); the clock
+    // counts Sunday as weekday 0.
+    auto day = [](int code) { return code % 7; };
     switch (e[1] >> 4) {
         case 0:
             return 1;
         case 1: {
             const int on = Bcd(e[4]) * 60 + Bcd(e[5]), off = Bcd(e[6]) * 60 + Bcd(e[7]);
-            const int d1 = e[2], d2 = Bcd(e[3]);
+            const int d1 = day(e[2]), d2 = day(Bcd(e[3]));
             if (on < off) {
                 if (now < on || now >= off)
                     return 0;
@@ -401,7 +404,7 @@ int CLadScan::SimClock(int i, int nIn) {
         }
         case 2: {
             const int on = Bcd(e[4]) * 60 + Bcd(e[5]), off = Bcd(e[6]) * 60 + Bcd(e[7]);
-            const int d1 = e[2], d2 = Bcd(e[3]);
+            const int d1 = day(e[2]), d2 = day(Bcd(e[3]));
             const int ton = d1 * 1440 + on, toff = d2 * 1440 + off, tnow = wd * 1440 + now;
             if (d1 < d2)
                 return tnow >= ton && tnow < toff;
@@ -430,8 +433,8 @@ int CLadScan::SimClock(int i, int nIn) {
                 return 0;
             return today < end || today >= start;
         }
-        case 4:
-            return wd == e[3] && k.hour == Bcd(e[4]) && k.minute == Bcd(e[5]) && k.second == Bcd(e[6]);
+        case 4: // weekday, hour and minute in bytes 3-5, the second in byte 7 (byte 6 is not used)
+            return wd == day(e[3]) && k.hour == Bcd(e[4]) && k.minute == Bcd(e[5]) && k.second == Bcd(e[7]);
         default:
             return 0;
     }

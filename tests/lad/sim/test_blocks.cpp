@@ -1,4 +1,4 @@
-// Timers, counters, comparators and clock switches scan by scan under the virtual clock.
+// Timers, counters and comparators scan by scan under the virtual clock, and the clock registers.
 #include "LadSimSupport.h"
 
 namespace lad::test {
@@ -298,99 +298,12 @@ TEST_F(BlockTest, ComparatorOperandFromAnAnalogInput) {
     EXPECT_EQ(s.m_simG[0], 1);
 }
 
-// ---- clock switches
+// ---- the clock
 
-class ClockTest : public BlockTest {
-protected:
-    int At(int y, int mo, int d, int h, int mi, int sec = 0) {
-        clock.SetNow(y, mo, d, h, mi, sec);
-        Step();
-        return s.m_simR[0];
-    }
-    void Rtc(std::initializer_list<int> bytes) {
-        Bytes(Entry(LadTable::R, 10, 1), 1, bytes);
-        Line(0, {"-", "-", "-"}, "R01");
-        Start();
-    }
-};
-
-TEST_F(ClockTest, DailyWindowOnWeekdays) {
-    // 2026-01-05 is a Monday (1), 01-10 a Saturday (6), 01-11 a Sunday (0).
-    Rtc({0x10, 1, 0x05, 0x08, 0x00, 0x17, 0x30}); // Monday-Friday 08:00-17:30
-    EXPECT_EQ(At(2026, 1, 5, 7, 59), 0);
-    EXPECT_EQ(At(2026, 1, 5, 8, 0), 1);
-    EXPECT_EQ(At(2026, 1, 5, 17, 29), 1);
-    EXPECT_EQ(At(2026, 1, 5, 17, 30), 0);
-    EXPECT_EQ(At(2026, 1, 10, 9, 0), 0);
-    Rtc({0x10, 3, 0x03, 0x08, 0x00, 0x09, 0x00}); // d1 = d2: every day
-    EXPECT_EQ(At(2026, 1, 11, 8, 30), 1);
-    EXPECT_EQ(At(2026, 1, 6, 8, 30), 1);
-    Rtc({0x10, 5, 0x01, 0x08, 0x00, 0x09, 0x00}); // Friday over the week's end to Monday
-    EXPECT_EQ(At(2026, 1, 11, 8, 30), 1);
-    EXPECT_EQ(At(2026, 1, 7, 8, 30), 0);
-}
-
-TEST_F(ClockTest, DailyWindowOverMidnight) {
-    Rtc({0x10, 1, 0x02, 0x22, 0x00, 0x06, 0x00}); // Monday-Tuesday 22:00-06:00
-    EXPECT_EQ(At(2026, 1, 5, 23, 0), 1);  // Monday night
-    EXPECT_EQ(At(2026, 1, 5, 5, 0), 1);   // Monday early (before off)
-    EXPECT_EQ(At(2026, 1, 5, 12, 0), 0);
-    EXPECT_EQ(At(2026, 1, 7, 5, 59), 1);  // Wednesday morning: the end of Tuesday's night
-    EXPECT_EQ(At(2026, 1, 7, 22, 30), 0); // but not Wednesday night
-    EXPECT_EQ(At(2026, 1, 8, 5, 0), 0);
-    Rtc({0x10, 0, 0x00, 0x22, 0x00, 0x06, 0x00}); // every day
-    EXPECT_EQ(At(2026, 1, 8, 5, 0), 1);
-    Rtc({0x10, 1, 0x02, 0x08, 0x00, 0x08, 0x00}); // on = off: never
-    EXPECT_EQ(At(2026, 1, 5, 8, 0), 0);
-}
-
-TEST_F(ClockTest, WeeklyWindow) {
-    Rtc({0x20, 1, 0x03, 0x12, 0x00, 0x08, 0x00}); // Monday 12:00 to Wednesday 08:00
-    EXPECT_EQ(At(2026, 1, 5, 11, 59), 0);
-    EXPECT_EQ(At(2026, 1, 5, 12, 0), 1);
-    EXPECT_EQ(At(2026, 1, 6, 3, 0), 1);
-    EXPECT_EQ(At(2026, 1, 7, 8, 0), 0);
-    Rtc({0x20, 5, 0x01, 0x18, 0x00, 0x06, 0x00}); // Friday 18:00 over the week's end to Monday 06:00
-    EXPECT_EQ(At(2026, 1, 11, 12, 0), 1);
-    EXPECT_EQ(At(2026, 1, 7, 12, 0), 0);
-}
-
-TEST_F(ClockTest, DateWindowAcrossTheNewYear) {
-    Rtc({0x30, 0x00, 0x00, 0x12, 0x01, 0x01, 0x15}); // every year 12-01 to 01-15
-    EXPECT_EQ(At(2026, 11, 30, 12, 0), 0);
-    EXPECT_EQ(At(2026, 12, 1, 0, 0), 1);
-    EXPECT_EQ(At(2026, 12, 31, 23, 59), 1);
-    EXPECT_EQ(At(2027, 1, 14, 12, 0), 1);
-    EXPECT_EQ(At(2027, 1, 15, 0, 0), 0);
-    Rtc({0x30, 0x26, 0x27, 0x12, 0x01, 0x01, 0x15}); // 2026-12-01 to 2027-01-15
-    EXPECT_EQ(At(2027, 1, 10, 0, 0), 1);
-    EXPECT_EQ(At(2026, 6, 1, 0, 0), 0);
-    EXPECT_EQ(At(2027, 2, 1, 0, 0), 0);
-}
-
-TEST_F(ClockTest, ExactSecond) {
-    Rtc({0x40, 0, 1, 0x10, 0x20, 0x30}); // Monday 10:20:30
-    EXPECT_EQ(At(2026, 1, 5, 10, 20, 30), 1);
-    EXPECT_EQ(At(2026, 1, 5, 10, 20, 31), 0);
-    EXPECT_EQ(At(2026, 1, 6, 10, 20, 30), 0);
-}
-
-TEST_F(ClockTest, RelayClockWhileTheLinkPollIsOn) {
-    Rtc({0x10, 1, 0x05, 0x08, 0x00, 0x17, 0x30});
-    LadClockReading relay;
-    relay.weekday = 2;
-    relay.hour = 9;
-    relay.minute = 0;
-    scan.m_pRelayClock = &relay;
-    EXPECT_EQ(At(2026, 1, 5, 20, 0), 0); // the poll is off: the PC's clock
-    scan.m_bCommPoll = 1;
-    EXPECT_EQ(At(2026, 1, 5, 20, 0), 1);
-    relay.hour = 18;
-    EXPECT_EQ(At(2026, 1, 5, 9, 0), 0);
-}
-
-TEST_F(ClockTest, ClockRegistersTakeTheLocalTime) {
-    Rtc({0x00});
+// The clock switches as the block table sets them, at set times: tests/lad/view/sim/test_clock_switches.cpp.
+TEST_F(BlockTest, ClockRegistersTakeTheLocalTime) {
+    Line(0, {"-", "-", "-"}, "Q01");
+    Start();
     clock.SetNow(2026, 3, 8, 14, 25, 9);
     Step();
     for (int i = 0; i < 7; ++i)
