@@ -211,9 +211,10 @@ void CKindNibblePage::SelectorNumberTyped(int s) {
     if (!AcceptMarkerText(*this, kSelectorNo[s], m_strSelectorNo[s], ComboSelection(kSelectorCombo[s]), m_bShowing,
                           value))
         return;
+    // Stored as every number field stores: an empty text counts as 01, one digit d as 0d.
     EntryBytes e = Entry();
     const int at = m_layout.nSelectorByte[s];
-    if (m_strSelectorNo[s].GetLength() == 2 && e.Get(at) != 'L')
+    if (e.Get(at) != 'L')
         e.Set(at + 1, (BYTE)value);
 }
 

@@ -269,6 +269,24 @@ TEST_F(ArithmeticPageTest, MultiplexerActions) {
              d.Type(1242, "FF");
          },
          with({{15, 'M'}, {16, 0xFF}})},
+        // One digit stores with a leading 0, an emptied field stores 01, as in every number field.
+        {"S1 M: FF, then 5 typed over it", [](DialogDriver& d) {
+             d.SelectComboIndex(1241, 6);
+             d.Type(1242, "FF");
+             d.Type(1242, "5");
+             EXPECT_EQ(d.Text(1242), "5");
+         },
+         with({{15, 'M'}, {16, 0x05}})},
+        {"S2 M: FF, then emptied", [](DialogDriver& d) {
+             d.SelectComboIndex(1243, 6);
+             d.Type(1244, "FF");
+             d.Focus(1244);
+             d.Press(VK_HOME);
+             d.Press(VK_DELETE); // one digit left, the caret after it
+             d.Press(VK_BACK);
+             EXPECT_EQ(d.Text(1244), "");
+         },
+         with({{17, 'M'}, {18, 0x01}})},
         {"V0 -5", [](DialogDriver& d) { d.Type(1009, "-5"); }, with({{3, 0x10}, {4, 0x00}, {5, 0x05}})},
         {"V0 32768 refused", [](DialogDriver& d) {
              d.SetText(1009, "32768");

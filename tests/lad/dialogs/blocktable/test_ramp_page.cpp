@@ -119,6 +119,22 @@ TEST_F(RampPageTest, Actions) {
              d.SetText(1244, "0C");
          },
          {{26, 'I'}, {27, 0x0C}}},
+        {"select 1 M: 3A, then 7 typed over it", 0x10, [](DialogDriver& d) {
+             d.SelectComboIndex(1241, 6);
+             d.Type(1242, "3A");
+             d.Type(1242, "7");
+         },
+         {{24, 'M'}, {25, 0x07}}},
+        {"select 2 I: 0C, then emptied", 0x10, [](DialogDriver& d) {
+             d.SelectComboIndex(1243, 1);
+             d.Type(1244, "0C");
+             d.Focus(1244);
+             d.Press(VK_HOME);
+             d.Press(VK_DELETE); // one digit left, the caret after it
+             d.Press(VK_BACK);
+             EXPECT_EQ(d.Text(1244), "");
+         },
+         {{26, 'I'}, {27, 0x01}}},
         {"output marker N 3F", 0x10, [](DialogDriver& d) {
              d.SelectComboIndex(1233, 2);
              d.SetText(1232, "3F");
