@@ -2,16 +2,14 @@
 #include "lad/dialogs/OperandChooser.h"
 
 #include "common/HexDigits.h"
-#include "lad/program/ElementKinds.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace lad {
 
-std::vector<ChooserTab> ChooserTabs(bool bBasicModel, int nModelCode) {
+std::vector<ChooserTab> ChooserTabs(bool bBasicModel) {
     const int small = bBasicModel ? 0x0F : 0x1F;
     const char* smallRange = bBasicModel ? "01~0F" : "01~1F";
     std::vector<ChooserTab> tabs = {
@@ -31,18 +29,11 @@ std::vector<ChooserTab> ChooserTabs(bool bBasicModel, int nModelCode) {
     tabs.push_back({'D', "D", 0, 0, " ", 61643});
     tabs.push_back({'-', "'-'", 0, 0, " ", 61645});
     tabs.push_back({' ', "' '", 0, 0, " ", 61646});
-    for (ChooserTab& tab : tabs)
-        for (int n = 1; n <= tab.nLastNumber; ++n)
-            if (tab.letter != 'I' || ModelHasInput(nModelCode, n - 1))
-                tab.numbers.push_back(n);
     return tabs;
 }
 
 int ChooserEntryOfNumber(const ChooserTab& tab, int nNumber) {
-    for (size_t i = 0; i < tab.numbers.size(); ++i)
-        if (tab.numbers[i] == nNumber)
-            return (int)i;
-    return -1;
+    return nNumber >= 1 && nNumber <= tab.nLastNumber ? nNumber - 1 : -1;
 }
 
 int ChooserTabOfCell(char cFirst, bool bBasicModel) {
@@ -70,9 +61,9 @@ void ComposeChooserCell(const ChooserTab& tab, int nEntry, bool bNormallyOpen, c
         std::memcpy(cell + 1, "---", 3);
         return;
     }
-    if (nEntry < 0 || nEntry >= (int)tab.numbers.size())
+    if (nEntry < 0 || nEntry >= tab.nLastNumber)
         nEntry = 0; // no entry chosen: the list's first number
-    const int number = tab.numbers.empty() ? 1 : tab.numbers[(size_t)nEntry];
+    const int number = nEntry + 1;
     char digits[3];
     std::snprintf(digits, sizeof digits, "%.2X", number & 0xFF);
     cell[0] = letter;
@@ -86,22 +77,6 @@ int ChooserPresetEntry(const char cell[4], const ChooserTab& tab) {
     if (hi < 0 || lo < 0)
         return -1;
     return ChooserEntryOfNumber(tab, hi * 16 + lo);
-}
-
-int ChooserPresetNumber(const char cell[4], const ChooserTab& tab) {
-    const int hi = HexDigitValue(cell[1]), lo = HexDigitValue(cell[2]);
-    const int n = hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-    return n >= 1 && n <= tab.nLastNumber ? n : -1;
-}
-
-int ChooserListOwnNumber(ChooserTab& tab, int nNumber) {
-    if (nNumber < 1 || nNumber > tab.nLastNumber)
-        return -1;
-    if (const int entry = ChooserEntryOfNumber(tab, nNumber); entry >= 0)
-        return entry;
-    const int entry = (int)(std::lower_bound(tab.numbers.begin(), tab.numbers.end(), nNumber) - tab.numbers.begin());
-    tab.numbers.insert(tab.numbers.begin() + entry, nNumber);
-    return entry;
 }
 
 } // namespace lad

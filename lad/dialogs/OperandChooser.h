@@ -17,12 +17,11 @@ struct ChooserTab {
     int nLastNumber = 0; // the list's last number (0: no list)
     CString range;       // text of control 1007
     UINT nHint = 0;      // hint string
-    std::vector<int> numbers; // the list's numbers, entry by entry (empty: no list)
 };
 
-// The tabs of the model, in order (13 on a basic model, 14 otherwise). The I tab lists the inputs the model
-// code has (ModelHasInput; a code below 0 lists I01-I0C), the other lists run from 01 to their last number.
-std::vector<ChooserTab> ChooserTabs(bool bBasicModel, int nModelCode = -1);
+// The tabs of the model, in order (13 on a basic model, 14 otherwise). Entry k of a tab's list holds number
+// k + 1, from 01 to the last number; the I, X and Y tabs list 01-0C on every model.
+std::vector<ChooserTab> ChooserTabs(bool bBasicModel);
 // The list entry of a number on a tab; -1 when the list does not offer it.
 int ChooserEntryOfNumber(const ChooserTab& tab, int nNumber);
 // The tab that a cell's first byte opens (upper or lower case alike): its kind's tab, '-' the line, D the D
@@ -34,10 +33,5 @@ void ComposeChooserCell(const ChooserTab& tab, int nEntry, bool bNormallyOpen, c
 // The entry a preset cell selects: that of the number HexDigitValue(byte 1) x 16 + HexDigitValue(byte 2), or
 // -1 when the list does not offer it.
 int ChooserPresetEntry(const char cell[4], const ChooserTab& tab);
-// The number a preset cell names on its tab's list (1 to the list's last number), or -1.
-int ChooserPresetNumber(const char cell[4], const ChooserTab& tab);
-// A cell's own number that the model's list leaves out (an input the model lacks) is put into the list in its
-// order, so the cell shows it and OK keeps it; the entry of the number, -1 for a number outside 1 to the last.
-int ChooserListOwnNumber(ChooserTab& tab, int nNumber);
 
 } // namespace lad

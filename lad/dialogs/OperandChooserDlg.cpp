@@ -4,7 +4,6 @@
 #include "lad/program/LadBrand.h"
 #include "lad/program/OperandText.h"
 
-#include "common/dialogs/ResourceFormat.h"
 #include "common/dialogs/TwoKeyEntry.h"
 
 #include <cctype>
@@ -48,7 +47,7 @@ void COperandChooserDlg::ShowTab(int nTab, int nEntry) {
     const bool bList = tab.nLastNumber > 0;
     const bool bZ = tab.letter == 'Z';
     m_number.ResetContent();
-    for (int n : tab.numbers) {
+    for (int n = 1; n <= tab.nLastNumber; ++n) {
         CString s;
         s.Format("%.2X", n);
         m_number.AddString(s);
@@ -68,23 +67,14 @@ void COperandChooserDlg::ShowTab(int nTab, int nEntry) {
 BOOL COperandChooserDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const bool bBasic = m_host.IsBasicModel();
-    m_tabs = ChooserTabs(bBasic, m_host.ModelCode());
+    m_tabs = ChooserTabs(bBasic);
     for (size_t i = 0; i < m_tabs.size(); ++i)
         m_tabKinds.InsertItem((int)i, m_tabs[i].label);
     const int tab = ChooserTabOfCell(m_szCell[0], bBasic);
     m_tabKinds.SetCurSel(tab);
-    // A cell naming a number the model's list leaves out (an input the model lacks) keeps it: the list shows it
-    // chosen and the hint says that the model has no such input.
-    ChooserTab& preset = m_tabs[(size_t)tab];
     m_nPresetTab = tab;
-    m_nPresetNumber = ChooserPresetNumber(m_szCell, preset);
-    const bool bOffModel = m_nPresetNumber > 0 && ChooserEntryOfNumber(preset, m_nPresetNumber) < 0;
-    ShowTab(tab, ChooserListOwnNumber(preset, m_nPresetNumber));
-    if (bOffModel) {
-        CString name;
-        name.Format("%c%.2X", preset.letter, m_nPresetNumber);
-        SetDlgItemText(kHint, FormatResourceChecked(kStrNotOnModel, "%s is not an input of this model.", {name}));
-    }
+    m_nPresetEntry = ChooserPresetEntry(m_szCell, m_tabs[(size_t)tab]);
+    ShowTab(tab, m_nPresetEntry);
     // The form: the case of the preset's letter; a cell without a letter fixes the normally open form.
     const char c = m_szCell[0];
     const bool bLetter = std::isalpha((unsigned char)c) && m_tabs[(size_t)tab].letter != ' ';
@@ -129,9 +119,7 @@ void COperandChooserDlg::NoteOfSelection() {
         m_strNote.Empty();
         return;
     }
-    m_strNote = sel < (int)tab.numbers.size()
-                    ? GetOperandNote(m_host.ChooserProgram(), tab.nKindCode, tab.numbers[(size_t)sel] - 1)
-                    : CString();
+    m_strNote = sel < tab.nLastNumber ? GetOperandNote(m_host.ChooserProgram(), tab.nKindCode, sel) : CString();
 }
 
 void COperandChooserDlg::OnSelchangeNumber() {
@@ -160,13 +148,9 @@ BOOL COperandChooserDlg::PreTranslateMessage(MSG* pMsg) {
         }
         if (tab.nLastNumber > 0 && HexKeyValue(key) >= 0) {
             const bool bOpen = m_number.GetDroppedState() != FALSE;
-            // The keys name a number (its index in 01..last); the list may not offer every number.
-            std::optional<int> entry = TypeAheadIndex(tab.nLastNumber, bOpen, (UINT)(m_nFirstKey & 0xFF), key,
-                                                      TypeAheadBeyond::Ignore);
-            if (entry) {
-                const int listed = ChooserEntryOfNumber(tab, *entry + 1);
-                entry = listed >= 0 ? std::optional<int>(listed) : std::nullopt;
-            }
+            // The keys name a number: its entry in the list 01..last.
+            const std::optional<int> entry = TypeAheadIndex(tab.nLastNumber, bOpen, (UINT)(m_nFirstKey & 0xFF), key,
+                                                            TypeAheadBeyond::Ignore);
             if (!bOpen) {
                 // The key is the first of two; '0' opens no list (the list's own keys take it), but a list the
                 // user then opens takes the second key after it: 0 then C is 0C.
@@ -198,8 +182,8 @@ void COperandChooserDlg::OnOK() {
     const ChooserTab& tab = m_tabs[(size_t)CurrentTab()];
     int entry = m_number.GetCurSel();
     // No number chosen on the preset's tab (keys that named no number of the list): the cell keeps its own.
-    if (entry < 0 && CurrentTab() == m_nPresetTab && m_nPresetNumber > 0)
-        entry = ChooserEntryOfNumber(tab, m_nPresetNumber);
+    if (entry < 0 && CurrentTab() == m_nPresetTab)
+        entry = m_nPresetEntry;
     ComposeChooserCell(tab, entry, m_bNormallyOpen != 0, m_szCell);
     CDialog::OnOK();
 }

@@ -20,8 +20,6 @@ class IOperandChooserHost {
 public:
     virtual const CLadProgram& ChooserProgram() = 0;
     virtual bool IsBasicModel() = 0;
-    // The document's model code (the inputs the I tab offers); below 0 when not known: every input.
-    virtual int ModelCode() { return -1; }
     // The shift key was held when the cell was chosen: the normally closed form is preset.
     virtual bool IsShiftHeld() { return false; }
     // The brand text (string 61504).
@@ -46,8 +44,6 @@ public:
     static constexpr int kZOption = 1298;
     static constexpr int kNote = 1319;
     static constexpr int kZRange = 1322;
-    // "%s is not an input of this model." (the cell's own operand, kept unless another number is chosen)
-    static constexpr UINT kStrNotOnModel = 61790;
 
     COperandChooserDlg(IOperandChooserHost& host, CWnd* pParent = nullptr);
 
@@ -79,8 +75,8 @@ private:
 
     IOperandChooserHost& m_host;
     std::vector<ChooserTab> m_tabs;
-    // The preset cell's tab and number (-1 none): OK with no number chosen on that tab keeps the number.
-    int m_nPresetTab = -1, m_nPresetNumber = -1;
+    // The preset cell's tab and list entry (-1 none): OK with no number chosen on that tab keeps the number.
+    int m_nPresetTab = -1, m_nPresetEntry = -1;
     // The number list is open because a first key was typed (closing it clears the mark).
     bool m_bTypedList = false;
     CToolTipCtrl m_toolTip;

@@ -356,10 +356,6 @@ bool CViewChooserHost::IsBasicModel() {
     return m_view.m_program.m_bBasicModel != 0;
 }
 
-int CViewChooserHost::ModelCode() {
-    return m_view.SimModelCode() & 0xFF;
-}
-
 bool CViewChooserHost::IsShiftHeld() {
     return m_view.m_editor.m_bShiftDown != 0;
 }

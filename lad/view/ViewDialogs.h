@@ -35,7 +35,6 @@ public:
     explicit CViewChooserHost(CZephLADDERView& view) : m_view(view) {}
     const CLadProgram& ChooserProgram() override;
     bool IsBasicModel() override;
-    int ModelCode() override;
     bool IsShiftHeld() override;
     CString BrandText() override;
     INT_PTR EditOperandNote(CWnd* pParent, CString& strNote) override;

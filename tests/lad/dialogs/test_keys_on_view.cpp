@@ -4,6 +4,7 @@
 
 #include "lad/dialogs/OperandChooserDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/program/ElementKinds.h"
 
 #include "platform/testing/Input.h"
 
@@ -116,6 +117,25 @@ TEST_F(KeysOnViewTest, OneDigitAndOneEnterPlaceTheElement) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_FALSE(openAfterEnter);
     EXPECT_TRUE(stillShown);
+}
+
+// The I tab lists I01-I0C on every model: on the new project's model, which has six inputs, I on the first
+// cell, 7 and Enter place I07 (the program check, not the chooser, tells the model has no such input).
+TEST_F(KeysOnViewTest, TheInputTabListsTwelveInputsOnASixInputModel) {
+    ASSERT_FALSE(ModelHasInput(view->SimModelCode() & 0xFF, 6)) << "the model lacks I07";
+    ASSERT_TRUE(ModelHasInput(view->SimModelCode() & 0xFF, 5));
+    view->SetFocus();
+    int count = 0;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        count = (int)::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETCOUNT, 0, 0);
+        d.Press('7');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "07");
+        d.Press(VK_RETURN);
+    });
+    platform::test::PressKey('I');
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(CellAt(0, 0), "I07-");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -78,9 +79,7 @@ public:
     CLadProgram program;
     bool basic = false, shift = false;
     const CLadProgram& ChooserProgram() override { return program; }
-    int modelCode = -1;
     bool IsBasicModel() override { return basic; }
-    int ModelCode() override { return modelCode; }
     bool IsShiftHeld() override { return shift; }
     CString BrandText() override { return "DRAVIK"; }
 };
@@ -161,71 +160,36 @@ TEST_F(ChooserDlgTest, KeysBeyondTheListAndTheLineTab) {
     EXPECT_EQ(Cell(zc), "Z02-");
 }
 
-// The I tab offers the inputs the project's model has, as the input status tool does: all twelve with code
-// bit 0x10, I01-I06 on the six-input codes (0x08 without 0x40), the rest without I07, I08, I0B and I0C. A
-// cell naming an input the model lacks (I07) keeps it: the list shows it chosen, in its order, the hint says
-// the model has no such input, and OK without another number chosen leaves the cell as it was; the keys of a
-// missing input choose none.
-TEST_F(ChooserDlgTest, InputTabOffersTheModelsInputs) {
-    const struct {
-        int code;
-        std::vector<const char*> inputs;
-    } models[] = {
-        {0x10, {"01", "02", "03", "04", "05", "06", "07", "08", "09", "0A", "0B", "0C"}},
-        {0x08, {"01", "02", "03", "04", "05", "06"}},
-        {0x48, {"01", "02", "03", "04", "05", "06", "09", "0A"}},
-        {0x00, {"01", "02", "03", "04", "05", "06", "09", "0A"}},
-        {0x24, {"01", "02", "03", "04", "05", "06", "09", "0A"}},
-    };
-    for (const auto& m : models) {
-        SCOPED_TRACE(m.code);
-        host.modelCode = m.code;
-        const bool has07 = m.inputs.size() == 12;
-        char cell[4] = {'I', '0', '7', '-'};
-        int z = 0;
-        CString note;
-        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
-            HWND list = d.Control(COperandChooserDlg::kNumber);
-            std::vector<std::string> shown;
-            for (int i = 0; i < (int)::SendMessage(list, CB_GETCOUNT, 0, 0); ++i) {
-                char text[8] = {};
-                ::SendMessage(list, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
-                shown.push_back(text);
-            }
-            std::vector<std::string> listed(m.inputs.begin(), m.inputs.end());
-            if (!has07)
-                listed.insert(listed.begin() + 6, "07"); // the cell's own input, after I06
-            EXPECT_EQ(shown, listed);
-            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "07");
-            if (!has07) {
-                EXPECT_STREQ(d.Text(COperandChooserDlg::kHint), "I07 is not an input of this model.");
-            }
-            d.Focus(COperandChooserDlg::kNumber);
-            d.Press(VK_NUMPAD0); // the pad's 0 opens the list, A then names 0A
-            d.Press('A');
-            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), m.inputs.size() > 6 ? "0A" : "");
-            d.Press(VK_NUMPAD0);
-            d.Press('8');
-            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), has07 ? "08" : "");
-            d.Ok();
-        });
-        ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
-        EXPECT_EQ(Cell(cell), has07 ? "I08-" : "I07-") << "no number chosen: the cell keeps its own";
-    }
-    // OK at once on a six-input model leaves I07 (it was rewritten to I01); a number chosen replaces it.
-    host.modelCode = 0x08;
-    for (const bool bChoose : {false, true}) {
-        char cell[4] = {'i', '0', '7', '-'};
-        int z = 0;
-        CString note;
-        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
-            if (bChoose)
-                d.SelectComboIndex(COperandChooserDlg::kNumber, 1);
-            d.Ok();
-        });
-        ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
-        EXPECT_EQ(Cell(cell), bChoose ? "i02-" : "i07-");
-    }
+// The I tab lists 01-0C (the chooser does not know the model; the program check does). A cell's own number is
+// chosen when the chooser opens; a key beyond the list selects nothing, and OK then keeps the cell's number.
+TEST_F(ChooserDlgTest, InputTabListsTwelveAndAKeyBeyondKeepsTheCell) {
+    char cell[4] = {'i', '0', '7', '-'};
+    int z = 0;
+    CString note;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        HWND list = d.Control(COperandChooserDlg::kNumber);
+        std::vector<std::string> shown;
+        for (int i = 0; i < (int)::SendMessage(list, CB_GETCOUNT, 0, 0); ++i) {
+            char text[8] = {};
+            ::SendMessage(list, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+            shown.push_back(text);
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"01", "02", "03", "04", "05", "06", "07", "08", "09", "0A",
+                                                   "0B", "0C"}));
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "07");
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    EXPECT_EQ(Cell(cell), "i07-");
+    char zc[4] = {'Z', '0', '3', '-'};
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        d.Focus(COperandChooserDlg::kNumber);
+        d.Press('9'); // beyond Z01-Z04
+        EXPECT_EQ(::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETCURSEL, 0, 0), CB_ERR);
+        d.Press(VK_RETURN); // closes the list and is the dialog's OK
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, zc, z, note), IDOK);
+    EXPECT_EQ(Cell(zc), "Z03-");
 }
 
 // A '0' typed with the list closed opens no list but is the first of two keys: the user who then opens the
