@@ -7,43 +7,9 @@ namespace lad {
 
 namespace {
 
-struct SourceRange {
-    int nMax;
-    int nMaxBasic;
-};
-constexpr SourceRange kSourceRanges[kAnalogSourceCount] = {
-    {0, 0},       // constant
-    {8, 8},       // V
-    {8, 8},       // A
-    {0x1F, 0x0F}, // T
-    {0x1F, 0x0F}, // C
-    {4, 4},       // AT
-    {4, 4},       // AQ
-    {0xF0, 0xF0}, // DR
-    {0x1F, 0x0F}, // AS
-    {0x1F, 0x0F}, // MD
-    {0x0F, 0x0F}, // PI
-    {0x0F, 0x0F}, // MX
-    {0x0F, 0x0F}, // AR
-};
-
 bool IsReference(int nSource) { return nSource > kSrcConst && nSource < kAnalogSourceCount; }
 
 } // namespace
-
-int SourceNumberMax(int nSource, bool bBasicModel) {
-    if (!IsReference(nSource))
-        return 0;
-    return bBasicModel ? kSourceRanges[nSource].nMaxBasic : kSourceRanges[nSource].nMax;
-}
-
-bool SourceNumberInRange(int nSource, int nNumber, bool bBasicModel) {
-    if (nSource == kSrcConst)
-        return true;
-    if (!IsReference(nSource))
-        return false;
-    return nNumber >= 1 && nNumber <= SourceNumberMax(nSource, bBasicModel);
-}
 
 BYTE ToBcd(int nTwoDigits) {
     const int v = std::abs(nTwoDigits) % 100;
@@ -61,13 +27,6 @@ void WriteBcd4(int nValue, BYTE& hi, BYTE& lo) {
     const int v = std::abs(nValue) % 10000;
     hi = ToBcd(v / 100);
     lo = ToBcd(v % 100);
-}
-
-int ReadBcd4(BYTE hi, BYTE lo) {
-    const int h = FromBcd(hi), l = FromBcd(lo);
-    if (h < 0 || l < 0)
-        return -1;
-    return h * 100 + l;
 }
 
 ImageOperand ReadImageOperand(BYTE code, BYTE ext, BYTE number) {

@@ -1,7 +1,7 @@
 // The byte forms of the block-table entries, window-free: packed BCD, the image operand of the timer,
 // counter, comparator and PWM entries, the comparator's kind-byte operand, the kind-nibble operand of the
-// AS, MD, PI, MX, AR and DR entries, the MU address and device number, and the number range of each analog
-// source kind. The pages read and write entries only through these.
+// AS, MD, PI, MX, AR and DR entries, and the MU address and device number. The pages read and write entries
+// only through these; a typed number is checked by the operand edit rule (common/dialogs/OperandEdit.h).
 #pragma once
 
 #include "platform/core/WinTypes.h"
@@ -16,12 +16,6 @@ inline constexpr int kAnalogSourceCount = 13;
 // A byte form naming no source.
 inline constexpr int kSrcUnknown = -1;
 
-// The largest operand number of a source kind (0 for the constant and unknown kinds): V, A 8; T, C, AS, MD
-// 0x1F (0x0F on a basic model); AT, AQ 4; DR 0xF0; PI, MX, AR 0x0F.
-int SourceNumberMax(int nSource, bool bBasicModel);
-// Whether a number lies in its kind's range (1 to SourceNumberMax; the constant kind takes any).
-bool SourceNumberInRange(int nSource, int nNumber, bool bBasicModel);
-
 // ---- packed BCD
 
 // Two decimal digits (0-99, taken modulo 100) as one packed BCD byte.
@@ -30,8 +24,6 @@ BYTE ToBcd(int nTwoDigits);
 int FromBcd(BYTE b);
 // Four digits (0-9999) as two packed BCD bytes, high pair first.
 void WriteBcd4(int nValue, BYTE& hi, BYTE& lo);
-// The four-digit value of two packed BCD bytes; -1 when a nibble is above 9.
-int ReadBcd4(BYTE hi, BYTE lo);
 
 // ---- image operand (code, extension, number byte)
 

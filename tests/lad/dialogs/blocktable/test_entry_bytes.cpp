@@ -24,8 +24,6 @@ TEST(EntryBytes, PackedBcd) {
     WriteBcd4(9950, hi, lo); // G 99.50
     EXPECT_EQ(hi, 0x99);
     EXPECT_EQ(lo, 0x50);
-    EXPECT_EQ(ReadBcd4(0x12, 0x34), 1234);
-    EXPECT_EQ(ReadBcd4(0x1F, 0x34), -1);
 }
 
 TEST(EntryBytes, ImageOperandCodes) {
@@ -144,28 +142,6 @@ TEST(EntryBytes, MuAddressAndDevice) {
     EXPECT_EQ(d[0], 0x01);
     EXPECT_EQ(d[1], 0x27);
     EXPECT_EQ(ReadMuDevice(d), 127);
-}
-
-TEST(EntryBytes, SourceNumberRanges) {
-    const struct {
-        int source;
-        int max, maxBasic;
-    } rows[] = {
-        {kSrcConst, 0, 0}, {kSrcV, 8, 8},       {kSrcA, 8, 8},        {kSrcT, 0x1F, 0x0F}, {kSrcC, 0x1F, 0x0F},
-        {kSrcAT, 4, 4},    {kSrcAQ, 4, 4},     {kSrcDR, 0xF0, 0xF0}, {kSrcAS, 0x1F, 0x0F}, {kSrcMD, 0x1F, 0x0F},
-        {kSrcPI, 15, 15},  {kSrcMX, 15, 15},   {kSrcAR, 15, 15},     {kSrcUnknown, 0, 0}, {13, 0, 0},
-    };
-    for (const auto& r : rows) {
-        EXPECT_EQ(SourceNumberMax(r.source, false), r.max) << r.source;
-        EXPECT_EQ(SourceNumberMax(r.source, true), r.maxBasic) << r.source;
-        if (r.max > 0) {
-            EXPECT_TRUE(SourceNumberInRange(r.source, r.max, false));
-            EXPECT_FALSE(SourceNumberInRange(r.source, r.max + 1, false));
-            EXPECT_FALSE(SourceNumberInRange(r.source, 0, false));
-        }
-    }
-    EXPECT_TRUE(SourceNumberInRange(kSrcConst, 12345, true));
-    EXPECT_FALSE(SourceNumberInRange(kSrcUnknown, 1, false));
 }
 
 } // namespace
