@@ -51,18 +51,29 @@ struct Checker {
         return true;
     }
 
-    // Tests 1-5 for one operand (a contact's or the coil's letter and number).
-    bool OperandTests(char letter, int number) {
-        if (Named(letter, 'T') && number > 15)
-            return Fail(kStrOldGridLimit, " > 0F", kStrOldLimitTimers);
-        if (Named(letter, 'C') && number > 15)
-            return Fail(kStrOldGridLimit, " > 0F", kStrOldLimitCounters);
-        if (Named(letter, 'G') && number > 15)
-            return Fail(kStrOldGridLimit, "G > 0F");
-        if (Named(letter, 'M') && number > 15)
-            return Fail(kStrOldGridLimit, "M > 0F");
-        if (Named(letter, 'N'))
-            return Fail(kStrOldGridLimit, "N");
+    // Tests 1-5, each over the row's operands (the contacts', then the coil's letter and number) before the
+    // next: a row that breaks two limits reports the first test's.
+    bool OperandTests(const char* r, const char* coil) {
+        struct Limit {
+            char letter;
+            bool bAnyNumber; // N: the letter alone
+            const char* what;
+            UINT nWhatId;
+        };
+        static const Limit kLimits[] = {{'T', false, " > 0F", kStrOldLimitTimers},
+                                        {'C', false, " > 0F", kStrOldLimitCounters},
+                                        {'G', false, "G > 0F", 0},
+                                        {'M', false, "M > 0F", 0},
+                                        {'N', true, "N", 0}};
+        for (const Limit& limit : kLimits) {
+            for (int c = 0; c <= 3; ++c) {
+                const char letter = c < 3 ? r[4 * c] : coil[1];
+                const int number =
+                    c < 3 ? HexNumber(r[4 * c + 1], r[4 * c + 2]) : HexNumber(coil[2], coil[3]);
+                if (Named(letter, limit.letter) && (limit.bAnyNumber || number > 15))
+                    return Fail(kStrOldGridLimit, limit.what, limit.nWhatId);
+            }
+        }
         return false;
     }
 
@@ -101,12 +112,9 @@ struct Checker {
     bool RowTests(int row) {
         const char* r = p.m_cells + row * kRowBytes;
         const char* coil = r + 12;
-        for (int c = 0; c < 3; ++c)
-            if (OperandTests(r[4 * c], HexNumber(r[4 * c + 1], r[4 * c + 2])))
-                return true;
-        const int coilNumber = HexNumber(coil[2], coil[3]);
-        if (OperandTests(coil[1], coilNumber))
+        if (OperandTests(r, coil))
             return true;
+        const int coilNumber = HexNumber(coil[2], coil[3]);
         // The older image carries a clock switch, HMI page or PWM contact with one digit too.
         for (int c = 0; c < 3; ++c)
             if (BlockNumberTests(r[4 * c], HexNumber(r[4 * c + 1], r[4 * c + 2])) ||

@@ -479,9 +479,10 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 } else {
                     const BYTE code[3] = {e[8], e[9], p.m_tblC[std::min(349 + n, kSmallTableBytes - 1)]};
                     gate = OperandName(code, 4, kFormParamRef);
-                    if (gate.GetLength() == 4 && gate[0] <= '9' && gate[0] != ' ')
-                        gate.Insert(2, '.');
                 }
+                // Seconds with two decimals, running or not.
+                if (gate.GetLength() == 4 && gate[0] <= '9' && gate[0] != ' ')
+                    gate.Insert(2, '.');
                 d.Text(457, 35, gate);
                 d.Text(457, 61, bRunning ? Fmt("%.6d", r.nLow) : Op(e, 4, 5, 7, 6, kFormParamRef));
                 d.Text(480, 22, bRunning && RunRecord(run.m_simC, n) ? "ON" : "OFF", true);

@@ -314,6 +314,9 @@ void CLadPanel::OnPanelRightButton() {
                                                   (m_nPanelMenu == 3 && m_nPanelEditMode == 3)));
     if (!bAllowed)
         return;
+    // A cell being keyed on the program page ends as Back ends it before key-hold turns.
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 1)
+        OnPanelBackKey();
     m_bKeyHold = !m_bKeyHold;
     m_host.SetPanelCursor(m_bKeyHold ? kCursorKeyHold : kCursorKey);
     m_host.RepaintView();
@@ -983,14 +986,23 @@ void CLadPanel::StepKey(int d) {
             BuildLcdScreen();
         } else if ((m_bKeyHold || !bKeysAsInputs) && (m_nHmiCount > 0 || m_bHmiShown) && !m_bHmiEditing &&
                    !m_bPasswordPrompt) {
-            // The HMI pages one by one (Up back, Down forward); past their ends the display level's other
-            // screens (32-45), then round again.
-            if (bUp) {
-                m_nCurHmiPage = std::max(m_nCurHmiPage - 1, 0);
-                StepHmiPage(m_nCurHmiPage, 0);
+            const bool bLive = run.bSimulation || run.bMonitor;
+            if (m_nHmiCount == 0) {
+                // The pages shown by holding Select, one by one (Up back, Down forward) from page 1; while
+                // the program runs Down stops at the last page there is, 31.
+                m_nCurHmiPage = bUp ? std::max(m_nCurHmiPage - 1, 1)
+                                    : (bLive ? std::min(m_nCurHmiPage + 1, 31) : m_nCurHmiPage + 1);
+                StepHmiPage(m_nCurHmiPage, bUp ? 0 : 1);
             } else {
-                m_nCurHmiPage = m_nCurHmiPage >= 45 ? 1 : m_nCurHmiPage + 1;
-                StepHmiPage(m_nCurHmiPage, 1);
+                // The active pages one by one; past their ends the display level's other screens (32-45),
+                // then round again.
+                if (bUp) {
+                    m_nCurHmiPage = m_nCurHmiPage - 1 < 1 ? 45 : m_nCurHmiPage - 1;
+                    StepHmiPage(m_nCurHmiPage, 0);
+                } else {
+                    m_nCurHmiPage = m_nCurHmiPage >= 45 ? 1 : m_nCurHmiPage + 1;
+                    StepHmiPage(m_nCurHmiPage, 1);
+                }
             }
         }
         if (m_bPasswordPrompt) {

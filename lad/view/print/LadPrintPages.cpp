@@ -348,11 +348,13 @@ void CLadPrintJob::PrintParamPage(CDC* pDC, const LadPageGeometry& g0, int nPara
     for (float x : {15.0f, 36.0f, 50.0f, 115.0f, 195.0f})
         Line(pDC, thin, g.Body(x, 20), g.Body(x, 260));
     Text(pDC, &m_pTools->heading, g.Body(15, 14), LoadText(IDS_PRINT_PARAM_LIST));
-    // Each heading over the column it names: the element (its kind's title and its number), the mode, the
-    // parameters. The listing's lines hold no comment, so no column is headed so.
-    Text(pDC, text, g.Body(17, 21), LoadText(IDS_PRINT_ELEMENT));
-    Text(pDC, text, g.Body(52, 21), LoadText(IDS_PRINT_MODE));
-    Text(pDC, text, g.Body(120, 21), LoadText(IDS_PRINT_PARAMETERS));
+    // A heading over each of the four columns: the element's kind, its number, the mode, the parameters.
+    static constexpr struct {
+        float x;
+        UINT nId;
+    } kHeadings[] = {{17, 61555}, {38, 61557}, {79, 61558}, {138, 61559}};
+    for (const auto& heading : kHeadings)
+        Text(pDC, text, g.Body(heading.x, 21), LoadText(heading.nId));
     if (nParamPage == 1) {
         Line(pDC, thin, g.Body(15, 31), g.Body(195, 31));
         const std::time_t now = m_host.PrintTime();

@@ -142,6 +142,9 @@ void CElemListDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CElemListDlg::OnInitDialog() {
+    // The list paints its comment column itself, as white cells in its own font, and gives the comment editor
+    // that font.
+    m_list.m_nPaintMode = 2;
     return CDialog::OnInitDialog();
 }
 

@@ -202,6 +202,67 @@ TEST_P(LadPrintResolutionTest, PrintedTextSizesAndWords) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, LadPrintResolutionTest, ::testing::Values(300, 600));
 
+// The parameter page printed to PDF: four column headings at 17, 38, 79 and 138 mm, each within its column
+// (the rules at 15, 36, 50, 115 and 195 mm); every text of the listing stays inside its column, and a
+// comparator's mode reads whole.
+TEST_F(LadPrintViewTest, TheParameterPageKeepsEachTextInItsColumn) {
+    if (platform::PopplerTool("pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    FillProgram(false);
+    CLadProgram& p = pView->m_program;
+    std::memcpy(p.m_cells + 48, "X04\0   \0   \0 G01", 16); // a comparator in mode 1
+    std::memcpy(p.m_cells + 64, "X05\0   \0   \0 C01", 16); // a counter in mode 1
+    p.m_tblG[2] = 0x10;
+    p.m_tblC[2] = 0x10;
+    CString mode;
+    ASSERT_TRUE(mode.LoadString(61494));
+    const std::string pdf = env.Folder() + "/listing.pdf";
+    auto doc = Print(pdf);
+    ASSERT_NE(doc, nullptr);
+    doc->PageSurface(2).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-listing-columns.png");
+    const std::vector<platform::PdfWord> words = platform::PdfPageWords(pdf, 3);
+    ASSERT_FALSE(words.empty());
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    auto probe = platform::RecordingDC::Printer(settings);
+    const LadPageGeometry g = LadPageGeometryFor(probe.get(), probe->GetDeviceCaps(VERTRES), true);
+    const double dpi = settings.dpi;
+    auto mm = [&](double points) { return points * 25.4 / 72; };
+    // A page x in mm from the page's left edge for a body x in mm.
+    auto bodyX = [&](float x) { return g.Body(x, 0).x * 25.4 / dpi; };
+    struct Heading {
+        const char* word;
+        float x, right; // its place and its column's right rule
+    };
+    for (const Heading& h : {Heading{"Element", 17, 36}, Heading{"No.", 38, 50}, Heading{"Mode", 79, 115},
+                             Heading{"Parameters", 138, 195}}) {
+        SCOPED_TRACE(h.word);
+        const platform::PdfWord* found = nullptr;
+        for (const platform::PdfWord& w : words)
+            if (w.text == h.word && !found)
+                found = &w;
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(mm(found->xMin), bodyX(h.x), 0.8);
+        EXPECT_LT(mm(found->xMax), bodyX(h.right));
+    }
+    // Every word inside the frame (y 20 to 260 mm, 3 mm higher on these pages) stays left of the rule that
+    // closes its column.
+    auto bodyY = [&](float y) { return ((float)g.S - 3 * g.H + y * g.V) * 25.4 / dpi; };
+    const float rules[] = {15, 36, 50, 115, 195};
+    for (const platform::PdfWord& w : words) {
+        if (mm(w.yMin) < bodyY(20) || mm(w.yMax) > bodyY(260))
+            continue;
+        double right = 0;
+        for (float r : rules)
+            if (bodyX(r) > mm(w.xMin) + 0.1) {
+                right = bodyX(r);
+                break;
+            }
+        EXPECT_LT(mm(w.xMax), right - 0.3) << w.text;
+    }
+    const std::string text = platform::PdfPageText(pdf, 3);
+    EXPECT_NE(text.find(std::string("1:") + static_cast<const char*>(mode)), std::string::npos) << text;
+}
+
 // File > Print on a saved project: the print dialog's file is the project's own name with ".pdf" beside the
 // project, not a name every user shares in the temporary folder.
 TEST_F(LadPrintViewTest, ThePrintDialogOffersThePdfBesideTheProject) {

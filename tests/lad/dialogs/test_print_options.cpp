@@ -58,12 +58,13 @@ TEST_F(PrintOptionsTest, OptionsChosenChangeThePrintoutAndTheRangeIsOfferedAgain
         for (int id : CPrintRangeDlg::kOptionChecks)
             EXPECT_EQ(d.Checked(id), BST_CHECKED) << id;
         EXPECT_EQ(d.Checked(CPrintRangeDlg::kOption6), BST_CHECKED);
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d.Window(), CPrintRangeDlg::kOption6)))
+            << "the sixth option, which nothing printed depends on, is not offered";
         EXPECT_STREQ(d.Text(CPrintRangeDlg::kPaperCombo), "Letter");
         d.Type(CPrintRangeDlg::kFirstEdit, "3");
         d.Type(CPrintRangeDlg::kLastEdit, "5");
         d.Click(1188);
         d.Click(1189);
-        d.Click(CPrintRangeDlg::kOption6);
         d.SelectComboIndex(CPrintRangeDlg::kPaperCombo, 1);
         platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-print-options.png");
         d.Ok();
@@ -77,7 +78,7 @@ TEST_F(PrintOptionsTest, OptionsChosenChangeThePrintoutAndTheRangeIsOfferedAgain
     EXPECT_EQ(job.m_bPrintComments, 1);
     EXPECT_EQ(job.m_bPrintParams, 0);
     EXPECT_EQ(job.m_bPrintHmi, 0);
-    EXPECT_EQ(job.m_bPrintOption6, 0);
+    EXPECT_EQ(job.m_bPrintOption6, 1) << "kept";
     EXPECT_EQ(job.m_nPaperSize, kPaperA4);
     EXPECT_EQ(job.m_bPrintOptsSet, 1);
     // One ladder page of lines 3 to 5, on A4: neither the parameter list nor the screens.

@@ -112,7 +112,7 @@ TEST_F(ComparatorPageTest, ShowsConstantsAndSources) {
             EXPECT_EQ(d.Text(CString(r.refKind) == "N" ? 1009 : 1004), r.refText) << r.name;
             EXPECT_EQ(ComboText(d, 1025), r.axKind) << r.name;
             EXPECT_EQ(d.Text(CString(r.axKind) == "N" ? 1003 : 1010), r.axText) << r.name;
-            EXPECT_EQ(d.Text(1020), "(Ay-Reference value)<=Ax<=(Ay+Reference value)") << r.name;
+            EXPECT_EQ(d.Text(1020), "|Ax-Ay|<=Reference value") << r.name;
             d.Cancel();
         });
         EXPECT_EQ(Bytes1To8(2), r.bytes) << "Cancel writes nothing: " << r.name;

@@ -216,7 +216,7 @@ TEST_F(BlockPanels, CounterModes) {
     run->m_runC[0].nGateElapsed = 75;
     monitor = 1;
     auto live = PaintLine0();
-    ExpectTexts(*live, {{457, 35, "0075"}, {480, 22, "ON", true}});
+    ExpectTexts(*live, {{457, 35, "00.75"}, {480, 22, "ON", true}});
 }
 
 TEST_F(BlockPanels, ComparatorVolts) {

@@ -93,34 +93,32 @@ TEST_F(ListingPages, GroupSplitOverPagesRepeatsItsTitleAndClosesOnItsLastPage) {
     EXPECT_TRUE(HasSeg(Segments(*page2), {m.X(15), Yp(m, 41), m.X(195), Yp(m, 41), 5}));
 }
 
-// Each column heading stands over the column whose contents it names, between the column's rules at x 15,
-// 36, 50, 115 and 195 mm: "Element" over the kind's title and the number, "Mode" over the mode (the second
-// field, at 52), "Parameters" over the values (the rest, at 120). The listing holds no comments: no column is
-// headed "Comment".
-TEST_F(ListingPages, EachHeadingStandsOverTheColumnItNames) {
+// Four column headings on row y 21, at 17, 38, 79 and 138 mm, each inside the column whose contents it names
+// (the rules at x 15, 36, 50, 115 and 195 mm): the kind's title, the number, the mode, the parameters.
+TEST_F(ListingPages, FourHeadingsEachOverItsColumn) {
     job.m_paramList.lists[kT].push_back("T01;1:On delay;03.0 sec");
     auto dc = DrawOne(job, 1, 1, 1);
     const MmGrid m = GridOf(*dc, true);
     const auto texts = Texts(*dc);
     struct Column {
         const char* heading;
+        float x; // the heading's place
         const char* content;
         float from, to; // the column's rules
     };
-    for (const Column& c : {Column{"Element", "Timers", 15, 50}, Column{"Mode", "1:On delay", 50, 115},
-                            Column{"Parameters", "03.0 sec", 115, 195}}) {
+    for (const Column& c :
+         {Column{"Element", 17, "Timers", 15, 36}, Column{"No.", 38, "T01", 36, 50},
+          Column{"Mode", 79, "1:On delay", 50, 115}, Column{"Parameters", 138, "03.0 sec", 115, 195}}) {
         SCOPED_TRACE(c.heading);
         const Txt* heading = FindText(texts, c.heading);
         const Txt* content = FindText(texts, c.content);
         ASSERT_NE(heading, nullptr);
         ASSERT_NE(content, nullptr);
-        EXPECT_GT(heading->x, m.X(c.from));
-        EXPECT_LT(heading->x, m.X(c.to));
+        EXPECT_EQ(heading->x, m.X(c.x));
+        EXPECT_EQ(heading->y, Yp(m, 21));
         EXPECT_GT(content->x, m.X(c.from));
         EXPECT_LT(content->x, m.X(c.to));
-        EXPECT_EQ(heading->y, Yp(m, 21));
     }
-    EXPECT_EQ(FindText(texts, "Comment"), nullptr);
 }
 
 TEST_F(ListingPages, PrintOrderFieldsAndCuts) {
@@ -134,7 +132,7 @@ TEST_F(ListingPages, PrintOrderFieldsAndCuts) {
     // Comparators before clock switches: C on row 1, G on row 2, R on row 3, DR on row 4.
     EXPECT_EQ(FindText(texts, "G01")->y, Yp(m, 37));
     EXPECT_EQ(FindText(texts, "R01")->y, Yp(m, 42));
-    EXPECT_EQ(FindText(texts, "Comparators")->y, Yp(m, 37));
+    EXPECT_EQ(FindText(texts, "Compare")->y, Yp(m, 37));
     const Txt* cut = FindText(texts, "012345678901234567890123456789");
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->x, m.X(52));

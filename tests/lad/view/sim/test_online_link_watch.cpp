@@ -384,6 +384,27 @@ TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeNeverShrinksTheProject) {
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+// A project of six-cell lines does not fit a basic model (its grid holds four-cell lines only): linked to a
+// relay of firmware 3.0 it stays as it is, full and unmarked, its six-cell line whole.
+TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeKeepsAProjectOfSixCellLines) {
+    relay.SetFirmware("3.0");
+    Command(ID_OPTIONS_6_CELL_LINES);
+    CLadProgram& p = view->m_program;
+    ASSERT_EQ(p.m_bWideLines, 1);
+    ASSERT_EQ(p.CellsPerLine(), 6);
+    Line(1, {"I02", "I03", "I04", "I05", "I06"}, "Q02");
+    view->m_editor.RefreshUsageStrings();
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    const std::string before(p.m_cells, sizeof p.m_cells);
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    EXPECT_EQ(p.m_bBasicModel, 0);
+    EXPECT_EQ(p.m_bWideLines, 1);
+    EXPECT_EQ(p.CellsPerLine(), 6);
+    EXPECT_TRUE(std::string(p.m_cells, sizeof p.m_cells) == before) << "every cell as it was";
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(1, 4), 3), "I06");
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "the project did not change";
+}
+
 // A project opened from its file, linked to the running relay (No to the read), monitored and the monitor
 // ended: the relay's display settings are the project's as the file keeps them (its language 0 is the file's
 // 1), so the project stays unmarked; saved and opened again, the same after the next Monitor.

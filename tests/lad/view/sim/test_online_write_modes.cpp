@@ -110,5 +110,42 @@ TEST_F(LadWriteModesTest, ModesTheFirmwareCannotRunStopTheWriteBeforeAnythingIsS
     }
 }
 
+// A relay of firmware 2.5 takes the older image: the Write tests its limits one by one over each line (timers
+// above 15, counters, comparators, markers, N markers), each test over all of a line's operands before the
+// next, and reports the first that fails; nothing is sent.
+TEST_F(LadWriteModesTest, TheOlderImagesLimitsAreTestedTestByTestOverEachLine) {
+    relay.SetFirmware("2.5");
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    struct Case {
+        const char* contacts[3];
+        const char* coil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"M10", "---", "---"}, "T10", "Not supported by this Zeph: Timers > 0F"},
+        {{"C10", "T10", "---"}, "Q02", "Not supported by this Zeph: Timers > 0F"},
+        {{"N01", "G10", "---"}, "C10", "Not supported by this Zeph: Counters > 0F"},
+        {{"N01", "M10", "G10"}, "Q02", "Not supported by this Zeph: G > 0F"},
+        {{"N01", "---", "---"}, "M10", "Not supported by this Zeph: M > 0F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        view->m_program.BlankGrid();
+        view->m_program.InitBlockTables();
+        Line(0, {"I01", "-", "-"}, "Q01");
+        Line(1, {c.contacts[0], c.contacts[1], c.contacts[2]}, c.coil);
+        view->m_editor.RefreshUsageStrings();
+        relay.ClearLog();
+        env.Respond().ExpectMessageBox(c.message, IDOK);
+        Command(ID_ONLINE_WRITE);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(view->m_session.m_bWriting, 0);
+        EXPECT_TRUE(Requests().empty()) << ::testing::PrintToString(Requests());
+    }
+}
+
 } // namespace
 } // namespace lad::test

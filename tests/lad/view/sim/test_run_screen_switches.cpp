@@ -52,6 +52,18 @@ protected:
         platform::test::RightClick(view->GetSafeHwnd(), POINT{pt.x, pt.y});
         env.Pump();
     }
+    // Select held on the panel until the HMI pages show, then released.
+    void HoldSelect() {
+        const CPoint pt = P().KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+        platform::test::Press(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+        for (int ms = 0; ms < 5000 && !P().m_bHmiShown; ms += 50) {
+            Advance(50);
+            env.Pump();
+        }
+        platform::test::Release(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+        env.Pump();
+        ASSERT_EQ(P().m_bHmiShown, 1) << "Select held shows the pages";
+    }
     std::string Cells(int line, int cell) {
         const CLadProgram& p = view->m_program;
         return std::string(p.m_cells + p.CellOffset(line, cell), 4);
@@ -106,14 +118,7 @@ TEST_F(LadRunScreenTest, TheSimulationsStopEndsAnHmiPageShownByHand) {
     std::memcpy(p.m_hmiPages[1], "PUMP ROOM", 9);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    const CPoint pt = P().KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
-    platform::test::Press(view->GetSafeHwnd(), POINT{pt.x, pt.y});
-    for (int ms = 0; ms < 5000 && !P().m_bHmiShown; ms += 50) {
-        Advance(50);
-        env.Pump();
-    }
-    platform::test::Release(view->GetSafeHwnd(), POINT{pt.x, pt.y});
-    ASSERT_EQ(P().m_bHmiShown, 1) << "Select held shows the pages";
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
     ASSERT_EQ(P().WindowText()[0].substr(0, 9), "PUMP ROOM");
 
     Command(ID_SIM_SIMULATION);
@@ -124,6 +129,83 @@ TEST_F(LadRunScreenTest, TheSimulationsStopEndsAnHmiPageShownByHand) {
     Numpad(1);
     EXPECT_EQ(P().m_nPanelLevel, 2) << "Back from the display page: the main menu";
     EXPECT_EQ(P().m_nPanelMenu, 0);
+}
+
+// Simulating, the HMI pages shown by holding Select, no field selected: Down steps page by page and stops at
+// the last page there is (31); the LCD and the page the keys act on stay together, so Select then selects the
+// field of page 31.
+TEST_F(LadRunScreenTest, DownStopsAtTheLastHmiPageShownByHand) {
+    CLadProgram& p = view->m_program;
+    for (int k : {30, 31}) {
+        p.m_tblH[1 + 10 * (k - 1) + 1] = 0x10; // display mode 1
+        std::memset(p.m_hmiPages[k], ' ', 64);
+        std::memcpy(p.m_hmiPages[k], k == 30 ? "PAGE THIRTY" : "PAGE THIRTYONE", k == 30 ? 11 : 14);
+    }
+    std::memcpy(p.m_hmiPages[31] + 16, "\xF0T01 1", 6); // timer 1's preset on the second row
+    p.m_tblT[1 + 1] = 0x11;                                 // timer 1: mode 1, time base 1
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
+    ASSERT_EQ(P().WindowText()[0].substr(0, 11), "PAGE THIRTY") << "the first page set up";
+    Numpad(2);
+    ASSERT_EQ(P().WindowText()[0].substr(0, 14), "PAGE THIRTYONE");
+    for (int i = 0; i < 2; ++i) {
+        Numpad(2);
+        EXPECT_EQ(P().m_nCurHmiPage, 31) << "Down " << i + 2;
+        EXPECT_EQ(P().WindowText()[0].substr(0, 14), "PAGE THIRTYONE") << "Down " << i + 2;
+    }
+    Numpad(9);
+    EXPECT_EQ(P().m_bHmiEditing, 1) << "Select selects page 31's field";
+    EXPECT_EQ(P().m_nLcdCursor / 16, 1) << "on its second row";
+    Command(ID_SIM_SIMULATION);
+}
+
+// On an HMI page shown by holding Select, a timer's preset of time base 2 (ddd.d) edited through the keys:
+// Down on its tenths, a digit that stands alone between the point and the unit, lowers it (012.3 to 012.2),
+// and OK stores the packed digits.
+TEST_F(LadRunScreenTest, DownOnATimeBaseTwoPresetsTenthsLowersIt) {
+    CLadProgram& p = view->m_program;
+    BYTE* t3 = p.m_tblT + 1 + 10 * 2;
+    t3[1] = 0x12, t3[2] = 0x01, t3[3] = 0x23; // mode 1, time base 2, 012.3 s
+    p.m_tblH[1 + 1] = 0x10;
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    std::memcpy(p.m_hmiPages[1], "\xF0T03 1", 6);
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
+    Numpad(9); // the field
+    Numpad(9); // its value
+    ASSERT_EQ(P().m_bHmiValueEdit, 1);
+    for (int i = 0; i < 3; ++i)
+        Numpad(6);
+    ASSERT_EQ(P().m_nLcdCursor, 9) << "the tenths";
+    Numpad(2);
+    Numpad(3);
+    EXPECT_EQ(t3[2], 0x01);
+    EXPECT_EQ(t3[3], 0x22);
+    EXPECT_EQ(t3[1], 0x12) << "mode and time base kept";
+}
+
+// On the program page with a cell being keyed, the right button leaves the edit as Back leaves it (what was
+// keyed dropped) and then turns key-hold on; a second click turns it off and the page stays as it is.
+TEST_F(LadRunScreenTest, TheRightButtonLeavesAKeyedCellThenTurnsKeyHold) {
+    ProgramPage();
+    Numpad(2); // line 1, empty
+    Numpad(9); // Select: the cell keyed, I01 offered
+    ASSERT_EQ(P().m_nPanelEditMode, 1);
+    ASSERT_EQ(P().m_nLcdCursor, 16);
+    KeyHold();
+    EXPECT_EQ(P().m_bKeyHold, 1);
+    EXPECT_EQ(P().m_nPanelMenu, 1);
+    EXPECT_EQ(P().m_nPanelEditMode, 0) << "the edit left as by Back";
+    EXPECT_EQ(P().m_nLcdCursor, 16) << "the cursor where the edit was";
+    EXPECT_EQ(P().WindowText()[1].find("I01"), std::string::npos) << "the keyed I01 dropped from the LCD";
+    Advance(1000); // no double click
+    env.Pump();
+    KeyHold();
+    EXPECT_EQ(P().m_bKeyHold, 0);
+    EXPECT_EQ(P().m_nPanelEditMode, 0);
+    EXPECT_EQ(P().m_nPanelMenu, 1);
+    EXPECT_EQ(Cells(1, 0).find("I01"), std::string::npos) << "no cell written";
+    EXPECT_FALSE(Modified());
 }
 
 // A cell being keyed on the program page, or the delete-line question, ends as Back ends it when the

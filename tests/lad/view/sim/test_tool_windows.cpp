@@ -685,6 +685,53 @@ TEST_F(LadToolWindowTest, UndoLeavesACommentStoredFromTheElementList) {
     EXPECT_STREQ(x03().GetString(), "pump") << "saved with the project";
 }
 
+// The element list paints its comment column itself: each comment cell a white cell with its text in the
+// list's own font (15 pixels high, 10 wide), and the comment editor opened on a cell takes that font too.
+TEST_F(LadToolWindowTest, ElementListPaintsItsCommentsInItsOwnFont) {
+    Line(0, {"X03", "-", "-"}, "Q01");
+    view->m_program.m_notes.SetNote("X03", "pump1234");
+    Command(ID_VIEW_ELEMENT_LIST);
+    CElemListDlg& list = view->m_elemListDlg;
+    ASSERT_TRUE(Visible(list));
+    ChooseKind(1);
+    ASSERT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump1234");
+
+    // The text's width on the screen is that of the list's font (cut to 10 pixels a character), not of the
+    // list's ordinary one.
+    CClientDC dc(&list.m_list);
+    CFont* pOld = dc.SelectObject(&list.m_list.m_font);
+    const int wide = std::min((int)dc.GetTextExtent("pump1234").cx, 80);
+    dc.SelectObject(list.m_list.GetFont());
+    const int plain = dc.GetTextExtent("pump1234").cx;
+    dc.SelectObject(pOld);
+    ASSERT_GT(wide, plain + 10) << "the two fonts tell apart";
+    list.m_list.RedrawWindow();
+    env.Pump();
+    const platform::Surface shot = platform::test::Snapshot(list.m_list.GetSafeHwnd());
+    CRect rc;
+    ASSERT_TRUE(list.m_list.GetSubItemRect(2, 2, LVIR_BOUNDS, rc));
+    int left = rc.right, right = rc.left - 1;
+    for (int y = rc.top + 2; y < rc.bottom - 2; ++y)
+        for (int x = rc.left + 3; x < rc.right - 3; ++x)
+            if ((shot.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right) << "the comment is drawn";
+    EXPECT_NEAR(right - left + 1, wide, 4) << "the ordinary font: " << plain;
+    platform::test::SaveSnapshot(list.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-element-list-comments.png");
+
+    // The comment editor opened on a cell takes the list's font.
+    ASSERT_TRUE(list.m_list.GetSubItemRect(4, 2, LVIR_BOUNDS, rc));
+    platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
+    env.Pump();
+    CWnd* pEdit = list.m_list.GetDlgItem(CGridListCtrl::kEditorId);
+    ASSERT_NE(pEdit, nullptr) << "the comment editor";
+    EXPECT_EQ((HFONT)pEdit->SendMessage(WM_GETFONT), (HFONT)list.m_list.m_font.GetSafeHandle());
+    platform::test::PressKey(VK_ESCAPE);
+    env.Pump();
+}
+
 TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
     Line(0, {"I03", "-", "-"}, "Q02");
     Command(ID_VIEW_ELEMENT_LIST);
