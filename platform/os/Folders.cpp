@@ -3,9 +3,11 @@
 #include "platform/os/Folders.h"
 
 #include "platform/core/File.h"
+#include "platform/os/DocumentsFolder.h"
 #include "platform/os/Errors.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +22,7 @@ namespace {
 
 struct FolderOverrides {
     std::mutex mutex;
-    std::string program, temp, config, data, privateTemp;
+    std::string program, temp, config, data, privateTemp, documents;
 };
 
 FolderOverrides& Overrides() {
@@ -267,6 +269,53 @@ CString GetDataHome() {
     return PathFromNative(base);
 }
 
+namespace {
+
+// XDG_DOCUMENTS_DIR as user-dirs.dirs gives it: a line XDG_DOCUMENTS_DIR="$HOME/Documents" (a path of its own
+// or one after "$HOME/"); "" when the file or the line is missing or names no absolute folder.
+std::string DocumentsFromUserDirs(const std::string& home) {
+    std::string config = StripTrailingSlashes(AbsoluteEnv("XDG_CONFIG_HOME"));
+    if (config.empty())
+        config = home + "/.config";
+    std::FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
+    if (!f)
+        return {};
+    std::string found;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string text = line;
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        const size_t at = text.find_first_not_of(" \t");
+        if (at == std::string::npos || text.compare(at, key.size(), key) != 0)
+            continue;
+        std::string value = text.substr(at + key.size());
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' '))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        found = value.empty() || value[0] != '/' ? std::string() : value;
+    }
+    std::fclose(f);
+    return found;
+}
+
+} // namespace
+
+CString GetDocumentsFolder() {
+    std::string forced = ReadOverride(&FolderOverrides::documents);
+    if (!forced.empty())
+        return NormalizePath(StripTrailingSlashes(forced).c_str());
+    const std::string home = StripTrailingSlashes(HomeFolder());
+    for (const std::string& candidate :
+         {StripTrailingSlashes(AbsoluteEnv("XDG_DOCUMENTS_DIR")),
+          StripTrailingSlashes(DocumentsFromUserDirs(home)), home + "/Documents"})
+        if (!candidate.empty() && DirectoryExists(candidate.c_str()))
+            return PathFromNative(candidate);
+    return PathFromNative(home.empty() ? std::string("/") : home);
+}
+
 BOOL CreateFolderTree(LPCTSTR path, unsigned mode) {
     if (!path || !*path) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -309,6 +358,10 @@ void SetPrivateTempFolderOverride(const std::string& folder) {
     WriteOverride(&FolderOverrides::privateTemp, folder);
 }
 
+void SetDocumentsFolderOverride(const std::string& folder) {
+    WriteOverride(&FolderOverrides::documents, folder);
+}
+
 void ResetFolderOverrides() {
     auto& o = Overrides();
     std::lock_guard lock(o.mutex);
@@ -317,6 +370,7 @@ void ResetFolderOverrides() {
     o.config.clear();
     o.data.clear();
     o.privateTemp.clear();
+    o.documents.clear();
 }
 
 } // namespace platform

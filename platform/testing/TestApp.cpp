@@ -3,6 +3,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/gdi/Spooler.h"
+#include "platform/os/DocumentsFolder.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Input.h"
@@ -51,10 +52,12 @@ UiEnvironment::UiEnvironment() {
         platform::SetConfigFolderOverride(m_folder + "/config");
         platform::SetTempFolderOverride(m_folder + "/tmp");
         platform::SetDataHomeOverride(m_folder + "/data");
-        // Relative file names a test types into file dialogs land in the private folder.
+        // Relative file names a test types into file dialogs land in the private folder: it is the current
+        // folder and the user's documents folder, where a file dialog starts with nothing remembered.
         std::error_code ec;
         m_previousFolder = std::filesystem::current_path(ec).string();
         std::filesystem::current_path(m_folder, ec);
+        platform::SetDocumentsFolderOverride(m_folder);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/core/File.h"
+#include "platform/os/DocumentsFolder.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WinApp.h"
@@ -74,6 +75,24 @@ std::string NativeFolder(const CString& path) {
         if (c == '\\')
             c = '/';
     return native;
+}
+
+// Whether a folder holds a file that one of a filter's patterns matches (any file without a filter).
+bool HoldsFilesOfTheTypes(const CString& folder, std::vector<CString> patterns) {
+    if (patterns.empty())
+        patterns.push_back("*.*");
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(NativeFolder(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        const std::string name = it->path().filename().string();
+        for (const CString& p : patterns)
+            for (const std::string& one : SplitPatterns(p))
+                if (MatchesPattern(name, one))
+                    return true;
+    }
+    return false;
 }
 
 // The file dialog's own window: the folder shown, its subfolders (and "[..]") to move through, the files of
@@ -344,9 +363,16 @@ CString CFileDialog::StartFolder() const {
         if (!folder.IsEmpty() && platform::DirectoryExists(folder))
             return folder;
     }
+    // Nothing remembered (a new user's first Save As): as the system's dialog, the current folder when it
+    // holds files of the dialog's types, else the user's documents folder. A program started from a terminal
+    // or by the launcher has the folder it was started from, which is no place for projects.
     char buf[4096];
     const DWORD n = GetCurrentDirectory(sizeof buf, buf);
-    return n > 0 && n < sizeof buf ? CString(buf) : CString();
+    const CString current = n > 0 && n < sizeof buf ? CString(buf) : CString();
+    if (!current.IsEmpty() && HoldsFilesOfTheTypes(current, FilterPatterns()))
+        return current;
+    const CString documents = platform::GetDocumentsFolder();
+    return platform::DirectoryExists(documents) ? documents : current;
 }
 
 CString CFileDialog::CompletePath(const CString& typed) const {

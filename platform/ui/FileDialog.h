@@ -72,7 +72,7 @@ public:
     // The folder the dialog starts in: the initial name's when it names one, else the caller's initial folder
     // (m_ofn.lpstrInitialDir), else the folder of the last file a file dialog of this program answered with (as
     // the system's dialog remembers it), else the folder of the head of the program's recent files, else the
-    // current folder.
+    // current folder when it holds files of the dialog's types, else the user's documents folder.
     CString StartFolder() const;
     // What the user typed made into a path: relative names go to the start folder, the default extension is
     // added when the name has none.

@@ -184,25 +184,30 @@ TEST_F(LauncherTest, OpenStartsInTheFolderOfTheProjectSavedLast) {
     env.Pump();
     unsetenv("QUARN_FAKE_EDITOR_SAVED");
     ASSERT_TRUE(Record("QuarnLAD"));
+    // Each with its own types: File > Open both, FBD first; the picture buttons their own kind.
     struct Case {
         const char* name;
         std::function<void()> open;
+        const char* filter;
     };
     const Case cases[] = {
-        {"File > Open", [&] { Command(ID_FILE_OPEN); }},
-        {"open LAD button", [&] { ClickButton(142); }},
-        {"open FBD button", [&] { ClickButton(143); }},
+        {"File > Open", [&] { Command(ID_FILE_OPEN); },
+         "QUARN FBD Files (*.gfb)|*.gfb|QUARN LAD files (*.cli)|*.cli|"},
+        {"open LAD button", [&] { ClickButton(142); }, "QUARN LAD files (*.cli)|*.cli|"},
+        {"open FBD button", [&] { ClickButton(143); }, "QUARN FBD Files (*.gfb)|*.gfb|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CString start;
+        CString start, filter;
         env.Respond().ExpectFileDialog([&](const platform::FileDialogRequest& request) {
             start = request.startFolder;
+            filter = request.filter;
             return std::optional<CString>(CString());
         });
         c.open();
         env.Pump();
         EXPECT_EQ(start, CString(folder.c_str()));
+        EXPECT_EQ(filter, CString(c.filter));
     }
     // The list holds the project once, under its full path.
     CRecentFileList& list = *app->m_pRecentFileList;

@@ -228,6 +228,8 @@ int CLorvoPCApp::ExitInstance() {
     }
     RemoveProgramSeams();
     g_pDocTemplate = nullptr;
+    // The project folder is this run's: a program started again begins where the file dialog starts by itself.
+    LastProjectFolder().Empty();
     return CWinApp::ExitInstance();
 }
 

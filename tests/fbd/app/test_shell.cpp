@@ -19,6 +19,7 @@
 #include "platform/testing/Input.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FirstRunFolders.h"
 #include "tests/support/FreshGlyphTable.h"
 
 #include <algorithm>
@@ -188,6 +189,26 @@ TEST_F(ShellTest, SaveAsAndReopenKeepTheWholeProject) {
     Command(ID_FILE_OPEN);
     EXPECT_EQ(Docs().size(), 1u);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A new user's first Save As of a new project (no recent project, the program started from a folder that
+// holds no project, as ./start.sh in a terminal or the launcher leaves it) starts in the user's documents
+// folder, and a name typed there without a folder is saved there.
+TEST_F(ShellTest, AFirstSaveAsStartsInTheDocumentsFolderNotWhereTheProgramWasStarted) {
+    const quarn::test::FirstRunFolders folders(env.Folder());
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    CString shown;
+    env.Respond().ExpectFileDialog([&](const platform::FileDialogRequest& r) -> std::optional<CString> {
+        shown = r.startFolder;
+        return CString("pump.gfb");
+    });
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(shown, CString(folders.documents.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(folders.documents / "pump.gfb"));
+    EXPECT_FALSE(std::filesystem::exists(folders.startedIn / "pump.gfb"));
+    EXPECT_EQ(pDoc->GetPathName(), CString((folders.documents / "pump.gfb").c_str()));
 }
 
 TEST_F(ShellTest, SaveOfANamedProjectWritesWithoutADialog) {

@@ -13,6 +13,7 @@
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FirstRunFolders.h"
 #include "tests/support/FreshGlyphTable.h"
 
 #include <gtest/gtest.h>
@@ -941,6 +942,25 @@ TEST_F(LadShellTest, FileDialogsStartInTheFolderLastUsed) {
     Command(ID_FILE_OPEN);
     EXPECT_EQ(shown, CString(plantB.c_str()));
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString((plantB / "two.cli").c_str()));
+}
+
+// A new user's first Save As of a new project (no recent project, the program started from a folder that
+// holds no project, as ./start.sh in a terminal or the launcher leaves it) starts in the user's documents
+// folder, and a name typed there without a folder is saved there.
+TEST_F(LadShellTest, AFirstSaveAsStartsInTheDocumentsFolderNotWhereTheProgramWasStarted) {
+    const quarn::test::FirstRunFolders folders(env.Folder());
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CString shown;
+    env.Respond().ExpectFileDialog([&](const platform::FileDialogRequest& r) -> std::optional<CString> {
+        shown = r.startFolder;
+        return CString("fan.cli");
+    });
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(shown, CString(folders.documents.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(folders.documents / "fan.cli"));
+    EXPECT_FALSE(std::filesystem::exists(folders.startedIn / "fan.cli"));
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString((folders.documents / "fan.cli").c_str()));
 }
 
 // A path that holds no project gets its message; the program stays up with no project and the file is left

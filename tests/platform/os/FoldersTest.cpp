@@ -1,6 +1,8 @@
 // Folders: environment rules, buffer rules, and the private folder's refusals.
 #include "OsTestSupport.h"
 
+#include "platform/os/DocumentsFolder.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -91,6 +93,53 @@ TEST_F(OsTest, ConfigAndDataFoldersFollowXdgThenHome) {
         EXPECT_STREQ(platform::GetConfigFolder(), "/home/someone/.config/quarn");
         EXPECT_STREQ(platform::GetDataHome(), "/home/someone/.local/share");
     }
+}
+
+// The documents folder: XDG_DOCUMENTS_DIR from the environment, else the user-dirs.dirs line (after $HOME),
+// else ~/Documents, else the home folder; a named folder that is not there is passed over.
+TEST_F(OsTest, DocumentsFolderFollowsXdgUserDirsThenHome) {
+    platform::ResetFolderOverrides();
+    const std::string home = (root / "home").string();
+    fs::create_directories(home + "/.config");
+    fs::create_directories(home + "/Dokumente");
+    fs::create_directories(home + "/Papers");
+    const std::string userDirs = home + "/.config/user-dirs.dirs";
+    const std::string papers = home + "/Papers";
+    struct Case {
+        const char* name;
+        const char* envDocuments;
+        const char* userDirsLine; // nullptr: no user-dirs.dirs
+        bool documentsMade;       // ~/Documents exists
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"environment", papers.c_str(), "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", true, home + "/Papers"},
+        {"user-dirs.dirs after $HOME", nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", true,
+         home + "/Dokumente"},
+        {"user-dirs.dirs, a folder not there", nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"", true,
+         home + "/Documents"},
+        {"no user-dirs.dirs", nullptr, nullptr, true, home + "/Documents"},
+        {"nothing: the home folder", nullptr, nullptr, false, home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvScope homeEnv("HOME", home.c_str());
+        EnvScope config("XDG_CONFIG_HOME", nullptr);
+        EnvScope documents("XDG_DOCUMENTS_DIR", c.envDocuments);
+        fs::remove(userDirs);
+        if (c.userDirsLine)
+            std::ofstream(userDirs)
+                << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                << c.userDirsLine << "\n";
+        if (c.documentsMade)
+            fs::create_directories(home + "/Documents");
+        else
+            fs::remove_all(home + "/Documents");
+        EXPECT_STREQ(platform::GetDocumentsFolder(), c.expected.c_str());
+    }
+    platform::SetDocumentsFolderOverride(root.string() + "/elsewhere/");
+    EXPECT_STREQ(platform::GetDocumentsFolder(), (root.string() + "/elsewhere").c_str());
+    platform::ResetFolderOverrides();
 }
 
 TEST_F(OsTest, CurrentDirectoryAcceptsBackslashes) {

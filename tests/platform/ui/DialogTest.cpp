@@ -287,32 +287,50 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredAndRecorded) {
 }
 
 // A box's buttons answer their underlined letter: the letter alone (a button has the focus, and buttons take
-// no characters) and with Alt, in either case, as a user of the platform's boxes expects.
+// no characters) and with Alt, in either case (Shift or Caps Lock give the capital), as a user of the
+// platform's boxes expects.
 TEST_F(DialogTest, AMessageBoxsButtonsAnswerTheirLetters) {
+    using platform::test::kAlt;
+    using platform::test::kNoModifier;
+    using platform::test::kShift;
     struct Case {
         UINT type;
         UINT key;
         UINT modifiers;
+        bool capsLock; // Caps Lock on while the letter is typed
         int answer;
     };
     const Case cases[] = {
-        {MB_YESNO, 'N', platform::test::kNoModifier, IDNO},
-        {MB_YESNO, 'N', platform::test::kAlt, IDNO},
-        {MB_YESNO, 'Y', platform::test::kNoModifier, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, 'Y', platform::test::kAlt, IDYES},
-        {MB_YESNOCANCEL, 'N', platform::test::kNoModifier, IDNO},
-        {MB_ABORTRETRYIGNORE, 'R', platform::test::kAlt, IDRETRY},
+        {MB_YESNO, 'N', kNoModifier, false, IDNO},
+        {MB_YESNO, 'N', kAlt, false, IDNO},
+        {MB_YESNO, 'Y', kNoModifier, false, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, 'Y', kAlt, false, IDYES},
+        {MB_YESNOCANCEL, 'N', kNoModifier, false, IDNO},
+        {MB_ABORTRETRYIGNORE, 'R', kAlt, false, IDRETRY},
+        // Capitals: Shift+Y, Shift+N, Caps Lock and Y or N, with and without Alt.
+        {MB_YESNO | MB_DEFBUTTON2, 'Y', kShift, false, IDYES},
+        {MB_YESNO, 'N', kShift, false, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, 'Y', kNoModifier, true, IDYES},
+        {MB_YESNO, 'N', kNoModifier, true, IDNO},
+        {MB_YESNOCANCEL, 'N', kShift | kAlt, false, IDNO},
+        {MB_ABORTRETRYIGNORE, 'I', kAlt, true, IDIGNORE},
     };
     // Without the responder's answer the box is shown as its dialog (template 0) and the keys reach it.
     platform::SetMessageBoxHook(nullptr);
     for (const Case& c : cases) {
         env.Respond().Expect(0, [&](DialogDriver& d) {
+            if (c.capsLock)
+                d.Press(VK_CAPITAL);
             d.Press(c.key, c.modifiers);
             if (::IsWindow(d.Window()) && ::IsWindowVisible(d.Window()))
                 d.End(-2); // the letter did nothing
         });
         EXPECT_EQ(AfxMessageBox("Do you want to read program from Module ?", c.type), c.answer)
-            << "type " << c.type << " key " << (char)c.key << " modifiers " << c.modifiers;
+            << "type " << c.type << " key " << (char)c.key << " modifiers " << c.modifiers << " caps "
+            << c.capsLock;
+        if (c.capsLock)
+            platform::test::PressKey(VK_CAPITAL); // off again
+        EXPECT_EQ(::GetKeyState(VK_CAPITAL) & 0x01, 0);
     }
 }
 
@@ -352,6 +370,17 @@ constexpr UINT kLetterDlg = 201;
 constexpr int kLabel = 1301, kField = 1302, kApply = 1303;
 int g_applied = 0;
 
+// A small modal dialog of the letter tests, with these controls in tab order.
+platform::DialogTemplate LetterTemplate(const char* caption, std::vector<platform::DialogControl> controls) {
+    platform::DialogTemplate t;
+    t.caption = caption;
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = 300;
+    t.cy = 120;
+    t.controls = std::move(controls);
+    return t;
+}
+
 class CLetterDlg : public CDialog {
 public:
     CLetterDlg() : CDialog(kLetterDlg) {}
@@ -365,19 +394,16 @@ END_MESSAGE_MAP()
 // In a dialog a letter typed into an edit is text; with Alt it is the button's; a label's letter moves the
 // focus to the field after it.
 TEST_F(DialogTest, LettersGoToTheFieldAndWithAltToTheControlThatMarksThem) {
-    platform::DialogTemplate t;
-    t.caption = "Letters";
-    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE;
-    t.cx = 300;
-    t.cy = 120;
-    t.controls = {
-        MakeControl("Static", kLabel, "&Name:", 10, 10, 50, 20, 0),
-        MakeControl("Edit", kField, "", 70, 10, 100, 20, WS_BORDER | WS_TABSTOP),
-        MakeControl("Button", kApply, "&Apply", 10, 80, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
-        MakeControl("Button", IDOK, "OK", 130, 80, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
-        MakeControl("Button", IDCANCEL, "Cancel", 215, 80, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
-    };
-    res.Dialog(kLetterDlg, t);
+    res.Dialog(kLetterDlg,
+               LetterTemplate(
+                   "Letters",
+                   {
+                       MakeControl("Static", kLabel, "&Name:", 10, 10, 50, 20, 0),
+                       MakeControl("Edit", kField, "", 70, 10, 100, 20, WS_BORDER | WS_TABSTOP),
+                       MakeControl("Button", kApply, "&Apply", 10, 80, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
+                       MakeControl("Button", IDOK, "OK", 130, 80, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+                       MakeControl("Button", IDCANCEL, "Cancel", 215, 80, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
+                   }));
     ASSERT_TRUE(res.Install());
     g_applied = 0;
     CLetterDlg dlg;
@@ -397,6 +423,60 @@ TEST_F(DialogTest, LettersGoToTheFieldAndWithAltToTheControlThatMarksThem) {
     });
     dlg.DoModal();
     EXPECT_EQ(g_applied, 1);
+}
+
+constexpr UINT kSharedLetterDlg = 202;
+constexpr int kAdd = 1304;
+int g_added = 0;
+
+class CSharedLetterDlg : public CDialog {
+public:
+    CSharedLetterDlg() : CDialog(kSharedLetterDlg) {}
+    afx_msg void OnApply() { ++g_applied; }
+    afx_msg void OnAdd() { ++g_added; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CSharedLetterDlg, CDialog)
+ON_BN_CLICKED(kApply, OnApply)
+ON_BN_CLICKED(kAdd, OnAdd)
+END_MESSAGE_MAP()
+
+// Two buttons that mark the same letter: Alt+letter (or the letter on a button) only moves the focus to the
+// next of them, round the dialog, and clicks neither; Space then presses the one with the focus.
+TEST_F(DialogTest, ALetterTwoButtonsMarkMovesTheFocusBetweenThemAndPressesNeither) {
+    res.Dialog(kSharedLetterDlg,
+               LetterTemplate(
+                   "Shared letter",
+                   {
+                       MakeControl("Edit", kField, "", 70, 10, 100, 20, WS_BORDER | WS_TABSTOP),
+                       MakeControl("Button", kApply, "&Apply", 10, 80, 60, 23, BS_PUSHBUTTON | WS_TABSTOP),
+                       MakeControl("Button", kAdd, "&Add", 75, 80, 60, 23, BS_PUSHBUTTON | WS_TABSTOP),
+                       MakeControl("Button", IDOK, "OK", 150, 80, 60, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+                       MakeControl("Button", IDCANCEL, "Cancel", 220, 80, 60, 23, BS_PUSHBUTTON | WS_TABSTOP),
+                   }));
+    ASSERT_TRUE(res.Install());
+    g_applied = 0;
+    g_added = 0;
+    CSharedLetterDlg dlg;
+    env.Respond().Expect(kSharedLetterDlg, [&](DialogDriver& d) {
+        EXPECT_TRUE(d.HasFocus(kField));
+        d.Press('A', platform::test::kAlt);
+        EXPECT_TRUE(d.HasFocus(kApply)) << "the first after the focus";
+        d.Press('A', platform::test::kAlt);
+        EXPECT_TRUE(d.HasFocus(kAdd)) << "then the next";
+        d.Press('A'); // the letter alone on a button
+        EXPECT_TRUE(d.HasFocus(kApply)) << "round the dialog";
+        EXPECT_TRUE(::IsWindowVisible(d.Window())) << "the dialog stays open";
+        EXPECT_EQ(g_applied, 0);
+        EXPECT_EQ(g_added, 0);
+        d.Press(VK_SPACE);
+        EXPECT_EQ(g_applied, 1) << "Space presses the button with the focus";
+        EXPECT_EQ(g_added, 0);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_applied, 1);
+    EXPECT_EQ(g_added, 0);
 }
 
 } // namespace

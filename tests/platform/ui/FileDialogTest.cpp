@@ -1,5 +1,6 @@
 // The layer's own file dialog (what shows when the hook gives no answer): the folder's files filtered by the
 // chosen type, moving through folders, the name picked or typed, and the replace question on save.
+#include "platform/os/DocumentsFolder.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/testing/TestApp.h"
 #include "platform/ui/Ui.h"
@@ -105,6 +106,55 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension) {
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetPathName(), (root + "/fresh.gfb").c_str());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Where a dialog starts when no initial name, no initial folder and no earlier answer of this run says: in
+// the folder of the program's last file (the head of its recent files, however many it keeps, one included);
+// with no recent file, in the current folder when it holds files of the dialog's types, else in the user's
+// documents folder (a new user's first Save As, the program started from a folder of its own).
+TEST_F(FileDialogTest, WithNothingRememberedItStartsAtTheLastFileElseWhereProjectsAre) {
+    const std::string documents = env.Folder() + "/My Documents";
+    const std::string started = env.Folder() + "/program";
+    std::filesystem::create_directories(documents);
+    std::filesystem::create_directories(started);
+    std::ofstream(started + "/start.sh") << "x";
+    platform::SetDocumentsFolderOverride(documents);
+    struct Case {
+        const char* name;
+        int recentCapacity; // 0: no recent files
+        std::string recent; // the one recent file
+        std::string current;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"one recent file, a list of one", 1, root + "/sub/inner.gfb", started, root + "/sub"},
+        {"one recent file, a list of eight", 8, root + "/sub/inner.gfb", started, root + "/sub"},
+        {"no recent file, projects in the current folder", 0, "", root, root},
+        {"no recent file, no project in the current folder", 0, "", started, documents},
+        {"an empty recent list, no project in the current folder", 8, "", started, documents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::current_path(c.current);
+        CWinApp app("FileDialogStart");
+        if (c.recentCapacity)
+            app.LoadStdProfileSettings(c.recentCapacity);
+        if (!c.recent.empty())
+            app.AddToRecentFileList(c.recent.c_str());
+        CFileDialog dlg(FALSE, "gfb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "Project (*.gfb)|*.gfb||");
+        std::string shown;
+        env.Respond().Expect(platform::kFileSaveDialogTemplateId, [&](platform::test::DialogDriver& d) {
+            shown = (const char*)d.Text(platform::kFileDialogFolder);
+            d.Type(platform::kFileDialogName, "plant");
+            d.Ok();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(dlg.GetPathName(), (c.shown + "/plant.gfb").c_str()) << "a bare name is the shown folder's";
+        platform::ForgetFileDialogFolder();
+    }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
