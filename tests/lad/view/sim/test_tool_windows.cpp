@@ -454,6 +454,36 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     Command(ID_SIM_SIMULATION);
 }
 
+// View > High-Speed Input on the window the ladder hid shows the view's two counting steps again: digits
+// typed into it without Set are gone, and the simulation counts with the steps set.
+TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
+    // A model with high-speed inputs (code 00: no bit 0x08).
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, 0x00);
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg)) << "the run screen's high-speed input window";
+    SetHsiSteps("5", "7");
+    platform::test::DialogDriver(dlg.GetSafeHwnd(), CHsiModeDlg::IDD).SetText(CHsiModeDlg::kValue1Edit, "9");
+    Command(ID_VIEW_LADDER);
+    ASSERT_TRUE(dlg.GetSafeHwnd());
+    ASSERT_FALSE(Visible(dlg));
+    Command(ID_VIEW_HS_INPUT);
+    ASSERT_TRUE(Visible(dlg));
+    auto field = [&](int nId) {
+        CString text;
+        dlg.GetDlgItemText(nId, text);
+        return std::string(text.GetString());
+    };
+    EXPECT_EQ(field(CHsiModeDlg::kValue1Edit), "5");
+    EXPECT_EQ(field(CHsiModeDlg::kValue2Edit), "7");
+    EXPECT_EQ(S().m_hsInputValue[0], 5) << "the simulation counts with the step set";
+    Command(ID_SIM_SIMULATION);
+}
+
 // File New keeps the panel's second language (the character set chosen in Online > Language) and gives the
 // tools what a new view has: counting steps 1 and 1, every link state off, and at the next start every tool
 // the model has, also those put away before the last stop; only the temperature panel's flag is kept, so the
