@@ -794,17 +794,15 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
                 break;
             const BYTE* rec = p.m_tblAQ + 1 + kEntryBytes * (n - 1);
             const int b0 = rec[0];
-            const int drIndex = 0xD0 + n - 1 - 201;
-            const int mode = p.m_drStoredValues[drIndex];
+            const bool bCurrent = p.IsCurrentOutput(n);
             if ((b0 & 15) == 0 && b0 >= 0x20 && b0 <= 0xD0) {
                 operand((b0 >> 4) - 2, rec[1]);
             } else {
                 int v = (b0 & 15) * 10000 + HmiBcd(rec[1]) * 100 + HmiBcd(rec[2]);
-                if (mode == 1 || mode == 3)
+                if (bCurrent)
                     v *= 4;
                 std::snprintf(text, sizeof text, "%.4d", v % 10000);
             }
-            const bool bCurrent = mode == 1 || mode == 3;
             for (int k = 0; k < 16; ++k)
                 out[k] = kHmiGlyphBlank;
             for (int k = 0; k < 4 && text[k]; ++k)
@@ -913,12 +911,7 @@ void CHmiScreenModel::RenderFieldGlyphs(BYTE marker, char letter, int n, int nSe
         for (int x : glyphs)
             put(at++, x);
     };
-    const bool bOutputCurrent = [&] {
-        if (letter != 'O' || !m_pProgram || n < 1 || n > 4)
-            return false;
-        const int mode = m_pProgram->m_drStoredValues[0xD0 + n - 1 - 201];
-        return mode == 1 || mode == 3;
-    }();
+    const bool bOutputCurrent = letter == 'O' && m_pProgram && m_pProgram->IsCurrentOutput(n);
     if (marker == kHmiPlaceholderRow) {
         switch (letter) {
             case 'T':

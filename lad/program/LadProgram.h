@@ -225,6 +225,12 @@ public:
         const int i = nRegister - kFirstStoredRegister;
         return i >= 0 && i < kStoredDrValues ? m_drStoredValues[i] : 0;
     }
+    // Whether analog output n (1-4) is a current output: its mode (register 207 + n, as Edit > Analog
+    // Outputs, a Read or a monitored relay set it) is 1 or 3; every other mode is a voltage output.
+    bool IsCurrentOutput(int n) const {
+        const int m = n >= 1 && n <= 4 ? StoredRegister(kRegAqModeFirst + n - 1) : 0;
+        return m == 1 || m == 3;
+    }
     // Sets register nRegister (201-240); any other number is ignored.
     void SetStoredRegister(int nRegister, int nValue) {
         const int i = nRegister - kFirstStoredRegister;

@@ -762,11 +762,10 @@ int CLadScan::SimRegister(int i, int nIn) {
     const BYTE* e = Entry(LadTable::DR, 10, i, 240);
     r.nPower = nIn;
     r.nSource = ClampRegister(ResolveValueRef(e[1], e[2], e[3]));
-    // Registers 201-240 are the project's: a scan that may not write it leaves them.
-    if (nIn && !IsStoredRegisterIndex(i))
+    // Registers 201-240 change only in a run that holds its own values of them (a simulation's, loaded from
+    // the project at its start): the project's stay as saved and written, and a monitor shows the relay's.
+    if (nIn && (!IsStoredRegisterIndex(i) || m_state.m_bOwnStoredRegisters))
         r.nValue = r.nSource;
-    else if (nIn && m_pProject)
-        m_pProject->SetStoredRegister(i + 1, r.nSource);
     return nIn;
 }
 

@@ -38,7 +38,7 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
 }
 
 int RegisterValue(const CLadProgram& program, const CLadRunState& state, int nIndex) {
-    if (IsStoredRegisterIndex(nIndex))
+    if (IsStoredRegisterIndex(nIndex) && !state.m_bOwnStoredRegisters)
         return program.StoredRegister(nIndex + 1);
     return nIndex >= 0 && nIndex < (int)std::size(state.m_runDR) ? state.m_runDR[nIndex].nValue : 0;
 }

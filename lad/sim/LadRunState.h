@@ -104,10 +104,10 @@ struct ShiftRun {
 struct CLadRunState {
     // Everything back to the start of a simulation (the run-time reset): states, records and analog values
     // cleared, every cell's power pair +1, every '-' cell of the program passing power. What the tools set
-    // (the high-speed inputs' steps, the link table) and the system registers stay, and so do the values of
-    // registers 201-240, which the project holds (RegisterValue). End online keeps the N states and the PWM
-    // records as well; bKeepMarkers keeps the M states (the project's setting that keeps markers from one run
-    // to the next).
+    // (the high-speed inputs' steps, the link table) and the system registers stay; the run's own values of
+    // registers 201-240 go, and the project's stand again (RegisterValue). End online keeps the N states and
+    // the PWM records as well; bKeepMarkers keeps the M states (the project's setting that keeps markers from
+    // one run to the next).
     void Reset(const CLadProgram& program, bool bEndOnline = false, bool bKeepMarkers = false);
     // The reset's last step alone (the monitor's start): every cell's power pair +1, each '-' cell passing.
     void RearmCells(const CLadProgram& program);
@@ -137,9 +137,14 @@ struct CLadRunState {
     PidRun m_simPI[15];
     MuxRun m_runMX[15];
     RampRun m_simAR[15];
-    // Data registers 1-240 (index = number - 1). The value of registers 201-240 is not kept here but in the
-    // project (CLadProgram::StoredRegister, SetStoredRegister): read a register's value through RegisterValue.
+    // Data registers 1-240 (index = number - 1). The values of registers 201-240 are the project's
+    // (CLadProgram::StoredRegister) unless m_bOwnStoredRegisters is set: read a register's value through
+    // RegisterValue.
     RegisterRun m_runDR[240];
+    // A simulation holds its own values of registers 201-240 in m_runDR, loaded from the project's when it
+    // starts: its coils change these, never what Save and Write produce. A monitor holds none (the relay's
+    // values of them are stored in the project).
+    int m_bOwnStoredRegisters = 0;
     MuRun m_runMU[15];
     ShiftRun m_runShift;
 
@@ -172,9 +177,9 @@ struct CLadRunState {
     bool operator==(const CLadRunState&) const = default;
 };
 
-// The value of data register nIndex + 1 (index 0-239; 0 for any other): registers 201-240 hold the values
-// the project keeps (saved with it, sent by the Write, set by the simulation and the monitor), the others
-// their run records' values.
+// The value of data register nIndex + 1 (index 0-239; 0 for any other): registers 201-240 the simulation's
+// own values while one runs, else the values the project keeps (saved with it, sent by the Write, set by
+// Edit > Analog Outputs, a Read and the monitor), the others their run records' values.
 int RegisterValue(const CLadProgram& program, const CLadRunState& state, int nIndex);
 // Whether register index nIndex (0-239) is one of the project's stored registers 201-240.
 inline bool IsStoredRegisterIndex(int nIndex) {

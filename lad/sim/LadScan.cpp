@@ -271,6 +271,9 @@ void CLadScan::Start(bool bClearMarkers) {
                 s.m_cellState[r][c] = 0;
                 s.m_cellPower[r][c][0] = 0;
             }
+    for (int k = 0; k < kStoredDrValues; ++k)
+        s.m_runDR[kFirstStoredRegister - 1 + k].nValue = m_program.StoredRegister(kFirstStoredRegister + k);
+    s.m_bOwnStoredRegisters = 1;
     s.m_bFirstScan = 1;
 }
 

@@ -41,16 +41,13 @@ enum class TimerRequest { None, Arm, Kill };
 
 class CLadScan {
 public:
-    // A scan over the project: its data register coils set the project's registers 201-240.
-    CLadScan(CLadProgram& program, CLadRunState& state) : m_program(program), m_pProject(&program), m_state(state) {}
-    // A scan that only reads the program (the monitor's cell states and values): it runs no coil that sets a
-    // register the project keeps.
+    // A scan over the program: it reads the program and changes only the run state.
     CLadScan(const CLadProgram& program, CLadRunState& state) : m_program(program), m_state(state) {}
 
     // What the simulation's start does to a state the run-time reset has prepared: the element and block
     // states cleared (the markers only when asked: the project's setting keeps them from the last run), every
     // falling-edge contact with state 0 and no power so that none fires in the first scan, the first-scan
-    // flag set.
+    // flag set, and registers 201-240 the run's own from the project's values.
     void Start(bool bClearMarkers = true);
     // One tick of timer 1.
     void Scan();
@@ -163,7 +160,6 @@ private:
     int ClampRegister(int v) const;
 
     const CLadProgram& m_program;
-    CLadProgram* m_pProject = nullptr; // the same program, where the scan may write it
     CLadRunState& m_state;
     // The Q and Y states before the scan, for the timed stimuli.
     int m_prevQ[8] = {};

@@ -590,9 +590,10 @@ void CZephLADDERView::MonitorStarted() {
     panel.m_nPanelEditMode = 0;
     // The cells start from the program's own: every power pair on, each '-' passing.
     m_simulator.m_state.RearmCells(m_program);
-    // The tool windows of a monitor: the input status tool when it was open, the switch panel on a model
-    // with the data link, the analog input panel when it was open.
-    if (m_bToolWndShown[4] && !m_panel.m_bRunScreen && !ToolShown(m_inputStatusDlg))
+    // The tool windows of a monitor: the input status tool when it was open (on the run screen too: it
+    // forces the relay's inputs), the switch panel on a model with the data link, the analog input panel
+    // when it was open.
+    if (m_bToolWndShown[4] && !ToolShown(m_inputStatusDlg))
         OnInputStatusTool();
     if ((DocModelCode() & 0x20) && !ToolShown(m_switchPanelDlg))
         OnSwitchPanel();

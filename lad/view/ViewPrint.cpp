@@ -46,11 +46,11 @@ HmiRunState CZephLADDERView::PrintRunState() const {
     return run;
 }
 
-// The glyphs of an embedded field, from the program's tables (analog outputs read as voltage outputs).
+// The glyphs of an embedded field, from the program's tables (an analog output in its project mode).
 void CZephLADDERView::BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
                                           HmiGlyphBuffer& glyphs) {
     if (nScreen >= 0 && nScreen < kHmiScreens)
-        lad::BuildHmiFieldGlyphs(m_program, nullptr, (char)nLetter, nNumber, nFormat, nCell, nScreen, glyphs[nScreen]);
+        lad::BuildHmiFieldGlyphs(m_program, (char)nLetter, nNumber, nFormat, nCell, nScreen, glyphs[nScreen]);
 }
 
 void CZephLADDERView::ShowPrintMessage(UINT nTextId) {

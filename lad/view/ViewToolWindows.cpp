@@ -116,13 +116,15 @@ void CZephLADDERView::OnUpdateAnalogInputPanel(CCmdUI* pCmdUI) {
 void CZephLADDERView::OnHsInputPanel() {
     if (SimModelCode() & 0x08)
         return;
+    // A hidden window shows the view's two counting steps again, not what was typed into it without Set.
+    if (m_hsInputDlg.GetSafeHwnd() && !ToolShown(m_hsInputDlg))
+        ShowHsiModes();
     if (ToggleExistingTool(m_hsInputDlg, m_placeHsInput, &m_bToolWndShown[3]))
         return;
     m_hsInputDlg.m_pView = this;
-    GetHsiModes(m_hsInputDlg.m_nValue1, m_hsInputDlg.m_nValue2);
     if (!m_hsInputDlg.Create(CHsiModeDlg::IDD, this))
         return;
-    m_hsInputDlg.UpdateData(FALSE);
+    ShowHsiModes();
     PlaceTool(m_hsInputDlg, m_placeHsInput, CPoint(2, 200));
     m_hsInputDlg.ShowWindow(SW_SHOW);
     m_placeHsInput.bPlaced = 1;
@@ -131,6 +133,11 @@ void CZephLADDERView::OnHsInputPanel() {
 void CZephLADDERView::OnUpdateHsInputPanel(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
     pCmdUI->SetCheck(ToolShown(m_hsInputDlg) ? 1 : 0);
+}
+
+void CZephLADDERView::ShowHsiModes() {
+    GetHsiModes(m_hsInputDlg.m_nValue1, m_hsInputDlg.m_nValue2);
+    m_hsInputDlg.UpdateData(FALSE);
 }
 
 void CZephLADDERView::GetHsiModes(int& nMode1, int& nMode2) {

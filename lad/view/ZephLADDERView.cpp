@@ -741,13 +741,11 @@ LadRunState& CZephLADDERView::RunState() {
             m_panel.m_analogValues[g] = m_panelSeenAnalog[g] = s.m_fAnalogIn[g];
         }
     }
-    // The live values of the display pages: the analog and temperature inputs, the analog outputs and their
-    // modes, as the scan or the monitor keeps them.
+    // The live values of the display pages: the analog and temperature inputs and the analog outputs, as the
+    // scan or the monitor keeps them (their modes are the project's settings).
     std::copy(std::begin(s.m_fAnalogIn), std::end(s.m_fAnalogIn), m_runState.analogValues);
     std::copy(std::begin(s.m_tempInValues), std::end(s.m_tempInValues), m_runState.tempValues);
     std::copy(std::begin(s.m_fAnalogOut), std::end(s.m_fAnalogOut), m_runState.aqValues);
-    for (int k = 0; k < 4; ++k)
-        m_runState.aqOutputMode[k] = s.m_sysRegs[kRegAnalogOutMode + k + 1][0];
     // A contact passes the power when its cell is powered and closed.
     for (int r = 0; r < kLadderLines && r < kMaxGridLines; ++r)
         for (int j = 0; j < 3; ++j)
@@ -913,8 +911,7 @@ void CZephLADDERView::OnPanelView() {
     if (m_simulator.m_bSimulation && m_inputStatusDlg.GetSafeHwnd())
         m_inputStatusDlg.ShowWindow(SW_HIDE);
     if (m_hsInputDlg.GetSafeHwnd()) {
-        GetHsiModes(m_hsInputDlg.m_nValue1, m_hsInputDlg.m_nValue2);
-        m_hsInputDlg.UpdateData(FALSE);
+        ShowHsiModes();
         m_hsInputDlg.ShowWindow(SW_SHOW);
     } else if (m_simulator.m_bSimulation) {
         OnHsInputPanel();

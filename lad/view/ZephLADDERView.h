@@ -279,6 +279,8 @@ public:
     bool ToolMonitoring() override { return m_session.m_bMonitor != 0; }
     void GetHsiModes(int& nMode1, int& nMode2) override;
     void SetHsiModes(int nMode1, int nMode2) override;
+    // The high-speed input window's fields from the view's two counting steps.
+    void ShowHsiModes();
     // While monitoring on the run screen, each link poll shows the relay's analog and temperature values.
     void ShowPolledPanelValues();
     // The stop's and the start's share of these tools: which were shown is noted (temperature panel, analog

@@ -399,7 +399,10 @@ bool CLadMonitor::ReadMonitorBlockValues() {
             if (Exchange("HRDR" + Hex2(m) + "04", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
                 return false;
             for (int k = 0; k < 4; ++k) {
+                // The relay's registers: the project keeps them (the window thread stores them when it takes
+                // the poll), among them the analog outputs' modes the run screen shows.
                 const int v = SignedDigits(r, 13 + 6 * k);
+                m_storedRegisters.push_back({m + k, v});
                 m_state.m_sysRegs[m + k - 202][0] = v;
                 if (m + k >= 212 && m + k <= 215)
                     m_state.m_analogRecs[4 + m + k - 212][0] = v;

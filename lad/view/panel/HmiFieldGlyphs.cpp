@@ -115,7 +115,7 @@ std::string ReferenceTextB(const BYTE* b, int nWidth) {
     return text.substr(text.size() > static_cast<size_t>(nWidth) ? text.size() - nWidth : 0);
 }
 
-void GetHmiValueGlyphs(const CLadProgram& program, const int* aqOutputMode, char kind, int n, int type,
+void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type,
                        int values[16]) {
     for (int i = 0; i < 16; ++i)
         values[i] = panel::kGlyphBlank;
@@ -168,7 +168,7 @@ void GetHmiValueGlyphs(const CLadProgram& program, const int* aqOutputMode, char
         }
         case 'O': {
             const BYTE* rec = program.m_tblAQ + 10 * (n - 1) + 1;
-            const bool bCurrent = aqOutputMode && (aqOutputMode[n - 1] == 1 || aqOutputMode[n - 1] == 3);
+            const bool bCurrent = program.IsCurrentOutput(n);
             if ((rec[0] & 0x0F) == 0 && rec[0] >= 0x20 && rec[0] <= 0xD0) {
                 text = ReferenceTextB(rec, 4);
             } else {
@@ -225,7 +225,7 @@ void GetHmiValueGlyphs(const CLadProgram& program, const int* aqOutputMode, char
         values[i] = bMap ? GlyphFromChar(text[i]) : text[i] + 247;
 }
 
-void BuildHmiFieldGlyphs(const CLadProgram& program, const int* aqOutputMode, char kind, int n, int type, int c,
+void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type, int c,
                          int p, int glyphs[64]) {
     if (p < 0 || p > 30 || c < 0 || c >= 64 || n < 1 || n > KindLimit(kind))
         return;
@@ -310,7 +310,7 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, const int* aqOutputMode, ch
     kindAndNumber();
     put(4, panel::kGlyphLabelSep);
     int v[16];
-    GetHmiValueGlyphs(program, aqOutputMode, kind, n, type, v);
+    GetHmiValueGlyphs(program, kind, n, type, v);
     const BYTE mode = kind == 'C' ? EntryByte(program.m_tblC, n, 1) : 0;
     switch (kind) {
         case 'D':

@@ -17,13 +17,12 @@ namespace lad {
 std::string ReferenceTextB(const BYTE* b, int nWidth);
 
 // The element's setting as glyphs from values[0] on, padded with the blank to the field's width (16 entries).
-// aqOutputMode: the four analog outputs' modes (1 and 3 current outputs), null for voltage outputs.
-void GetHmiValueGlyphs(const CLadProgram& program, const int* aqOutputMode, char kind, int n, int type,
-                       int values[16]);
+// An analog output's number is in milliamps (x 4) for a current output (the project's output mode).
+void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type, int values[16]);
 // The field of kind letter kind, element n, type at cell c of HMI page p + 1 (p 0-30) into glyphs[c + k]
 // (glyphs: the page's 64 cells). The marker byte at c chooses the layout; cells past the page are not written,
 // an element number outside its kind's range writes nothing.
-void BuildHmiFieldGlyphs(const CLadProgram& program, const int* aqOutputMode, char kind, int n, int type, int c,
-                         int p, int glyphs[64]);
+void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type, int c, int p,
+                         int glyphs[64]);
 
 } // namespace lad

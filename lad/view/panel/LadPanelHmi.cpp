@@ -116,8 +116,7 @@ float CLadPanel::HmiLiveValue(char kind, int n, int field) const {
         case 'O': {
             if (i < 0 || i >= 4)
                 return 0.0f;
-            const int m = run.aqOutputMode[i];
-            return std::round(run.aqValues[i] * ((m == 1 || m == 3) ? 400.0f : 100.0f));
+            return std::round(run.aqValues[i] * (m_program.IsCurrentOutput(n) ? 400.0f : 100.0f));
         }
         default:
             break;
@@ -361,7 +360,7 @@ int CLadPanel::BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p) {
     int param[16] = {};
     auto paramGlyphs = [&](char k) {
         std::fill(std::begin(param), std::end(param), kGlyphBlank);
-        GetHmiValueGlyphs(m_program, m_host.RunState().aqOutputMode, k, n, s, param);
+        GetHmiValueGlyphs(m_program, k, n, s, param);
     };
     auto isLetterOrBlank = [](int g) { return g > 311 || g == kGlyphBlank; };
     switch (kind) {
@@ -471,7 +470,7 @@ int CLadPanel::BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p) {
                 // The clock switch's settings take three lines.
                 int glyphs[64];
                 std::fill(std::begin(glyphs), std::end(glyphs), kGlyphBlank);
-                lad::BuildHmiFieldGlyphs(m_program, m_host.RunState().aqOutputMode, 'R', n, 1, 16 * r, p - 1, glyphs);
+                lad::BuildHmiFieldGlyphs(m_program, 'R', n, 1, 16 * r, p - 1, glyphs);
                 const int editLine = m_nLcdCursor / 16;
                 if (!(m_bHmiEditing && editLine >= r && editLine <= r + 2))
                     for (int c = 16 * r; c < std::min(16 * r + 48, kLcdWindowCells); ++c)
@@ -557,8 +556,7 @@ int CLadPanel::BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p) {
             break;
         }
         case 'O': {
-            const int m = m_host.RunState().aqOutputMode[n - 1];
-            const bool bCurrent = m == 1 || m == 3;
+            const bool bCurrent = m_program.IsCurrentOutput(n);
             put(1, {312, 328, GlyphFromChar(ToHexChar(n / 16)), GlyphFromChar(ToHexChar(n % 16)), kGlyphLabelSep});
             put(11, {bCurrent ? 356 : 333, bCurrent ? 312 : kGlyphBlank});
             if (!bSet || bRun) {

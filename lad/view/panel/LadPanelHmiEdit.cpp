@@ -192,7 +192,7 @@ void CLadPanel::BeginHmiSetValueEdit() {
         return;
     }
     int v[16];
-    GetHmiValueGlyphs(m_program, m_host.RunState().aqOutputMode, kind, n, s, v);
+    GetHmiValueGlyphs(m_program, kind, n, s, v);
     const BYTE* e = nullptr;
     int count = 5;
     if (kind == 'T') {
@@ -485,8 +485,7 @@ void CLadPanel::SelectHmiField(bool bUp) {
 }
 
 int CLadPanel::AnalogOutputLimit(int n) {
-    const int mode = n >= 1 && n <= 4 ? m_host.RunState().aqOutputMode[n - 1] : 0;
-    return mode == 1 || mode == 3 ? 2000 : 1000;
+    return m_program.IsCurrentOutput(n) ? 2000 : 1000;
 }
 
 // The digit steps 0-9 with wrap; a value past the limit takes 0 for the stepped digit, except Down on the
@@ -694,17 +693,15 @@ void CLadPanel::CommitHmiEdit() {
                     // project could): 10.00 V, or 20.00 mA for a current output.
                     const int N = std::min(1000 * digit(6) + 100 * digit(7) + 10 * digit(9) + digit(10),
                                            AnalogOutputLimit(n));
-                    const int m = run.aqOutputMode[n - 1];
-                    if (m == 0 || m == 2) {
-                        slot[0] = 0;
-                        slot[1] = (BYTE)(16 * (N / 1000 % 10) + N / 100 % 10);
-                        slot[2] = (BYTE)(16 * (N / 10 % 10) + N % 10);
-                    } else {
-                        const int J = (N + 2) / 4;
-                        slot[0] = 0;
-                        slot[1] = (BYTE)(16 * (J / 1000 % 10) + J / 100 % 10);
-                        slot[2] = (BYTE)(16 * (J / 10 % 10) + J % 10);
-                    }
+                    // A current output keeps its milliamps as the quarter (20.00 mA is 500), the converter's
+                    // half scale; the output's raw value (its register 212-215) follows the constant.
+                    const bool bCurrent = m_program.IsCurrentOutput(n);
+                    const int J = bCurrent ? (N + 2) / 4 : N;
+                    slot[0] = 0;
+                    slot[1] = (BYTE)(16 * (J / 1000 % 10) + J / 100 % 10);
+                    slot[2] = (BYTE)(16 * (J / 10 % 10) + J % 10);
+                    m_program.SetStoredRegister(kRegAqRawFirst + n - 1,
+                                                std::min(J * 4096 / 1000, bCurrent ? 2047 : 4095));
                     bStored = true;
                 } else {
                     char text[5] = {GlyphToChar(cells[6]), GlyphToChar(cells[7]), GlyphToChar(cells[8]),

@@ -208,7 +208,7 @@ void CLadPanel::BuildAnalogPage(int nPage) {
                 PutText(row + 1, "AQ0");
                 m_lcdCells[row + 4] = kGlyphDigit0 + r + 1;
                 m_lcdCells[row + 5] = kGlyphLabelSep;
-                const bool bCurrent = run.aqOutputMode[r] == 1 || run.aqOutputMode[r] == 3;
+                const bool bCurrent = m_program.IsCurrentOutput(r + 1);
                 if (bCurrent)
                     PutText(row + 11, "mA");
                 else

@@ -36,7 +36,6 @@ struct LadRunState {
     float analogValues[8] = {};
     float tempValues[4] = {};
     float aqValues[4] = {};
-    int aqOutputMode[4] = {}; // 1 and 3: a current output
     // The three contact states (1 on) of each ladder line.
     int lineStates[kLadderLines][3] = {};
     // The function blocks' run records (timers, counters, comparators, PWM, shift register, data registers) the

@@ -27,10 +27,9 @@ struct FieldGlyphsFixture {
     std::vector<int> Cells(int c, int count) const { return {glyphs + c, glyphs + c + count}; }
     void Build(BYTE marker, char kind, int n, int type, int c, int page = 0) {
         program.m_hmiPages[page + 1][c] = marker;
-        BuildHmiFieldGlyphs(program, aqModes, kind, n, type, c, page, glyphs);
+        BuildHmiFieldGlyphs(program, kind, n, type, c, page, glyphs);
     }
     CLadProgram program;
-    int aqModes[4] = {};
     int glyphs[64];
 };
 
@@ -92,10 +91,10 @@ TEST(HmiFieldGlyphs, CounterAnalogOutputAndComparator) {
     FieldGlyphsFixture o;
     o.program.m_tblAQ[11] = 0x00, o.program.m_tblAQ[12] = 0x05, o.program.m_tblAQ[13] = 0x00;
     int v[16];
-    GetHmiValueGlyphs(o.program, o.aqModes, 'O', 2, 0, v);
+    GetHmiValueGlyphs(o.program, 'O', 2, 0, v);
     EXPECT_EQ(std::vector<int>(v, v + 6), (std::vector<int>{G('0'), G('5'), G('0'), G('0'), 333, B}));
-    o.aqModes[1] = 3;
-    GetHmiValueGlyphs(o.program, o.aqModes, 'O', 2, 0, v);
+    o.program.SetStoredRegister(kRegAqModeFirst + 1, 3); // AQ02's mode (register 209) as a file keeps it
+    GetHmiValueGlyphs(o.program, 'O', 2, 0, v);
     EXPECT_EQ(std::vector<int>(v, v + 6), (std::vector<int>{G('2'), G('0'), G('0'), G('0'), 356, 312}));
 
     // Comparator type 1: bytes 6 and 4 as digits, the point after two, the unit.
@@ -148,7 +147,7 @@ TEST(HmiFieldGlyphs, PlaceholdersAndBounds) {
     }
     FieldGlyphsFixture page;
     page.program.m_hmiPages[31][0] = 0xF0;
-    BuildHmiFieldGlyphs(page.program, nullptr, 'T', 1, 0, 0, 31, page.glyphs);
+    BuildHmiFieldGlyphs(page.program, 'T', 1, 0, 0, 31, page.glyphs);
     EXPECT_EQ(page.Cells(0, 4), std::vector<int>(4, B)) << "page index 31 is past the pages";
 }
 

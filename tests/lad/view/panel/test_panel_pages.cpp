@@ -189,15 +189,13 @@ TEST(LadPanelPages, AnalogPagesLimitsUnitsAndSetting) {
     f.panel.BuildLcdScreen();
     EXPECT_EQ(f.panel.WindowText()[0], " AT01{308} 0077.0{970}F ");
 
-    // Offline the output's setting: a constant of 500 (5.00 V), as a current output four times that.
+    // Offline the output's setting: a constant of 500 (5.00 V). (A current output's page comes from Edit >
+    // Analog Outputs on the real view: CurrentOutputFromTheDialogInMilliampsOnTheRunScreen.)
     f.host.run.bSimulation = 0;
     f.panel.m_nMenuItem = 13;
     f.program.m_tblAQ[1] = 0x00, f.program.m_tblAQ[2] = 0x05, f.program.m_tblAQ[3] = 0x00;
     f.panel.BuildLcdScreen();
     EXPECT_EQ(f.panel.WindowText()[0], " AQ01{308}05.00V    ");
-    f.host.run.aqOutputMode[0] = 1;
-    f.panel.BuildLcdScreen();
-    EXPECT_EQ(f.panel.WindowText()[0], " AQ01{308}20.00mA   ");
 }
 
 TEST(LadPanelPages, ClockPageWithAndWithoutLink) {

@@ -41,7 +41,7 @@ TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
                 for (int& s : r.simG) s = on;
                 for (int& s : f.panel.m_simZ) s = on;
                 r.nRelayExpCount = 2;
-                r.aqOutputMode[1] = 1;
+                f.program.SetStoredRegister(kRegAqModeFirst + 1, 1); // AQ02 a current output
                 r.tempValues[0] = -12.5f;
                 f.program.m_sysSettings[0] = keys;
                 f.program.m_sysSettings[6] = 3;
@@ -152,7 +152,7 @@ TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
         h.host.run.pRecords = records.get();
         h.host.run.bSimulation = run;
         h.panel.m_bPanelRun = run;
-        h.host.run.aqOutputMode[0] = 1;
+        h.program.SetStoredRegister(kRegAqModeFirst, 1);
         records->m_runDR[0].nValue = -5;
         for (BYTE* table : {h.program.m_tblT, h.program.m_tblC, h.program.m_tblG, h.program.m_tblR})
             table[2] = 0x81;
@@ -183,8 +183,8 @@ TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
                     program.m_hmiPages[1][0] = marker;
                     int cells[64];
                     std::fill(std::begin(cells), std::end(cells), 279);
-                    const int aq[4] = {1, 0, 0, 0};
-                    BuildHmiFieldGlyphs(program, aq, kind, 1, type, 0, 0, cells);
+                    program.SetStoredRegister(kRegAqModeFirst, 1);
+                    BuildHmiFieldGlyphs(program, kind, 1, type, 0, 0, cells);
                     Collect(cells, 64, glyphs);
                 }
 

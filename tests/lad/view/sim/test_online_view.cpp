@@ -6,6 +6,7 @@
 // System Settings' SWU frame with the build's brand flag.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
+#include "lad/dialogs/AnalogOutputDlg.h"
 #include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/OperandNoteDlg.h"
@@ -32,6 +33,8 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -138,6 +141,84 @@ TEST_F(LadOnlineViewTest, AMonitoredStoredRegisterIsTheProjects) {
     env.Pump();
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "kept by the project over the monitor's end";
+}
+
+// Monitor switched on while the run screen is shown: the input status tool (shown in a new view) comes up on
+// the relay picture too, and View > Ladder keeps it.
+TEST_F(LadOnlineViewTest, MonitorFromTheRunScreenBringsUpTheInputStatusTool) {
+    Linked();
+    ScriptRunningRelay();
+    ASSERT_FALSE(view->m_inputStatusDlg.GetSafeHwnd());
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    MonitorTheRunningRelay();
+    auto visible = [&] {
+        return view->m_inputStatusDlg.GetSafeHwnd() && (view->m_inputStatusDlg.GetStyle() & WS_VISIBLE);
+    };
+    EXPECT_TRUE(visible()) << "on the run screen";
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    EXPECT_TRUE(visible()) << "on the ladder";
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_FALSE(view->m_inputStatusDlg.GetSafeHwnd()) << "put away with the monitor";
+}
+
+// A simulation leaves what Save and Write produce as they were: data register coils DR C9 (201) and DR D0
+// (208, AQ01's mode, "Current 0-20mA" in Edit > Analog Outputs) show the run's values while it runs, and
+// after it stopped the saved file's bytes and the Write's frames to the relay emulator are those of before.
+TEST_F(LadOnlineViewTest, ASimulationLeavesWhatSaveAndWriteProduce) {
+    Line(1, {"-", "-", "-"}, "DRC9");
+    Line(2, {"-", "-", "-"}, "DRD0");
+    env.Respond().Expect(CAnalogOutputDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(CAnalogOutputDlg::kModeCombos[0], 1); // Current 0-20mA
+        d.Ok();
+    });
+    Command(ID_EDIT_ANALOG_OUTPUTS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    // DR C9 keeps 7 in the project (as a file or a Read leaves it); both coils' sources are the constant 0.
+    view->m_program.SetStoredRegister(201, 7);
+    ASSERT_EQ(view->m_program.StoredRegister(208), 1);
+    auto fileBytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto frames = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : relay.Log())
+            if (line.rfind("> ", 0) == 0)
+                out.push_back(line);
+        return out;
+    };
+    const std::string path = env.Folder() + "/registers.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    const std::string saved = fileBytes(path);
+    ASSERT_FALSE(saved.empty());
+    Linked();
+    relay.ClearLog();
+    Write();
+    const std::vector<std::string> written = frames();
+    ASSERT_FALSE(written.empty());
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xC9 - 1), 0) << "the run shows its own value";
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xD0 - 1), 0);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xC9 - 1), 7) << "the project's again";
+    EXPECT_EQ(view->m_program.StoredRegister(201), 7);
+    EXPECT_EQ(view->m_program.StoredRegister(208), 1);
+
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(fileBytes(path) == saved) << "the saved file is the same";
+    relay.ClearLog();
+    Write();
+    EXPECT_EQ(frames(), written);
 }
 
 // While the relay is monitored the block table only shows, but a comment typed through a page's Comment button

@@ -3,6 +3,7 @@
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "lad/LadCommandIds.h"
+#include "lad/dialogs/AnalogOutputDlg.h"
 
 #include "platform/testing/Snapshot.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -355,6 +357,145 @@ TEST_F(LadHmiPageViewTest, HmiUpAndDownSearchTheirColumns) {
     numpad(8); // Up: past M01 (column 12) to T01
     EXPECT_EQ(panel.m_nLcdCursor, 5);
     Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Analog output AQ01 set up in Edit > Analog Outputs, then shown and keyed on the run screen with nothing
+// running: the output's mode is the project's, as the dialog stored it.
+class LadAnalogOutputPanelTest : public LadSimViewTest {
+protected:
+    // Edit > Analog Outputs: AQ01's mode (the combo's entry: 0 Voltage 0-10V, 1 Current 0-20mA, ...) and its
+    // constant in converter counts.
+    void SetAq01(int nMode, const char* counts) {
+        env.Respond().Expect(CAnalogOutputDlg::IDD, [nMode, counts](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(CAnalogOutputDlg::kModeCombos[0], nMode);
+            d.Type(CAnalogOutputDlg::kValueEdits[0], counts);
+            d.Ok();
+        });
+        Command(ID_EDIT_ANALOG_OUTPUTS);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+    // HMI page 1 (its block H01 on a line of wires) with AQ01's set value on line 0 and its present value on
+    // line 1.
+    void AnalogOutputPage() {
+        Line(0, {"-", "-", "-"}, "H01");
+        CLadProgram& p = view->m_program;
+        p.m_tblH[1 + 1] = 0x10;
+        const BYTE set[6] = {0xF0, 'O', '0', '1', ' ', '1'};
+        const BYTE present[6] = {0xF1, 'O', '0', '1', ' ', '1'};
+        std::memset(p.m_hmiPages[1], ' ', 64);
+        std::memcpy(p.m_hmiPages[1], set, sizeof set);
+        std::memcpy(p.m_hmiPages[1] + 16, present, sizeof present);
+    }
+    void Numpad(int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    }
+    // The display level's HMI pages shown by holding Select.
+    void HoldSelect() {
+        const CPoint at = view->m_panel.KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        Advance(50);
+        env.Pump();
+        view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        env.Pump();
+    }
+    std::string Lcd(int line) { return view->m_panel.WindowText()[line]; }
+};
+
+// "Current 0-20mA" with 1024 counts (the constant 250, a quarter of 10.00 mA): display page 13 shows AQ01
+// as 10.00 mA, the HMI lines in milliamps, and the value's edit goes to 20.00 mA, OK storing a quarter of it
+// (500) and the converter count 500 x 4096 / 1000 = 2048, the current output's top 2047.
+TEST_F(LadAnalogOutputPanelTest, CurrentOutputFromTheDialogInMilliampsOnTheRunScreen) {
+    AnalogOutputPage();
+    SetAq01(1, "1024");
+    CLadProgram& p = view->m_program;
+    ASSERT_EQ(p.m_tblAQ[2], 0x02);
+    ASSERT_EQ(p.m_tblAQ[3], 0x50);
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    Numpad(2); // Down from the first display page: page 13, the analog outputs
+    ASSERT_EQ(view->m_panel.m_nMenuItem, 13);
+    EXPECT_EQ(Lcd(0), " AQ01{308}10.00mA   ");
+    EXPECT_EQ(Lcd(1), " AQ02{308}00.00V    ");
+    Numpad(8); // Up: back to the first page
+    ASSERT_EQ(view->m_panel.m_nMenuItem, 0);
+
+    HoldSelect();
+    ASSERT_EQ(view->m_panel.m_bHmiShown, 1);
+    ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
+    EXPECT_EQ(Lcd(0), " AQ01{308}10.00mA   ");
+    EXPECT_EQ(Lcd(1), " AQ01{308}{282}{282}.{282}{282}mA   ");
+    Numpad(9); // Select: the value's tens digit
+    ASSERT_EQ(view->m_panel.m_nLcdCursor, 6);
+    Numpad(9); // the edit
+    ASSERT_EQ(view->m_panel.m_bHmiValueEdit, 1);
+    Numpad(8); // Up on the tens: 20.00 mA is within a current output's limit
+    EXPECT_EQ(Lcd(0), " AQ01{308}20.00mA   ");
+    Numpad(3); // OK
+    EXPECT_EQ(p.m_tblAQ[1], 0x00);
+    EXPECT_EQ(p.m_tblAQ[2], 0x05);
+    EXPECT_EQ(p.m_tblAQ[3], 0x00);
+    EXPECT_EQ(p.StoredRegister(kRegAqRawFirst), 2047);
+    EXPECT_EQ(Lcd(0), " AQ01{308}20.00mA   ");
+}
+
+// The keys never take an output's value past its limit: 10.00 V for a voltage output, 20.00 mA for a current
+// output (modes 1 and 3, chosen in Edit > Analog Outputs). Up on the tens digit past the limit gives 0 there;
+// Down from 0 gives the limit's tens digit when the other digits are 0; a digit stepped past the limit
+// elsewhere gives 0. OK stores the digits (a current output a quarter of them, rounded) and the converter
+// count J x 4096 / 1000 of the stored J, at most 4095 (2047 for a current output).
+TEST_F(LadAnalogOutputPanelTest, AnalogOutputDigitsStopAtTheOutputsLimitAndStoreByMode) {
+    struct Case {
+        int mode;
+        std::vector<int> keys; // after the edit opened on the tens (column 6): 8 Up, 2 Down, 4 Left, 6 Right
+        const char* shown;     // columns 6-10
+        BYTE b1, b2;           // bytes 1 and 2 of the output's slot after OK
+        int raw;               // register 212 after OK
+    } cases[] = {
+        {0, {8}, "10.00", 0x10, 0x00, 4095},
+        {0, {8, 8}, "00.00", 0x00, 0x00, 0},           // 20.00 V is past 10.00 V
+        {0, {8, 8, 8}, "10.00", 0x10, 0x00, 4095},     // 10, 00, 10: never 30.00
+        {0, {2}, "10.00", 0x10, 0x00, 4095},           // 00.00 down: the limit
+        {0, {8, 6, 8}, "10.00", 0x10, 0x00, 4095},     // 11.00 is past it: the ones give 0
+        {0, {6, 2, 4, 8}, "09.00", 0x09, 0x00, 3686},  // 19.00: the tens give 0
+        {2, {8}, "10.00", 0x10, 0x00, 4095},
+        {2, {8, 8}, "00.00", 0x00, 0x00, 0},
+        {1, {8}, "10.00", 0x02, 0x50, 1024},
+        {1, {8, 8}, "20.00", 0x05, 0x00, 2047},
+        {1, {8, 8, 8}, "00.00", 0x00, 0x00, 0},        // 30.00 mA is past 20.00 mA
+        {3, {2}, "20.00", 0x05, 0x00, 2047},
+        {1, {6, 6, 8, 4, 4, 2}, "10.10", 0x02, 0x53, 1036}, // 10.10 mA: (1010 + 2) / 4 = 253
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " case " << (&c - cases));
+        ActiveDoc()->SetModifiedFlag(FALSE);
+        ASSERT_NE(NewProject(0), nullptr);
+        view = ActiveView();
+        AnalogOutputPage();
+        SetAq01(c.mode, "0");
+        Command(ID_VIEW_RUN_SCREEN);
+        HoldSelect();
+        ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
+        Numpad(9);
+        ASSERT_EQ(view->m_panel.m_nLcdCursor, 6);
+        Numpad(9);
+        for (int k : c.keys)
+            Numpad(k);
+        EXPECT_EQ(Lcd(0).substr(10, 5), c.shown);
+        Numpad(3);
+        const CLadProgram& p = view->m_program;
+        EXPECT_EQ(p.m_tblAQ[1], 0x00);
+        EXPECT_EQ(p.m_tblAQ[2], c.b1);
+        EXPECT_EQ(p.m_tblAQ[3], c.b2);
+        EXPECT_EQ(p.StoredRegister(kRegAqRawFirst), c.raw);
+    }
 }
 
 } // namespace

@@ -206,8 +206,8 @@ TEST_F(SignedRegistersTest, ValuePageReachesTheSignCell) {
 namespace lad::test {
 namespace {
 
-// Registers 201-240 hold the project's values (the scan writes them there, never into the run record): the
-// run screen's register list shows DR 201 (C9) with the value the simulation stored into the project.
+// The run screen's register list shows DR 201 (C9) with the value the simulation's coil gave it; the project's
+// value of the register stays as it was.
 TEST_F(SignedRegistersTest, RunScreensRegisterListShowsAStoredRegistersValue) {
     ChooseSignedRegisters();
     PlaceRegister(1, 201, "-1234");
@@ -215,7 +215,7 @@ TEST_F(SignedRegistersTest, RunScreensRegisterListShowsAStoredRegistersValue) {
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
     Advance(400);
     env.Pump();
-    ASSERT_EQ(view->m_program.StoredRegister(201), -1234);
+    ASSERT_EQ(view->LiveValue(kKindDR, 201 - 1), -1234);
     Command(ID_VIEW_RUN_SCREEN);
     CLadPanel& panel = view->m_panel;
     Numpad(1); // Back: the main menu
@@ -236,6 +236,7 @@ TEST_F(SignedRegistersTest, RunScreensRegisterListShowsAStoredRegistersValue) {
     view->UpdateWindow();
     EXPECT_EQ(panel.WindowText()[0].substr(0, 15), "DRC9{308}-01234");
     Command(ID_SIM_STOP);
+    EXPECT_EQ(view->m_program.StoredRegister(201), 0) << "the project's value";
 }
 
 } // namespace

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -441,9 +440,9 @@ TEST_F(LadSimViewTest, RunningLadderShowsItsStates) {
 }
 
 
-// Edit > Analog Outputs sets AQ01 to current 0-20 mA fed from DR01: the simulation runs it as current (DR01's
-// 5000 clamped to 500, 5.00 mA, converter count 500 * 4095 / 1000 = 2047; voltage would give 1000 and 4095) and
-// the run screen shows the current mode.
+// Edit > Analog Outputs sets AQ01 to current 0-20 mA fed from DR01: the simulation runs it as current
+// (DR01's 5000 clamped to 500, converter count 500 * 4095 / 1000 = 2047; voltage would give 1000 and 4095)
+// and the run screen shows it in milliamps.
 TEST_F(LadSimViewTest, AnalogOutputModeFromTheDialogRunsAsCurrent) {
     Line(0, {"I01", "-", "-"}, "Q01");
     env.Respond().Expect(CAnalogOutputDlg::IDD, [](platform::test::DialogDriver& d) {
@@ -461,7 +460,13 @@ TEST_F(LadSimViewTest, AnalogOutputModeFromTheDialogRunsAsCurrent) {
     EXPECT_EQ(S().m_analogRecs[4][0], 500);
     EXPECT_FLOAT_EQ(S().m_fAnalogOut[0], 5.0f);
     EXPECT_EQ(S().m_sysRegs[kRegAnalogOutRaw + 1][0], 2047);
-    EXPECT_EQ(view->RunState().aqOutputMode[0], 1);
+    // The run screen's analog output page: 500 is the current output's top, 20.00 mA.
+    Command(ID_VIEW_RUN_SCREEN);
+    view->SendMessage(WM_KEYUP, VK_NUMPAD2, 0); // Down from the first display page: page 13
+    env.Pump();
+    ASSERT_EQ(view->m_panel.m_nMenuItem, 13);
+    EXPECT_EQ(view->m_panel.WindowText()[0], " AQ01{308}20.00mA   ");
+    Command(ID_SIM_STOP);
 }
 
 // A frequency counter's page while the program is simulated: C01 in mode 8 on a line of wires (its coil always
@@ -516,7 +521,8 @@ namespace lad::test {
 namespace {
 
 // The 40 register values a project file keeps (DR 201-240) are the project's: a file whose DR CB (203) holds
-// 1234 opens with a run that reads it, and a run that sets DR CB leaves it in the project, saved with it.
+// 1234 opens with a run that reads it, and a run that sets DR CB shows its value while it runs but leaves the
+// project's, which Save writes.
 class LadStoredRegistersTest : public LadSimViewTest {
 protected:
     // The file's block of 40 four-byte values ends 210 bytes before the end of a file this program writes
@@ -568,32 +574,24 @@ TEST_F(LadStoredRegistersTest, AFilesRegisterValueReachesTheRun) {
     Command(ID_SIM_STOP);
 }
 
-TEST_F(LadStoredRegistersTest, WhatARunLeavesInARegisterIsSavedAndOpened) {
-    // DR CB takes the constant 01234 while the line is powered.
+TEST_F(LadStoredRegistersTest, WhatARunSetsInARegisterIsNotSaved) {
+    // DR CB takes the constant 01234 while the line is powered; DR05 reads DR CB.
     Line(0, {"-", "-", "-"}, "DRCB");
     DrSource(0xCB, 0x00, 0x12, 0x34);
+    Dr05FromDrCb();
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
     Advance(400);
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "the run's value";
+    Advance(400);
+    EXPECT_EQ(S().m_runDR[4].nValue, 1234) << "read by the run";
     Command(ID_SIM_STOP);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
-    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "kept over the stop";
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 0) << "the project's again";
 
     const std::string saved = env.Folder() + "/dr-run.cli";
-    const std::string copy = env.Folder() + "/dr-run-copy.cli";
     SaveAs(saved);
-    EXPECT_EQ(DrCbOfFile(saved), 1234);
-    std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
-    Open(copy);
-    view = ActiveView();
-    ASSERT_EQ(view->GetDocument()->GetPathName(), CString(copy.c_str()));
-    // The opened project's run reads it: DR05 from DR CB, DR CB's own line cleared.
-    Line(0, {" ", " ", " "}, "    ");
-    Dr05FromDrCb();
-    Command(ID_SIM_SIMULATION);
-    Advance(400);
-    EXPECT_EQ(S().m_runDR[4].nValue, 1234);
-    Command(ID_SIM_STOP);
+    EXPECT_EQ(DrCbOfFile(saved), 0);
 }
 
 } // namespace

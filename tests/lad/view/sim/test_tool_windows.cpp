@@ -138,6 +138,19 @@ protected:
         d.SetText(CHsiModeDlg::kValue2Edit, second);
         d.Click(CHsiModeDlg::kApplyButton);
     }
+    // A new project of a model with high-speed inputs (code 00: no bit 0x08), I01 driving Q01.
+    void NewHighSpeedModel() {
+        ASSERT_NE(NewProject(1), nullptr);
+        view = ActiveView();
+        ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, 0x00);
+        Line(0, {"I01", "-", "-"}, "Q01");
+    }
+    // The text of a field of the high-speed input window.
+    std::string HsField(int nId) {
+        CString text;
+        view->m_hsInputDlg.GetDlgItemText(nId, text);
+        return std::string(text.GetString());
+    }
     // The element list's kind combo set to entry nEntry, as its selection change reports it.
     void ChooseKind(int nEntry) {
         CElemListDlg& list = view->m_elemListDlg;
@@ -368,11 +381,8 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
 // input status tool the run screen hid is shown, the run screen's high-speed input window hidden), and the
 // panel starts again from its first display page the next time the run screen shows.
 TEST_F(LadToolWindowTest, LadderViewAfterTheRunScreenTakesBackTheLaddersTools) {
-    // A model with high-speed inputs (code 00: no bit 0x08).
-    ASSERT_NE(NewProject(1), nullptr);
-    view = ActiveView();
-    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, 0x00);
-    Line(0, {"I01", "-", "-"}, "Q01");
+    NewHighSpeedModel();
+    ASSERT_FALSE(HasFatalFailure());
     // The input status tool open when the simulation last stopped on the ladder.
     Command(ID_SIM_SIMULATION);
     if (!Visible(view->m_inputStatusDlg))
@@ -414,11 +424,8 @@ TEST_F(LadToolWindowTest, LadderViewAfterTheRunScreenTakesBackTheLaddersTools) {
 // terminals show the inputs) and the high-speed input window opens with the view's two counting steps; a
 // window already there takes them again, whatever its fields were left holding.
 TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheHighSpeedInputs) {
-    // A model with high-speed inputs (code 00: no bit 0x08).
-    ASSERT_NE(NewProject(1), nullptr);
-    view = ActiveView();
-    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, 0x00);
-    Line(0, {"I01", "-", "-"}, "Q01");
+    NewHighSpeedModel();
+    ASSERT_FALSE(HasFatalFailure());
     Command(ID_SIM_SIMULATION);
     ASSERT_TRUE(Visible(view->m_inputStatusDlg)) << "the input status tool of the first simulation";
     // Counting steps 5 and 7 set in the high-speed input window the first simulation brought up, which is then
@@ -433,13 +440,8 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
     EXPECT_FALSE(Visible(view->m_inputStatusDlg)) << "hidden on the run screen";
     ASSERT_TRUE(Visible(dlg)) << "the high-speed input window opened";
-    auto field = [&](int nId) {
-        CString text;
-        dlg.GetDlgItemText(nId, text);
-        return std::string(text.GetString());
-    };
-    EXPECT_EQ(field(CHsiModeDlg::kValue1Edit), "5");
-    EXPECT_EQ(field(CHsiModeDlg::kValue2Edit), "7");
+    EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "5");
+    EXPECT_EQ(HsField(CHsiModeDlg::kValue2Edit), "7");
 
     // The ladder hides the window; digits typed into it but never set are gone at the next run screen.
     Command(ID_VIEW_LADDER);
@@ -449,8 +451,30 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     dlg.SetDlgItemText(CHsiModeDlg::kValue1Edit, "9");
     Command(ID_VIEW_RUN_SCREEN);
     EXPECT_TRUE(Visible(dlg));
-    EXPECT_EQ(field(CHsiModeDlg::kValue1Edit), "5");
+    EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "5");
     EXPECT_FALSE(Visible(view->m_inputStatusDlg));
+    Command(ID_SIM_SIMULATION);
+}
+
+// View > High-Speed Input on the window the ladder hid shows the view's two counting steps again: digits
+// typed into it without Set are gone, and the simulation counts with the steps set.
+TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
+    NewHighSpeedModel();
+    ASSERT_FALSE(HasFatalFailure());
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg)) << "the run screen's high-speed input window";
+    SetHsiSteps("5", "7");
+    platform::test::DialogDriver(dlg.GetSafeHwnd(), CHsiModeDlg::IDD).SetText(CHsiModeDlg::kValue1Edit, "9");
+    Command(ID_VIEW_LADDER);
+    ASSERT_TRUE(dlg.GetSafeHwnd());
+    ASSERT_FALSE(Visible(dlg));
+    Command(ID_VIEW_HS_INPUT);
+    ASSERT_TRUE(Visible(dlg));
+    EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "5");
+    EXPECT_EQ(HsField(CHsiModeDlg::kValue2Edit), "7");
+    EXPECT_EQ(S().m_hsInputValue[0], 5) << "the simulation counts with the step set";
     Command(ID_SIM_SIMULATION);
 }
 
