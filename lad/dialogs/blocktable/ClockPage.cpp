@@ -4,6 +4,7 @@
 #include "lad/program/LadBrand.h"
 
 #include "common/HexDigits.h"
+#include "common/dialogs/MessageDlg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -337,12 +338,21 @@ void CBlockPageR::FinishFocusedField() {
 }
 
 void CBlockPageR::Refuse(int nId, UINT nText, const char* pszDefault) {
-    if (CEdit* field = static_cast<CEdit*>(GetDlgItem(nId))) {
-        GotoDlgCtrl(field);
-        field->SetSel(0, -1);
-    }
-    CString text = LoadText(nText);
-    MessageBox(text.IsEmpty() ? CString(pszDefault) : text, LoadText(61519), MB_OK | MB_ICONINFORMATION);
+    CEdit* field = static_cast<CEdit*>(GetDlgItem(nId));
+    auto focusField = [&] {
+        if (field != nullptr) {
+            GotoDlgCtrl(field);
+            field->SetSel(0, -1);
+        }
+    };
+    focusField();
+    // The program's own message dialog, as every other message of the ladder editor. Its owner is disabled
+    // while it is up, which takes the focus from the field: the field gets it back when the message closes.
+    CMessageDlg dlg(158, "System", this);
+    const CString text = LoadText(nText);
+    dlg.m_strText = text.IsEmpty() ? CString(pszDefault) : text;
+    dlg.DoModal();
+    focusField();
 }
 
 BOOL CBlockPageR::CheckClockEntry() {

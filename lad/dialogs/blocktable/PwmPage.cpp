@@ -140,7 +140,8 @@ void CBlockPageP::ShowEntry(int nIndex) {
     if (pwm) {
         const int step = e.Get(1) & 0x0F;
         SendDlgItemMessage(kStep, CB_SETCURSEL, (WPARAM)(step >= 1 && step <= 8 ? step - 1 : -1));
-        if (IsReadOnly())
+        // The time passed in the current period, whether or not the program runs (none yet: 00000).
+        if (m_pHost != nullptr)
             m_strElapsed.Format("%.5d", m_pHost->LiveOperand(kKindP, nIndex, 0));
     }
     const int at = RecordByte();

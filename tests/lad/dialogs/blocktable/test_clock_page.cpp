@@ -8,9 +8,12 @@
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/ClockPage.h"
 
+#include "common/dialogs/MessageDlg.h"
+
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace lad::test {
 namespace {
@@ -151,7 +154,12 @@ TEST_F(ClockPageTest, TimeChecks) {
         const BYTE mode1[7] = {0x10, 1, 5, 0x07, 0x30, 0x18, 0x00};
         std::memcpy(Entry(6) + 1, mode1, 7);
         if (r.refused)
-            env.Respond().ExpectMessageBox("Hour(0~23):Minute(0~59)", IDOK);
+            env.Respond().Expect(158, [](DialogDriver& m) {
+                // The program's own message dialog, as every message of the ladder editor.
+                EXPECT_NE(std::string(static_cast<CMessageDlg*>(m.Dialog())->m_strText).find("Hour(0~23):Minute(0~59)"),
+                          std::string::npos);
+                m.Cancel();
+            });
         const INT_PTR result = OpenClock(6, [&](DialogDriver& d) {
             d.Type(r.field, r.text);
             d.Ok();
@@ -189,7 +197,12 @@ TEST_F(ClockPageTest, DateChecksInOrder) {
         const BYTE mode3[7] = {0x30, 1, 1, 1, 1, 1, 1};
         std::memcpy(Entry(7) + 1, mode3, 7);
         if (r.fault != 0)
-            env.Respond().ExpectMessageBox("Month(1~12)", IDOK);
+            env.Respond().Expect(158, [](DialogDriver& m) {
+                // The program's own message dialog, as every message of the ladder editor.
+                EXPECT_NE(std::string(static_cast<CMessageDlg*>(m.Dialog())->m_strText).find("Month(1~12)"),
+                          std::string::npos);
+                m.Cancel();
+            });
         const INT_PTR result = OpenClock(7, [&](DialogDriver& d) {
             d.Type(1056, r.startYear);
             d.Type(1048, r.startMonth);

@@ -190,3 +190,24 @@ TEST_F(PwmPageTest, ReadOnlyWithLiveValues) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The time passed in the current period is shown in mode 1 whether or not the program runs: a project never
+// simulated shows 00000 in both fields (they used to stay empty until a simulation ran).
+TEST_F(PwmPageTest, ElapsedTimeShownWithNothingRunning) {
+    PwmEntry(1);
+    RunStateHost idle; // the view's run records of a project never simulated
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(1009)) << "the page is editable";
+        EXPECT_EQ(d.Text(1008), "00000");
+        EXPECT_EQ(d.Text(1035), "00000");
+        d.Cancel();
+    });
+    std::memcpy(program.m_cells + CoilPos(program, 0), "\x07P01", 4);
+    OpenOnCoil(program, idle, CoilPos(program, 0), 0);
+}
+
+} // namespace
+} // namespace lad::test
