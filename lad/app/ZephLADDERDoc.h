@@ -62,7 +62,7 @@ public:
     // Save As: the program check, the save dialog, the write; the path, the untitled flag, the recent files
     // and pane 0 change only when the file was written. TRUE when written.
     virtual BOOL FileSaveAs();
-    void SaveAs() override { FileSaveAs(); }
+    BOOL SaveAs() override { return FileSaveAs(); }
     // Save: an untitled project asks for its name as Save As does; otherwise it is written to its path.
     virtual BOOL FileSave();
     // Installs a new current model record and hands back a copy of the previous one.

@@ -199,8 +199,7 @@ void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, 
     m_pProgressDlg->UpdateWindow();
 }
 
-// Status pane 1 shows no firmware, as Close Link leaves it, and pane 2 the simulation's run state or "Stop":
-// without the link nothing tells the relay's (End online left "Run" there).
+// Status pane 1 shows no firmware, as Close Link leaves it, and pane 2 the simulation's run state or "Stop".
 void CZephLADDERView::RelayLinkGivenUp() {
     SetStatusPane(1, kLadLinkClosedFirmwareText);
     if (!m_simulator.m_bSimulation)
@@ -294,14 +293,12 @@ void CZephLADDERView::TakeLinkedRelay() {
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     m_session.m_strRelayBrand = m_session.m_online.strModuleBrand;
     // A relay of firmware 3.0 or below is a basic model, a newer one a full model. The project takes the relay's
-    // kind as a change of the project (marked, the grid with it) and only where nothing is lost: a full project
-    // that does not fit the basic model whole (a line beyond 200, an element the basic model lacks) stays full,
-    // so a relay's firmware never shrinks a project.
+    // kind with its grid, as it takes the relay's model (unmarked: no edit of the user's), and only where nothing
+    // is lost: a full project that does not fit the basic model whole (a line beyond 200, an element the basic
+    // model lacks) stays full, so a relay's firmware never shrinks a project.
     const int bRelayBasic = m_session.m_online.bBasicModel ? 1 : 0;
-    if (bRelayBasic != (m_program.m_bBasicModel ? 1 : 0) && (!bRelayBasic || FitsBasicModel())) {
+    if (bRelayBasic != (m_program.m_bBasicModel ? 1 : 0) && (!bRelayBasic || FitsBasicModel()))
         SetBasicModel(bRelayBasic);
-        SetModified();
-    }
     SetStatusPane(1, m_session.m_online.strFirmwareVersion);
     CString station;
     station.Format("%.2d", g_nStationId.load());
@@ -364,9 +361,9 @@ void CZephLADDERView::OnReadFromRelay() {
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     m_session.KillLinkPoll();
     CDocument* pDoc = GetDocument();
-    if (pDoc && pDoc->IsModified() && AskQuestion(transfer::kStrSaveFirst)) {
-        if (CLadDocModel* pModel = DocModel())
-            pModel->SaveAs();
+    if (!SavedBeforeRead(pDoc && pDoc->IsModified())) {
+        RestoreLinkPoll();
+        return;
     }
     // The relay's model, its display settings and the file name the next save asks for wait for the whole
     // program (TakeReadRelay): a Read that breaks off leaves the project as it was.
@@ -378,6 +375,16 @@ void CZephLADDERView::OnReadFromRelay() {
     m_session.StartLinkPoll();
     m_session.m_bReading = 1;
     SetRelayTimer(kTimerRead, 200);
+}
+
+// The offer to save a modified project before a Read replaces it (Yes and No). No reads on. Yes is Save As;
+// when that wrote nothing (its dialog cancelled, the program check or the write refused it) the Read is called
+// off, so the changes the user chose to keep are never read over. False: the Read does not go on.
+bool CZephLADDERView::SavedBeforeRead(bool bModified) {
+    if (!bModified || !AskQuestion(transfer::kStrSaveFirst))
+        return true;
+    CLadDocModel* pModel = DocModel();
+    return pModel && pModel->SaveAs();
 }
 
 void CZephLADDERView::TakeReadRelay() {
@@ -545,13 +552,15 @@ void CZephLADDERView::MonitorOn(bool bModifiedBefore) {
     if (commands.PrepareMonitor(m_program, RelayDocStationId(), readFirst) != transfer::OnlineEnd::Armed)
         return;
     if (readFirst) {
-        if (bModifiedBefore && AskQuestion(transfer::kStrSaveFirst)) {
-            if (CLadDocModel* pModel = DocModel())
-                pModel->SaveAs();
-        }
+        const bool saved = SavedBeforeRead(bModifiedBefore);
         // The link poll runs under the question: a relay it lost meanwhile (and told of) ends the command.
         if (!m_session.m_bCommPoll)
             return;
+        // The user kept the changes and the save did not happen: no monitor, nothing read over them.
+        if (!saved) {
+            m_session.StartLinkPoll();
+            return;
+        }
         // The relay's model comes with its whole program (TakeReadRelay).
         m_session.m_bReading = 1;
         SetRelayTimer(kTimerRead, 200);
@@ -785,15 +794,11 @@ void CZephLADDERView::OnEndOnline() {
     if (m_simulator.m_bSimulation)
         m_simulator.OnSimulation();
     if (m_session.m_bMonitor) {
-        // Nothing is sent: the monitor ends here only.
-        const bool bRelayRuns = !m_bRunPending;
+        // Nothing is sent: the monitor ends here only. Pane 2 tells the editor's state, as the Online menu
+        // ticks it: neither monitoring nor simulating is "Stop", whatever the relay goes on doing.
         m_session.OnMonitor();
         m_bRunPending = 0;
         MonitorEnded(true);
-        // The relay runs on without the monitor: the state pane says so, not "Stop". A relay whose run frame
-        // was still to follow a read has not been started.
-        if (bRelayRuns)
-            SetStatusPane(2, Loaded(kStrPaneRun));
     }
     RepaintView();
 }

@@ -869,14 +869,11 @@ int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
         IdentifyLadModel(strBrand.View(), (unsigned)nRelayCode, pDoc ? (unsigned)pDoc->m_nModelCode : 0u,
                          m_editor.m_nModelIndex);
     if (!bCheckOnly && r.bInstall) {
-        const int nCodeBefore = pDoc ? pDoc->m_nModelCode : 0;
+        // The project takes the relay's model as the link poll keeps it: pane 4 names it. It is no edit of the
+        // user's: the project is not marked (a save of the user's changes keeps it, as any model change).
         SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
-        if (CLadDocModel* pModel = DocModel()) {
+        if (CLadDocModel* pModel = DocModel())
             pModel->InstallModelRecord(m_editor.m_nModelIndex);
-            // The project file keeps the model code: the relay's model taken in is a change to save.
-            if (pModel->m_nModelCode != nCodeBefore)
-                ProjectChanged();
-        }
         m_panel.LayoutPanel(1, 0, 0);
         RepaintView();
     }

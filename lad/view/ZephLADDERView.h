@@ -52,8 +52,8 @@ struct CLadDocModel {
     int m_bRtcCheckPending = 0;
     int m_bNeedsFileName = 0; // 1: the next Save asks for a file name (a program read from the relay)
     virtual ~CLadDocModel() = default;
-    // File Save As (the Read's offer to save a modified project first).
-    virtual void SaveAs() {}
+    // File Save As (the Read's offer to save a modified project first); TRUE when the file was written.
+    virtual BOOL SaveAs() { return FALSE; }
     // The name of model nIndex of the document's model table ("" when there is none).
     virtual CString ModelName(int nIndex) const { return CString(); }
     // The analog inputs of the document's model (its capacity record; 0 when none is known).
@@ -535,6 +535,8 @@ public:
     // The Read went through: the project takes what the Read command learnt of the relay (its model, its
     // display settings, a password typed at its prompt) and the next save asks for a file name.
     void TakeReadRelay();
+    // The offer to save a modified project before a Read; false calls the Read off (Yes, nothing written).
+    bool SavedBeforeRead(bool bModified);
     // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
     // code, the project's while the relay has not told it.
     image::ImageTarget RelayImageTarget() const;

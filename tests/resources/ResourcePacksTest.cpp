@@ -161,7 +161,7 @@ TEST_F(PackTest, StringTablesHoldTheirTextsVerbatim) {
         {"laddll.dll", 61458, "ZephLAD Ver:28"},
         {"laddll.dll", 61503, "\\LORVO"},
         {"laddll.dll", 61504, "DRAVIK"},
-        {"laddll.dll", 61524, "Noen.cli"},
+        {"laddll.dll", 61524, "None.cli"},
         {"laddll.dll", 61578, "Data value over rang"},
         {"laddll.dll", 61699, "The file %1 has been modified.\nSave it?"},
         {"laddll.dll", 61737, "D"},

@@ -243,8 +243,9 @@ BOOL CLorvoPCView::IsActiveLinkView() {
 
 // The document takes the linked relay's model: a copy of that entry of its model list becomes the model
 // record and the operand pool is rebuilt from the previous one (the used flags and names carried over); the
-// model's name shows in status pane 4. The same model again changes nothing; another model is a change of
-// the project, which is marked modified (a save keeps the model the relay has).
+// model's name shows in status pane 4. The same model again changes nothing. The model follows the relay the
+// project is linked to: no edit of the user's, so the project is not marked modified (a save of the user's
+// changes keeps the relay's model).
 void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
     CLorvoPCDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nModelIndex < 0 || nModelIndex >= (int)pDoc->m_pModels.size())
@@ -255,7 +256,6 @@ void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
         pDoc->RebuildOperandPool(pOld.get());
         pDoc->m_nModelIndex = nModelIndex;
         pDoc->m_nModelCode = ModelCode((unsigned)nModelIndex);
-        SetDocModified();
     }
     if (pDoc->m_pModel)
         SetFrameStatusPane(4, pDoc->m_pModel->m_strName);
@@ -269,12 +269,10 @@ void CLorvoPCView::AdoptLinkedModel(int nModelIndex) {
         Invalidate(TRUE);
 }
 
+// The capacity file follows the linked relay's firmware as the model does: the project is not marked.
 void CLorvoPCView::SetDocUseTyp2(BOOL bUseTyp2) {
-    CLorvoPCDoc* pDoc = GetDocument();
-    if (pDoc == nullptr || pDoc->m_bUseTyp2 == (bUseTyp2 ? 1 : 0))
-        return;
-    pDoc->m_bUseTyp2 = bUseTyp2 ? 1 : 0;
-    SetDocModified();
+    if (CLorvoPCDoc* pDoc = GetDocument())
+        pDoc->m_bUseTyp2 = bUseTyp2 ? 1 : 0;
 }
 
 // While linked the clock switches read the relay's clock as last read from it or set from the PC.

@@ -20,7 +20,7 @@ TEST(StatusPane, FormsOfEachPane) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "Noen.cli", "a.cli", " a.cli"}, // no colon: no label
+        {0, "None.cli", "a.cli", " a.cli"}, // no colon: no label
         {1, "Ver: x.x", "3.1", " Ver:3.1"},
         {2, "Run:Sim: Stop", "Run", " Run:Sim:Run"}, // up to the last colon
         {3, "OFFLINE", "ONLINE", " ONLINE"},

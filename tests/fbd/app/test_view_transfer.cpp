@@ -408,16 +408,19 @@ namespace fbd::test {
 namespace {
 
 // A Link to a relay of another model that can run the diagram: the project takes the relay's model, as the
-// link poll does, and is marked modified (it was switched without a mark, so a save-less close lost nothing
-// the user was told of and a save kept a model nobody chose). The same model again marks nothing.
-TEST_F(ViewTransferTest, ALinkThatChangesTheModelMarksTheProjectModified) {
+// link poll does; status pane 4 names it and the link's notice is the only message. It is no edit of the
+// user's: the project stays unmarked over the Link and the link poll's ticks, so a Read then replaces the
+// diagram without the save question and says nothing.
+TEST_F(ViewTransferTest, ALinkThatChangesTheModelLeavesTheProjectUnmarked) {
     pView->m_session.m_bLinked = 0;
     const int before = pDoc->m_nModelIndex;
     const int other = OtherModel(true);
     ASSERT_GE(other, 0);
     relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
-    pDoc->SetModifiedFlag(FALSE);
-    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+    env.Respond().ExpectFileDialog(CString((env.Folder() + "/linked.gfb").c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_FALSE(pDoc->IsModified());
+    env.Respond().ExpectMessageBox("linked with PC", IDOK);
     pView->LinkOpenedPort(FALSE, 0, 99);
     env.Pump();
     for (int i = 0; i < 3; ++i) {
@@ -427,13 +430,17 @@ TEST_F(ViewTransferTest, ALinkThatChangesTheModelMarksTheProjectModified) {
     ASSERT_EQ(pView->m_session.m_bLinked, 1);
     EXPECT_NE(pDoc->m_nModelIndex, before);
     EXPECT_EQ(pDoc->m_nModelCode & 0xFF, CLorvoPCView::ModelCode((unsigned)other));
-    EXPECT_TRUE(pDoc->IsModified());
     EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(4).Find(pDoc->m_pModel->m_strName), 0);
-
-    pDoc->SetModifiedFlag(FALSE);
-    env.Time().Advance(400);
-    env.Pump();
     EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(env.Respond().Boxes().size(), 1u) << "no word but the link's notice";
+
+    Command(ID_ONLINE_READ);
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_NE(Find("B001"), nullptr) << "the relay's program was read";
+    EXPECT_EQ(env.Respond().Boxes().size(), 1u) << "no save question";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     pView->m_session.m_bLinked = 0;
     pView->m_session.KillLinkPoll();
 }

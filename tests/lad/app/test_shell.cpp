@@ -100,7 +100,7 @@ TEST_F(LadShellTest, StatusPanesFollowTheirLabelRules) {
         const char* value;
         const char* text;
     };
-    // Indicators: 61524 "Noen.cli" (no ':'), 61520 "Ver: *.*", 61521 "Status: Stop", 61525 "OFFLINE",
+    // Indicators: 61524 "None.cli" (no ':'), 61520 "Ver: *.*", 61521 "Status: Stop", 61525 "OFFLINE",
     // 61522 "Model: Zeph-10HR-A", 61523 "Station: 00".
     const Case cases[] = {
         {0, "a.cli", " a.cli"},      {1, "3.1", " Ver:3.1"},        {2, "Run", " Status:Run"},
@@ -126,7 +126,7 @@ TEST_F(LadShellTest, FileNewAsksForTheModelAndNamesTheProject) {
     EXPECT_EQ(pDoc->m_nModelIndexDoc, 2);
     EXPECT_EQ(pDoc->m_bUntitled, 1);
     EXPECT_EQ(app->m_bDocCreated, 1);
-    EXPECT_EQ(Pane(0), " Noen.cli");
+    EXPECT_EQ(Pane(0), " None.cli");
     EXPECT_EQ(Pane(4), " Model:" + pDoc->ModelName(2));
     EXPECT_EQ(Pane(5), "Station:01") << "the project's station, not the indicator's 00";
     CZephLADDERView* pView = ActiveView();
@@ -200,7 +200,7 @@ TEST_F(LadShellTest, TheTitleNamesTheProject) {
     EXPECT_EQ(title, "Zeph LAD");
     ASSERT_NE(NewProject(0), nullptr);
     Frame()->GetWindowText(title);
-    EXPECT_EQ(title, "Zeph LAD - [Noen.cli]");
+    EXPECT_EQ(title, "Zeph LAD - [None.cli]");
     const std::string path = env.Folder() + "/plant.cli";
     env.Respond().ExpectFileDialog(CString(path.c_str()));
     Command(ID_FILE_SAVE_AS);
@@ -276,7 +276,7 @@ TEST_F(LadShellTest, FileNewTwiceReusesTheDocumentAndCancelChangesNothing) {
     EXPECT_EQ(pDoc->m_bUntitled, 1);
     EXPECT_EQ(pDoc->m_nModelIndexDoc, 3);
     EXPECT_FALSE(pDoc->IsModified());
-    EXPECT_EQ(Pane(0), " Noen.cli");
+    EXPECT_EQ(Pane(0), " None.cli");
     EXPECT_EQ(pView->m_nResets, 1);
     EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty()) << "no recent entry for the new name";
 }
@@ -305,7 +305,7 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
     env.Respond().ExpectFileDialog(std::nullopt);
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ(pDoc->m_bUntitled, 1);
-    EXPECT_TRUE(pDoc->GetPathName().IsEmpty() || pDoc->GetPathName() == "Noen.cli");
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty() || pDoc->GetPathName() == "None.cli");
     EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty());
     EXPECT_TRUE(pDoc->IsModified());
 

@@ -293,8 +293,8 @@ TEST_F(ResourceLoaderTest, FormatStringsReplacePlaceholdersOnce) {
             .c_str());
     AfxSetResourceHandle(lib);
     CString s;
-    AfxFormatString1(s, 61699, "Noen.cli");
-    EXPECT_EQ(s, "The file Noen.cli has been modified.\nSave it?");
+    AfxFormatString1(s, 61699, "None.cli");
+    EXPECT_EQ(s, "The file None.cli has been modified.\nSave it?");
     AfxFormatString1(s, 61699, "50%1 off");
     EXPECT_EQ(s, "The file 50%1 off has been modified.\nSave it?") << "an argument is never expanded again";
     AfxFormatString2(s, 7, "one", "two");

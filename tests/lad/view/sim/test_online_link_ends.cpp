@@ -1,11 +1,12 @@
 // How the online commands end on QuarnLAD's real view against the relay emulator over loopback: Read on a
 // relay that runs its program hands over to Monitor (the program check, the offer to read the relay's program
 // first); a link test whose firmware version read fails after the link was made leaves the link with its
-// status poll running; the relay's model taken in by the link marks the project modified when the code
-// changed; a status poll whose mode read fails while monitoring ends its tick there (no monitor
-// poll is taken over or started on it) and the monitor ends through the main window with the lost link told
-// once.
+// status poll running; the relay's model taken in by the link leaves the project unmarked; a status poll
+// whose mode read fails while monitoring ends its tick there (no monitor poll is taken over or started on it)
+// and the monitor ends through the main window with the lost link told once.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
+
+#include "lad/app/ZephLADDERDoc.h"
 
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
@@ -13,6 +14,8 @@
 #include "platform/testing/DialogLabels.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace lad::test {
@@ -261,27 +264,139 @@ TEST_F(LadLinkDialogTest, TheLinkDialogsTextsReadWhole) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// The link test takes the relay's model into the project when the relay can run the project's program
-// (a 10HR-A project, code 08, on a relay of code 10: bits 08 and 10 both allowed): the project file keeps the
-// model code, so the project is marked modified, and only when the code changed.
-TEST_F(LadLinkDialogTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified) {
+// Read on a project with changes not saved asks whether to save it first (Yes and No). Yes is Save As: with
+// its dialog cancelled nothing is written and the Read is called off (nothing read, the changes kept and still
+// marked, the link poll running on); Monitor's read first ends the same way (no Read, no monitor, no run
+// frame). With a name the changes are written there, then the relay's program is read. No reads at once.
+TEST_F(LadOnlineViewTest, YesToSaveFirstWithNothingSavedCallsTheReadOff) {
+    Linked();
+    Line(1, {"I02", "-", "-"}, "Q02");
+    view->m_editor.RefreshUsageStrings();
+    view->GetDocument()->SetModifiedFlag(TRUE);
+    const CLadProgram edited = view->m_program;
+    auto saveFirst = [this](bool bYes) {
+        env.Respond().Expect(CQuestionDlg::IDD, [bYes](platform::test::DialogDriver& d) {
+            EXPECT_EQ(static_cast<CQuestionDlg*>(d.Dialog())->m_strText, Text(61604));
+            d.End(bYes ? IDOK : IDCANCEL);
+        });
+    };
+    struct Case {
+        const char* name;
+        bool bMonitor;
+    };
+    for (const Case c : {Case{"Read", false}, Case{"Monitor, read first", true}}) {
+        SCOPED_TRACE(c.name);
+        relay.ClearLog();
+        if (c.bMonitor)
+            Answer(true); // read the relay's program first
+        saveFirst(true);
+        env.Respond().ExpectFileDialog(std::nullopt);
+        Command(c.bMonitor ? ID_ONLINE_MONITOR : ID_ONLINE_READ);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(view->m_session.m_bReading, 0);
+        EXPECT_EQ(view->m_session.m_bMonitor, 0);
+        Advance(1000);
+        env.Pump();
+        EXPECT_EQ(Count("LR01"), 0) << "nothing read";
+        EXPECT_EQ(Count("RU"), 0);
+        EXPECT_GE(Count("MR"), 2) << "the link poll runs on";
+        EXPECT_TRUE(std::equal(std::begin(edited.m_cells), std::end(edited.m_cells), view->m_program.m_cells))
+            << "the changes stay";
+        EXPECT_TRUE(view->GetDocument()->IsModified());
+    }
+    // Yes with a name: written there, then read.
+    const std::string path = env.Folder() + "/kept.cli";
+    relay.ClearLog();
+    saveFirst(true);
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(view->m_session.m_bReading, 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    Advance(200);
+    env.Pump();
+    EXPECT_EQ(Count("LR01"), 1);
+    // No: read at once, nothing saved.
+    Line(1, {"I03", "-", "-"}, "Q03");
+    view->GetDocument()->SetModifiedFlag(TRUE);
+    relay.ClearLog();
+    saveFirst(false);
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(view->m_session.m_bReading, 1);
+    Advance(200);
+    env.Pump();
+    EXPECT_EQ(Count("LR01"), 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The link test takes the relay's model into the project (a 10HR-A project, code 08, saved under a name):
+// a relay of code 10 can run the program (bits 08 and 10 both allowed) and the project takes its model; one of
+// code 03 cannot (bit 01), so the project takes its model and the link is tested again. Status pane 4 names
+// the model and the "linked" notice (one, also after the re-test) is the only message. Neither is an edit of
+// the user's: the project stays unmarked, a Read then asks no save question, and Ctrl+S writes the project's
+// own file without a dialog. The Read's program has no file yet: the next Save asks for a name on the project's title,
+// then whether to replace that file.
+TEST_F(LadLinkDialogTest, TheRelaysModelTakenInByTheLinkLeavesTheProjectUnmarked) {
     ASSERT_EQ(DocModel()->m_nModelCode & 0xFF, 0x08);
+    auto* pDoc = dynamic_cast<CZephLADDERDoc*>(view->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
     struct Case {
         int nRelayCode;
-        BOOL bModified;
+        const char* name;
     };
-    for (const Case c : {Case{0x08, FALSE}, Case{0x10, TRUE}}) {
+    for (const Case c : {Case{0x10, "linked.cli"}, Case{0x03, "retested.cli"}}) {
         SCOPED_TRACE(c.nRelayCode);
+        const std::string path = env.Folder() + "/" + c.name;
+        SaveAs(path);
+        ASSERT_FALSE(pDoc->IsModified());
         relay.SetModelCode(c.nRelayCode);
-        view->GetDocument()->SetModifiedFlag(FALSE);
+        const size_t boxes = env.Respond().Boxes().size();
         LinkByDialog([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
-        EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
-        EXPECT_EQ(view->GetDocument()->IsModified(), c.bModified);
+        EXPECT_EQ(env.Respond().Boxes().size() - boxes, 1u) << "no word but the link's notice";
+        EXPECT_EQ(pDoc->m_nModelCode & 0xFF, c.nRelayCode);
+        EXPECT_EQ(Pane(4), " Model:" + pDoc->ModelName(pDoc->m_nModelIndexDoc));
+        EXPECT_FALSE(pDoc->IsModified()) << "the link is no edit of the user's";
+        // A few ticks of the status poll keep it so.
+        for (int i = 0; i < 3; ++i) {
+            Advance(400);
+            env.Pump();
+        }
+        EXPECT_FALSE(pDoc->IsModified());
+        // Read: no save question (an unexpected one fails the test) before the relay's program replaces the
+        // project's.
+        relay.ClearLog();
+        Command(ID_ONLINE_READ);
+        ASSERT_EQ(view->m_session.m_bReading, 1);
+        Advance(200);
+        env.Pump();
+        ASSERT_EQ(view->m_session.m_bReading, 0);
+        EXPECT_EQ(Count("LR01"), 1) << "the relay's program was read";
+        // The next Save asks for a name, the project's title offered, and whether to replace its file.
+        CString offered;
+        env.Respond().ExpectFileDialog([&offered, path](const platform::FileDialogRequest& r) {
+            offered = r.initialName;
+            return std::optional<CString>(CString(path.c_str()));
+        });
+        env.Respond().ExpectMessageBox("already exists", IDYES);
+        Command(ID_FILE_SAVE);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(offered, c.name);
+        EXPECT_FALSE(pDoc->IsModified());
         CloseLinkByDialog();
         ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     }
+    // Linked to the relay of code 10 again (the project has 03 now): Ctrl+S writes the project's own file, no
+    // dialog.
+    relay.SetModelCode(0x10);
+    LinkByDialog([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+    ASSERT_EQ(pDoc->m_nModelCode & 0xFF, 0x10);
+    EXPECT_FALSE(pDoc->IsModified());
+    const std::string path = env.Folder() + "/retested.cli";
+    std::filesystem::remove(path);
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

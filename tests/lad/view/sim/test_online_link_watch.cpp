@@ -283,22 +283,28 @@ TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsReadFirstQuestionEndsTheCommand)
     }
 }
 
-// Quit (End online) leaves the relay running: status pane 2 keeps "Run"; Monitor off stops the relay and
-// shows "Stop". Quit ends the monitoring, not the link: pane 3 keeps "ONLINE" and Write and Read are offered
-// (as the README says). After a Quit the link closed in the settings dialog shows no relay: "x.x", "Stop" and
-// the pane's offline text.
-TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
+// Status pane 2 tells the editor's run state as the Online menu ticks it: "Run" with Run ticked while
+// monitoring, "Stop" with Stop ticked once neither monitoring nor simulating. Quit (End online) leaves the
+// relay running but ends the monitor: "Stop", Stop ticked; Monitor off stops the relay and shows "Stop". Quit
+// ends the monitoring, not the link: pane 3 keeps "ONLINE" and Write and Read are offered (as the README says).
+// After a Quit the link closed in the settings dialog shows no relay: "x.x", "Stop" and the pane's offline text.
+TEST_F(LadLinkWatchTest, QuitShowsStopInTheRunStatePaneAsTheOnlineMenuTicksIt) {
+    auto ticked = [this](UINT nId) { return UpdateState(nId).second == 1; };
     ScriptRunningRelay();
     Answer(false);
     Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     ASSERT_TRUE(RunUntilPolled(1));
     EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    EXPECT_TRUE(ticked(ID_ONLINE_RUN));
+    EXPECT_FALSE(ticked(ID_ONLINE_STOP));
     Command(ID_ONLINE_QUIT);
     env.Pump();
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_TRUE(relay.Running());
-    EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    EXPECT_GE(Pane(2).Find(Resource(61618)), 0) << Pane(2).GetString();
+    EXPECT_TRUE(ticked(ID_ONLINE_STOP));
+    EXPECT_FALSE(ticked(ID_ONLINE_RUN));
     EXPECT_GE(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
     EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the link stays open";
     EXPECT_TRUE(Enabled(ID_ONLINE_WRITE));
@@ -317,7 +323,8 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     Command(ID_ONLINE_QUIT);
     env.Pump();
-    EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    EXPECT_GE(Pane(2).Find(Resource(61618)), 0) << Pane(2).GetString();
+    EXPECT_TRUE(ticked(ID_ONLINE_STOP));
     EXPECT_GE(Pane(3).Find(Resource(61587)), 0) << Pane(3).GetString();
     CloseLink();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
@@ -329,8 +336,8 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
 
 // A relay of firmware 3.0 is a basic model (200 lines, no N or arithmetic blocks); the link never shrinks a
 // project for it. A full project using line 251 linked to it stays full: edited, saved and opened again, the
-// line is there on a 300-line grid. A project that fits the basic model whole becomes basic with the link, as
-// a change of the project (marked, 200 lines), saved so; linked to a relay of firmware 3.1 it is full again.
+// line is there on a 300-line grid. A project that fits the basic model whole becomes basic with the link (200
+// lines; unmarked, as the relay's model is taken), saved so; linked to a relay of firmware 3.1 it is full again.
 TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeNeverShrinksTheProject) {
     relay.SetFirmware("3.0");
     CLadProgram& p = view->m_program;
@@ -364,7 +371,7 @@ TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeNeverShrinksTheProject) {
     ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
     EXPECT_EQ(view->m_program.m_bBasicModel, 1);
     EXPECT_EQ(view->m_program.m_nGridLines, 200);
-    EXPECT_TRUE(view->GetDocument()->IsModified()) << "the project's model changed";
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "the relay's kind is no edit of the user's";
     EXPECT_EQ(std::string(view->m_program.m_cells + view->m_program.CellOffset(1, 0), 3), "I03");
     const std::string basic = env.Folder() + "/basic.cli";
     SaveAs(basic);
@@ -381,7 +388,7 @@ TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeNeverShrinksTheProject) {
     ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
     EXPECT_EQ(view->m_program.m_bBasicModel, 0);
     EXPECT_EQ(view->m_program.m_nGridLines, 300);
-    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
 // A project of six-cell lines does not fit a basic model (its grid holds four-cell lines only): linked to a

@@ -334,7 +334,8 @@ TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
     EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
     ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
 
-    // End online (Ctrl+Q): the monitor ends (the poll under way is waited for) and the relay is not stopped.
+    // End online (Ctrl+Q): the monitor ends (the poll under way is waited for) and the relay is not stopped;
+    // the editor neither monitors nor simulates: "Stop", as the Online menu ticks it.
     relay.ClearLog();
     platform::test::PressKey('Q', platform::test::kCtrl);
     env.Pump();
@@ -342,7 +343,8 @@ TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
     EXPECT_EQ(Count("ST"), 0);
     EXPECT_TRUE(relay.Running());
     EXPECT_EQ(S().m_simQ[0], 0);
-    EXPECT_GE(Pane(2).Find(run), 0) << "the relay runs on: " << Pane(2).GetString();
+    EXPECT_GE(Pane(2).Find(stop), 0) << Pane(2).GetString();
+    EXPECT_EQ(UpdateState(ID_ONLINE_STOP).second, 1);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
