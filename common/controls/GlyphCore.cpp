@@ -5,47 +5,16 @@
 
 #include "common/controls/BuiltinGlyphs.h"
 
-#include "platform/core/Exception.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr GlyphDlgIds kLadIds = {215, 1161, 1158, 1162, 61457};
-constexpr GlyphDlgIds kFbdIds = {777, 1316, 1319, 1320, 62243};
+constexpr GlyphDlgIds kLadIds = {215, 1161, 1158, 1162};
+constexpr GlyphDlgIds kFbdIds = {777, 1316, 1319, 1320};
 
 constexpr int kCellsPerRow = 20;
 constexpr int kCellSize = 20;
-
-bool IsBig5Lead(BYTE b) {
-    return b >= 0x81 && b <= 0xFE;
-}
-bool IsBig5Trail(BYTE b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
-}
-
-enum class TableRead { Missing, Short, Ok };
-
-TableRead ReadBig5Table(const CString& strPath, std::vector<BYTE>& table) {
-    CFile file;
-    if (!file.OpenDataFile(strPath, kMaxBig5TableFileBytes))
-        return TableRead::Missing;
-    table.assign(kBig5TableBytes, 0);
-    UINT nRead = 0;
-    try {
-        while (nRead < (UINT)kBig5TableBytes) {
-            UINT n = file.Read(table.data() + nRead, (UINT)kBig5TableBytes - nRead);
-            if (n == 0)
-                break;
-            nRead += n;
-        }
-    } catch (CFileException* e) {
-        e->Delete();
-        return TableRead::Missing;
-    }
-    file.Abort();
-    return nRead < (UINT)kBig5TableBytes ? TableRead::Short : TableRead::Ok;
-}
 
 } // namespace
 
@@ -94,43 +63,8 @@ long CGlyphCore::FontOffset(BYTE b1, BYTE b2) {
     return (long)FontGlyphOffset(b1, b2);
 }
 
-CString CGlyphCore::ConvertBig5(const CString& strText, const std::vector<BYTE>& table) {
-    if (table.size() < (size_t)kBig5TableBytes)
-        return strText;
-    std::string strResult;
-    const BYTE* p = (const BYTE*)strText.GetString();
-    int n = strText.GetLength();
-    for (int i = 0; i < n;) {
-        if (IsBig5Lead(p[i]) && i + 1 < n && IsBig5Trail(p[i + 1])) {
-            size_t nEntry = (size_t)p[i] * 512 + (size_t)p[i + 1] * 2;
-            strResult += (char)table[nEntry];
-            strResult += (char)table[nEntry + 1];
-            i += 2;
-        } else {
-            strResult += (char)p[i];
-            i++;
-        }
-    }
-    return CString(std::move(strResult));
-}
-
-CGlyphCore::TakeResult CGlyphCore::TakeCharacters(CFile* pFontFile, const CString& strFolder,
-                                                  BOOL bBig5System) {
-    TakeResult result = TakeResult::Taken;
-    CString strText = m_strText;
-    if (bBig5System) {
-        std::vector<BYTE> table;
-        switch (ReadBig5Table(strFolder + "\\b2g.dat", table)) {
-            case TableRead::Ok:
-                strText = ConvertBig5(strText, table);
-                break;
-            case TableRead::Short:
-                result = TakeResult::Big5TableShort;
-                break;
-            case TableRead::Missing:
-                break;
-        }
-    }
+void CGlyphCore::TakeCharacters(CFile* pFontFile) {
+    const CString strText = m_strText;
     const char* p = strText.GetString();
     size_t nLeft = (size_t)strText.GetLength();
     while (nLeft > 0) {
@@ -146,7 +80,6 @@ CGlyphCore::TakeResult CGlyphCore::TakeCharacters(CFile* pFontFile, const CStrin
         nLeft -= (size_t)nChar;
     }
     m_strText.Empty();
-    return result;
 }
 
 UINT CGlyphCore::Blink() {

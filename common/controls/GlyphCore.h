@@ -1,7 +1,6 @@
 // The user glyph dialog without its window: the 60 user-defined LCD characters (16 by 16 dots, 32 bytes
 // each), the grid of cells they are shown in, the selected cell, Clear, and Take, which fills cells with the
-// font file's patterns of the characters typed in the text field (converted from Big5 on a Traditional
-// Chinese system). CGlyphDlg (template 215 in the LAD build, 777 in the FBD build) is this plus painting,
+// font file's patterns of the characters typed in the text field. CGlyphDlg (template 215 in the LAD build, 777 in the FBD build) is this plus painting,
 // mouse and timer.
 #pragma once
 
@@ -18,11 +17,8 @@
 constexpr int kUserGlyphs = 60;
 constexpr int kGlyphBytes = 32;
 constexpr int kGlyphStoreBytes = kUserGlyphs * kGlyphBytes;
-// b2g.dat: a two-byte GB code for each of the 65536 two-byte values.
-constexpr int kBig5TableBytes = 131072;
-// Largest b2g.dat and CHS16.FON (282,752 bytes) that are opened; a larger file, or anything that is no
-// regular file (a FIFO, a device), is treated as a missing one.
-constexpr unsigned long long kMaxBig5TableFileBytes = 1024 * 1024;
+// Largest CHS16.FON (282,752 bytes) that is opened; a larger file, or anything that is no regular file (a
+// FIFO, a device), is treated as a missing one.
 constexpr unsigned long long kMaxFontFileBytes = 4 * 1024 * 1024;
 
 struct GlyphDlgIds {
@@ -30,7 +26,6 @@ struct GlyphDlgIds {
     UINT nTextEdit; // the characters to take (at most 48)
     UINT nClear;
     UINT nTake;
-    UINT nTableShortMessage; // b2g.dat shorter than its size
 };
 const GlyphDlgIds& GlyphDlgIdsFor(EditorBuild build);
 
@@ -46,8 +41,6 @@ class CGlyphCore {
 public:
     explicit CGlyphCore(EditorBuild build);
     virtual ~CGlyphCore() = default;
-
-    enum class TakeResult { Taken, Big5TableShort };
 
     int m_bModified = 0;
     int m_bLargeLayout = 0;
@@ -70,10 +63,10 @@ public:
     // Clear: the selected glyph becomes empty and the next cell is selected (after 59 comes 0).
     void ClearCurrent();
     // Take: every GB2312 character of m_strText fills the selected cell from the font file and selects the
-    // next; other characters are skipped. With bBig5System the text is Big5 and is first converted through
-    // b2g.dat in strFolder: a missing table leaves it as it is, a short one too (and the result asks for the
-    // message). m_strText is emptied.
-    TakeResult TakeCharacters(CFile* pFontFile, const CString& strFolder, BOOL bBig5System);
+    // next; other characters are skipped. The text is the program's (GB18030, as the platform layer hands
+    // typed text over on every system), so its GB2312 characters are looked up as they are. m_strText is
+    // emptied.
+    void TakeCharacters(CFile* pFontFile);
     // One blink step: the bitmap to draw under the selected cell now, then the phase toggles.
     UINT Blink();
     // Where the underline goes: 20 by 2 dots at the bottom of the selected cell.
@@ -83,8 +76,6 @@ public:
     static bool GlyphDot(const BYTE* pGlyph, int x, int y);
     // The font file offset of GB2312 character (b1, b2), or -1 when the pair is no GB2312 position.
     static long FontOffset(BYTE b1, BYTE b2);
-    // Replaces every Big5 character of a text by its GB code from the table; single bytes stay as they are.
-    static CString ConvertBig5(const CString& strText, const std::vector<BYTE>& table);
 
 private:
     void SelectNext() { m_nCurGlyph = (m_nCurGlyph + 1) % kUserGlyphs; }

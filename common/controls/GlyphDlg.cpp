@@ -3,8 +3,6 @@
 // white line when the library has no such bitmap).
 #include "common/controls/GlyphDlg.h"
 
-#include "common/controls/ProgramMessage.h"
-
 #include "platform/os/Resource.h"
 
 namespace {
@@ -14,9 +12,9 @@ constexpr int kGlyphDots = 16;
 
 } // namespace
 
-CGlyphDlg::CGlyphDlg(CWnd* pParent, EditorBuild build, CFile* pFontFile, const CString& strProgramDir)
+CGlyphDlg::CGlyphDlg(CWnd* pParent, EditorBuild build, CFile* pFontFile)
     : CDialog(GlyphDlgIdsFor(build).nTemplate, pParent), CGlyphCore(build), m_pParent(pParent),
-      m_pFontFile(pFontFile), m_strProgramDir(strProgramDir) {}
+      m_pFontFile(pFontFile) {}
 
 void CGlyphDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -52,12 +50,6 @@ BOOL CGlyphDlg::OnInitDialog() {
     SetTimer(kGlyphBlinkTimer, kGlyphBlinkPeriod);
     UpdateData(FALSE);
     return TRUE;
-}
-
-void CGlyphDlg::OnOK() {
-    if (GetBuild() == EditorBuild::Fbd && m_pOwnerModified)
-        *m_pOwnerModified = m_bModified;
-    CDialog::OnOK();
 }
 
 void CGlyphDlg::OnTextChange() {
@@ -108,8 +100,7 @@ void CGlyphDlg::OnClearGlyph() {
 
 void CGlyphDlg::OnTakeCharacters() {
     UpdateData(TRUE);
-    if (TakeCharacters(m_pFontFile, m_strProgramDir, m_bBig5Text) == TakeResult::Big5TableShort)
-        ShowProgramMessage(this, Ids().nTableShortMessage, m_pMessageSink);
+    TakeCharacters(m_pFontFile);
     UpdateData(FALSE);
     Invalidate();
 }

@@ -276,9 +276,24 @@ void CFbdPrintJob::PrintBlock(CDC* pDC, int nPage, float mX, float s) {
                 const CPoint a = P(40, 24), e = P(48, 25);
                 pDC->Rectangle(a.x, a.y, e.x, e.y);
             }
-            for (int h : look.stubs) {
-                const CPoint a = P(0, (float)h), e = P(9, (float)h + 1);
-                pDC->Rectangle(a.x, a.y, e.x, e.y);
+            // The comparator's pins do not stand at the heights of the kinds' stubs (four inputs 12 units
+            // apart in modes 0-2 and 5, three 15 apart in the others, against the stubs' three 15 and two 20
+            // apart): its stubs stand where its input pins are, so every link on paper ends on a stub.
+            std::vector<int> pinRows;
+            if (IsType(b.m_nType, T::Comparator))
+                for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
+                    if (pin.m_nPinKind == 0 && pin.m_strBlockSymbol == b.m_strSymbol)
+                        pinRows.push_back(pin.m_ptPin.y - b.m_ptPos.y);
+            if (!pinRows.empty()) {
+                for (int dy : pinRows) {
+                    const CPoint a(x, (int)(y + dy * s)), e = P(9, (float)dy / 1.25f + 1);
+                    pDC->Rectangle(a.x, a.y, e.x, e.y);
+                }
+            } else {
+                for (int h : look.stubs) {
+                    const CPoint a = P(0, (float)h), e = P(9, (float)h + 1);
+                    pDC->Rectangle(a.x, a.y, e.x, e.y);
+                }
             }
             if (look.label) {
                 const CPoint a = P((float)look.labelX, 15);

@@ -47,6 +47,9 @@ inline constexpr int kAqModeEntries = kStoredTableWords - 1;
 // Data registers 201-240 without a block of their own: register n at index n - kSpecialDrFirst.
 inline constexpr int kSpecialDrFirst = 201;
 inline constexpr int kSpecialDrCount = 40;
+// Registers 208-227 of them: the table a Write sends in its "HW" records and a Read brings back.
+inline constexpr int kDrTableFirst = 208;
+inline constexpr int kDrTableCount = 20;
 
 // Two blocks hold the same value: the same class and type, and the same fields of the common part and of
 // their kind (the fields a project file carries for the kind, and the third text a clone keeps). It compares

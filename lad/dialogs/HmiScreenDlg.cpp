@@ -340,7 +340,7 @@ void CHmiScreenDlg::OnUserPalette() {
 }
 
 void CHmiScreenDlg::OnEditUserGlyphs() {
-    CGlyphDlg dlg(this, EditorBuild::Lad, m_pFontFile, m_strProgramDir);
+    CGlyphDlg dlg(this, EditorBuild::Lad, m_pFontFile);
     std::memcpy(dlg.m_glyphs, m_model.m_userGlyphs, sizeof dlg.m_glyphs);
     dlg.m_nViewLargeFonts = m_bLargeLayout;
     if (dlg.DoModal() == IDOK)

@@ -56,7 +56,6 @@ public:
     bool m_bFontOpen = true; // the font file is open: the glyph palettes and two-cell glyphs
     const BYTE (*m_pBuiltinGlyphs)[32] = nullptr; // the 96 built-in glyphs
     CFile* m_pFontFile = nullptr;                 // for the user glyph dialog
-    CString m_strProgramDir;
     // The analog gain and offset dialog (none: the button does nothing).
     std::function<void()> m_editAnalogGain;
     // Called after OK wrote the program (the view marks the document and takes an undo step).

@@ -44,7 +44,6 @@ INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* p
     dlg.m_bFontOpen = g_pFontFile != nullptr;
     dlg.m_pBuiltinGlyphs = g_hzGlyphs;
     dlg.m_pFontFile = g_pFontFile;
-    dlg.m_strProgramDir = g_strExeDir;
     dlg.m_onWritten = [this] {
         if (CDocument* pDoc = GetDocument())
             pDoc->SetModifiedFlag(TRUE);

@@ -150,8 +150,9 @@ public:
     void PutAwayToolWindows();
     void BringBackToolWindows();
     // For the time of a save while the simulation or the monitor runs (Close asks to save before it ends
-    // them): the block fields they wrote hold the project's values, then the run's again.
-    void StoredValuesInPlace(bool bInPlace);
+    // them), or of a Write's records while the simulation runs: the fields they wrote hold the project's
+    // values, then the run's again.
+    void StoredValuesInPlace(bool bInPlace) override;
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
     void RebuildPanelGlyphs() override { m_panel.BuildGlyphMap(); }
 

@@ -36,8 +36,6 @@ constexpr const char* kUnavailable = "Some element is unavailabe to this module!
 constexpr UINT IDS_WRITE_FINISHED = 62462;
 constexpr UINT IDS_RUN_AGAIN = 62463;
 constexpr UINT IDS_STOP_TO_WRITE = 62465;
-// The first of the data registers 208-227 the relay's HW records carry.
-constexpr int kDrTableFirst = 208;
 
 // Versions are floats built from digits (2 + 6 x 0.1): compared with a margin below the rounding.
 constexpr double kVersionMargin = 1e-4;
@@ -237,12 +235,15 @@ void CRelaySession::OnWrite() {
     target.fFirmware = m_fFirmwareVersion;
     target.strFirmwareText = m_strFirmwareText;
     target.nDocStation = GetDocStationId();
-    std::memcpy(target.drTable, m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst), sizeof target.drTable);
     image::ImageError error;
     m_pendingRecords.clear();
+    // A simulation may run meanwhile: the records carry the project's values, not the run's.
+    m_host.StoredValuesInPlace(true);
+    std::memcpy(target.drTable, m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst), sizeof target.drTable);
     const bool built = m_fFirmwareVersion > 2.5f
                            ? image::CProgramImage(m_prog, target).BuildRecords(m_pendingRecords, error)
                            : image::CProgramImageOld(m_prog, target).BuildRecords(m_pendingRecords, error);
+    m_host.StoredValuesInPlace(false);
     if (!built) {
         ShowMessage(error.strBlock.IsEmpty() ? error.strText : error.strText + "\n" + error.strBlock);
         return;

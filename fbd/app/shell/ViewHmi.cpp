@@ -52,13 +52,15 @@ void CLorvoPCView::OnEditHmiText() {
                                              pDoc != nullptr ? pDoc->m_strHeader : CString());
     dlg.m_nCharset = m_program.m_nPanelCharset;
     dlg.m_bLargeLayout = m_bLargeFonts;
+    // The glyph dialog's OK hands its modified flag on: an OK that changed no glyph is no change of the
+    // editor's either, so closing it asks nothing more than before.
     dlg.m_editUserGlyphs = [](BYTE* glyphs) {
-        CGlyphDlg glyphDlg(nullptr, EditorBuild::Fbd, g_pFontFile, g_strAppDir);
+        CGlyphDlg glyphDlg(nullptr, EditorBuild::Fbd, g_pFontFile);
         std::memcpy(glyphDlg.m_glyphs, glyphs, kUserGlyphBytes);
-        const INT_PTR r = glyphDlg.DoModal();
-        if (r == IDOK)
-            std::memcpy(glyphs, glyphDlg.m_glyphs, kUserGlyphBytes);
-        return r;
+        if (glyphDlg.DoModal() != IDOK || !glyphDlg.m_bModified)
+            return (INT_PTR)IDCANCEL;
+        std::memcpy(glyphs, glyphDlg.m_glyphs, kUserGlyphBytes);
+        return (INT_PTR)IDOK;
     };
     // The analog settings of the eight channels (OnSetAnalog marks the document itself on OK).
     dlg.m_editAnalogSettings = [this] {

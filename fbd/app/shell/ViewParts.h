@@ -153,6 +153,9 @@ public:
     // Whether the diagram can be written (every input and block has its output, high-speed counters and
     // analog comparators have their inputs).
     virtual BOOL IsProgramComplete() { return TRUE; }
+    // For the time a Write makes its records while a simulation runs (bInPlace, then not): the fields the run
+    // wrote hold the project's values, then the run's again. A host without a run has nothing to put back.
+    virtual void StoredValuesInPlace(bool bInPlace) {}
     // The password prompt before a Read, Write or Monitor: the user types the relay's password and the dialog
     // sends it; TRUE with the password the relay accepted.
     // pbCancelled (optional): set when the prompt was closed with Cancel.

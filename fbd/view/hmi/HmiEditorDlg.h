@@ -48,7 +48,8 @@ public:
     CString m_strBrandWord;
     bool m_bNewGlyphs = false;
     int m_nCharset = 0;
-    // The user glyph dialog on 1920 bytes; IDOK when they were changed (none: the button does nothing).
+    // The user glyph dialog on 1920 bytes; IDOK when its OK changed them (none: the button does nothing). A
+    // change marks the editor modified, so closing it asks whether to apply it.
     std::function<INT_PTR(BYTE*)> m_editUserGlyphs;
     // The analog settings dialog (IDOK when changed; none: the button does nothing).
     std::function<INT_PTR()> m_editAnalogSettings;

@@ -804,8 +804,13 @@ int CSimEngine::Compute(int nBlock) {
         case BlockType::Mu:
         case BlockType::Shift:
             return EvalNumeric(p, nBlock, type, id);
-        case BlockType::Pwm:
-            return EvalPwm(p, id);
+        case BlockType::Pwm: {
+            // The stage (selected by the inputs, or the pulse count) is written into a field the Write sends.
+            m_keeper.BeforeRunWrites(p);
+            const int result = EvalPwm(p, id);
+            m_keeper.AfterRunWrites(p);
+            return result;
+        }
         case BlockType::Rtc:
             return EvalRtc(p, id);
         default:
@@ -2075,6 +2080,9 @@ int CarriedRegisterIndex(const CItemBase* p) {
 
 void CSimEngine::KeepStoredValues() {
     m_keeper.Begin();
+    std::copy_n(m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst), kDrTableCount, m_storedDrTable);
+    m_bTableKept = true;
+    m_bTableInPlace = false;
     // A register 201-240 starts from the value the last run left it, unless its value was edited since.
     for (CItemBase* p : m_prog.m_blockList.m_blocks) {
         const int k = CarriedRegisterIndex(p);
@@ -2098,6 +2106,9 @@ void CSimEngine::PutBackStoredValues() {
             m_carriedDr[k].nValue = static_cast<const CDR*>(p)->m_nCurValue;
         }
     m_keeper.PutBack(m_prog.m_blockList);
+    if (m_bTableKept && !m_bTableInPlace)
+        std::copy_n(m_storedDrTable, kDrTableCount, m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst));
+    m_bTableKept = m_bTableInPlace = false;
     for (int k = 0; k < kSpecialDrCount; ++k)
         m_carriedDr[k].bHeld = false;
     for (const CItemBase* p : m_prog.m_blockList.m_blocks)
@@ -2105,6 +2116,15 @@ void CSimEngine::PutBackStoredValues() {
             m_carriedDr[k].bHeld = true;
             m_carriedDr[k].nStored = static_cast<const CDR*>(p)->m_nCurValue;
         }
+}
+
+void CSimEngine::StoredValuesInPlace(bool bInPlace) {
+    m_keeper.StoredInPlace(bInPlace, m_prog.m_blockList);
+    if (m_bTableKept && bInPlace != m_bTableInPlace) {
+        std::swap_ranges(m_storedDrTable, m_storedDrTable + kDrTableCount,
+                         m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst));
+        m_bTableInPlace = bInPlace;
+    }
 }
 
 void CSimEngine::Scan() {

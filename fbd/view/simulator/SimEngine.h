@@ -43,10 +43,12 @@ public:
     // run's first write of them, and put back after Stop, so a simulation changes nothing a save writes; what
     // the user edits meanwhile stays (CStoredFieldKeeper). Registers 201-240 keep their value from one run to
     // the next, as Stop keeps it, though their blocks' stored values are put back: the next run starts there.
+    // The data-register table a Write sends (registers 208-227) is the project's too: a data register whose
+    // data input is linked writes register 224 while the run is on, and the table is put back after it.
     void KeepStoredValues();
     void PutBackStoredValues();
     // For the time of a save while the run is on: the fields hold the project's values, then the run's again.
-    void StoredValuesInPlace(bool bInPlace) { m_keeper.StoredInPlace(bInPlace, m_prog.m_blockList); }
+    void StoredValuesInPlace(bool bInPlace);
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
     void Scan();
@@ -327,6 +329,11 @@ private:
         int nStored = 0;
     };
     CarriedRegister m_carriedDr[kSpecialDrCount];
+    // The data-register table as the run found it (registers kDrTableFirst on), while a run is on; with
+    // m_bTableInPlace, the program holds it and this the run's values.
+    int m_storedDrTable[kDrTableCount] = {};
+    bool m_bTableKept = false;
+    bool m_bTableInPlace = false;
     std::unordered_set<const CItemBase*> m_held;
     mutable NameIndex m_index;
     // How deep the evaluation is in a chain of links now.

@@ -17,7 +17,8 @@ struct FieldList {
 };
 
 // The fields of the block's kind that a run writes: the parameters a link feeds (and an older relay's monitor
-// reports), the current values, and the data register's output, which the file keeps too.
+// reports), the current values, the data register's output, which the file keeps too, and the PWM's stage
+// (the stage its inputs select, or the pulse output's count of pulses), which the Write sends.
 FieldList RunFieldsOf(CItemBase& b) {
     FieldList l;
     switch (static_cast<BlockType>(b.m_nType)) {
@@ -49,6 +50,9 @@ FieldList RunFieldsOf(CItemBase& b) {
             break;
         case BlockType::AnalogOutput:
             l.Add(static_cast<CAQ&>(b).m_nParam);
+            break;
+        case BlockType::Pwm:
+            l.Add(static_cast<CPWM&>(b).m_nStage);
             break;
         case BlockType::DataRegister: {
             auto& d = static_cast<CDR&>(b);

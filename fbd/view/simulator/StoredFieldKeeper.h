@@ -4,7 +4,8 @@
 // presets, the counter's preset and levels, the comparator's reference, the arithmetic operands, the data
 // register's input value, the AQ value, the PID, multiplexer and ramp values, the clock switch settings an
 // older relay reports), the current values follow the run (data register, arithmetic, PID, multiplexer,
-// ramp) and the end of a run clears them. None of that is an edit of the project.
+// ramp) and the end of a run clears them; the PWM's stage follows its stage inputs, and the pulse output counts
+// its pulses in it. None of that is an edit of the project.
 //
 // The keeper remembers each such field's stored value the first time a run is about to write the block, and
 // puts the stored values back when the run ends, so a run changes nothing a save writes. What the user edits

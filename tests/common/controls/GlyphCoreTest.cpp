@@ -1,14 +1,10 @@
-// The user glyph store: cell geometry and selection, Clear, and Take from the font file the build writes,
-// with and without the Big5 conversion through b2g.dat.
+// The user glyph store: cell geometry and selection, Clear, and Take from the font file the build writes.
 #include "common/controls/GlyphCore.h"
 
 #include "TestFolder.h"
-#include "tests/support/ChildProcess.h"
 
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -97,7 +93,7 @@ TEST(GlyphCore, TakeFromTheFontFile) {
     core.m_nCurGlyph = 5;
     // (0xB0, 0xA1) and (0xA1, 0xA1): offsets ((0xB0 - 0xA1) x 94) x 32 = 45120 and 0.
     core.m_strText = "\xB0\xA1\xA1\xA1";
-    EXPECT_EQ(core.TakeCharacters(&font, kBin.c_str(), FALSE), CGlyphCore::TakeResult::Taken);
+    core.TakeCharacters(&font);
     EXPECT_EQ(Glyph(core, 5), BytesAt(kBin + "/CHS16.FON", 45120));
     EXPECT_TRUE(AnyDot(Glyph(core, 5)));
     EXPECT_EQ(Glyph(core, 6), BytesAt(kBin + "/CHS16.FON", 0));
@@ -124,7 +120,7 @@ TEST(GlyphCore, TakeSkipsWhatIsNoGb2312Character) {
         CGlyphCore core(EditorBuild::Lad);
         core.Open(FALSE);
         core.m_strText = CString(c.text.data(), (int)c.text.size());
-        core.TakeCharacters(&font, kBin.c_str(), FALSE);
+        core.TakeCharacters(&font);
         EXPECT_EQ(core.m_nCurGlyph, c.taken);
         EXPECT_EQ(core.m_bModified, c.taken > 0 ? 1 : 0);
     }
@@ -138,7 +134,7 @@ TEST(GlyphCore, TakeWrapsAfterSixtyCells) {
     for (int i = 0; i < 61; i++)
         text += i == 60 ? "\xB0\xA1" : "\xA1\xA1";
     core.m_strText = CString(text.data(), (int)text.size());
-    core.TakeCharacters(&font, kBin.c_str(), FALSE);
+    core.TakeCharacters(&font);
     EXPECT_EQ(core.m_nCurGlyph, 1);
     EXPECT_EQ(Glyph(core, 0), BytesAt(kBin + "/CHS16.FON", 45120));
 }
@@ -152,82 +148,10 @@ TEST(GlyphCore, TakeWithinTheFontFileOnly) {
     CGlyphCore core(EditorBuild::Lad);
     core.Open(FALSE);
     core.m_strText = "\xA1\xA2\xB0\xA1"; // offset 32 is in the file, 45120 is not
-    core.TakeCharacters(&file, folder.Path(), FALSE);
+    core.TakeCharacters(&file);
     EXPECT_EQ(core.m_nCurGlyph, 1);
     EXPECT_EQ(core.m_glyphs[0][0], 0x11);
     EXPECT_EQ(core.m_glyphs[1][0], 0x00);
-}
-
-TEST(GlyphCore, TakeBig5Text) {
-    FontFile font(kBin + "/CHS16.FON");
-    CGlyphCore core(EditorBuild::Lad);
-    core.Open(FALSE);
-    // Big5 0xA440 is the character one, GB2312 0xD2BB; the ASCII around it must not shift the pairs.
-    core.m_strText = "x\xA4\x40y\xA4\x40";
-    EXPECT_EQ(core.TakeCharacters(&font, kBin.c_str(), TRUE), CGlyphCore::TakeResult::Taken);
-    long offset = ((0xD2 - 0xA1) * 94 + (0xBB - 0xA1)) * 32;
-    EXPECT_EQ(core.m_nCurGlyph, 2);
-    EXPECT_EQ(Glyph(core, 0), BytesAt(kBin + "/CHS16.FON", offset));
-    EXPECT_EQ(Glyph(core, 1), BytesAt(kBin + "/CHS16.FON", offset));
-    EXPECT_TRUE(AnyDot(Glyph(core, 0)));
-}
-
-TEST(GlyphCore, Big5TableMissingOrShort) {
-    FontFile font(kBin + "/CHS16.FON");
-    TestFolder folder;
-    CGlyphCore missing(EditorBuild::Lad);
-    missing.Open(FALSE);
-    missing.m_strText = "\xA4\x40";
-    EXPECT_EQ(missing.TakeCharacters(&font, folder.Path(), TRUE), CGlyphCore::TakeResult::Taken);
-    EXPECT_EQ(missing.m_nCurGlyph, 0); // unconverted, A4 40 is no GB2312 character
-
-    folder.Write("b2g.dat", std::string(1000, '\0'));
-    CGlyphCore shortTable(EditorBuild::Fbd);
-    shortTable.Open(FALSE);
-    shortTable.m_strText = "\xA4\x40\xB0\xA1";
-    EXPECT_EQ(shortTable.TakeCharacters(&font, folder.Path(), TRUE), CGlyphCore::TakeResult::Big5TableShort);
-    EXPECT_EQ(shortTable.Ids().nTableShortMessage, 62243u);
-    EXPECT_EQ(shortTable.m_nCurGlyph, 1); // the text stays as it was: only the GB2312 pair is taken
-}
-
-TEST(GlyphCore, Big5TableThatIsAFifoOrDeviceIsMissing) {
-    FontFile font(kBin + "/CHS16.FON");
-    for (const char* kind : {"fifo", "device"}) {
-        TestFolder folder;
-        std::string table = std::string(folder.Path().View()) + "/b2g.dat";
-        ASSERT_EQ(std::string(kind) == "fifo" ? ::mkfifo(table.c_str(), 0600)
-                                              : ::symlink("/dev/zero", table.c_str()),
-                  0);
-        int rc = testsupport::RunInChild(
-            [&] {
-                CGlyphCore core(EditorBuild::Lad);
-                core.Open(FALSE);
-                core.m_strText = "\xA4\x40";
-                if (core.TakeCharacters(&font, folder.Path(), TRUE) != CGlyphCore::TakeResult::Taken)
-                    return 1;
-                return core.m_nCurGlyph == 0 ? 0 : 2; // as without the table: A4 40 stays unconverted
-            },
-            20);
-        EXPECT_EQ(rc, 0) << kind << " (-14: it hung)";
-    }
-}
-
-TEST(GlyphCore, ConvertBig5OnlyConvertsBig5Pairs) {
-    std::ifstream in(kBin + "/b2g.dat", std::ios::binary);
-    std::vector<BYTE> table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(table.size(), (size_t)kBig5TableBytes);
-    EXPECT_STREQ(CGlyphCore::ConvertBig5("ab\xA4\x40"
-                                         "c",
-                                         table),
-                 "ab\xD2\xBB"
-                 "c");
-    EXPECT_STREQ(CGlyphCore::ConvertBig5("a\xA4\x40"
-                                         "b",
-                                         table),
-                 "a\xD2\xBB"
-                 "b");
-    EXPECT_STREQ(CGlyphCore::ConvertBig5("plain ASCII", table), "plain ASCII");
-    EXPECT_STREQ(CGlyphCore::ConvertBig5("end\xA4", table), "end\xA4");
 }
 
 TEST(GlyphCore, BlinkAndDots) {

@@ -1,9 +1,8 @@
 // The user glyph dialog on the editors' templates (215 LAD, 777 FBD), driven by the test responder: Take
 // puts the font file's patterns into the cells and they are painted, a click selects a cell and Clear empties
-// it, the underline blinks on the virtual clock, and the FBD build converts Big5 text through b2g.dat.
+// it, and the underline blinks on the virtual clock.
 #include "common/controls/GlyphDlg.h"
 
-#include "TestFolder.h"
 #include "UiSupport.h"
 
 #include "platform/testing/Snapshot.h"
@@ -53,7 +52,7 @@ protected:
 TEST_F(GlyphDlgTest, TakePaintsTheFontPatternsAndClearEmptiesACell) {
     ResourceLibrary lad("laddll.dll");
     ASSERT_TRUE(lad.Loaded());
-    CGlyphDlg dlg(nullptr, EditorBuild::Lad, &m_font, kGlyphBin);
+    CGlyphDlg dlg(nullptr, EditorBuild::Lad, &m_font);
     dlg.m_nViewLargeFonts = 0;
     std::memset(dlg.m_glyphs[59], 0xFF, kGlyphBytes); // the caller's glyph of the last cell
     const std::vector<BYTE> glyphA = FontGlyph((0xB0 - 0xA1) * 94 * kGlyphBytes);
@@ -107,45 +106,6 @@ TEST_F(GlyphDlgTest, TakePaintsTheFontPatternsAndClearEmptiesACell) {
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-}
-
-TEST_F(GlyphDlgTest, FbdTakesBig5TextThroughTheTable) {
-    ResourceLibrary fbd("VEVuvu.dll");
-    ASSERT_TRUE(fbd.Loaded());
-    // The Big5 character A4 40 is no GB2312 position; its GB code comes from the table.
-    std::vector<BYTE> entry = FileBytes(std::string(QUARN_BIN_DIR) + "/b2g.dat", 0xA4 * 512 + 0x40 * 2, 2);
-    long nOffset = CGlyphCore::FontOffset(entry[0], entry[1]);
-    ASSERT_GE(nOffset, 0);
-    int nOwnerModified = 0;
-    CGlyphDlg dlg(nullptr, EditorBuild::Fbd, &m_font, kGlyphBin);
-    dlg.m_bBig5Text = TRUE;
-    dlg.m_pOwnerModified = &nOwnerModified;
-    env.Respond().Expect(777, [&](DialogDriver& d) {
-        d.SetText(1316, "x\xA4\x40y");
-        d.Click(1320);
-        EXPECT_EQ(Cell(dlg, 0), FontGlyph(nOffset));
-        EXPECT_EQ(dlg.m_nCurGlyph, 1);
-        d.Ok();
-    });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(nOwnerModified, 1) << "the FBD OK hands the modified flag to its owner";
-}
-
-TEST_F(GlyphDlgTest, AShortBig5TableIsReportedAndTheTextTakenAsItIs) {
-    ResourceLibrary fbd("VEVuvu.dll");
-    ASSERT_TRUE(fbd.Loaded());
-    TestFolder folder;
-    folder.Write("b2g.dat", std::string(100, '\0'));
-    CGlyphDlg dlg(nullptr, EditorBuild::Fbd, &m_font, folder.Path());
-    dlg.m_bBig5Text = TRUE;
-    env.Respond().ExpectMessageBox("Can Not Open This Kind of File!", IDOK);
-    env.Respond().Expect(777, [&](DialogDriver& d) {
-        d.SetText(1316, "\xB0\xA1");
-        d.Click(1320);
-        EXPECT_EQ(Cell(dlg, 0), FontGlyph((0xB0 - 0xA1) * 94 * kGlyphBytes));
-        d.Cancel();
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 } // namespace

@@ -29,9 +29,11 @@
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/DrDlg.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
+#include "fbd/dialogs/LinkDlg.h"
 #include "fbd/dialogs/ParamList.h"
 #include "fbd/dialogs/PwmDlg.h"
 #include "fbd/dialogs/RtcBlockDlg.h"
+#include "fbd/dialogs/SetIdDlg.h"
 #include "fbd/dialogs/ShiftDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
@@ -1218,6 +1220,41 @@ TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheRawValueTyped) {
         EXPECT_EQ(static_cast<CAQ*>(Find(o.symbol))->m_nParam, o.value) << o.symbol;
     }
     EXPECT_EQ(SaveAs("aq-raw-again.gfb"), saved);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Online > Set ID gives the project station 13 and signed data registers; the block dialogs then take both
+// from the project: a new data register's dialog takes a negative value (an unsigned one refuses the '-'),
+// and a new data link that takes the project's station shows its group, 5 (stations 13-16, bits 41-48).
+TEST_F(BlockDispatchTest, BlockDialogsTakeTheStationAndSignedValuesOfSetId) {
+    ASSERT_TRUE(Open(21)); // Zeph-20HT-DL: data links
+    constexpr int kSignedButton = 1246; // "Signed", the second of the data registers' radios
+    env.Respond().Expect(CSetIdDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CSetIdDlg::kStationEdit, "13");
+        d.Click(kSignedButton);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SET_ID);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->GetDocument()->m_nStationId, 13);
+
+    env.Respond().Expect(CDRDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CDRDlg::kValueEdit, "-5");
+        EXPECT_STREQ(d.Text(CDRDlg::kValueEdit), "-5");
+        d.Ok();
+    });
+    const int r = Place(ID_TOOL_DATA_REGISTER, {370, 120});
+    ASSERT_EQ(pView->m_editor.BlockAt(r)->m_nType, 39);
+    EXPECT_EQ(static_cast<CDR*>(pView->m_editor.BlockAt(r))->m_nPreset, -5);
+
+    const int l = Place(ID_TOOL_DATALINK, {620, 120});
+    ASSERT_EQ(pView->m_editor.BlockAt(l)->m_nType, 13);
+    env.Respond().Expect(CLinkDlg::IDD, [](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(CLinkDlg::kStationAuto), BST_CHECKED);
+        EXPECT_STREQ(d.Text(CLinkDlg::kStationCombo), "5 (link bits 41-48)");
+        d.Ok();
+    });
+    DoubleClick(pView->m_editor.BlockAt(l));
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

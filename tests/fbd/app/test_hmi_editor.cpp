@@ -342,6 +342,46 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
     EXPECT_EQ(h.m_screen[0], 'A');
 }
 
+// The user glyph dialog's OK tells the editor whether the glyphs changed: an OK with none changed leaves
+// the editor unchanged, so Close asks nothing; a glyph cleared there is a change that Close asks about, and
+// Yes applies it to the program's glyphs.
+TEST_F(HmiEditorRun, ClosingAsksAfterTheUserGlyphsChangedOnly) {
+    Add<CHMI>(10, "H01");
+    view->m_program.m_userGlyphs[0] = 0xC0;
+    const char* oldLang = std::getenv("LC_ALL");
+    const std::string kept = oldLang ? oldLang : "";
+    setenv("LC_ALL", "zh_CN.UTF-8", 1); // the user-defined characters' palette is offered on Chinese systems
+    constexpr UINT kGlyphDlg = 777, kGlyphClear = 1319;
+    env.Respond().Expect(kGlyphDlg, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CHmiEditorDlg::kPaletteUser);
+        ASSERT_TRUE(d.IsVisible(CHmiEditorDlg::kEditGlyphs));
+        d.Click(CHmiEditorDlg::kEditGlyphs);
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_userGlyphs[0], 0xC0);
+
+    env.Respond().Expect(kGlyphDlg, [](platform::test::DialogDriver& d) {
+        d.Click(kGlyphClear); // glyph 0 emptied
+        d.Ok();
+    });
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CHmiEditorDlg::kPaletteUser);
+        d.Click(CHmiEditorDlg::kEditGlyphs);
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    if (oldLang)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_userGlyphs[0], 0);
+}
+
 // The special screen check box counts as a change; after "Yes", a special screen that OK refuses keeps the
 // editor open instead of dropping the edits.
 TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {

@@ -3,6 +3,7 @@
 // written to PDF from the real view.
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
+#include "SheetScript.h"
 
 #include "fbd/blocks/AnalogCompare.h"
 #include "fbd/blocks/AnalogRamp.h"
@@ -437,6 +438,29 @@ protected:
     }
     CLorvoPCView* pView = nullptr;
 };
+
+// On paper the comparator's input stubs stand where the sheet puts its input pins, so each link ends on a
+// stub: a comparator of mode 0 placed at (100, 100) has its four inputs 12, 24, 36 and 48 units below its top
+// (scale 1, side margin 10: stubs from x 110 to 110 + 9 x 1.25, each 1.25 high), where the kinds' table puts
+// three stubs 15, 30 and 45 below.
+TEST_F(PrintViewTest, ComparatorStubsStandAtItsInputPins) {
+    auto* g = static_cast<CAnalogCompare*>(PlaceOnSheet(pView, 23, "B001", CPoint(100, 100)));
+    ASSERT_EQ(g->m_nMode, 0);
+    pView->Invalidate();
+    pView->UpdateWindow(); // the block's page, as the sheet's drawing leaves it
+    auto stubs = [&] {
+        platform::RecordingDC dc(1200, 800);
+        pView->m_printJob.PrintBlock(&dc, 1, 10.0f, 1.0f);
+        std::vector<int> tops;
+        const std::string calls = dc.Dump();
+        for (int top = 100; top < 170; ++top)
+            if (calls.find("Rectangle(110, " + std::to_string(top) + ", 121, " + std::to_string(top + 1) + ")") !=
+                std::string::npos)
+                tops.push_back(top - 100);
+        return tops;
+    };
+    EXPECT_EQ(stubs(), (std::vector<int>{12, 24, 36, 48}));
+}
 
 TEST_F(PrintViewTest, PrintSetupLimitsTheTextsAndChangesThePaper) {
     env.Respond().Expect(CPrintSetupDlg::IDD, [](platform::test::DialogDriver& d) {
