@@ -166,6 +166,12 @@ void CPanelEmulator::ResetForMode() {
     }
 }
 
+void CPanelEmulator::MonitorSwitchedOn() {
+    ResetForMode();
+    if (m_bKeyPad)
+        GoMainMenu();
+}
+
 void CPanelEmulator::SimulationSwitched(bool bOn) {
     TakeLiveMode();
     m_bHmiManual = 0; // the user's own choice of HMI screen belongs to the run that ends or to none
