@@ -4,6 +4,7 @@
 // give back timer numbers and edit the pins; a timer set through its dialog simulates at its time. Also the
 // pool edits of the number and renaming procedures on their own.
 #include "ShellTestSupport.h"
+#include "SheetScript.h"
 
 #include "AppTestSupport.h"
 #include "ParamListDriver.h"
@@ -1154,8 +1155,8 @@ TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt)
 }
 
 // The same gain change made on the Key Pad's analog page, where the sheet is not painted: V02 at value 1.00,
-// gain 20 and offset +3 (23.00); on the page of inputs 1/2, Select, Down twice to input 2's gain, Right to its
-// tens and Up make 020 into 030, OK keeps it. Saved while the Key Pad is shown (File Save As, or Yes at File
+// gain 20 and offset +3 (23.00); on the page of inputs 1/2, Down twice to input 2's gain, Right to its tens,
+// Select and Up make 020 into 030, OK keeps it. Saved while the Key Pad is shown (File Save As, or Yes at File
 // Close), V02's record holds 30 x 1.00 + 3 = 33.00; opened again, channel 2 holds 1.00 and the sheet shows
 // 33.00.
 TEST_F(BlockDispatchTest, VValueAfterAKeyPadGainChangeIsSavedAndOpenedAsTheSheetShowsIt) {
@@ -1168,6 +1169,8 @@ TEST_F(BlockDispatchTest, VValueAfterAKeyPadGainChangeIsSavedAndOpenedAsTheSheet
         hView = pView->GetSafeHwnd();
         CV* v = PlaceV02();
         ASSERT_NE(v, nullptr);
+        PlaceOnSheet(pView, 38, "AQ01", CPoint(560, 120)); // the Key Pad takes a complete program
+        LinkOnSheet(pView, "V02", "AQ01", "1");
         Draw();
         ASSERT_FLOAT_EQ(v->m_fValue, 23.0f);
 
@@ -1179,12 +1182,13 @@ TEST_F(BlockDispatchTest, VValueAfterAKeyPadGainChangeIsSavedAndOpenedAsTheSheet
             panel.PressKey(panel::kKeyDown);
         panel.PressKey(panel::kKeyOk); // the analog page of inputs 1 and 2
         ASSERT_EQ(panel.m_nPanelMenu, 10);
-        panel.PressKey(panel::kKeySelect);
         ASSERT_EQ(panel.m_nPanelCursor, 11);
         panel.PressKey(panel::kKeyDown);
         panel.PressKey(panel::kKeyDown);
         panel.PressKey(panel::kKeyRight);
+        panel.PressKey(panel::kKeySelect);
         ASSERT_EQ(panel.m_nPanelCursor, 44) << "input 2's gain, its tens";
+        ASSERT_EQ(panel.m_nPanelEditMode, 10);
         panel.PressKey(panel::kKeyUp);
         panel.PressKey(panel::kKeyOk);
         ASSERT_EQ(pView->m_program.m_analogGain[1], 30);

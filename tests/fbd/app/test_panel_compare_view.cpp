@@ -28,18 +28,15 @@ protected:
 };
 
 // While the simulation runs, a comparator's parameter page shows the running values with their unit: the
-// reference's line keeps its "V" as the Ax line does, in a mode with Ay (0) and in one without (3).
+// reference's line keeps its "V" as the Ax line does, in a mode with Ay (0) and in one without (3). (The
+// comparators are not enabled: their running values stay 0.)
 TEST_F(PanelCompareViewTest, RunningReferenceKeepsItsUnit) {
     PlaceBase();
-    auto* g = static_cast<CAnalogCompare*>(pView->m_editor.FindBlock("B001"));
-    ASSERT_NE(g, nullptr);
-    g->m_fRefValue = 12.5f;
     auto* g2 = static_cast<CAnalogCompare*>(PlaceOnSheet(pView, 23, "B002", CPoint(200, 200)));
     PlaceOnSheet(pView, 5, "Q02", CPoint(400, 200));
     LinkOnSheet(pView, "I01", "B002", "1");
     LinkOnSheet(pView, "B002", "Q02", "1");
     g2->m_nMode = 3;
-    g2->m_fRefValue = 0.75f;
 
     Command(ID_VIEW_KEYPAD);
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
@@ -50,8 +47,8 @@ TEST_F(PanelCompareViewTest, RunningReferenceKeepsItsUnit) {
         const char* symbol;
         const char* ax;
         const char* reference;
-    } pages[] = {{"B001", " Ax{308}00.00V      ", " G {308}12.50V      "},
-                 {"B002", " Ax{308}00.00V      ", " G {308}00.75V      "}};
+    } pages[] = {{"B001", " Ax{308}00.00V      ", " G {308}00.00V      "},
+                 {"B002", " Ax{308}00.00V      ", " G {308}00.00V      "}};
     for (const auto& p : pages) {
         SCOPED_TRACE(p.symbol);
         ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);

@@ -108,11 +108,12 @@ TEST_F(PanelOnlineTest, MonitorOnShowsTheMainMenuFromItsFirstLine) {
         EXPECT_EQ(Panel().m_nPanelCursor, 0);
         EXPECT_EQ(Panel().m_nLcdTopLine, 0);
         EXPECT_EQ(Panel().m_nPanelEditMode, 0);
-        EXPECT_EQ(Line(0).substr(1), "PROGRAM        ");
+        EXPECT_EQ(Line(0), "{309}PROGRAM        ");
         EXPECT_EQ(Line(1), " PARAMETER      ");
         pView->m_session.QuitMonitor();
         env.Pump();
         ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
         Command(ID_VIEW_FBD); // back to the sheet
         ASSERT_EQ(Panel().m_bKeyPad, 0);
     }
