@@ -1114,25 +1114,32 @@ TEST_F(BlockDispatchTest, ValueDialogEditWhileSimulatingIsTheProjectsAfterSimula
 }
 
 // V02 without an Ai02 block: value 1.00, gain 20 and offset +3 show 23.00. Online > Set Analog gives channel 2
-// the gain 10: the sheet shows 10 x 1.00 + 3 = 13.00 and keeps it, so a save made before the sheet is painted
-// again writes 13.00 in V02's record (the bytes of its symbol, empty label and float). Opened again the sheet shows 13.00, a Save As without an
+// the gain 10 while the Key Pad is shown: the V block takes 10 x 1.00 + 3 = 13.00 at once, so a save made
+// before the sheet is painted again writes 13.00 in V02's record (the bytes of its symbol, empty label and float). Opened again the sheet shows 13.00, a Save As without an
 // edit writes the same bytes, and the V dialog opens on value 1.00, gain 10, offset +3 and result 13.00.
 TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt) {
     ASSERT_TRUE(Open(21));
     CV* v = PlaceV02();
     ASSERT_NE(v, nullptr);
+    PlaceOnSheet(pView, 38, "AQ01", CPoint(560, 120)); // the Key Pad takes a complete program
+    LinkOnSheet(pView, "V02", "AQ01", "1");
     Draw();
     ASSERT_FLOAT_EQ(v->m_fValue, 23.0f);
 
+    // While the Key Pad is shown the sheet is not painted: the save comes before any painting.
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     env.Respond().Expect(CSetAnalogDlg::IDD, [](DialogDriver& d) {
         d.Type(CSetAnalogDlg::kGainEdits[1], "10");
         d.Ok();
     });
     Command(ID_ONLINE_SET_ANALOG);
     ASSERT_EQ(env.Respond().DialogCount(CSetAnalogDlg::IDD), 1);
-    // Saved before the sheet is painted again: the V block already holds what the sheet will show.
     EXPECT_FLOAT_EQ(v->m_fValue, 13.0f);
     const std::string first = SaveAs("v-gain.gfb");
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& d) { d.Cancel(); }); // no automatic alignment
+    Command(ID_VIEW_FBD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
     Draw();
     {
         BlockViewScope drawn(&pView->m_program);
@@ -1141,6 +1148,7 @@ TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt)
     EXPECT_FLOAT_EQ(v->m_fValue, 13.0f);
     EXPECT_NE(first.find(Bytes{}.str("V02").str("").f(13.0f).s), std::string::npos);
 
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
     ASSERT_NE(CloseAndOpen("v-gain.gfb"), nullptr);
     const CV* opened = static_cast<const CV*>(Find("V02"));
     ASSERT_NE(opened, nullptr);
