@@ -1,5 +1,5 @@
-// The painted message box. QuarnFBD's shows its text in the dialog's own face (the face of every other box
-// of the program) and stands centred over its owner; QuarnLAD's keeps the face it names.
+// The painted message box: grown to its text, measured and painted in a 9-point font of its face (QuarnFBD's
+// "Courier New", QuarnLAD's "System"), centred over its owner.
 #include "common/dialogs/MessageDlg.h"
 
 #include "common/dialogs/PaintedText.h"
@@ -8,7 +8,7 @@ BEGIN_MESSAGE_MAP(CMessageDlg, CDialog)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CMessageDlg::CMessageDlg(CWnd* pParent) : CMessageDlg(IDD, nullptr, pParent) {}
+CMessageDlg::CMessageDlg(CWnd* pParent) : CMessageDlg(IDD, "Courier New", pParent) {}
 
 CMessageDlg::CMessageDlg(UINT nTemplate, const char* pszFace, CWnd* pParent)
     : CDialog(nTemplate, pParent), m_pszFace(pszFace) {}
@@ -18,52 +18,19 @@ void CMessageDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDCANCEL, m_btnOK);
 }
 
-CSize CMessageDlg::MeasureText() {
-    if (m_pszFace)
-        return MeasureDialogText(this, m_strText, m_pszFace);
-    CClientDC dc(this);
-    CFont* pOld = dc.SelectObject(GetFont());
-    CRect rc(0, 0, 10, 10);
-    dc.DrawText(m_strText, &rc, DT_CALCRECT);
-    dc.SelectObject(pOld);
-    return CSize(rc.Width(), rc.Height());
-}
-
 BOOL CMessageDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!m_strCaption.IsEmpty())
         SetWindowText(m_strCaption);
     // The window grows to its text (see LayOutMessageDialog) and the button stays centred below it.
-    CRect rcWindow, rcClient, rcButton;
-    GetWindowRect(&rcWindow);
-    GetClientRect(&rcClient);
-    m_btnOK.GetWindowRect(&rcButton);
-    ScreenToClient(&rcButton);
-    const TextDialogLayout layout =
-        LayOutMessageDialog(CSize(rcWindow.Width(), rcWindow.Height()),
-                            CSize(rcClient.Width(), rcClient.Height()), rcButton, MeasureText());
-    if (layout.growth.cx > 0 || layout.growth.cy > 0) {
-        rcWindow.right += layout.growth.cx;
-        rcWindow.bottom += layout.growth.cy;
-        MoveWindow(&rcWindow, TRUE);
-    }
-    if (!layout.buttons.empty())
-        m_btnOK.MoveWindow(&layout.buttons[0], TRUE);
-    m_rcText = layout.text;
-    // Grown or not, the box stands centred over its owner like every other message box.
+    m_rcText = FitDialogToText(this, {&m_btnOK}, TextDialogRule::Message, 0, 0, m_strText, m_pszFace);
+    // Grown or not, the box stands centred over its owner: left where its template puts it, a grown box
+    // would sit in the screen's top-left corner, away from the window it speaks of.
     CenterWindow();
     return TRUE;
 }
 
 void CMessageDlg::OnPaint() {
     CPaintDC dc(this);
-    if (m_pszFace) {
-        PaintDialogText(dc, m_strText, m_rcText, m_pszFace);
-        return;
-    }
-    CFont* pOld = dc.SelectObject(GetFont());
-    dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
-    CRect rc = m_rcText;
-    dc.DrawText(m_strText, &rc, 0);
-    dc.SelectObject(pOld);
+    PaintDialogText(dc, m_strText, m_rcText, m_pszFace);
 }

@@ -1,8 +1,8 @@
 // CMessageDlg: QuarnFBD's own message box (template 776). The caller puts the text (and, when it wants one, a
 // caption) in and runs it modally; the dialog grows to its text so nothing is ever wrapped, paints the text
-// itself in the dialog's face (as the program's other message boxes show theirs), has one button and stands
-// centred over its owner. QuarnLAD's message dialog is the same design on its own template and a face it
-// names; it is made with the second constructor.
+// itself in a 9-point fixed-pitch face ("Courier New"), has one button and stands centred over its owner.
+// QuarnLAD's message dialog is the same design on its own template and the face it names; it is made with the
+// second constructor.
 #pragma once
 
 #include "platform/core/String.h"
@@ -13,8 +13,8 @@ class CMessageDlg : public CDialog {
 public:
     enum { IDD = 776 };
     explicit CMessageDlg(CWnd* pParent = nullptr);
-    // The same dialog on another template and, unless pszFace is null, a 9-point font of that face (QuarnLAD:
-    // template 158, "System").
+    // The same dialog on another template with a 9-point font of another face (QuarnLAD: template 158,
+    // "System").
     CMessageDlg(UINT nTemplate, const char* pszFace, CWnd* pParent = nullptr);
 
     CString m_strText;    // line feeds break lines; nothing else does
@@ -29,6 +29,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CSize MeasureText();
-    const char* m_pszFace; // null: the dialog's own font
+    const char* m_pszFace; // the face of the text's 9-point font
 };

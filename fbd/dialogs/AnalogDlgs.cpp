@@ -345,10 +345,8 @@ bool CVDlg::CheckOk() {
     if (m_pProgram != nullptr && n > 0) {
         const int offset = std::atoi(m_strOffset);
         m_pProgram->m_analogValues[n] = m_fValue;
-        m_pProgram->m_analogGain[n - 1] = m_nGain;
-        m_pProgram->m_analogOffset[n - 1] = offset;
+        m_pProgram->SetAnalogSettings(n, m_nGain, offset, m_strOffset.Left(1) == "-" ? 0 : 1);
         m_pProgram->m_vValues[n] = (float)offset + m_fValue * (float)m_nGain;
-        m_pProgram->m_analogOffsetPos[n - 1] = m_strOffset.Left(1) == "-" ? 0 : 1;
     }
     return true;
 }

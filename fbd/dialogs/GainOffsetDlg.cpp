@@ -2,8 +2,7 @@
 // "AW" frames that carry the values to a linked relay.
 #include "fbd/dialogs/GainOffsetDlg.h"
 
-#include "fbd/blocks/AnalogBlocks.h"
-#include "fbd/blocks/BlockView.h"
+#include "fbd/program/ProgramData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -146,19 +145,9 @@ void CSetAnalogDlg::OnOK() {
         return;
     if (m_pHost) {
         CFbdProgram& prog = m_pHost->SettingsProgram();
-        for (int c = 0; c < kChannels; ++c) {
-            prog.m_analogGain[c] = m_nGain[c];
-            prog.m_analogOffset[c] = std::atoi(m_strOffset[c]);
-            prog.m_analogOffsetPos[c] = m_strOffset[c].Left(1) == "-" ? 0 : 1;
-        }
-        // Each V block takes the value the sheet now shows for it, as its next painting would; so does the
-        // block of a window that is not painted before the next save.
-        {
-            BlockViewScope shown(&prog);
-            for (CItemBase* p : prog.m_blockList.m_blocks)
-                if (CV* v = dynamic_cast<CV*>(p))
-                    v->KeepShownValue();
-        }
+        for (int c = 0; c < kChannels; ++c)
+            prog.SetAnalogSettings(c + 1, m_nGain[c], std::atoi(m_strOffset[c]),
+                                   m_strOffset[c].Left(1) == "-" ? 0 : 1);
         if (m_pHost->IsRelayLinked())
             WriteToRelay();
         m_pHost->MarkModified();

@@ -154,6 +154,18 @@ void CFbdProgram::ApplyOutsideState(const char* pszPrefix, int nIndex, int nStat
     pBlock->m_nValue = nState;
 }
 
+void CFbdProgram::SetAnalogSettings(int nChannel, int nGain, int nOffset, int bOffsetPositive) {
+    if (nChannel < 1 || nChannel > kAnalogChannels)
+        return;
+    m_analogGain[nChannel - 1] = nGain;
+    m_analogOffset[nChannel - 1] = nOffset;
+    m_analogOffsetPos[nChannel - 1] = bOffsetPositive ? 1 : 0;
+    const BlockViewScope shown(this); // the V value is read from this program's tables
+    for (CItemBase* p : m_blockList.m_blocks)
+        if (CV* v = dynamic_cast<CV*>(p); v != nullptr && AnalogChannel(v->m_strSymbol, 1) == nChannel)
+            v->KeepShownValue();
+}
+
 void CFbdProgram::SetLiveLook(int bSimulating, int bMonitoring) {
     for (CItemBase* p : m_blockList.m_blocks)
         if (p) {

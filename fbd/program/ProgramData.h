@@ -90,6 +90,14 @@ public:
     // links, pins and sheet size. Settings, texts, stimuli and value tables stay.
     void RestoreDiagramFrom(const CFbdProgram& other);
 
+    // Analog channel nChannel (1-8) takes a gain, a signed offset and the offset's sign flag (nonzero: shown
+    // as positive). Every change of a gain or an offset goes through here (Set Analog, the Key Pad's analog
+    // page and the relay's answer to it): each V block of the channel then keeps the value the sheet shows
+    // for it with the new settings, as its next painting would, so a save before that painting (the sheet
+    // is not painted while the Key Pad is shown) writes the value the sheet shows, and Open gets the
+    // channel's input value back from it. A channel outside 1-8 changes nothing.
+    void SetAnalogSettings(int nChannel, int nGain, int nOffset, int bOffsetPositive);
+
     // How every block and link is drawn: with the simulation's live values, the monitor's, or neither.
     void SetLiveLook(int bSimulating, int bMonitoring);
 

@@ -453,8 +453,8 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
         CScrollView::SetScrollSizes(MM_TEXT, total);
 }
 
-// Monitor on or off (the relay session switches the monitor). Monitor on starts the Key Pad over; Monitor
-// off puts the sheet back to editing with the Select tool and leaves the Key Pad where it was (a block's page
+// Monitor on or off (the relay session switches the monitor). Monitor on starts the panel over, the Key Pad
+// at its main menu's first line; Monitor off puts the sheet back to editing with the Select tool and leaves the Key Pad where it was (a block's page
 // is drawn again with the project's values), as Quit does.
 void CLorvoPCView::OnMonitor() {
     // A running simulation ends first.
@@ -471,7 +471,7 @@ void CLorvoPCView::OnMonitor() {
         m_panel.MonitorQuit();
         SetPanelBlink(400);
     } else {
-        m_panel.ResetForMode();
+        m_panel.MonitorSwitchedOn();
     }
 }
 

@@ -525,10 +525,7 @@ bool CProgramImageReader::DecodeAnalogReply(const BYTE* pReply, int nLength, int
     const char sign = r.At(10);
     if (!gain || !offset || (sign != '+' && sign != '-'))
         return false;
-    const int i = nChannel - 1;
-    m_program.m_analogGain[i] = *gain;
-    m_program.m_analogOffset[i] = sign == '+' ? *offset : -*offset;
-    m_program.m_analogOffsetPos[i] = sign == '+' ? 1 : 0;
+    m_program.SetAnalogSettings(nChannel, *gain, sign == '+' ? *offset : -*offset, sign == '+');
     return true;
 }
 

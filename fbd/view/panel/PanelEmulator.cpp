@@ -166,6 +166,12 @@ void CPanelEmulator::ResetForMode() {
     }
 }
 
+void CPanelEmulator::MonitorSwitchedOn() {
+    ResetForMode();
+    if (m_bKeyPad)
+        GoMainMenu();
+}
+
 void CPanelEmulator::SimulationSwitched(bool bOn) {
     TakeLiveMode();
     m_bHmiManual = 0; // the user's own choice of HMI screen belongs to the run that ends or to none
@@ -1521,13 +1527,12 @@ void CPanelEmulator::CommitSetupPage() {
 void CPanelEmulator::CommitAnalogGains() {
     const int first = AnalogPairFirst();
     for (int k = 0; k < 2; ++k) {
-        const int input = first + k, base = 32 * k;
+        const int base = 32 * k;
         const int* e = m_editDigits;
-        m_prog.m_analogGain[input - 1] = e[base + 11] * 100 + e[base + 12] * 10 + e[base + 13];
         const int magnitude = e[base + 28] * 10 + e[base + 29];
         const bool positive = e[base + 27] != 0;
-        m_prog.m_analogOffsetPos[input - 1] = positive ? 1 : 0;
-        m_prog.m_analogOffset[input - 1] = positive ? magnitude : -magnitude;
+        m_prog.SetAnalogSettings(first + k, e[base + 11] * 100 + e[base + 12] * 10 + e[base + 13],
+                                 positive ? magnitude : -magnitude, positive);
     }
     m_host.SetPanelDocModified();
     m_nPanelEditMode = 0;

@@ -134,6 +134,9 @@ public:
     // The view's Monitor, Simulator and Select Model commands: the panel starts over at the display level with
     // the layout of the new mode.
     void ResetForMode();
+    // Monitor on: the panel starts over with the layout of the monitor; in Key Pad mode it shows the main menu
+    // on its first line (the menu level, cursor on line 0).
+    void MonitorSwitchedOn();
     // Online > Simulator switched the simulation on or off: the picture of the new mode; the menus stay (the
     // main menu of the new mode, or the program or parameter page that was open, an edit there ended when the
     // simulation starts); when it ends the HMI screens give way to the status screen or the open block page.

@@ -450,11 +450,10 @@ void CPanelEmulator::ReadAnalogSettings() {
         pRelay->BuildAnalogReadFrame(f, k);
         if (pRelay->SendCommand(f, 61, r) == CRelayProtocol::kFailed)
             continue; // a channel that does not answer keeps its values
-        m_prog.m_analogGain[k - 1] = Digit(r[7]) * 100 + Digit(r[8]) * 10 + Digit(r[9]);
         const int offset = Digit(r[11]) * 10 + Digit(r[12]);
         const bool positive = r[10] == '+';
-        m_prog.m_analogOffsetPos[k - 1] = positive ? 1 : 0;
-        m_prog.m_analogOffset[k - 1] = positive ? offset : -offset;
+        m_prog.SetAnalogSettings(k, Digit(r[7]) * 100 + Digit(r[8]) * 10 + Digit(r[9]),
+                                 positive ? offset : -offset, positive);
     }
 }
 

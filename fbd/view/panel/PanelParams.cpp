@@ -222,12 +222,13 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
             }
             m_lcd.Put(49, GlyphFromChar('G'));
             m_lcd.Put(51, kGlyphLabelSep);
+            // The unit stands after the reference in every mode; a running reference of three integer digits
+            // or more writes over it.
+            m_lcd.Put(57, GlyphFromChar('V'));
             if (live)
                 label(52, FormatFixedValue(g->m_fCurRef, 2, 2).c_str());
             else if (!PutLinkedName(pBlock, g->m_nMode > 2 ? 3 : 4, 52, 56, 5))
                 label(52, FormatFixedValue(g->m_fRefValue, 2, 2).substr(0, 5).c_str());
-            if (!live)
-                m_lcd.Put(57, GlyphFromChar('V'));
             break;
         }
         case BlockType::DataRegister: {

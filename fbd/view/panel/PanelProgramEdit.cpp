@@ -626,10 +626,14 @@ void CPanelEmulator::ShowProgramBlock(const CItemBase* pBlock) {
             if (t == 29)
                 putText(23, "NOR");
             break;
-        case 58:
+        case 58: {
             frame(373, 407, 407, 372);
             putText(23, "BL");
+            CString mask; // the truth table's four hex digits, the highest first
+            mask.Format("%.4X", static_cast<const CBoolean*>(pBlock)->m_nTruthMask & 0xFFFF);
+            putText(38, (const char*)mask);
             break;
+        }
         case 20:
             frame(477, 407, 371, 372);
             parEntry(mode != 7);
@@ -731,11 +735,18 @@ void CPanelEmulator::ShowProgramBlock(const CItemBase* pBlock) {
             parEntry(true);
             putText(54, t == 53 ? "MX" : "AR");
             break;
-        case 57:
+        case 57: {
             frame(477, 407, 371, 372);
             parEntry(true);
+            // The MODBUS function code (modes 1-5 are functions 01-05): 0 and the hex digit of its low byte;
+            // under it what the function does, read (01-04) or write (05).
+            const int function = static_cast<const CMU*>(pBlock)->m_nMode;
+            m_lcd.Put(23, 295);
+            putText(24, std::string(1, "0123456789ABCDEF"[function & 0x0F]));
+            putText(39, function == 5 ? "WR" : "RD");
             putText(54, "MU");
             break;
+        }
         default:
             return; // only the name, the fed block and the right side
     }

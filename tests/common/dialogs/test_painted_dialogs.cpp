@@ -30,15 +30,21 @@ CRect ClientRectOfChild(HWND hDlg, int id) {
     return rc;
 }
 
-// The size DrawText with DT_CALCRECT gives the text in the dialog's own font.
-CSize MeasureInDialogFont(CWnd* pDlg, const CString& strText) {
+// The size DrawText with DT_CALCRECT gives the text in the dialog's own font, or in a 9-point font of a face.
+CSize MeasureInDialogFont(CWnd* pDlg, const CString& strText, const char* pszFace = nullptr) {
     CClientDC dc(pDlg);
-    CFont* pOld = dc.SelectObject(pDlg->GetFont());
+    CFont font;
+    if (pszFace)
+        font.CreatePointFont(90, pszFace);
+    CFont* pOld = dc.SelectObject(pszFace ? &font : pDlg->GetFont());
     CRect rc(0, 0, 10, 10);
     dc.DrawText(strText, &rc, DT_CALCRECT);
     dc.SelectObject(pOld);
     return CSize(rc.Width(), rc.Height());
 }
+
+// QuarnFBD's message box measures and paints its text in 9-point "Courier New".
+CSize MeasureInCourier(CWnd* pDlg, const CString& strText) { return MeasureInDialogFont(pDlg, strText, "Courier New"); }
 
 } // namespace
 
@@ -109,7 +115,7 @@ TEST_F(PaintedDialogTest, MessageDialogFitsItsTextAndEndsByItsOneButton) {
         rcLong = WindowRectOf(d.Window());
         rcButton = ClientRectOfChild(d.Window(), IDCANCEL);
         ::GetClientRect(d.Window(), &rcClient);
-        measured = MeasureInDialogFont(d.Dialog(), strLong);
+        measured = MeasureInCourier(d.Dialog(), strLong);
         EXPECT_EQ(d.Caption(), "Communication");
         d.Press(VK_ESCAPE);
     });
@@ -139,7 +145,7 @@ TEST_F(PaintedDialogTest, MessageDialogGrowsDownForManyLines) {
         rcWindow = WindowRectOf(d.Window());
         rcButton = ClientRectOfChild(d.Window(), IDCANCEL);
         ::GetClientRect(d.Window(), &rcClient);
-        measured = MeasureInDialogFont(d.Dialog(), strLines);
+        measured = MeasureInCourier(d.Dialog(), strLines);
         d.Click(IDCANCEL);
     });
     CMessageDlg dlg;
@@ -230,6 +236,7 @@ TEST_F(PaintedDialogTest, SavePromptTellsYesNoAndCancelApart) {
     }
 }
 
+// The text is painted where the layout puts it, in the fixed-pitch face it was measured in.
 TEST_F(PaintedDialogTest, TheTextIsPaintedWhereTheLayoutPutsIt) {
     platform::Surface shot;
     CPoint origin;
@@ -242,7 +249,8 @@ TEST_F(PaintedDialogTest, TheTextIsPaintedWhereTheLayoutPutsIt) {
         d.Click(IDCANCEL);
     });
     CMessageDlg dlg;
-    dlg.m_strText = "WWWW";
+    // A fixed-pitch face gives ten i as wide a line as ten W; a proportional one a third of it.
+    dlg.m_strText = "iiiiiiiiii\nWWWWWWWWWW";
     dlg.DoModal();
     ASSERT_GT(shot.Width(), 0);
     auto darkIn = [&](const CRect& rc) {
@@ -256,12 +264,22 @@ TEST_F(PaintedDialogTest, TheTextIsPaintedWhereTheLayoutPutsIt) {
     };
     EXPECT_GT(darkIn(dlg.m_rcText), 10) << "the text is drawn in its rectangle";
     EXPECT_EQ(darkIn(CRect(0, dlg.m_rcText.top, dlg.m_rcText.left - 1, dlg.m_rcText.bottom)), 0);
+    // The right end of each line's ink, counted from the text's left edge.
+    const int mid = dlg.m_rcText.top + dlg.m_rcText.Height() / 2;
+    auto inkEnd = [&](int top, int bottom) {
+        for (int x = dlg.m_rcText.right - 1; x >= dlg.m_rcText.left; --x)
+            if (darkIn(CRect(x, top, x + 1, bottom)) > 0)
+                return x + 1 - dlg.m_rcText.left;
+        return 0;
+    };
+    const int narrow = inkEnd(dlg.m_rcText.top, mid), wide = inkEnd(mid, dlg.m_rcText.bottom);
+    ASSERT_GT(wide, 0);
+    EXPECT_GT(narrow * 10, wide * 8) << "ten i end at " << narrow << ", ten W at " << wide;
 }
 
-// Every message box of the program looks alike: QuarnFBD's painted one stands centred over its owner, grown
-// or not, and shows its text in the dialog's face (as the framework's boxes do), not at the screen's corner
-// in a fixed-pitch face.
-TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInTheDialogFace) {
+// QuarnFBD's painted message box stands centred over its owner, grown or not, and measures its text in
+// 9-point "Courier New" (the platform's monospace face), not in the dialog's proportional face.
+TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInAFixedPitchFace) {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80,
                                700, 500, nullptr, nullptr));
@@ -276,7 +294,7 @@ TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInTheDialogFace)
         env.Respond().Expect(776, [&](DialogDriver& d) {
             rcBox = WindowRectOf(d.Window());
             inDialogFont = MeasureInDialogFont(d.Dialog(), text);
-            inCourier = MeasureDialogText(d.Dialog(), text, "Courier New");
+            inCourier = MeasureInCourier(d.Dialog(), text);
             d.Click(IDCANCEL);
         });
         CMessageDlg dlg(&owner);
@@ -284,7 +302,7 @@ TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInTheDialogFace)
         dlg.DoModal();
         EXPECT_LE(std::abs(rcBox.CenterPoint().x - rcOwner.CenterPoint().x), 1) << text;
         EXPECT_LE(std::abs(rcBox.CenterPoint().y - rcOwner.CenterPoint().y), 1) << text;
-        EXPECT_EQ(dlg.m_rcText.Size(), inDialogFont) << text;
+        EXPECT_EQ(dlg.m_rcText.Size(), inCourier) << text;
         EXPECT_NE(inDialogFont, inCourier) << "the faces should tell apart on this text";
     }
     owner.DestroyWindow();

@@ -4,6 +4,7 @@
 // give back timer numbers and edit the pins; a timer set through its dialog simulates at its time. Also the
 // pool edits of the number and renaming procedures on their own.
 #include "ShellTestSupport.h"
+#include "SheetScript.h"
 
 #include "AppTestSupport.h"
 #include "ParamListDriver.h"
@@ -38,6 +39,8 @@
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
+#include "common/dialogs/QuestionDlg.h"
+#include "common/panel/PanelTables.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
@@ -1113,31 +1116,41 @@ TEST_F(BlockDispatchTest, ValueDialogEditWhileSimulatingIsTheProjectsAfterSimula
 }
 
 // V02 without an Ai02 block: value 1.00, gain 20 and offset +3 show 23.00. Online > Set Analog gives channel 2
-// the gain 10: the sheet shows 10 x 1.00 + 3 = 13.00 and keeps it, so the save writes 13.00 in V02's record
-// (the bytes of its symbol, empty label and float). Opened again the sheet shows 13.00, a Save As without an
+// the gain 10 while the Key Pad is shown: the V block takes 10 x 1.00 + 3 = 13.00 at once, so a save made
+// before the sheet is painted again writes 13.00 in V02's record (the bytes of its symbol, empty label and float). Opened again the sheet shows 13.00, a Save As without an
 // edit writes the same bytes, and the V dialog opens on value 1.00, gain 10, offset +3 and result 13.00.
 TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt) {
     ASSERT_TRUE(Open(21));
     CV* v = PlaceV02();
     ASSERT_NE(v, nullptr);
+    PlaceOnSheet(pView, 38, "AQ01", CPoint(560, 120)); // the Key Pad takes a complete program
+    LinkOnSheet(pView, "V02", "AQ01", "1");
     Draw();
     ASSERT_FLOAT_EQ(v->m_fValue, 23.0f);
 
+    // While the Key Pad is shown the sheet is not painted: the save comes before any painting.
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     env.Respond().Expect(CSetAnalogDlg::IDD, [](DialogDriver& d) {
         d.Type(CSetAnalogDlg::kGainEdits[1], "10");
         d.Ok();
     });
     Command(ID_ONLINE_SET_ANALOG);
     ASSERT_EQ(env.Respond().DialogCount(CSetAnalogDlg::IDD), 1);
+    EXPECT_FLOAT_EQ(v->m_fValue, 13.0f);
+    const std::string first = SaveAs("v-gain.gfb");
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& d) { d.Cancel(); }); // no automatic alignment
+    Command(ID_VIEW_FBD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
     Draw();
     {
         BlockViewScope drawn(&pView->m_program);
         EXPECT_FLOAT_EQ(v->ComputeValue(), 13.0f);
     }
     EXPECT_FLOAT_EQ(v->m_fValue, 13.0f);
-    const std::string first = SaveAs("v-gain.gfb");
     EXPECT_NE(first.find(Bytes{}.str("V02").str("").f(13.0f).s), std::string::npos);
 
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
     ASSERT_NE(CloseAndOpen("v-gain.gfb"), nullptr);
     const CV* opened = static_cast<const CV*>(Find("V02"));
     ASSERT_NE(opened, nullptr);
@@ -1149,6 +1162,78 @@ TEST_F(BlockDispatchTest, VValueAfterSetAnalogIsSavedAndOpenedAsTheSheetShowsIt)
     EXPECT_EQ(SaveAs("v-gain-again.gfb"), first);
     ExpectVDialog(opened, "1.00", "10", "+3", "13.00");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The same gain change made on the Key Pad's analog page, where the sheet is not painted: V02 at value 1.00,
+// gain 20 and offset +3 (23.00); on the page of inputs 1/2, Down twice to input 2's gain, Right to its tens,
+// Select and Up make 020 into 030, OK keeps it. Saved while the Key Pad is shown (File Save As, or Yes at File
+// Close), V02's record holds 30 x 1.00 + 3 = 33.00; opened again, channel 2 holds 1.00 and the sheet shows
+// 33.00.
+TEST_F(BlockDispatchTest, VValueAfterAKeyPadGainChangeIsSavedAndOpenedAsTheSheetShowsIt) {
+    ASSERT_TRUE(Start());
+    for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "Yes at File Close" : "File Save As");
+        ASSERT_NE(NewProject(21), nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        hView = pView->GetSafeHwnd();
+        CV* v = PlaceV02();
+        ASSERT_NE(v, nullptr);
+        PlaceOnSheet(pView, 38, "AQ01", CPoint(560, 120)); // the Key Pad takes a complete program
+        LinkOnSheet(pView, "V02", "AQ01", "1");
+        Draw();
+        ASSERT_FLOAT_EQ(v->m_fValue, 23.0f);
+
+        Command(ID_VIEW_KEYPAD);
+        CPanelEmulator& panel = pView->m_panel;
+        ASSERT_EQ(panel.m_bKeyPad, 1);
+        panel.PressKey(panel::kKeyBack); // the main menu
+        for (int i = 0; i < 9; ++i)
+            panel.PressKey(panel::kKeyDown);
+        panel.PressKey(panel::kKeyOk); // the analog page of inputs 1 and 2
+        ASSERT_EQ(panel.m_nPanelMenu, 10);
+        ASSERT_EQ(panel.m_nPanelCursor, 11);
+        panel.PressKey(panel::kKeyDown);
+        panel.PressKey(panel::kKeyDown);
+        panel.PressKey(panel::kKeyRight);
+        panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(panel.m_nPanelCursor, 44) << "input 2's gain, its tens";
+        ASSERT_EQ(panel.m_nPanelEditMode, 10);
+        panel.PressKey(panel::kKeyUp);
+        panel.PressKey(panel::kKeyOk);
+        ASSERT_EQ(pView->m_program.m_analogGain[1], 30);
+        ASSERT_EQ(panel.m_bKeyPad, 1);
+
+        const std::string path = env.Folder() + "/v-keypad.gfb";
+        if (atClose) {
+            env.Respond().Expect(CYesNoCancelDlg::IDD, [](DialogDriver& d) { d.Click(IDOK); });
+            env.Respond().ExpectFileDialog(CString(path.c_str()));
+            Command(ID_FILE_CLOSE);
+            ASSERT_TRUE(Docs().empty());
+        } else {
+            SaveAs("v-keypad.gfb");
+            Command(ID_FILE_CLOSE);
+            ASSERT_TRUE(Docs().empty());
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(bytes.find(Bytes{}.str("V02").str("").f(33.0f).s), std::string::npos);
+
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_OPEN);
+        ASSERT_EQ(Docs().size(), 1u);
+        pView = Docs()[0]->FirstView();
+        hView = pView->GetSafeHwnd();
+        EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[2], 1.0f);
+        EXPECT_EQ(pView->m_program.m_analogGain[1], 30);
+        Draw();
+        const CV* opened = static_cast<const CV*>(Find("V02"));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_FLOAT_EQ(opened->m_fValue, 33.0f);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        Command(ID_FILE_CLOSE);
+        std::filesystem::remove(path);
+    }
 }
 
 // The V dialog's result follows the typing: value 2.50, gain 4 and offset -5 show 5.00 before OK, and each

@@ -122,8 +122,8 @@ protected:
     // its first line (program editing, on Q01's name), Down twice turns the coil Q01 into S01 and then P01, OK
     // on the name opens the block's page.
     void OpenPwmPage() {
-        ASSERT_EQ(Panel().m_nPanelLevel, 1);
-        Key(panel::kKeyBack);
+        if (Panel().m_nPanelLevel == 1)
+            Key(panel::kKeyBack); // Monitor on shows the main menu already
         ASSERT_EQ(Panel().m_nPanelLevel, 2);
         ASSERT_EQ(Panel().m_nPanelCursor, 0);
         Key(panel::kKeyOk);

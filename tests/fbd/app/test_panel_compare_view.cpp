@@ -27,6 +27,40 @@ protected:
     }
 };
 
+// While the simulation runs, a comparator's parameter page shows the running values with their unit: the
+// reference's line keeps its "V" as the Ax line does, in a mode with Ay (0) and in one without (3). (The
+// comparators are not enabled: their running values stay 0.)
+TEST_F(PanelCompareViewTest, RunningReferenceKeepsItsUnit) {
+    PlaceBase();
+    auto* g2 = static_cast<CAnalogCompare*>(PlaceOnSheet(pView, 23, "B002", CPoint(200, 200)));
+    PlaceOnSheet(pView, 5, "Q02", CPoint(400, 200));
+    LinkOnSheet(pView, "I01", "B002", "1");
+    LinkOnSheet(pView, "B002", "Q02", "1");
+    g2->m_nMode = 3;
+
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    PressPanelKeys(pView, "BDO"); // the main menu, the parameter menu: B001's page
+    const struct {
+        const char* symbol;
+        const char* ax;
+        const char* reference;
+    } pages[] = {{"B001", " Ax{308}00.00V      ", " G {308}00.00V      "},
+                 {"B002", " Ax{308}00.00V      ", " G {308}00.00V      "}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.symbol);
+        ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+        ASSERT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, p.symbol);
+        EXPECT_EQ(pView->m_panel.WindowText()[1], p.ax);
+        EXPECT_EQ(pView->m_panel.WindowText()[3], p.reference);
+        PressPanelKeys(pView, "R"); // the next block
+    }
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
 } // namespace
 
 TEST_F(PanelCompareViewTest, SourcesChosenOnTheKeysAreTheLinksDrawnOnTheSheet) {

@@ -5,6 +5,8 @@
 
 #include "common/panel/PanelTables.h"
 
+#include <algorithm>
+
 namespace fbd::test {
 namespace {
 
@@ -77,6 +79,44 @@ TEST_F(PanelOnlineTest, AnalogGainsReachTheRelay) {
     for (int k = 3; k <= 8; ++k)
         EXPECT_EQ(writes[(size_t)k - 1], Logged(std::string("AW") + char('0' + k) + "100+00"));
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.analog[1]; }), "200+00");
+}
+
+// Monitor on in Key Pad mode shows the main menu from its first line, on the menu level with the cursor on
+// line 0, whether the Key Pad showed the status screen or a page further down the menu; the relay's program is
+// started (RU) and the panel blinks at the monitor's 700 ms.
+TEST_F(PanelOnlineTest, MonitorOnShowsTheMainMenuFromItsFirstLine) {
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "from the menu's tenth line" : "from the status screen");
+        pView->OnKeyPad();
+        ASSERT_EQ(Panel().m_bKeyPad, 1);
+        ASSERT_EQ(Panel().m_nPanelLevel, 1);
+        if (fromMenu) {
+            Press(panel::kKeyBack);
+            Press(panel::kKeyDown, 9);
+            ASSERT_EQ(Panel().m_nPanelCursor, 9 * 16);
+        }
+        Mark();
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // keep the diagram
+        pView->OnMonitor();
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        std::vector<std::string> sent = Requests(4);
+        EXPECT_NE(std::find(sent.begin(), sent.end(), Logged("RU")), sent.end()) << "the relay's program starts";
+        EXPECT_EQ(Panel().m_nPanelLevel, 2);
+        EXPECT_EQ(Panel().m_nPanelMenu, 0);
+        EXPECT_EQ(Panel().m_nPanelCursor, 0);
+        EXPECT_EQ(Panel().m_nLcdTopLine, 0);
+        EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+        EXPECT_EQ(Line(0), "{309}PROGRAM        ");
+        EXPECT_EQ(Line(1), " PARAMETER      ");
+        pView->m_session.QuitMonitor();
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
+        Command(ID_VIEW_FBD); // back to the sheet
+        ASSERT_EQ(Panel().m_bKeyPad, 0);
+    }
 }
 
 // Set-up page 1: opening it reads IR, SR, SRM and XR; the station number's commit reads the settings again and

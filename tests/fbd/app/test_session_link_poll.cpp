@@ -103,6 +103,9 @@ TEST_F(SessionLinkPollTest, KeyPadShowsTheRelaysActiveHmiScreenWithItsLiveValue)
     pView->OnKeyPad();
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     MonitorOn();
+    ASSERT_EQ(pView->m_panel.m_nPanelLevel, 2) << "Monitor on shows the main menu";
+    pView->m_panel.PressKey(panel::kKeyBack); // the display level
+    ASSERT_EQ(pView->m_panel.m_nPanelLevel, 1);
 
     // H01 is not active on the relay: the display level shows the status screen.
     PollOnce();
@@ -164,6 +167,9 @@ TEST_F(SessionLinkPollTest, QuitLeavesTheHmiScreensForTheStatusScreen) {
     pView->OnKeyPad();
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     MonitorOn();
+    ASSERT_EQ(pView->m_panel.m_nPanelLevel, 2) << "Monitor on shows the main menu";
+    pView->m_panel.PressKey(panel::kKeyBack); // the display level
+    ASSERT_EQ(pView->m_panel.m_nPanelLevel, 1);
     pView->m_session.ForceElement("I01", 1);
     PollOnce();
     ASSERT_EQ(pView->m_panel.m_nHmiCount, 1);

@@ -656,6 +656,49 @@ TEST(PanelProgramEditScreens, CounterAndTimerInputs) {
     }
 }
 
+// Left from Q01 into the block feeding it: a truth table shows "BL" and its mask's four hex digits (the
+// highest first) on line 2; a MODBUS block its function code (0 and the mode's digit) on line 1, whether it
+// reads or writes under it, and its parameter entry and label on line 3.
+TEST(PanelProgramEditScreens, TruthTableAndModbusBlocksReachedByLeft) {
+    struct Case {
+        int type, mode;
+        std::vector<std::string> golden;
+    };
+    const Case cases[] = {
+        {58, 0x1A2F, {" Nop{373}      {476}B001",
+                      " Nop{407}  BL  {371}    ",
+                      " Nop{407} 1A2F {374}Q01 ",
+                      " Nop{372}      {474}    "}},
+        {58, 0x00C0, {" Nop{373}      {476}B001",
+                      " Nop{407}  BL  {371}    ",
+                      " Nop{407} 00C0 {374}Q01 ",
+                      " Nop{372}      {474}    "}},
+        {57, 3, {"    {477}      {476}B001",
+                 " Nop{407}  03  {371}    ",
+                 "    {371}  RD  {374}Q01 ",
+                 " Par{372} MU   {474}    "}},
+        {57, 5, {"    {477}      {476}B001",
+                 " Nop{407}  05  {371}    ",
+                 "    {371}  WR  {374}Q01 ",
+                 " Par{372} MU   {474}    "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " mode/mask " << c.mode);
+        EditFixture f;
+        f.Put(5, "Q01");
+        CItemBase* b = f.Put(c.type, "B001");
+        if (auto* t = dynamic_cast<CBoolean*>(b))
+            t->m_nTruthMask = c.mode;
+        if (auto* m = dynamic_cast<CMU*>(b))
+            m->m_nMode = c.mode;
+        f.Connect("Q01", "1", "B001");
+        f.Open();
+        f.Keys("LL");
+        ASSERT_EQ(f.panel.m_pPanelBlock, b);
+        ExpectWindow(f.panel, c.golden);
+    }
+}
+
 // OK on the parameter entry of a function block opens its parameter page; Back returns to the block.
 TEST(PanelProgramEditScreens, ParameterPageFromTheProgramScreen) {
     EditFixture f;
