@@ -61,15 +61,9 @@ int& StoredTableWord(CFbdProgramData& view, int i) {
     return i < kAqModeEntries ? view.m_aqModes[i] : view.m_nMenuHideMask;
 }
 
-// The panel's language is numbered from 1 where the file holds no language of its own (a section 10 that
-// ends early takes it from the table's place).
-void ClampPanelLanguage(CFbdProgramData& view) {
-    if (view.m_nPanelLanguage < 1)
-        view.m_nPanelLanguage = 1;
-}
-
-// The language word of group 11a: a language below 0 reads as 1; 0 is kept as stored (a project linked to a
-// relay of language 0 stores 0, as the link takes it), so Open then Save writes the bytes the file held.
+// The stored language word (group 11a, or the pair where section 10 stands in a file that ends there): a
+// language below 0 reads as 1; 0 is kept as stored (a project linked to a relay of language 0 stores 0, as the
+// link takes it), so Open then Save writes the bytes the file held.
 void KeepStoredPanelLanguage(CFbdProgramData& view) {
     if (view.m_nPanelLanguage < 0)
         view.m_nPanelLanguage = 1;
@@ -862,7 +856,7 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
                 // Those words were the language pair, not modes: every output keeps the voltage mode 0.
                 view.m_aqModes[0] = 0;
                 view.m_aqModes[1] = 0;
-                ClampPanelLanguage(view);
+                KeepStoredPanelLanguage(view);
                 break;
             }
             ar >> StoredTableWord(view, i);

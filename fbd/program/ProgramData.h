@@ -111,6 +111,13 @@ public:
     // previous value changes only with the value, so a state applied twice keeps its edge.
     void ApplyOutsideState(const char* pszPrefix, int nIndex, int nState);
 
+    // The name of what feeds input nInput of a block, for the relay's LCD pages, the HMI screens, the
+    // parameter display and the value fields a Write sends: "B012" for a block output ("b012" for a timer's
+    // output 2), " A02", " C0A", " V01", "AT01", "AQ01", "DR0A" for operands; behind a cut link the split
+    // point's first name ("b001" for a label "B001/3"); " " when the input is not linked or its source has no
+    // such name.
+    CString InputSourceName(const CItemBase* pBlock, int nInput) const;
+
     // CBlockViewData
     int GetPagesDown() const override { return m_nPagesDown; }
     BOOL IsPanelLive() const override { return m_bPanelLive; }

@@ -165,7 +165,7 @@ public:
     CLorvoPCView* LinkHolderView();
     afx_msg void OnOnlineRead();
     afx_msg void OnOnlineWrite();
-    void ShowTransferProgress(const CString& strCaption, int nPos, int nRange) override;
+    void ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) override;
     void ShowNotice(const CString& strText) override;
     int AskYesNoCancel(const CString& strText) override;
     CString BrandText() override;

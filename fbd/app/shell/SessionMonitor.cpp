@@ -616,6 +616,9 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
         }
         return false;
     };
+    // The newer relay bounds a parameter to its field's range; the older one takes its sources' values as they
+    // are, a negative V or AT value too.
+    auto bound = [&](long long v, long long lo, long long hi) { return older ? v : Bound(v, lo, hi); };
     auto setInt = [&](const CString& sym, int pin, long long lo, long long hi, int& field) {
         long long v = 0;
         if (source(sym, pin, 6, v))
@@ -639,12 +642,12 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                 } else if (t->m_nMode >= 0 && t->m_nMode <= 5) {
                     const int pin = t->m_nMode == 0 || t->m_nMode == 4 ? 2 : 3;
                     if (param(sym, pin, 4, live, 0, v))
-                        t->m_fPreset1 = (float)Bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
+                        t->m_fPreset1 = (float)bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
                 } else if (t->m_nMode == 6) {
                     if (param(sym, 2, 4, live, 0, v))
-                        t->m_fPreset1 = (float)Bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
+                        t->m_fPreset1 = (float)bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
                     if (param(sym, 3, 4, live, 1, v))
-                        t->m_fPreset2 = (float)Bound(v, 0, 9999) * TimeScale(t->m_nTimeBase2);
+                        t->m_fPreset2 = (float)bound(v, 0, 9999) * TimeScale(t->m_nTimeBase2);
                 }
                 break;
             }
@@ -652,13 +655,13 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                 auto* c = static_cast<CCounter*>(p);
                 if (c->m_nMode == 7) {
                     if (param(sym, 3, 4, live, 0, v))
-                        c->m_fFixedTime = (float)Bound(v, 0, older ? 99999 : 9999) * 0.01f;
+                        c->m_fFixedTime = (float)bound(v, 0, 9999) * 0.01f;
                     if (param(sym, 4, 6, live, 1, v))
-                        c->m_nUpper = (int)Bound(v, 0, 999999);
+                        c->m_nUpper = (int)bound(v, 0, 999999);
                     if (param(sym, 5, 6, live, 2, v))
-                        c->m_nLower = (int)Bound(v, 0, 999999);
+                        c->m_nLower = (int)bound(v, 0, 999999);
                 } else if (param(sym, 4, 6, live, 0, v)) {
-                    c->m_nPreset = (int)Bound(v, 0, 999999);
+                    c->m_nPreset = (int)bound(v, 0, 999999);
                 }
                 break;
             }
@@ -694,19 +697,21 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
             case BlockType::Comparator: {
                 auto* c = static_cast<CAnalogCompare*>(p);
                 const bool twoOperands = (c->m_nMode >= 0 && c->m_nMode <= 2) || c->m_nMode == 5;
-                // The working operands: the source's value, else the constant as set (which stays).
+                // The working operands: the source's value, else the constant as set (which stays). The
+                // newer relay bounds them in the modes of two operands; in the others Ax is taken as the
+                // source gives it, a negative value too, as the relay compares it.
                 if (source(sym, 2, 4, v))
-                    c->m_fCurValue1 = (float)Bound(v, 0, 9999) * 0.01f;
+                    c->m_fCurValue1 = (float)(twoOperands ? bound(v, 0, 9999) : v) * 0.01f;
                 else if (twoOperands)
                     c->m_fCurValue1 = c->m_fPreValue1;
                 if (twoOperands) {
                     if (source(sym, 3, 4, v))
-                        c->m_fCurValue2 = (float)Bound(v, 0, 9999) * 0.01f;
+                        c->m_fCurValue2 = (float)bound(v, 0, 9999) * 0.01f;
                     else
                         c->m_fCurValue2 = c->m_fPreValue2;
                 }
                 if (param(sym, c->m_nMode >= 0 && c->m_nMode <= 2 ? 4 : 3, 4, live, 0, v))
-                    c->m_fRefValue = c->m_fCurRef = (float)Bound(v, 0, 9999) * 0.01f;
+                    c->m_fRefValue = c->m_fCurRef = (float)bound(v, 0, 9999) * 0.01f;
                 break;
             }
             case BlockType::AnalogOutput:

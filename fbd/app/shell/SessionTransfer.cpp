@@ -56,13 +56,14 @@ int HexValue(BYTE c) {
 
 class HostProgress : public ITransferProgress {
 public:
-    explicit HostProgress(IRelayHost& host) : m_host(host) {}
+    HostProgress(IRelayHost& host, bool bShow) : m_host(host), m_bShow(bShow) {}
     void ShowProgress(const CString& strCaption, int nPos, int nRange) override {
-        m_host.ShowTransferProgress(strCaption, nPos, nRange);
+        m_host.ShowTransferProgress(strCaption, nPos, nRange, m_bShow);
     }
 
 private:
     IRelayHost& m_host;
+    bool m_bShow;
 };
 
 CString Loaded(UINT nId) {
@@ -280,7 +281,8 @@ void CRelaySession::OnWrite() {
 }
 
 void CRelaySession::DownloadStep() {
-    HostProgress progress(m_host);
+    // The progress window is placed for every Write but shown only when the diagram holds a block.
+    HostProgress progress(m_host, !m_prog.m_blockList.m_blocks.empty());
     transfer::CProgramTransfer transfer(*this, &progress);
     const bool whole = transfer.Write(m_pendingRecords);
     m_pendingRecords.clear();
@@ -403,7 +405,7 @@ void CRelaySession::UploadStep() {
         read.m_sysSettings[2] = m_readPanel[2];
     if (m_readPanel[3] >= 0)
         read.m_sysSettings[8] = m_readPanel[3];
-    HostProgress progress(m_host);
+    HostProgress progress(m_host, true);
     transfer::CProgramTransfer transfer(*this, &progress);
     transfer::ReadExtras extras;
     if (!transfer.Read(m_fFirmwareVersion > 2.5f, m_strFirmwareText, read, *pool, extras)) {

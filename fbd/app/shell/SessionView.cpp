@@ -110,7 +110,7 @@ void CLorvoPCView::OnOnlineWrite() {
     m_session.OnWrite();
 }
 
-void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {
+void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) {
     if (!GetSafeHwnd())
         return;
     if (m_pProgressDlg == nullptr) {
@@ -128,7 +128,8 @@ void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int
         const int x = client.left + client.Width() / 3;
         const int y = client.bottom - client.Height() / 5 - own.Height() / 2;
         m_pProgressDlg->MoveWindow(x, y, own.Width(), own.Height());
-        m_pProgressDlg->ShowWindow(SW_SHOW);
+        if (bShow)
+            m_pProgressDlg->ShowWindow(SW_SHOW);
     }
     m_pProgressDlg->SetProgress(strCaption, nPos, nRange);
 }

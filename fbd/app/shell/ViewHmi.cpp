@@ -44,7 +44,7 @@ void CLorvoPCView::OnEditHmiText() {
     access.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
     access.nBlockNumberLimit = PrintBlockNumberLimit(); // the document's, as the parameter lists'
     access.pAqModes = m_program.m_aqModes; // the unit of an AQ row follows its output's mode
-    access.pinSource = [this](const CItemBase* pBlock, int nPin) { return m_editor.GetInputSourceName(pBlock, nPin); };
+    access.pinSource = [this](const CItemBase* pBlock, int nPin) { return m_program.InputSourceName(pBlock, nPin); };
     CHmiEditorDlg dlg(access);
     dlg.m_pUserGlyphs = m_program.m_userGlyphs;
     dlg.m_strBrandWord = BuildBrandWord();

@@ -132,8 +132,9 @@ public:
 
     // ---- Link, Write and Read (fbd/app/shell/Session*.cpp); the bodies here are what a host without the
     // window has: no progress window, no notices, the document as it is.
-    // The transfer's progress window: its caption and its bar.
-    virtual void ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {}
+    // The transfer's progress window: its caption and its bar. A hidden window is placed below the middle of
+    // the view, and shown only with bShow (a Write of an empty diagram keeps it hidden).
+    virtual void ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) {}
     // A notice in a system message box (OK only).
     virtual void ShowNotice(const CString& strText) {}
     // Yes, No or Cancel (IDYES, IDNO, IDCANCEL).

@@ -66,49 +66,6 @@ CString CProgramImage::SourceNameOf(const PinRecord& pin) const {
     return c;
 }
 
-CString CProgramImage::ReferenceName(const CItemBase& block, int nInput) const {
-    const CString none = " ";
-    CString no;
-    no.Format("%d", nInput);
-    const PinRecord* in = FindPin(block.m_strSymbol, no, 0);
-    if (in == nullptr || in->m_strConnection.IsEmpty())
-        return none;
-    const PinRecord* out = m_program.m_pinTable.FindById(in->m_nSourceId);
-    const int outNo = out != nullptr ? std::atoi(out->m_strPinNo) : 0;
-    const CString source = SourceNameOf(*in);
-    const CItemBase* src = FindBlock(source);
-    if (source.IsEmpty())
-        return none;
-    if (source[0] == 'B') {
-        if (src != nullptr && src->m_nType == Code(BlockType::Timer) && outNo == 2)
-            return "b" + source.Mid(1);
-        return source;
-    }
-    if (src == nullptr)
-        return none;
-    auto hex2 = [](int v) {
-        CString s;
-        s.Format("%.2X", v & 0xFF);
-        return s;
-    };
-    switch (src->m_nType) {
-        case 3:
-            return "A" + source.Right(2);
-        case 21:
-            return "C" + hex2(static_cast<const CCounter*>(src)->m_nCounterNo);
-        case 33:
-            return "V" + source.Right(2);
-        case 37:
-            return "AT" + source.Right(2);
-        case 38:
-            return "AQ" + source.Right(2);
-        case 39:
-            return "DR" + hex2(static_cast<const CDR*>(src)->m_nDrNo);
-        default:
-            return none;
-    }
-}
-
 void CProgramImage::PutConstantCode(RecordBuffer& record, const CString& strText, int pos) {
     if (strText == "High")
         record.PutText(pos, "HHH", 3);
@@ -130,7 +87,7 @@ void CProgramImage::EncodeInputSources(const CItemBase& block, const CString& st
             case Place::None:
                 break;
             case Place::RefAt: {
-                CString ref = ReferenceName(block, n);
+                CString ref = m_program.InputSourceName(&block, n);
                 if (ref.GetLength() > 0 && ref[0] == ' ')
                     ref = ref.Mid(1);
                 record.Put(place.pos, '1');

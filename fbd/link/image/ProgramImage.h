@@ -62,10 +62,6 @@ public:
     // The name of what drives an input pin: its connection name, or for a pin fed through a split point the
     // first name of that split point's label. Empty when a split point names no block of the program.
     CString SourceNameOf(const PinRecord& pin) const;
-    // The name a value field carries for a linked parameter pin (nInput its number): "B012" for a block
-    // output ("b012" for a timer's output 2), "A01", "V0A", "AT01", "AQ01", "DR0A", "C05" for operands; a
-    // space when the pin is not linked.
-    CString ReferenceName(const CItemBase& block, int nInput) const;
 
 private:
     const CItemBase* FindBlock(const CString& strSymbol) const;

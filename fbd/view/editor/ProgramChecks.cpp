@@ -1,6 +1,6 @@
 // Checks over the whole diagram through the pin table: completeness before Write and Key Pad, the link table
-// brought back in line with the pins, the operand blocks that keypad editing names but the sheet lacks, and
-// the names of the operands that feed a block's inputs (for the LCD pages and for the relay's program image).
+// brought back in line with the pins, and the operand blocks that keypad editing names but the sheet lacks
+// (the names of what feeds a block's inputs are the program's: CFbdProgram::InputSourceName).
 #include "fbd/view/editor/SheetEditor.h"
 
 #include "fbd/program/OperandPool.h"
@@ -15,12 +15,6 @@ namespace {
 bool IsSinkType(int t) {
     return IsTypeIn(t, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker,
                         BlockType::Hmi, BlockType::Pwm, BlockType::Shift, BlockType::DataLink});
-}
-
-CString Hex2(int n) {
-    CString s;
-    s.Format("%.2X", n);
-    return s.Right(2);
 }
 
 } // namespace
@@ -171,65 +165,6 @@ void CSheetEditor::CreateMissingOperandBlocks() {
         b = 0;
     }
     RecountOperands();
-}
-
-CString CSheetEditor::GetInputSourceName(const CItemBase* pBlock, int nInput) const {
-    const CString none = " ";
-    if (pBlock == nullptr)
-        return none;
-    CString no;
-    no.Format("%d", nInput);
-    int i = FindPinIndex(pBlock->m_strSymbol, no, 0);
-    if (i < 0 || m_pinTable.m_pins[(size_t)i].m_strConnection.IsEmpty())
-        return none;
-    const PinRecord& in = m_pinTable.m_pins[(size_t)i];
-    int s = FindPinIndexById(in.m_nSourceId);
-    if (s < 0)
-        return none;
-    const int out = std::atoi(m_pinTable.m_pins[(size_t)s].m_strPinNo);
-    const CString c = in.m_strConnection;
-    const CItemBase* src = FindBlock(c);
-    if (c.Left(1) == "B") {
-        if (src && IsType(src->m_nType, BlockType::Timer) && out == 2)
-            return "b" + c.Mid(1);
-        return c;
-    }
-    if (src == nullptr)
-        return none;
-    switch (static_cast<BlockType>(src->m_nType)) {
-        case BlockType::AnalogInput:
-            return " A" + c.Right(2);
-        case BlockType::Counter:
-            if (auto* p = dynamic_cast<const CCounter*>(src))
-                return " C" + Hex2(p->m_nCounterNo);
-            return none;
-        case BlockType::AnalogValue:
-            return " V" + c.Right(2);
-        case BlockType::TempInput:
-            return "AT" + c.Right(2);
-        case BlockType::AnalogOutput:
-            return "AQ" + c.Right(2);
-        case BlockType::DataRegister:
-            if (auto* p = dynamic_cast<const CDR*>(src))
-                return "DR" + Hex2(p->m_nDrNo);
-            return none;
-        case BlockType::Split: {
-            const CString& label = src->m_strLabel;
-            const CString first = label.Left(1);
-            const CString name = label.Left(first == "A" || first == "B" ? 4 : 3);
-            const CItemBase* named = FindBlock(name);
-            if (named && IsType(named->m_nType, BlockType::Timer) && label.GetLength() > 5 &&
-                label.Right(1) == "3")
-                return "b" + name.Mid(1);
-            if (named && IsType(named->m_nType, BlockType::AnalogInput))
-                return " A" + name.Right(2);
-            return name;
-        }
-        case BlockType::Timer:
-            return out == 2 ? CString("b") : none;
-        default:
-            return none;
-    }
 }
 
 } // namespace fbd

@@ -238,7 +238,6 @@ public:
     BOOL CheckProgramCompleteOrTell();
     void DropInvalidLinks();
     void CreateMissingOperandBlocks();
-    CString GetInputSourceName(const CItemBase* pBlock, int nInput) const;
     int BlockTypeFromName(const CString& strName) const;
     CItemBase* CreateBlockByType(int nType) const;
 

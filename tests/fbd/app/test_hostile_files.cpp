@@ -113,7 +113,7 @@ TEST_F(HostileFiles, KeptFixturesAreRefusedOrOpenInRange) {
             continue;
         }
         // Opened: every value in range, and save, open, save give the same bytes.
-        EXPECT_GE(view.m_nPanelLanguage, 1);
+        EXPECT_GE(view.m_nPanelLanguage, 0); // 0: no language chosen
         for (int i = 0; i < view.m_blockList.Size(); ++i)
             EXPECT_TRUE(BlockValuesInRange(*view.m_blockList.m_blocks[(size_t)i])) << "block " << i;
         const std::string saved = SaveToBytes(doc, view);

@@ -520,10 +520,10 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
     EXPECT_EQ(view.m_relaySettings[1], 3); // later members unchanged
 }
 
-// The panel's language however the file ends. Where the file holds no language of its own (it ends right
-// after the pages-across word, or holds the pair in section 10's place) it is numbered from 1. Group 11a's word
-// is the project's as stored, 0 too (what a project linked to a relay of language 0 saves); only a value below
-// 0 reads as 1. Save, open and save then give the same bytes.
+// The panel's language however the file ends. The stored word, in group 11a or as the pair in section 10's
+// place, is the project's as stored, 0 too (what a project linked to a relay of language 0 saves); only a value
+// below 0 reads as 1. A file that ends right after the pages-across word holds no language: it takes the
+// table's first word as the reading found it, 0. Save, open and save then give the same bytes.
 TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
     struct Case {
         const char* what;
@@ -531,8 +531,9 @@ TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
         int nLanguage;
     };
     const Case cases[] = {
-        {"ends after the pages across", Bytes{}, 1},
-        {"language 0 where section 10 stands", Bytes{}.dw(0).dw(1), 1},
+        {"ends after the pages across", Bytes{}, 0},
+        {"language 0 where section 10 stands", Bytes{}.dw(0).dw(1), 0},
+        {"language 4 where section 10 stands", Bytes{}.dw(4).dw(1), 4},
         {"negative language where section 10 stands", Bytes{}.dw(-5), 1},
         {"language 0 in group 11a", Bytes{}.zeros(160).dw(0).dw(1), 0},
         {"language 2 in group 11a", Bytes{}.zeros(160).dw(2).dw(1), 2},

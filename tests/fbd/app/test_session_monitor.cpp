@@ -490,6 +490,43 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     m_session->QuitMonitor();
 }
 
+// A source below zero: V01 of calibration gain 10, offset -5 at the relay's 0.00 V on A01 delivers -4.99 (the
+// source's hundredths, -500 + 0.1 cut towards zero). It feeds
+// the operand Ax and the reference of a comparator in mode 3 (Ax against the reference alone) and the preset
+// of an on-delay timer (time base 0.01 s). The newer relay takes the comparator's Ax as the source gives it and
+// bounds the reference and the preset to their ranges (0.00); the older relay bounds none of them.
+TEST_P(SessionMonitorTest, ANegativeSourceReachesTheParametersAsTheRelayTakesIt) {
+    m_builder.program.m_analogOffset[0] = -5;
+    m_builder.program.m_analogOffsetPos[0] = 0;
+    m_builder.Add(33, "V01");
+    m_builder.Out("V01");
+    CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, "B010");
+    cmp.m_nMode = 3, cmp.m_nPinCount = 4, cmp.m_fRefValue = 7.0f;
+    m_builder.In("B010", "1", "B001");
+    m_builder.In("B010", "2", "V01");
+    m_builder.In("B010", "3", "V01");
+    m_builder.Out("B010");
+    CTimer& t = m_builder.Add<CTimer>(20, "B011");
+    t.m_nMode = 0, t.m_nPinCount = 4, t.m_nTimerNo = 5, t.m_nTimeBase1 = 0, t.m_fPreset1 = 3.0f;
+    m_builder.In("B011", "1", "B001");
+    m_builder.In("B011", "2", "V01");
+    m_builder.Out("B011");
+    SessionOnTheBuiltProgram();
+
+    StartMonitor();
+    PollOnce();
+    auto* c = dynamic_cast<CAnalogCompare*>(Block("B010"));
+    auto* timer = dynamic_cast<CTimer*>(Block("B011"));
+    EXPECT_NEAR(c->m_fCurValue1, -4.99f, 1e-4f);
+    const float bounded = GetParam().older ? -4.99f : 0.0f;
+    EXPECT_NEAR(c->m_fRefValue, bounded, 1e-4f);
+    EXPECT_NEAR(timer->m_fPreset1, bounded, 1e-4f);
+    // The block's parameter text shows Ax as compared.
+    c->BuildText();
+    EXPECT_NE(std::string(c->m_strText3).find("-4.99"), std::string::npos) << c->m_strText3.GetString();
+    m_session->QuitMonitor();
+}
+
 // A timer in mode 7, for which the relay keeps no preset, shows the preset 0 while monitoring, on both
 // generations; Quit gives it back the preset the project stores (9.00 s).
 TEST_P(SessionMonitorTest, ATimerWithoutARelayPresetShowsZeroWhileMonitoring) {

@@ -2,18 +2,22 @@
 // command arms timer 11, its tick on the virtual clock reads the relay's program, and the view takes it over
 // with its links drawn; a Read whose reply is garbled midway leaves the open program as it was, with the
 // exchange's message in the view's message dialog.
+#include "AppTestSupport.h"
 #include "ShellTestSupport.h"
+
+#include "fbd/app/Globals.h"
 
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
+#include "platform/testing/Input.h"
 #include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/RelayServer.h"
 
 #include <arpa/inet.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -86,6 +90,32 @@ protected:
             if (b->m_strSymbol == sym)
                 return b;
         return nullptr;
+    }
+
+    // A request frame from station, brand letter and body ("DW..."), closed with its checksum.
+    std::string RequestFrame(const std::string& body) const {
+        char head[8];
+        std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
+        return relayemu::CloseFrame(std::string(head) + body);
+    }
+
+    // The relay's request bodies (bytes from 5, without checksum and ETX) that begin with prefix.
+    std::vector<std::string> Sent(const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const std::string& b : relayemu::LoggedRequestBodies(relay.Log()))
+            if (b.rfind(prefix, 0) == 0)
+                out.push_back(b);
+        return out;
+    }
+
+    // Online > Write answered as a user does: OK to the old-data question, OK to the notice at its end.
+    void WriteThroughTheView() {
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        pView->OnOnlineWrite();
+        env.Respond().ExpectMessageBox("Write finished", IDOK);
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
     }
 
     // The open port links the view anew (the notice after the link answered OK).
@@ -398,6 +428,152 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     // The status bar names the new project's model and shows the link.
     EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(4).Find(pNew->m_pModel->m_strName), 0);
     EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" ONLINE"), 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A two-timer block's second time feeds an on-delay timer's preset. The Cuter cuts that link into a split
+// pair labelled "B001/3"; Online > Write sends the preset's reference as the second time of B001 ("b001",
+// bytes 26-30), and a Read wires the preset from B001's output 2 again.
+TEST_F(ViewTransferTest, APresetFedThroughACutLinkFromASecondTimeKeepsItsSource) {
+    relay.With([](relayemu::RelayState& st) {
+        st.image.clear();
+        return 0;
+    });
+    // B001: relay mode 7 (two timers), timer 1 at 1.00 s and timer 2 at 2.00 s (time base 0.01 s), started by
+    // I01. B002: timer 3 in mode 1 (on delay), started by I02, its preset the reference "b001".
+    relay.HandleFrame(RequestFrame("DWB0011T01I01 0710010002100200"));
+    relay.HandleFrame(RequestFrame("DWB0021T03I02 011    1b001"));
+    relay.HandleFrame(RequestFrame("OWQ01B002"));
+    relay.HandleFrame(RequestFrame("OWQ02B001"));
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B002"), nullptr);
+    auto presetSource = [this]() -> std::string {
+        CSheetEditor& e = pView->m_editor;
+        const int in = e.FindPinIndex("B002", "2", 0);
+        if (in < 0)
+            return "no pin";
+        const int src = e.FindPinIndexById(e.PinAt(in).m_nSourceId);
+        if (src < 0)
+            return "no source";
+        return std::string(e.PinAt(src).m_strBlockSymbol.GetString()) + ":" + e.PinAt(src).m_strPinNo.GetString();
+    };
+    ASSERT_EQ(presetSource(), "B001:2");
+
+    // The Cuter on the link from B001 to B002's preset: a point of it where no block stands.
+    const LinkTable& links = pView->m_program.m_linkTable;
+    int link = -1;
+    for (int i = 0; i < links.Size(); ++i)
+        if (links.m_links[(size_t)i].m_strFrom == "B001" && links.m_links[(size_t)i].m_strTo == "B002")
+            link = i;
+    ASSERT_GE(link, 0);
+    const LinkRecord& L = links.m_links[(size_t)link];
+    const PinTable& pins = pView->m_program.m_pinTable;
+    std::vector<CPoint> path{pins.FindById(L.m_nFromId)->m_ptPin};
+    path.insert(path.end(), L.m_points.begin(), L.m_points.end());
+    path.push_back(pins.FindById(L.m_nToId)->m_ptPin);
+    CPoint cut(-1, -1);
+    for (size_t i = 0; i + 1 < path.size() && cut.x < 0; ++i) {
+        const CPoint m((path[i].x + path[i + 1].x) / 2, (path[i].y + path[i + 1].y) / 2);
+        if (pView->m_program.m_blockList.HitTest(m.x, m.y) < 0 && links.HitTest(m.x, m.y, pins) == link)
+            cut = m;
+    }
+    ASSERT_GE(cut.x, 0);
+    Command(ID_TOOL_CUTER);
+    const CPoint c = ClientOf(*pView, cut);
+    platform::test::Move(pView->GetSafeHwnd(), c);
+    platform::test::Click(pView->GetSafeHwnd(), c);
+    Command(ID_TOOL_SELECT);
+    bool labelled = false;
+    for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+        labelled = labelled || b->m_strLabel == "B001/3";
+    ASSERT_TRUE(labelled) << "the link was cut into a split pair";
+
+    relay.ClearLog();
+    WriteThroughTheView();
+    // DW, B002, kind 1T, timer 03, slot of pin 1 "I02 ", '0', mode digit 1, time base digit 1, slot 22-25
+    // spaces, and the preset field: '1' and the reference b001.
+    EXPECT_EQ(Sent("DWB002"), std::vector<std::string>{"DWB0021T03I02 011    1b001"});
+
+    env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDNO);
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(presetSource(), "B001:2");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The progress window of a Write: placed and shown while the records go out, but kept hidden for a diagram
+// without blocks, on both firmware generations. The relay looks at it when the glyph records arrive.
+TEST_F(ViewTransferTest, AWriteOfAnEmptyDiagramKeepsTheProgressWindowHidden) {
+    struct Case {
+        const char* firmware;
+        bool bWithBlocks;
+        int nShown;
+    };
+    const Case cases[] = {{"2.1", false, 0}, {"3.1", false, 0}, {"3.1", true, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.firmware) + (k.bWithBlocks ? " with blocks" : " empty"));
+        relay.SetFirmware(k.firmware);
+        const bool older = std::string(k.firmware) == "2.1";
+        std::atomic<int> shown{-1};
+        relay.RegisterCommand({"UW", 76, 0, true, true, false,
+                               [this, &shown, older](relayemu::RelayState&, const std::string& f) {
+                                   CTransferProgressDlg* dlg = pView->m_pProgressDlg;
+                                   if (shown < 0 && dlg != nullptr)
+                                       shown = dlg->IsWindowVisible() ? 1 : 0;
+                                   return relayemu::Reply::Data(older ? std::string() : f.substr(7, 2));
+                               }});
+        if (k.bWithBlocks) {
+            // The writes before emptied the relay: it keeps I01 AND I02 (B001) driving Q01 again.
+            relay.HandleFrame(RequestFrame("DWB00101I01 I02  000"));
+            relay.HandleFrame(RequestFrame("OWQ01B001"));
+            pView->OnOnlineRead();
+            env.Time().Advance(200);
+            env.Pump();
+            ASSERT_NE(Find("B001"), nullptr);
+        }
+        LinkThisView();
+        ASSERT_STREQ(pView->m_session.m_strFirmwareText.GetString(), k.firmware);
+        relay.ClearLog();
+        WriteThroughTheView();
+        EXPECT_EQ(Sent("UW").size(), older ? 40u : 60u);
+        EXPECT_EQ(shown.load(), k.nShown);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+}
+
+// A project file of version 3.4 that ends right after the language pair where the table of 40 words now
+// stands: language 0 (none chosen), character set 1. File Open takes the language as stored, Save keeps it,
+// and the next Write sends it in the system settings frame ("SW", language digit at byte 7).
+TEST_F(ViewTransferTest, AnOlderFilesStoredLanguageGoesToTheRelayAsStored) {
+    CString header;
+    ASSERT_TRUE(header.LoadString(IDS_PROJECT_HEADER));
+    ASSERT_GE(header.Find(':'), 0);
+    Bytes b = Head(std::string(header.Left(header.Find(':') + 1).GetString()) + "3.4", pDoc->m_nModelIndex);
+    b.dw(0).dw(0).dw(0).dw(0);
+    Section8(b);
+    Section9(b);
+    b.dw(0).dw(1);
+    const std::string path = env.Folder() + "/older.gfb";
+    std::ofstream(path, std::ios::binary) << b.s;
+    Open(path);
+    pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    pDoc = pView->GetDocument();
+    ASSERT_STREQ(pDoc->GetPathName().GetString(), path.c_str());
+    EXPECT_EQ(pView->m_program.m_nPanelLanguage, 0);
+    Command(ID_FILE_SAVE);
+    ASSERT_FALSE(pDoc->IsModified());
+
+    relay.SetFirmware("3.1");
+    LinkThisView();
+    relay.ClearLog();
+    WriteThroughTheView();
+    const std::vector<std::string> sw = Sent("SW");
+    ASSERT_FALSE(sw.empty());
+    EXPECT_EQ(sw.front().substr(0, 3), "SW0");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

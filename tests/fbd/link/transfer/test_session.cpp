@@ -48,7 +48,7 @@ public:
     void PostToMainFrame(UINT, WPARAM wParam, LPARAM) override { delete reinterpret_cast<CString*>(wParam); }
     void SetFrameStatusPane(int pane, const CString& s) override { panes[pane] = (const char*)s; }
 
-    void ShowTransferProgress(const CString& s, int, int) override {
+    void ShowTransferProgress(const CString& s, int, int, bool) override {
         if (captions.empty() || captions.back() != (const char*)s)
             captions.emplace_back((const char*)s);
     }

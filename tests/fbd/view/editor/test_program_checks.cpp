@@ -103,13 +103,13 @@ TEST(ProgramChecks, InputSourceNames) {
     e.Link("B005", "0", "B012", "1");
     const CItemBase* gate = e.FindBlock("B010");
     const CItemBase* cmp = e.FindBlock("B011");
-    EXPECT_STREQ(e.GetInputSourceName(gate, 1), " ");
-    EXPECT_STREQ(e.GetInputSourceName(cmp, 2), " A02");
-    EXPECT_STREQ(e.GetInputSourceName(gate, 2), "b005");
-    EXPECT_STREQ(e.GetInputSourceName(gate, 3), " ");
+    EXPECT_STREQ(e.m_prog.InputSourceName(gate, 1), " ");
+    EXPECT_STREQ(e.m_prog.InputSourceName(cmp, 2), " A02");
+    EXPECT_STREQ(e.m_prog.InputSourceName(gate, 2), "b005");
+    EXPECT_STREQ(e.m_prog.InputSourceName(gate, 3), " ");
 
     // Through a cut wire from output 2 of the timer: the label says B005/3.
     e.CutLink(e.LinkIndex("B005", "B010"), 0, 0);
     EXPECT_STREQ(e.FindBlock("1002")->m_strLabel, "B005/3");
-    EXPECT_STREQ(e.GetInputSourceName(gate, 2), "b005");
+    EXPECT_STREQ(e.m_prog.InputSourceName(gate, 2), "b005");
 }
