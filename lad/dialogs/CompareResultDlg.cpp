@@ -32,8 +32,7 @@ CString ThreeDigits(int n) {
 std::vector<CompareRowText> CompareRowTexts(const std::deque<CompareDiff>& diffs) {
     std::vector<CompareRowText> rows;
     if (diffs.empty()) {
-        // The one answer stands in the wide column, where it is read whole.
-        rows.push_back({"0", "", Text(IDS_COMPARE_NONE)});
+        rows.push_back({"0", Text(IDS_COMPARE_NONE), ""});
         return rows;
     }
     rows.reserve(diffs.size());

@@ -577,7 +577,6 @@ BOOL CZephLADDERView::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CZephLADDERView::OnRowButton(WPARAM, LPARAM) {
     const MSG* pMsg = GetCurrentMessage();
-    m_rowMessages.push_back(pMsg ? pMsg->message : 0);
     // 0x41E-0x424 open the element list on M, N, T, C, R, G and H.
     if (pMsg && pMsg->message >= WM_ROW_BUTTON_FIRST && pMsg->message <= WM_ROW_BUTTON_LAST)
         ShowElemList(6 + (int)(pMsg->message - WM_ROW_BUTTON_FIRST));

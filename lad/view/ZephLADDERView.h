@@ -361,8 +361,6 @@ public:
     int GridLeft() const;
     // The three strips a vertical scroll invalidates (grid, line numbers, comment column).
     void StripsToInvalidate(CRect strips[3]) const;
-    // Row messages sent to the view itself, in order (tests).
-    std::vector<UINT> m_rowMessages;
 
     // ---- hosts
     void InvalidateLadderArea() override;

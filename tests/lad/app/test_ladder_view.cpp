@@ -848,11 +848,17 @@ TEST_F(LadderViewTest, OperandRowButtons) {
         ASSERT_NE(r.pButton->GetSafeHwnd(), nullptr);
         ASSERT_TRUE(shown(*r.pButton));
         EXPECT_EQ(clientRect(*r.pButton), CRect(165, r.y, 180, r.y + 14));
-        pView->m_rowMessages.clear();
+        // The button opens the element value list on its kind (0x41E-0x424: M, N, T, C, R, G, H).
+        CElemListDlg& list = pView->m_elemListDlg;
+        if (list.GetSafeHwnd() && list.IsWindowVisible())
+            list.ShowWindow(SW_HIDE);
         input::Click(r.pButton->GetSafeHwnd(), CPoint(7, 7));
         env.Pump();
-        ASSERT_EQ(pView->m_rowMessages.size(), 1u);
-        EXPECT_EQ(pView->m_rowMessages[0], r.message);
+        ASSERT_TRUE(list.GetSafeHwnd() && list.IsWindowVisible());
+        CString kind;
+        list.m_cbKind.GetLBText(list.m_cbKind.GetCurSel(), kind);
+        EXPECT_EQ(kind, CString("MNTCRGH"[r.message - 0x41E]));
+        list.ShowWindow(SW_HIDE);
     }
     ASSERT_TRUE(shown(pView->m_btnElemList));
     EXPECT_EQ(clientRect(pView->m_btnElemList), CRect(5, 511, 105, 531));

@@ -1240,15 +1240,21 @@ TEST_F(LadShellTest, RowButtonsAreFirstTheViewsOwnMessages) {
     const std::pair<UINT, UINT> rows[] = {{ID_ROW_M, 0x41E}, {ID_ROW_D, 0x41F}, {ID_ROW_ELEMENTS, 0x41F},
                                           {ID_ROW_T, 0x420}, {ID_ROW_C, 0x421}, {ID_ROW_R, 0x422},
                                           {ID_ROW_G, 0x423}, {ID_ROW_H, 0x424}};
+    // Each message opens the element value list on its kind (0x41E-0x424: M, N, T, C, R, G, H).
+    CElemListDlg& list = pView->m_elemListDlg;
+    auto shown = [&] { return list.GetSafeHwnd() && list.IsWindowVisible(); };
     for (const auto& [command, message] : rows) {
-        pView->m_rowMessages.clear();
+        if (shown())
+            list.ShowWindow(SW_HIDE);
         pView->SendMessage(WM_COMMAND, command, 0);
-        ASSERT_EQ(pView->m_rowMessages.size(), 1u) << command;
-        EXPECT_EQ(pView->m_rowMessages[0], message) << command;
+        ASSERT_TRUE(shown()) << command;
+        CString kind;
+        list.m_cbKind.GetLBText(list.m_cbKind.GetCurSel(), kind);
+        EXPECT_EQ(kind, CString("MNTCRGH"[message - 0x41E])) << command;
     }
-    pView->m_rowMessages.clear();
+    list.ShowWindow(SW_HIDE);
     pView->SendMessage(WM_COMMAND, ID_VIEW_LADDER, 0);
-    EXPECT_TRUE(pView->m_rowMessages.empty());
+    EXPECT_FALSE(shown());
 }
 
 // ---- File New's reset

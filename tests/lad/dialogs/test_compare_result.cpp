@@ -33,8 +33,8 @@ TEST(CompareRowTexts, NumbersLinesAndKinds) {
     const auto none = CompareRowTexts({});
     ASSERT_EQ(none.size(), 1u);
     EXPECT_STREQ(none[0].strNumber, "0");
-    EXPECT_STREQ(none[0].strLine, "");
-    EXPECT_STREQ(none[0].strKind, "No difference");
+    EXPECT_STREQ(none[0].strLine, "Identical");
+    EXPECT_STREQ(none[0].strKind, "");
     const std::deque<CompareDiff> diffs = {{0, 1, 1}, {11, 3, 2}, {99, 2, 3}, {799, 0, 4}, {5, 0, 9}};
     const auto rows = CompareRowTexts(diffs);
     ASSERT_EQ(rows.size(), 5u);
@@ -109,8 +109,9 @@ TEST_F(CompareDialogTest, RowsAndClicks) {
     EXPECT_EQ(dlg.GetSafeHwnd(), hWnd);
     ASSERT_EQ(dlg.m_list.GetItemCount(), 1);
     EXPECT_STREQ(dlg.m_list.GetItemText(0, 1), "0");
-    EXPECT_STREQ(dlg.m_list.GetItemText(0, 2), "");
-    EXPECT_STREQ(dlg.m_list.GetItemText(0, 3), "No difference");
+    EXPECT_STREQ(dlg.m_list.GetItemText(0, 2), "Identical");
+    EXPECT_STREQ(dlg.m_list.GetItemText(0, 3), "");
+    EXPECT_GE(dlg.m_list.GetColumnWidth(2), dlg.m_list.GetStringWidth("Identical") + 12) << "read whole";
     EXPECT_EQ(dlg.m_list.GetColumnWidth(0), 0);
     ClickRow(0);
     EXPECT_EQ(host.moves, 2);

@@ -94,13 +94,14 @@ TEST_F(LadOnlineViewTest, LinkWriteReadAndCompareFromKeysToolbarAndMenu) {
     ASSERT_NE(view->m_pCompareDlg, nullptr);
     EXPECT_TRUE(view->m_pCompareDlg->IsWindowVisible());
     EXPECT_TRUE(view->m_pCompareDlg->m_diffs.empty());
-    // The one row's answer is read whole: it stands in the widest column, which holds its text.
+    // The one row "0" with its answer in the line column, which holds the whole text.
     CListCtrl& list = view->m_pCompareDlg->m_list;
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(list.GetItemText(0, 1), CString("0"));
-    const CString none = list.GetItemText(0, 3);
-    EXPECT_EQ(none, CString("No difference"));
-    EXPECT_GE(list.GetColumnWidth(3), list.GetStringWidth(none) + 12);
+    const CString none = list.GetItemText(0, 2);
+    EXPECT_EQ(none, CString("Identical"));
+    EXPECT_GE(list.GetColumnWidth(2), list.GetStringWidth(none) + 12);
+    EXPECT_EQ(list.GetItemText(0, 3), CString());
     EXPECT_GE(Count("SRM"), 1);
     view->m_pCompareDlg->ShowWindow(SW_HIDE);
     Line(0, {"I02"}, "Q01");
