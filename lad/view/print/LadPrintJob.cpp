@@ -173,8 +173,13 @@ BOOL CLadPrintJob::PreparePrinting(CPrintInfo* pInfo) {
     if (pd.hDC) {
         const int nRows = ParamPageRowsOf(pd.hDC);
         if (nRows != m_nParamPageRows) {
+            // The printer chosen holds other rows: the count follows, and a range that ended on the last page
+            // (the title block's "page/last") ends on the new last page.
+            const UINT nOldMax = pInfo->GetMaxPage();
             m_nParamPageRows = nRows;
             pInfo->SetMaxPage((UINT)std::max(PageCount(), 1));
+            if (pd.nToPage == nOldMax)
+                pd.nToPage = (WORD)pInfo->GetMaxPage();
         }
     }
     return TRUE;

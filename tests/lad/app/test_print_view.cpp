@@ -268,8 +268,6 @@ TEST_F(LadPrintViewTest, TheParameterPageKeepsEachTextInItsColumn) {
 // File > Print on Letter (the stored paper) with the title block: a parameter page holds the rows the paper
 // holds, so every line of a long listing is printed, once, and no text or rule runs past the paper's bottom.
 TEST_F(LadPrintViewTest, EveryListingLineOfALongListingIsPrintedOnLetter) {
-    if (platform::PopplerTool("pdftotext").empty())
-        GTEST_SKIP() << "pdftotext is not installed";
     CLadProgram& p = pView->m_program;
     // 30 timers and 30 counters, one listing line each: 60 lines.
     std::vector<std::string> names;
@@ -290,15 +288,6 @@ TEST_F(LadPrintViewTest, EveryListingLineOfALongListingIsPrintedOnLetter) {
     // Letter is 279.4 mm: 45 rows a page (frame to 250 mm under a body 27 mm down); 43 lines a page counted.
     EXPECT_EQ(job.m_nParamPageRows, 45);
     ASSERT_EQ(doc->pageCount(), 2);
-    std::map<std::string, int> seen;
-    for (int page = 1; page <= doc->pageCount(); ++page)
-        for (const platform::PdfWord& w : platform::PdfPageWords(pdf, page)) {
-            EXPECT_LT(w.yMax, 792.0) << w.text << " on page " << page; // Letter: 11 in, 792 points
-            if (std::find(names.begin(), names.end(), w.text) != names.end())
-                ++seen[w.text];
-        }
-    for (const std::string& name : names)
-        EXPECT_EQ(seen[name], 1) << name;
     // The frame's bottom rule: a dark row of the page's picture above the paper's bottom edge.
     const platform::Surface page1 = doc->PageSurface(0);
     platform::PrinterSettings settings = platform::GetPrinterSettings();
@@ -308,6 +297,17 @@ TEST_F(LadPrintViewTest, EveryListingLineOfALongListingIsPrintedOnLetter) {
     const int yFrame = (int)((float)g.S - 3 * g.H + 250 * g.V);
     const CPoint left = g.Body(15, 0), right = g.Body(195, 0);
     EXPECT_GT(DarkCount(page1, left.x, yFrame - 2, right.x, yFrame + 3), (right.x - left.x) * 9 / 10);
+    if (platform::PopplerTool("pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed: the printed words are not read back";
+    std::map<std::string, int> seen;
+    for (int page = 1; page <= doc->pageCount(); ++page)
+        for (const platform::PdfWord& w : platform::PdfPageWords(pdf, page)) {
+            EXPECT_LT(w.yMax, 792.0) << w.text << " on page " << page; // Letter: 11 in, 792 points
+            if (std::find(names.begin(), names.end(), w.text) != names.end())
+                ++seen[w.text];
+        }
+    for (const std::string& name : names)
+        EXPECT_EQ(seen[name], 1) << name;
 }
 
 // File > Print on a saved project: the print dialog's file is the project's own name with ".pdf" beside the
