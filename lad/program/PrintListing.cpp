@@ -418,7 +418,7 @@ void BuildLinkMarks(const CLadProgram& p, bool bCommentRows, BYTE marks[kDisplay
 }
 
 LadPrintPages CountPrintPages(const CLadProgram& p, int first, int last, const LadPrintOptions& options,
-                              int nListingLines) {
+                              int nListingLines, int nParamRows) {
     LadPrintPages pages;
     pages.nLinesPerPage = options.bTitleBlock ? 12 : 16;
     int lines = last - first + 1;
@@ -426,8 +426,10 @@ LadPrintPages CountPrintPages(const CLadProgram& p, int first, int last, const L
         --lines;
     if (!(first == 0 && last == 0) && lines > 0)
         pages.nLadderPages = (lines + pages.nLinesPerPage - 1) / pages.nLinesPerPage;
-    if (options.bParameters)
-        pages.nListingPages = (nListingLines + kListingLinesPerPage - 1) / kListingLinesPerPage;
+    if (options.bParameters) {
+        const int nPerPage = std::max(1, nParamRows - 2);
+        pages.nListingPages = (nListingLines + nPerPage - 1) / nPerPage;
+    }
     if (options.bHmiPages)
         pages.nExtraPages = p.m_bBasicModel ? 2 : 4;
     return pages;

@@ -40,7 +40,8 @@ struct LadPrintOptions {
     bool bHmiPages = false;    // the fixed HMI pages: 4, or 2 on a basic model
 };
 
-inline constexpr int kListingLinesPerPage = 45;
+// Rows of a parameter page where the paper holds them all (the first row of the first page is its title row).
+inline constexpr int kParamPageRows = 47;
 inline constexpr int kLinkMarks = 5;
 
 // A text of the resource library by id (the listing's labels, mode and day names).
@@ -81,8 +82,9 @@ struct LadPrintPages {
 };
 
 // The pages of a printout of rows first..last (as the print range holds them) with nListingLines lines of
-// parameter listing. The listing is counted by its lines (an AR block prints three).
+// parameter listing on pages of nParamRows rows. The listing is counted by its lines (an AR block prints
+// three), nParamRows - 2 a page.
 LadPrintPages CountPrintPages(const CLadProgram& program, int first, int last, const LadPrintOptions& options,
-                              int nListingLines);
+                              int nListingLines, int nParamRows = kParamPageRows);
 
 } // namespace lad

@@ -1065,7 +1065,10 @@ void CZephLADDERView::OnRButtonDown(UINT, CPoint point) {
 }
 
 void CZephLADDERView::OnRButtonUp(UINT, CPoint point) {
-    m_editor.OnRButtonUp(LogicalPoint(point));
+    if (m_panel.m_bRunScreen)
+        m_panel.OnPanelRightButtonUp();
+    else
+        m_editor.OnRButtonUp(LogicalPoint(point));
 }
 
 void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {

@@ -705,8 +705,10 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 return PanelLeadBlank(Fmt("%.5d", v));
             };
             if (bRunning) {
-                d.Text(457, 48, shown(RegisterValue(p, run, n - 1)), true);
-                d.Text(457, 61, shown(r.nSource));
+                // A running value shown in hexadecimal (a blank and four digits) lines up after a lead blank
+                // as the five decimal digits do.
+                d.Text(457, 48, PanelLeadBlank(shown(RegisterValue(p, run, n - 1))), true);
+                d.Text(457, 61, PanelLeadBlank(shown(r.nSource)));
             } else {
                 d.Text(457, 48, bHex ? " 0000" : " 00000", true);
                 CString preset = PanelLeadBlank(Op(e, 1, 2, 3, 5, kFormValueSlot));

@@ -246,6 +246,8 @@ public:
     BOOL OnNumpadKeyUp(int nDigit);
     // The right button: key-hold on and off where the panel allows it.
     void OnPanelRightButton();
+    // The right button going up: the key-hold pointer while key-hold is on.
+    void OnPanelRightButtonUp();
     void OnPanelDelKey();
     void OnPanelSelectKey();
     void OnPanelBackKey();

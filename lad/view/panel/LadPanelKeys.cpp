@@ -322,6 +322,12 @@ void CLadPanel::OnPanelRightButton() {
     m_host.RepaintView();
 }
 
+void CLadPanel::OnPanelRightButtonUp() {
+    // The key-hold pointer comes back when the button goes up, whatever a key showed meanwhile.
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kCursorKeyHold);
+}
+
 void CLadPanel::OnCtrlKey(bool bDown) {
     const LadRunState& run = m_host.RunState();
     if (bDown) {

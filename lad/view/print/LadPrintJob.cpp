@@ -91,7 +91,7 @@ LadPrintOptions CLadPrintJob::Options() const {
 LadPrintPages CLadPrintJob::Pages() const {
     int nFirst, nLast;
     EffectiveRange(nFirst, nLast);
-    return CountPrintPages(m_program, nFirst, nLast, Options(), ParamLineCount());
+    return CountPrintPages(m_program, nFirst, nLast, Options(), ParamLineCount(), m_nParamPageRows);
 }
 
 LadPageRoute CLadPrintJob::RoutePage(int nPage, int nMaxPage) const {
@@ -122,6 +122,17 @@ void CLadPrintJob::BuildHmiPageText() {
 
 // Portrait and the paper go into the application's printer settings; the range, the rows a page, the
 // listing, the marks and the HMI glyphs are prepared; the page count follows them.
+int CLadPrintJob::ParamPageRowsOf(HDC hdc) const {
+    if (!hdc)
+        return kParamPageRows;
+    CDC dc;
+    dc.Attach(hdc);
+    const int nBottom = dc.GetDeviceCaps(VERTRES);
+    const int nRows = ParamPageRowsFor(LadPageGeometryFor(&dc, nBottom, m_bPrintHeader != 0), nBottom);
+    dc.Detach();
+    return nRows;
+}
+
 BOOL CLadPrintJob::PreparePrinting(CPrintInfo* pInfo) {
     PRINTDLG& pd = pInfo->m_pPD->m_pd;
     CWinApp* pApp = AfxGetApp();
@@ -132,6 +143,17 @@ BOOL CLadPrintJob::PreparePrinting(CPrintInfo* pInfo) {
         pDevMode->dmPaperSize = (short)m_nPaperSize;
         pDevMode->dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
         GlobalUnlock(pd.hDevMode);
+    }
+    // The parameter pages hold the rows the paper holds: counted on the paper the print dialog starts with,
+    // and again on the printer's own DC once the dialog has chosen it.
+    {
+        CPrintDialog probe(FALSE);
+        probe.m_pd.hDevMode = pd.hDevMode;
+        probe.m_pd.hDevNames = pd.hDevNames;
+        if (HDC hdc = probe.CreatePrinterDC()) {
+            m_nParamPageRows = ParamPageRowsOf(hdc);
+            ::DeleteDC(hdc);
+        }
     }
     if (!m_bPrintOptsSet)
         m_printRange[1] = UsedRowCount();
@@ -146,7 +168,21 @@ BOOL CLadPrintJob::PreparePrinting(CPrintInfo* pInfo) {
     BuildLinkMarks(m_program, m_bPrintComments != 0, m_printVLinks);
     BuildHmiPageText();
     pInfo->SetMaxPage((UINT)std::max(PageCount(), 1));
-    return m_host.StandardPreparePrinting(pInfo);
+    if (!m_host.StandardPreparePrinting(pInfo))
+        return FALSE;
+    if (pd.hDC) {
+        const int nRows = ParamPageRowsOf(pd.hDC);
+        if (nRows != m_nParamPageRows) {
+            // The printer chosen holds other rows: the count follows, and a range that ended on the last page
+            // (the title block's "page/last") ends on the new last page.
+            const UINT nOldMax = pInfo->GetMaxPage();
+            m_nParamPageRows = nRows;
+            pInfo->SetMaxPage((UINT)std::max(PageCount(), 1));
+            if (pd.nToPage == nOldMax)
+                pd.nToPage = (WORD)pInfo->GetMaxPage();
+        }
+    }
+    return TRUE;
 }
 
 void CLadPrintJob::OnPrint(CDC* pDC, CPrintInfo* pInfo) {

@@ -36,9 +36,6 @@ int PaperCodeOfIndex(int nIndex);
 // block's name, its settings, the rest.
 inline constexpr int kParamGroups = kPrintLists;
 using ParamListing = LadPrintLists;
-// Listing rows a parameter page holds (the first page's row 0 holds the date row), and the rows a page is
-// counted at.
-inline constexpr int kParamPageRows = 47;
 
 // Vertical-link marks: for each row and joint k, 1 when a vertical connection joins the row's wire to the
 // previous row's wire at joint k.
@@ -61,8 +58,9 @@ inline constexpr UINT IDS_PRINT_LADDER = 61553;
 inline constexpr UINT IDS_PRINT_LINE = 61554;
 inline constexpr UINT IDS_PRINT_ELEMENT = 61555;
 inline constexpr UINT IDS_PRINT_PARAM_LIST = 61556;
-inline constexpr UINT IDS_PRINT_MODE = 61557;
-inline constexpr UINT IDS_PRINT_PARAMETERS = 61558;
+inline constexpr UINT IDS_PRINT_NUMBER = 61557; // parameter page column headings: 61555, 61557-61559
+inline constexpr UINT IDS_PRINT_MODE = 61558;
+inline constexpr UINT IDS_PRINT_PARAMETERS = 61559;
 inline constexpr UINT IDS_PRINT_DATE_TIME = 61561;
 inline constexpr UINT IDS_PRINT_NO_PRINTER = 61776;
 inline constexpr UINT IDS_PRINT_PREVIEW_FAILED = 61781;
@@ -107,6 +105,9 @@ struct LadPageGeometry {
 };
 // nBottom is the bottom of the page's drawing rectangle.
 LadPageGeometry LadPageGeometryFor(CDC* pDC, int nBottom, bool bTitleBlock);
+// The rows of a parameter page on this paper: kParamPageRows (the frame down to 260 mm) where the paper holds
+// them, else as many as end above the paper's bottom nBottom (Letter with the title block: 45), at least 3.
+int ParamPageRowsFor(const LadPageGeometry& g, int nBottom);
 
 // The ladder row geometry of one line width, in mm.
 struct LadderRowGeometry {
@@ -183,6 +184,8 @@ public:
     int m_printRange[2] = {1, kNarrowGridLines};
     int m_nPrintLinesPerPage = 12;
     int m_nPaperSize = kPaperLetter; // kept by File New
+    // Rows of a parameter page on the printer's paper, set by the preparation; the page count follows it.
+    int m_nParamPageRows = kParamPageRows;
 
     // ---- what the preparation leaves
     ParamListing m_paramList;
@@ -191,6 +194,8 @@ public:
 
 private:
     struct PageTools;
+    // The rows of a parameter page on the paper of a printer DC (kParamPageRows without one).
+    int ParamPageRowsOf(HDC hdc) const;
     void DrawTitleBlock(CDC* pDC, const LadPageGeometry& g, int nPage, int nLastPage);
     void DrawLadderPage(CDC* pDC, const LadPageGeometry& g, int nLadderPage, const LadderRowGeometry& row);
     void DrawLadderRow(CDC* pDC, const LadPageGeometry& g, int nLine, float t, const LadderRowGeometry& row);

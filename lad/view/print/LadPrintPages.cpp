@@ -77,6 +77,16 @@ LadPageGeometry LadPageGeometryFor(CDC* pDC, int nBottom, bool bTitleBlock) {
     return g;
 }
 
+int ParamPageRowsFor(const LadPageGeometry& g, int nBottom) {
+    // Row r's text stands at 27 + 5r mm of the page grid (3 mm above the body) and the group's closing rule
+    // 1 mm under the last row's: the rows fit while 26 + 5 x rows mm stays on the paper.
+    if (g.V <= 0)
+        return kParamPageRows;
+    const int yp = (int)((float)g.S - 3 * g.H);
+    const int nFit = (int)(((float)(nBottom - yp) / g.V - 26) / 5);
+    return std::clamp(nFit, 3, kParamPageRows);
+}
+
 const LadderRowGeometry& FourCellRowGeometry() {
     static const LadderRowGeometry g = {
         3,
@@ -343,16 +353,20 @@ void CLadPrintJob::PrintParamPage(CDC* pDC, const LadPageGeometry& g0, int nPara
     g.S = (int)((float)g0.S - 3 * g0.H);
     CPen* thin = &m_pTools->thin;
     CFont* text = &m_pTools->text;
-    for (float y : {20.0f, 26.0f, 260.0f})
+    // The frame ends under the page's last row: at 260 mm with all 47 rows.
+    const int nRows = m_nParamPageRows;
+    const float fBottom = 25.0f + 5.0f * (float)nRows;
+    for (float y : {20.0f, 26.0f, fBottom})
         Line(pDC, thin, g.Body(15, y), g.Body(195, y));
     for (float x : {15.0f, 36.0f, 50.0f, 115.0f, 195.0f})
-        Line(pDC, thin, g.Body(x, 20), g.Body(x, 260));
+        Line(pDC, thin, g.Body(x, 20), g.Body(x, fBottom));
     Text(pDC, &m_pTools->heading, g.Body(15, 14), LoadText(IDS_PRINT_PARAM_LIST));
     // A heading over each of the four columns: the element's kind, its number, the mode, the parameters.
     static constexpr struct {
         float x;
         UINT nId;
-    } kHeadings[] = {{17, 61555}, {38, 61557}, {79, 61558}, {138, 61559}};
+    } kHeadings[] = {
+        {17, IDS_PRINT_ELEMENT}, {38, IDS_PRINT_NUMBER}, {79, IDS_PRINT_MODE}, {138, IDS_PRINT_PARAMETERS}};
     for (const auto& heading : kHeadings)
         Text(pDC, text, g.Body(heading.x, 21), LoadText(heading.nId));
     if (nParamPage == 1) {
@@ -369,23 +383,24 @@ void CLadPrintJob::PrintParamPage(CDC* pDC, const LadPageGeometry& g0, int nPara
         Text(pDC, text, g.Body(130, 27), szTime);
         Text(pDC, text, g.Body(145, 27), szDate);
     }
-    // The page shows the sequence's lines 47(a - 1) - 1 .. 47a - 2; line i sits on row (i + 1) mod 47.
-    const int nLo = std::max(0, kParamPageRows * (nParamPage - 1) - 1);
-    const int nHi = kParamPageRows * nParamPage - 2;
+    // The page shows the sequence's lines n(a - 1) - 1 .. na - 2 of n rows a page; line i sits on row
+    // (i + 1) mod n.
+    const int nLo = std::max(0, nRows * (nParamPage - 1) - 1);
+    const int nHi = nRows * nParamPage - 2;
     int nStart = 0; // the group's first line in the sequence
     for (const ParamGroupTitle& group : kParamPrintOrder) {
         const int nLines = (int)m_paramList.lists[group.nGroup].size();
         const int nEnd = nStart + nLines - 1;
         if (nLines > 0 && nEnd >= nLo && nStart <= nHi) {
             const int s = std::max(nStart, nLo) - nStart;
-            PrintParamBlock(pDC, g, group.nGroup, s, (nStart + s + 1) % kParamPageRows);
+            PrintParamBlock(pDC, g, group.nGroup, s, (nStart + s + 1) % nRows);
         }
         nStart += nLines;
     }
 }
 
 void CLadPrintJob::PrintParamBlock(CDC* pDC, const LadPageGeometry& g, int nGroup, int nFirstLine, int nRow) {
-    if (nRow > kParamPageRows - 1)
+    if (nRow > m_nParamPageRows - 1)
         return;
     const std::vector<CString>& lines = m_paramList.lists[nGroup];
     CString strTitle;
@@ -396,7 +411,7 @@ void CLadPrintJob::PrintParamBlock(CDC* pDC, const LadPageGeometry& g, int nGrou
     Text(pDC, text, g.Body(17, 27.0f + 5.0f * (float)nRow), strTitle);
     int r = nRow;
     for (int j = nFirstLine; j < (int)lines.size(); ++j, ++r) {
-        if (r > kParamPageRows - 1)
+        if (r > m_nParamPageRows - 1)
             return; // the group goes on on the next page: no closing rule here
         const CString& line = lines[(size_t)j];
         CString a, b, rest = line;

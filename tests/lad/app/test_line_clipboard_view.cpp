@@ -92,6 +92,23 @@ TEST_F(LineClipboardViewTest, CutAndPasteKeepTheirLineInView) {
     EXPECT_EQ(pView->GetScrollPosition().y, 310);
 }
 
+// Cut Lines changes the program: on a project just saved it marks the project, so closing asks before the cut
+// is lost.
+TEST_F(LineClipboardViewTest, CutAfterSaveMarksTheProject) {
+    CZephLADDERView* pView = FullLadderIn600Pixels();
+    ASSERT_NE(pView, nullptr);
+    CDocument* pDoc = pView->GetDocument();
+    const std::string path = env.Folder() + "/cut.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_FALSE(pDoc->IsModified());
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 5));
+    MarkRange(pView, 2, 4);
+    Command(ID_LINES_CUT);
+    EXPECT_TRUE(pDoc->IsModified()) << "the cut lines are an edit";
+}
+
 // The view scrolled down by the wheel past the selected cell: Cut brings the selected cell's line plus the lines
 // cut back to the top row (t above the top row moves the view up by the rows between).
 TEST_F(LineClipboardViewTest, CutWithTheSelectedLineAboveTheViewScrollsUp) {

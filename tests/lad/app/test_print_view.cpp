@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace lad::test {
 namespace {
@@ -261,6 +263,51 @@ TEST_F(LadPrintViewTest, TheParameterPageKeepsEachTextInItsColumn) {
     }
     const std::string text = platform::PdfPageText(pdf, 3);
     EXPECT_NE(text.find(std::string("1:") + static_cast<const char*>(mode)), std::string::npos) << text;
+}
+
+// File > Print on Letter (the stored paper) with the title block: a parameter page holds the rows the paper
+// holds, so every line of a long listing is printed, once, and no text or rule runs past the paper's bottom.
+TEST_F(LadPrintViewTest, EveryListingLineOfALongListingIsPrintedOnLetter) {
+    CLadProgram& p = pView->m_program;
+    // 30 timers and 30 counters, one listing line each: 60 lines.
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        char line[17] = "X01\0   \0   \0 T01";
+        std::snprintf(line + 13, 4, "%c%.2X", i < 30 ? 'T' : 'C', i % 30 + 1);
+        std::memcpy(p.m_cells + 16 * i, line, 16);
+        names.push_back(line + 13);
+    }
+    CLadPrintJob& job = pView->m_printJob;
+    job.m_bPrintOptsSet = 1;
+    job.m_printRange[0] = job.m_printRange[1] = 0; // no ladder pages
+    job.m_bPrintHmi = 0;
+    const std::string pdf = env.Folder() + "/letter-listing.pdf";
+    auto doc = Print(pdf);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(job.ParamLineCount(), 60);
+    // Letter is 279.4 mm: 45 rows a page (frame to 250 mm under a body 27 mm down); 43 lines a page counted.
+    EXPECT_EQ(job.m_nParamPageRows, 45);
+    ASSERT_EQ(doc->pageCount(), 2);
+    // The frame's bottom rule: a dark row of the page's picture above the paper's bottom edge.
+    const platform::Surface page1 = doc->PageSurface(0);
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.paperSize = DMPAPER_LETTER;
+    auto probe = platform::RecordingDC::Printer(settings);
+    const LadPageGeometry g = LadPageGeometryFor(probe.get(), probe->GetDeviceCaps(VERTRES), true);
+    const int yFrame = (int)((float)g.S - 3 * g.H + 250 * g.V);
+    const CPoint left = g.Body(15, 0), right = g.Body(195, 0);
+    EXPECT_GT(DarkCount(page1, left.x, yFrame - 2, right.x, yFrame + 3), (right.x - left.x) * 9 / 10);
+    if (platform::PopplerTool("pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed: the printed words are not read back";
+    std::map<std::string, int> seen;
+    for (int page = 1; page <= doc->pageCount(); ++page)
+        for (const platform::PdfWord& w : platform::PdfPageWords(pdf, page)) {
+            EXPECT_LT(w.yMax, 792.0) << w.text << " on page " << page; // Letter: 11 in, 792 points
+            if (std::find(names.begin(), names.end(), w.text) != names.end())
+                ++seen[w.text];
+        }
+    for (const std::string& name : names)
+        EXPECT_EQ(seen[name], 1) << name;
 }
 
 // File > Print on a saved project: the print dialog's file is the project's own name with ".pdf" beside the

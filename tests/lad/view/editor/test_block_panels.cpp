@@ -310,7 +310,11 @@ TEST_F(BlockPanels, DataRegisterDecimalAndHex) {
     run->m_runDR[0].nSource = 4660;
     simulation = 1;
     auto live = PaintLine0();
-    ExpectTexts(*live, {{457, 48, " FFFF", true}, {457, 61, " 1234"}});
+    // Running, each value shown (a blank and the last four hex digits) gets the lead blank of a five-character
+    // text.
+    ExpectTexts(*live, {{457, 48, "  FFFF", true}, {457, 61, "  1234"}});
+    hexDisplay = 0;
+    ExpectTexts(*PaintLine0(), {{457, 48, "-00001", true}, {457, 61, " 04660"}});
 }
 
 TEST_F(BlockPanels, ShiftRange) {
