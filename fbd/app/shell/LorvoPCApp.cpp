@@ -263,9 +263,26 @@ void CLorvoPCApp::OnFileOpen() {
         return;
     const CString strPath = dlg.GetPathName();
     NoteProjectFolder(strPath);
-    if (CheckProjectPath(strPath) == ProjectPathCheck::BadExtension) {
-        ShowWrongKindMessage();
-        return;
+    OpenProjectPath(strPath);
+}
+
+CDocument* CLorvoPCApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+    if (lpszFileName == nullptr || *lpszFileName == '\0' || g_pDocTemplate == nullptr)
+        return nullptr;
+    return OpenProjectPath(lpszFileName);
+}
+
+CDocument* CLorvoPCApp::OpenProjectPath(const CString& strPath) {
+    // A folder, a pipe or a device is no project: it is named as not found, as on the command line.
+    switch (CheckProjectPath(strPath)) {
+        case ProjectPathCheck::Ok:
+            break;
+        case ProjectPathCheck::BadExtension:
+            ShowWrongKindMessage();
+            return nullptr;
+        default:
+            ShowMessageDialog(ProjectNotFoundText(strPath));
+            return nullptr;
     }
     CDocument* pOpen = nullptr;
     POSITION pos = g_pDocTemplate->GetFirstDocPosition();
@@ -279,10 +296,11 @@ void CLorvoPCApp::OnFileOpen() {
         if (CView* pView = pOpen->GetNextView(viewPos))
             if (CFrameWnd* pFrame = pView->GetParentFrame())
                 pFrame->ActivateFrame();
-    } else if (g_pDocTemplate->OpenDocumentFile(strPath, TRUE) == nullptr) {
-        return;
+    } else if ((pOpen = g_pDocTemplate->OpenDocumentFile(strPath, TRUE)) == nullptr) {
+        return nullptr;
     }
     ShowProjectFileName(strPath);
+    return pOpen;
 }
 
 void CLorvoPCApp::OnCloseAll() {

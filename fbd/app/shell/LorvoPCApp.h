@@ -43,6 +43,9 @@ public:
     int ExitInstance() override;
     // The framework's recent files, and the launcher's once this editor has ended.
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
+    // Every way a project path reaches the program besides the file dialog (a file dropped on the main
+    // window, an entry of the recent-file list, the command line) opens it as File Open does: OpenProjectPath.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
 
     afx_msg void OnAppAbout();
     afx_msg void OnNewFbd();
@@ -62,6 +65,9 @@ private:
     void TakeHandOver();
     // "Can Not Open This Kind of File!" with the caption "Message".
     void ShowWrongKindMessage();
+    // File Open's steps after the file dialog: the extension and regular-file checks with their messages, an
+    // open project only brought forward, else opened; pane 0 names the file. nullptr when nothing was opened.
+    CDocument* OpenProjectPath(const CString& strPath);
 };
 
 // The one document template (resource 129).

@@ -16,6 +16,7 @@
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DockSite.h"
 #include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/testing/Input.h"
 
 #include "tests/support/ChildProcess.h"
@@ -23,6 +24,8 @@
 #include "tests/support/FreshGlyphTable.h"
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 
@@ -580,6 +583,64 @@ TEST_F(ShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp)
         EXPECT_TRUE(Frame()->IsWindowVisible());
         Stop();
     }
+}
+
+// A file dropped on the main window (a file manager's drop) and an entry of the recent-file list reach the
+// program by other ways than File Open's dialog; each gets File Open's checks and steps all the same: a
+// ladder project is the wrong kind (it was read as a damaged project), a folder or a pipe named like a
+// project is no project (the framework's "Failed to open document." in the system box), a project opens with
+// its name in pane 0 (it stayed empty), and a project already open is only brought forward.
+TEST_F(ShellTest, DroppedFilesAndRecentEntriesOpenAsFileOpenOpensThem) {
+    const std::string folder = env.Folder();
+    const std::string project = folder + "/dropped.gfb";
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(2), nullptr);
+    env.Respond().ExpectFileDialog(CString(project.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_CLOSE);
+    ASSERT_TRUE(Docs().empty());
+
+    std::ofstream(folder + "/plant.cli") << "a ladder";
+    std::filesystem::create_directories(folder + "/folder.gfb");
+    const std::string pipe = folder + "/pipe.gfb";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<std::string> shown;
+    env.Respond().OnDialog(776, [&](DialogDriver& d) {
+        shown.push_back(std::string(((CMessageDlg*)d.Dialog())->m_strText));
+        d.Click(IDCANCEL);
+    });
+    CRect rc;
+    Frame()->GetWindowRect(&rc);
+    const POINT ptDrop{rc.CenterPoint().x, rc.CenterPoint().y};
+    auto drop = [&](const std::string& path) {
+        ASSERT_TRUE(platform::DropFiles(ptDrop, {CString(path.c_str())})) << path;
+        env.Pump();
+    };
+    drop(folder + "/plant.cli");
+    drop(folder + "/folder.gfb");
+    drop(pipe);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Can Not Open This Kind of File!",
+                                                folder + "/folder.gfb was not found.",
+                                                pipe + " was not found."}));
+    EXPECT_TRUE(Docs().empty());
+
+    Frame()->m_wndStatusBar.SetPaneText(0, "");
+    drop(project);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0]->GetPathName(), CString(project.c_str()));
+    EXPECT_EQ(Docs()[0]->m_nModelIndex, 2);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "dropped.gfb");
+    drop(project);
+    EXPECT_EQ(Docs().size(), 1u) << "an open project is only brought forward";
+
+    // The recent list's first entry is that project: open, it is brought forward and named in pane 0.
+    ASSERT_EQ((*app->m_pRecentFileList)[0], CString(project.c_str()));
+    Frame()->m_wndStatusBar.SetPaneText(0, "");
+    Command(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "dropped.gfb");
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(platform::PendingDrops(), 0u);
 }
 
 TEST_F(ShellTest, TheDesktopEntryIsWrittenAtStart) {
