@@ -595,6 +595,9 @@ public:
     int LcdFieldToParam(int c, int width) const;
     // The relay keeps signed data register values: the program's system setting, read at each use.
     bool SignedDR() const { return m_program.SignedValues(); }
+    // The menu entries mask (data register 216; bit n set hides display page n): the project's, or while a
+    // simulation holds its own copy of the stored registers the run's, which a coil of the program may change.
+    int HiddenDisplayPages() const;
 
 private:
     int EncodeParamRefCells(int a) const;
