@@ -37,6 +37,14 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     RearmCells(program);
 }
 
+void TakeStoredRegisterEdits(const int (&before)[kStoredDrValues], const CLadProgram& program, CLadRunState& state) {
+    if (!state.m_bOwnStoredRegisters)
+        return;
+    for (int k = 0; k < kStoredDrValues; ++k)
+        if (program.m_drStoredValues[k] != before[k])
+            state.m_runDR[kFirstStoredRegister - 1 + k].nValue = program.m_drStoredValues[k];
+}
+
 int RegisterValue(const CLadProgram& program, const CLadRunState& state, int nIndex) {
     if (IsStoredRegisterIndex(nIndex) && !state.m_bOwnStoredRegisters)
         return program.StoredRegister(nIndex + 1);

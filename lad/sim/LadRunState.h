@@ -185,5 +185,9 @@ int RegisterValue(const CLadProgram& program, const CLadRunState& state, int nIn
 inline bool IsStoredRegisterIndex(int nIndex) {
     return nIndex >= kFirstStoredRegister - 1 && nIndex < kFirstStoredRegister - 1 + kStoredDrValues;
 }
+// The user changed the project's stored registers (a settings dialog) from the values before[] while a
+// simulation holds its own copy of them: each changed register's new value reaches the run too, the others keep
+// what the run made of them. Without a copy the run reads the project's values anyway.
+void TakeStoredRegisterEdits(const int (&before)[kStoredDrValues], const CLadProgram& program, CLadRunState& state);
 
 } // namespace lad

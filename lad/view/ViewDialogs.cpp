@@ -211,7 +211,11 @@ void CZephLADDERView::OnBitMaskDlg() {
     dlg.m_nMask = (unsigned)before;
     if (dlg.DoModal() != IDOK || (int)dlg.m_nMask == before)
         return;
+    int stored[kStoredDrValues];
+    std::copy(std::begin(m_program.m_drStoredValues), std::end(m_program.m_drStoredValues), stored);
     m_program.SetStoredRegister(kRegPanelMenuMask, (int)dlg.m_nMask);
+    // A running simulation's panel hides the pages at once.
+    TakeStoredRegisterEdits(stored, m_program, m_simulator.m_state);
     SetModified();
 }
 
@@ -309,6 +313,8 @@ void CZephLADDERView::OnEditAnalogOutputs() {
     const CLadProgram before = m_program;
     if (RunAnalogOutputDialog(this, m_program) != IDOK)
         return;
+    // A running simulation's registers 208-215 (the list pages show them) follow the dialog.
+    TakeStoredRegisterEdits(before.m_drStoredValues, m_program, m_simulator.m_state);
     if (std::memcmp(before.m_tblAQ, m_program.m_tblAQ, sizeof before.m_tblAQ) != 0 ||
         std::memcmp(before.m_drStoredValues, m_program.m_drStoredValues, sizeof before.m_drStoredValues) != 0) {
         // Not in the undo ring: a change marks the project, no undo step.

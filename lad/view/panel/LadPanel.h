@@ -25,6 +25,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
+#include "platform/core/Time.h"
 #include "platform/core/WinTypes.h"
 
 class CDC;
@@ -73,10 +74,13 @@ public:
     virtual LadRowState* PanelRowStates() { return nullptr; }
     // The mouse pointer onto a point of the panel (view coordinates): the numeric keypad presses a key there.
     virtual void MovePanelPointer(CPoint ptView) {}
-    // The PC's local time, shown without a link.
+    // The PC's local time, shown without a link: the clock the simulation's scan reads (GetLocalTime).
     virtual void PanelLocalTime(std::tm& out) {
-        const std::time_t now = std::time(nullptr);
-        localtime_r(&now, &out);
+        SYSTEMTIME st{};
+        GetLocalTime(&st);
+        out = std::tm{};
+        out.tm_year = st.wYear - 1900, out.tm_mon = st.wMonth - 1, out.tm_mday = st.wDay;
+        out.tm_wday = st.wDayOfWeek, out.tm_hour = st.wHour, out.tm_min = st.wMinute, out.tm_sec = st.wSecond;
     }
     // The settings strip under the live relay picture: the expansion modules and the lamps of the inputs and
     // outputs, at the expansion point (x, y) of the layout.
@@ -597,6 +601,9 @@ public:
     int LcdFieldToParam(int c, int width) const;
     // The relay keeps signed data register values: the program's system setting, read at each use.
     bool SignedDR() const { return m_program.SignedValues(); }
+    // The menu entries mask (data register 216; bit n set hides display page n): the project's, or while a
+    // simulation holds its own copy of the stored registers the run's, which a coil of the program may change.
+    int HiddenDisplayPages() const;
 
 private:
     int EncodeParamRefCells(int a) const;

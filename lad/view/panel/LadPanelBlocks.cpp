@@ -338,17 +338,18 @@ void CLadPanel::PaintClockSwitchPage(const BYTE* e, int n) {
     }
     if (Live() && mode >= 1 && mode <= 4) {
         const bool bLinked = m_host.RunState().bCommPoll != 0;
-        int yy, mo, dd, hh, mi, ss;
+        int yy, mo, dd, wd, hh, mi, ss;
         if (bLinked) {
-            yy = g_relayClock.nYear, mo = g_relayClock.nMonth, dd = g_relayClock.nDay;
+            yy = g_relayClock.nYear, mo = g_relayClock.nMonth, dd = g_relayClock.nDay, wd = g_relayClock.nWeekday;
             hh = g_relayClock.nHour, mi = g_relayClock.nMinute, ss = g_relayClock.nSecond;
         } else {
+            // The weekday of the same clock as the time: without a link the relay clock's weekday is one no
+            // relay gave (the run's clock switches go by the PC's day).
             std::tm t{};
             m_host.PanelLocalTime(t);
-            yy = t.tm_year % 100, mo = t.tm_mon + 1, dd = t.tm_mday, hh = t.tm_hour, mi = t.tm_min, ss = t.tm_sec;
+            yy = t.tm_year % 100, mo = t.tm_mon + 1, dd = t.tm_mday, wd = t.tm_wday;
+            hh = t.tm_hour, mi = t.tm_min, ss = t.tm_sec;
         }
-        // The weekday is always the relay clock's.
-        const int wd = g_relayClock.nWeekday;
         auto put2 = [&](int cell, int v) { PutText(cell, Format("%.2d", v).c_str()); };
         if (mode == 1 || mode == 2) {
             WriteWeekdayPair(wd, 20, 21);

@@ -959,6 +959,11 @@ void CLadPanel::CommitPanelPassword() {
     BuildLcdPasswordPage();
 }
 
+int CLadPanel::HiddenDisplayPages() const {
+    const CLadRunState* rec = m_host.RunState().pRecords;
+    return rec ? RegisterValue(m_program, *rec, kRegPanelMenuMask - 1) : m_program.StoredRegister(kRegPanelMenuMask);
+}
+
 void CLadPanel::OnPanelUpKey() {
     StepKey(+1);
 }
@@ -975,9 +980,8 @@ void CLadPanel::StepKey(int d) {
         if (bKeysAsInputs && !m_bKeyHold && m_nMenuItem != 0)
             return;
         if ((m_bKeyHold || !bKeysAsInputs) && m_nHmiCount == 0 && !m_bHmiShown && !m_bPasswordPrompt) {
-            // The project's menu entries mask (data register 216, Options > Panel Menu Entries): bit n set hides
-            // display page n; page 0 is never hidden.
-            const int hidden = m_program.StoredRegister(kRegPanelMenuMask);
+            // Bit n of the menu entries mask hides display page n; page 0 is never hidden.
+            const int hidden = HiddenDisplayPages();
             int page = m_nMenuItem;
             if (bUp) {
                 page = page + 1 > 13 ? 0 : page + 1;

@@ -185,5 +185,55 @@ TEST_F(LadClockSwitchTest, SwitchesRunAsTheClockPageSetThem) {
     Expect("2026-12-01 to 2027-01-15", {{2027, 1, 10, 0, 0, 0, 1}, {2026, 6, 1, 0, 0, 0, 0}, {2028, 1, 10, 0, 0, 0, 0}});
 }
 
+// Simulating with no relay linked, the clock switch's parameter page on the run screen (main menu line 2, R01
+// chosen) shows the PC's clock as its live line: on Tuesday 2026-01-06 10:30 "TU" and 10:30, the day by which
+// the run switches R01 on (Monday to Friday 08:00-17:00).
+TEST_F(LadClockSwitchTest, TheParameterPageShowsTheWeekdayOfTheClockItShows) {
+    SetClockSwitch([](DialogDriver& d) {
+        d.SelectComboIndex(kMode, 1);
+        d.SelectComboIndex(kDay1, kMon);
+        d.SelectComboIndex(kDay2, kFri);
+        d.Type(kOnHour, "08");
+        d.Type(kOnMinute, "00");
+        d.Type(kOffHour, "17");
+        d.Type(kOffMinute, "00");
+    });
+    env.Time().SetNow(2026, 1, 6, 10, 30, 0);
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    env.Pump();
+    ASSERT_EQ(S().m_simR[0], 1) << "on on a Tuesday";
+    CLadPanel& panel = view->m_panel;
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    auto cells = [&](int from, int count) {
+        std::string s;
+        for (int k = from; k < from + count; ++k)
+            s += panel::GlyphToChar(k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k]);
+        return s;
+    };
+    numpad(1); // Back: the main menu
+    ASSERT_EQ(panel.m_nPanelLevel, 2);
+    numpad(2);
+    numpad(2);
+    numpad(3); // OK on line 2: the parameter pages
+    ASSERT_EQ(panel.m_nPanelMenu, 3);
+    numpad(9); // Select on the kind letter: the block choice
+    for (int i = 0; i < 24 && cells(13, 3) != "R01"; ++i)
+        numpad(8);
+    ASSERT_EQ(cells(13, 3), "R01");
+    numpad(3);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(cells(20, 2), "TU");
+    EXPECT_EQ(cells(23, 2), "10");
+    EXPECT_EQ(cells(26, 2), "30");
+    Command(ID_SIM_STOP);
+}
+
 } // namespace
 } // namespace lad::test

@@ -594,5 +594,71 @@ TEST_F(LadStoredRegistersTest, WhatARunSetsInARegisterIsNotSaved) {
     EXPECT_EQ(DrCbOfFile(saved), 0);
 }
 
+// Up from display page 0 on the run screen, twice: the two pages it shows; then Up on round to page 0.
+std::pair<int, int> UpTwiceOnTheRunScreen(CZephLADDERView* view, LadShellSession& session) {
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        session.env.Pump();
+    };
+    CLadPanel& panel = view->m_panel;
+    numpad(8);
+    const int first = panel.m_nMenuItem;
+    numpad(8);
+    const int second = panel.m_nMenuItem;
+    for (int i = 0; i < 14 && panel.m_nMenuItem != 0; ++i)
+        numpad(8);
+    return {first, second};
+}
+
+// The menu entries mask is data register 216 (bit n hides display page n): a coil of DR D8 that sets 4 hides
+// page 2 from the run screen's Up while the simulation runs, and the project's mask (nothing hidden) stands
+// again after it stopped.
+TEST_F(LadStoredRegistersTest, TheMenuEntriesMaskARunSetsHidesItsPagesWhileItRuns) {
+    Line(0, {"-", "-", "-"}, "DRD8");
+    DrSource(0xD8, 0x00, 0x00, 0x04);
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    ASSERT_EQ(view->m_panel.m_nMenuItem, 0);
+    EXPECT_EQ(UpTwiceOnTheRunScreen(view, *this), std::make_pair(1, 2)) << "nothing hidden before the run";
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    env.Pump();
+    ASSERT_EQ(view->LiveValue(kKindDR, 0xD8 - 1), 4);
+    ASSERT_EQ(view->m_panel.m_nPanelLevel, 1);
+    ASSERT_EQ(view->m_panel.m_nMenuItem, 0);
+    EXPECT_EQ(UpTwiceOnTheRunScreen(view, *this), std::make_pair(1, 3)) << "the run's mask hides page 2";
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(view->m_program.StoredRegister(216), 0);
+    EXPECT_EQ(UpTwiceOnTheRunScreen(view, *this), std::make_pair(1, 2)) << "the project's mask again";
+}
+
+// Options > Panel Menu Entries while the simulation runs: Entry 1 cleared (box 1298) hides display page 1 from
+// the run screen at once, and the project keeps the setting after the run.
+TEST_F(LadStoredRegistersTest, PanelMenuEntriesClearedWhileARunGoesOnHideTheirPagesAtOnce) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    env.Pump();
+    ASSERT_EQ(view->m_panel.m_nMenuItem, 0);
+    env.Respond().Expect(280, [](platform::test::DialogDriver& d) {
+        d.Click(1298);
+        d.Ok();
+    });
+    Command(ID_OPTIONS_PANEL_MENU);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.StoredRegister(216), 2);
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xD8 - 1), 2) << "the run's copy (the data register list shows it)";
+    EXPECT_EQ(UpTwiceOnTheRunScreen(view, *this), std::make_pair(2, 3)) << "hidden while the run goes on";
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(UpTwiceOnTheRunScreen(view, *this), std::make_pair(2, 3)) << "the project keeps the setting";
+}
+
 } // namespace
 } // namespace lad::test
