@@ -650,17 +650,13 @@ void OnWindowDestroying(HWND hWnd) {
     }
 }
 
-void OnWindowHidden(HWND hWnd) {
+namespace {
+
+// An active top-level window that is hidden or disabled passes the activation to its owner, else to the
+// front-most other visible, enabled window (or to none).
+void PassActivationOn(HWND hWnd) {
     InputState& s = S();
-    if (InSubtree(hWnd, s.capture))
-        ::ReleaseCapture();
     auto w = Find(hWnd);
-    if (InSubtree(hWnd, s.focus)) {
-        if (w && w->parent && IsWindowVisible(w->parent))
-            ::SetFocus(w->parent);
-        else
-            ::SetFocus(nullptr);
-    }
     if (s.active == hWnd && w && IsTopLevel(*w)) {
         HWND next = nullptr;
         if (w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner))
@@ -676,6 +672,31 @@ void OnWindowHidden(HWND hWnd) {
         }
         ::SetActiveWindow(next);
     }
+}
+
+} // namespace
+
+void OnWindowHidden(HWND hWnd) {
+    InputState& s = S();
+    if (InSubtree(hWnd, s.capture))
+        ::ReleaseCapture();
+    auto w = Find(hWnd);
+    if (InSubtree(hWnd, s.focus)) {
+        if (w && w->parent && IsWindowVisible(w->parent))
+            ::SetFocus(w->parent);
+        else
+            ::SetFocus(nullptr);
+    }
+    PassActivationOn(hWnd);
+}
+
+void OnWindowDisabled(HWND hWnd) {
+    // The activation goes first, while the focus is still where the user left it: the window's WM_ACTIVATE
+    // (WA_INACTIVE) sees the control that has it, which the dialog manager keeps and gives back when the window
+    // is activated again (a modal dialog's or message box's owner, once it ends). Then whatever focus and
+    // capture the window still holds are dropped, as for a hidden window.
+    PassActivationOn(hWnd);
+    OnWindowHidden(hWnd);
 }
 
 } // namespace platform::ui

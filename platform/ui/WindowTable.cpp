@@ -1724,7 +1724,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     } else if (!bEnable && !wasDisabled) {
         CallWindow(hWnd, WM_CANCELMODE, 0, 0);
         w->style |= WS_DISABLED;
-        OnWindowHidden(hWnd); // a disabled window keeps neither focus nor capture
+        OnWindowDisabled(hWnd); // a disabled window keeps neither focus nor capture nor the activation
         CallWindow(hWnd, WM_ENABLE, FALSE, 0);
         InvalidateWindow(hWnd, nullptr, true, false);
     }

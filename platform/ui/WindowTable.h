@@ -256,6 +256,8 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out);
 // Focus, capture, activation and caret leave a window (and its children) being destroyed or hidden.
 void OnWindowDestroying(HWND hWnd);
 void OnWindowHidden(HWND hWnd);
+// A window being disabled: as hidden, but an active window is deactivated before its focus is dropped.
+void OnWindowDisabled(HWND hWnd);
 // Captures the mouse for a drag on a part of the window's frame (a scroll bar's thumb): until the capture
 // changes, the captured mouse arrives as WM_NCxxx messages with this hit code.
 void SetNonClientCapture(HWND hWnd, int hit);

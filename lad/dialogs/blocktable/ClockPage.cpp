@@ -338,21 +338,16 @@ void CBlockPageR::FinishFocusedField() {
 }
 
 void CBlockPageR::Refuse(int nId, UINT nText, const char* pszDefault) {
-    CEdit* field = static_cast<CEdit*>(GetDlgItem(nId));
-    auto focusField = [&] {
-        if (field != nullptr) {
-            GotoDlgCtrl(field);
-            field->SetSel(0, -1);
-        }
-    };
-    focusField();
-    // The program's own message dialog, as every other message of the ladder editor. Its owner is disabled
-    // while it is up, which takes the focus from the field: the field gets it back when the message closes.
+    if (CEdit* field = static_cast<CEdit*>(GetDlgItem(nId))) {
+        GotoDlgCtrl(field);
+        field->SetSel(0, -1);
+    }
+    // The program's own message dialog, as every other message of the ladder editor. When it closes, the
+    // dialog gets its focus back: the field, its text still selected.
     CMessageDlg dlg(158, "System", this);
     const CString text = LoadText(nText);
     dlg.m_strText = text.IsEmpty() ? CString(pszDefault) : text;
     dlg.DoModal();
-    focusField();
 }
 
 BOOL CBlockPageR::CheckClockEntry() {

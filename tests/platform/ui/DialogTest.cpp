@@ -479,6 +479,87 @@ TEST_F(DialogTest, ALetterTwoButtonsMarkMovesTheFocusBetweenThemAndPressesNeithe
     EXPECT_EQ(g_added, 0);
 }
 
+constexpr UINT kCheckedDlg = 203, kNoticeDlg = 204;
+constexpr int kFirstField = 1401, kSecondField = 1402, kNoticeText = 1403;
+
+// A field that checks itself as it is typed in: an "x" brings up a message, a message box or a modal dialog
+// of the program's own, each opened and closed for real.
+class CCheckedDlg : public CDialog {
+public:
+    explicit CCheckedDlg(bool box) : CDialog(kCheckedDlg), m_box(box) {}
+    int m_messages = 0;
+
+protected:
+    afx_msg void OnChangeSecond() {
+        CString text;
+        GetDlgItemText(kSecondField, text);
+        if (text.Find('x') < 0)
+            return;
+        ++m_messages;
+        if (m_box) {
+            AfxMessageBox("Digits only.", MB_ICONEXCLAMATION);
+        } else {
+            CDialog notice(kNoticeDlg, this);
+            notice.DoModal();
+        }
+    }
+    DECLARE_MESSAGE_MAP()
+    bool m_box;
+};
+BEGIN_MESSAGE_MAP(CCheckedDlg, CDialog)
+ON_EN_CHANGE(kSecondField, OnChangeSecond)
+END_MESSAGE_MAP()
+
+// When a message the dialog opened closes, the focus is back in the field it was in (the second, not the
+// first tab stop), with the caret where the typing left it, as the dialog manager gives a focus back.
+TEST_F(DialogTest, TheFocusReturnsToItsFieldWhenAMessageCloses) {
+    res.Dialog(kCheckedDlg, LetterTemplate("Checked",
+                                           {
+                                               MakeControl("Edit", kFirstField, "", 10, 10, 100, 20,
+                                                           WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+                                               MakeControl("Edit", kSecondField, "", 10, 40, 100, 20,
+                                                           WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+                                               MakeControl("Button", IDOK, "OK", 150, 80, 60, 23,
+                                                           BS_DEFPUSHBUTTON | WS_TABSTOP),
+                                               MakeControl("Button", IDCANCEL, "Cancel", 220, 80, 60, 23,
+                                                           BS_PUSHBUTTON | WS_TABSTOP),
+                                           }));
+    res.Dialog(kNoticeDlg, LetterTemplate("Notice", {
+                                                        MakeControl("Static", kNoticeText, "Digits only.", 10,
+                                                                    10, 200, 20, 0),
+                                                        MakeControl("Button", IDOK, "OK", 110, 80, 60, 23,
+                                                                    BS_DEFPUSHBUTTON | WS_TABSTOP),
+                                                    }));
+    ASSERT_TRUE(res.Install());
+    platform::SetMessageBoxHook(nullptr); // the box is shown as its dialog
+    const struct {
+        const char* name;
+        bool box;
+        UINT templateId;
+    } cases[] = {{"message box", true, 0}, {"modal dialog", false, kNoticeDlg}};
+    for (const auto& c : cases) {
+        CCheckedDlg dlg(c.box);
+        HWND checked = nullptr;
+        env.Respond().Expect(kCheckedDlg, [&](DialogDriver& d) {
+            checked = d.Window();
+            d.Type(kFirstField, "5");
+            d.Type(kSecondField, "12x");
+            EXPECT_EQ(dlg.m_messages, 1) << c.name;
+            EXPECT_EQ(::GetActiveWindow(), d.Window()) << c.name;
+            EXPECT_TRUE(d.HasFocus(kSecondField)) << c.name;
+            const DWORD sel = (DWORD)::SendMessage(d.Control(kSecondField), EM_GETSEL, 0, 0);
+            EXPECT_EQ(LOWORD(sel), 3) << c.name << ": the caret after the typing, nothing selected";
+            EXPECT_EQ(HIWORD(sel), 3) << c.name;
+            d.Cancel();
+        });
+        env.Respond().Expect(c.templateId, [&](DialogDriver& message) {
+            EXPECT_EQ(::GetWindow(message.Window(), GW_OWNER), checked) << c.name;
+            message.Press(VK_RETURN);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {

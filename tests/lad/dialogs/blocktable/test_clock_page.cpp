@@ -164,7 +164,11 @@ TEST_F(ClockPageTest, TimeChecks) {
             d.Type(r.field, r.text);
             d.Ok();
             if (r.refused) {
+                // After the message closes the wrong field still has the focus, its whole text selected.
                 EXPECT_TRUE(d.HasFocus(r.field)) << r.text;
+                const DWORD sel = (DWORD)::SendMessage(d.Control(r.field), EM_GETSEL, 0, 0);
+                EXPECT_EQ(LOWORD(sel), 0) << r.text;
+                EXPECT_EQ(HIWORD(sel), 2) << r.text;
                 d.Cancel();
             }
         });
