@@ -482,6 +482,9 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
             b.timeBase1 = t->m_nTimeBase1, b.timeBase2 = t->m_nTimeBase2;
         } else if (const auto* c = dynamic_cast<const CCounter*>(p)) {
             b.mode = c->m_nMode, b.number = c->m_nCounterNo;
+        } else if (const auto* cmp = dynamic_cast<const CAnalogCompare*>(p)) {
+            // The mode says which pin is the reference (4 in modes 0-2, else 3).
+            b.mode = cmp->m_nMode;
         } else if (const auto* a = dynamic_cast<const CArithBlock*>(p)) {
             b.number = a->m_nBlockNo;
         } else if (const auto* pid = dynamic_cast<const CPID*>(p)) {
@@ -605,6 +608,11 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
         value = v;
         return true;
     };
+    // Whether a parameter pin has a source linked (a pin the block lacks counts as linked).
+    auto linked = [&](const CString& sym, int pin) {
+        int unused = 0;
+        return m_sourceValues.GetInputSourceValue(sym, pin, 6, &unused);
+    };
     // A parameter from its source, else (older relay) from the relay's reply field k.
     auto param = [&](const CString& sym, int pin, int width, const MonitorBlockLive* live, int k,
                      long long& value) {
@@ -644,6 +652,10 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                     if (param(sym, pin, 4, live, 0, v))
                         t->m_fPreset1 = (float)bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
                 } else if (t->m_nMode == 6) {
+                    // The newer relay's two presets follow their sources only when both pins have one; the
+                    // older relay reads a missing one from its block record.
+                    if (!older && !(linked(sym, 2) && linked(sym, 3)))
+                        break;
                     if (param(sym, 2, 4, live, 0, v))
                         t->m_fPreset1 = (float)bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
                     if (param(sym, 3, 4, live, 1, v))
@@ -654,6 +666,10 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
             case BlockType::Counter: {
                 auto* c = static_cast<CCounter*>(p);
                 if (c->m_nMode == 7) {
+                    // The newer relay's sampling time and levels follow their sources only when all three pins
+                    // have one; the older relay reads the missing ones from its block record.
+                    if (!older && !(linked(sym, 3) && linked(sym, 4) && linked(sym, 5)))
+                        break;
                     if (param(sym, 3, 4, live, 0, v))
                         c->m_fFixedTime = (float)bound(v, 0, 9999) * 0.01f;
                     if (param(sym, 4, 6, live, 1, v))

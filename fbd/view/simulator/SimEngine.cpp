@@ -1543,11 +1543,12 @@ bool CSimEngine::ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) 
             // itself, its dialog and the project file have it.
             if (nChannel < 1 || nChannel > kAnalogChannels)
                 return false;
-            const double v = ((double)m_prog.m_analogGain[nChannel - 1] * m_prog.m_analogValues[nChannel] +
+            // In hundredths, cut towards zero after a tenth away from it, so a value a float makes a hair
+            // short of its hundredth keeps it on either side of zero (-5.00 stays -500, not -499).
+            const double h = ((double)m_prog.m_analogGain[nChannel - 1] * m_prog.m_analogValues[nChannel] +
                               m_prog.m_analogOffset[nChannel - 1]) *
-                                 100.0 +
-                             0.1;
-            *pValue = WidthLimited((long long)v, nWidth);
+                             100.0;
+            *pValue = WidthLimited((long long)(h < 0 ? h - 0.1 : h + 0.1), nWidth);
             return true;
         }
         case 3:

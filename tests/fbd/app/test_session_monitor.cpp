@@ -490,14 +490,18 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     m_session->QuitMonitor();
 }
 
-// A source below zero: V01 of calibration gain 10, offset -5 at the relay's 0.00 V on A01 delivers -4.99 (the
-// source's hundredths, -500 + 0.1 cut towards zero). It feeds
-// the operand Ax and the reference of a comparator in mode 3 (Ax against the reference alone) and the preset
-// of an on-delay timer (time base 0.01 s). The newer relay takes the comparator's Ax as the source gives it and
-// bounds the reference and the preset to their ranges (0.00); the older relay bounds none of them.
+// A source below zero: V01 at the relay's A01 feeds the operand Ax and the reference of a comparator in mode 3
+// (Ax against the reference alone) and the preset of an on-delay timer (time base 0.01 s). Gain 10, offset -5
+// at 0.00 V is -5.00 (-500 hundredths); gain 1, offset -1 at 0.99 V is -0.01, the one hundredth below zero. The
+// newer relay takes the comparator's Ax as the source gives it and bounds the reference and the preset to
+// their ranges (0.00); the older relay bounds none of them, and asks for no block record of a linked pin.
 TEST_P(SessionMonitorTest, ANegativeSourceReachesTheParametersAsTheRelayTakesIt) {
-    m_builder.program.m_analogOffset[0] = -5;
-    m_builder.program.m_analogOffsetPos[0] = 0;
+    struct Case {
+        int gain, offset;
+        const char* a01;
+        float value;
+        const char* text;
+    };
     m_builder.Add(33, "V01");
     m_builder.Out("V01");
     CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, "B010");
@@ -511,19 +515,95 @@ TEST_P(SessionMonitorTest, ANegativeSourceReachesTheParametersAsTheRelayTakesIt)
     m_builder.In("B011", "1", "B001");
     m_builder.In("B011", "2", "V01");
     m_builder.Out("B011");
+    const Case cases[] = {{10, -5, "0000", -5.0f, "-5.00"}, {1, -1, "0099", -0.01f, "-0.01"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        m_builder.program.m_analogGain[0] = k.gain;
+        m_builder.program.m_analogOffset[0] = k.offset;
+        m_builder.program.m_analogOffsetPos[0] = 0;
+        SessionOnTheBuiltProgram();
+        m_relay.SetMonitorReply("BRG01", std::string(k.a01) + std::string(28, '0'));
+
+        StartMonitor();
+        const size_t logFrom = m_relay.Log().size();
+        PollOnce();
+        auto* c = dynamic_cast<CAnalogCompare*>(Block("B010"));
+        auto* timer = dynamic_cast<CTimer*>(Block("B011"));
+        EXPECT_NEAR(c->m_fCurValue1, k.value, 1e-4f);
+        const float bounded = GetParam().older ? k.value : 0.0f;
+        EXPECT_NEAR(c->m_fRefValue, bounded, 1e-4f);
+        EXPECT_NEAR(timer->m_fPreset1, bounded, 1e-4f);
+        for (const std::string& r : Requests(logFrom))
+            EXPECT_TRUE(r != "DRB10" && r != "DRB11") << r;
+        // The block's parameter text shows Ax as compared.
+        c->BuildText();
+        EXPECT_NE(std::string(c->m_strText3).find(k.text), std::string::npos) << c->m_strText3.GetString();
+        m_session->QuitMonitor();
+    }
+}
+
+// The newer relay's blocks of several linked parameters: a two-timer block (mode 6, base 0.01 s) takes its
+// presets from their sources only when both pins are linked, a counter in mode 7 its sampling time and levels
+// only when all three are. The source is V01 at 5.00 (gain 10, offset +5 at the relay's 0.00 V): 500
+// hundredths, so 5.00 s, a sampling time of 5.00 and levels of 500.
+TEST_P(SessionMonitorTest, BlocksOfSeveralLinkedParametersTakeThemWhenAllAreLinked) {
+    if (GetParam().older)
+        GTEST_SKIP() << "the older relay reads each parameter without a source from its block record";
+    m_builder.program.m_analogGain[0] = 10;
+    m_builder.program.m_analogOffset[0] = 5;
+    m_builder.program.m_analogOffsetPos[0] = 1;
+    m_builder.Add(33, "V01");
+    m_builder.Out("V01");
+    auto twoTimers = [this](const char* sym, int no, bool second) {
+        CTimer& t = m_builder.Add<CTimer>(20, sym);
+        t.m_nMode = 6, t.m_nPinCount = 4, t.m_nTimerNo = no, t.m_nTimerNo2 = no + 1;
+        t.m_nTimeBase1 = 0, t.m_nTimeBase2 = 0, t.m_fPreset1 = 1.0f, t.m_fPreset2 = 2.0f;
+        m_builder.In(sym, "1", "B001");
+        m_builder.In(sym, "2", "V01");
+        if (second)
+            m_builder.In(sym, "3", "V01");
+        else
+            m_builder.Free(sym, "3");
+        m_builder.Out(sym);
+    };
+    auto counter7 = [this](const char* sym, int no, bool third) {
+        CCounter& c = m_builder.Add<CCounter>(21, sym);
+        c.m_nMode = 7, c.m_nPinCount = 6, c.m_nCounterNo = no;
+        c.m_fFixedTime = 1.0f, c.m_nUpper = 30, c.m_nLower = 20;
+        m_builder.In(sym, "1", "B001");
+        m_builder.In(sym, "2", "I03");
+        m_builder.In(sym, "3", "V01");
+        m_builder.In(sym, "4", "V01");
+        if (third)
+            m_builder.In(sym, "5", "V01");
+        else
+            m_builder.Free(sym, "5");
+        m_builder.Out(sym);
+    };
+    twoTimers("B011", 3, false);
+    twoTimers("B012", 5, true);
+    counter7("B013", 3, false);
+    counter7("B014", 4, true);
     SessionOnTheBuiltProgram();
+    m_relay.SetMonitorReply("BRG01", std::string(32, '0'));
 
     StartMonitor();
     PollOnce();
-    auto* c = dynamic_cast<CAnalogCompare*>(Block("B010"));
-    auto* timer = dynamic_cast<CTimer*>(Block("B011"));
-    EXPECT_NEAR(c->m_fCurValue1, -4.99f, 1e-4f);
-    const float bounded = GetParam().older ? -4.99f : 0.0f;
-    EXPECT_NEAR(c->m_fRefValue, bounded, 1e-4f);
-    EXPECT_NEAR(timer->m_fPreset1, bounded, 1e-4f);
-    // The block's parameter text shows Ax as compared.
-    c->BuildText();
-    EXPECT_NE(std::string(c->m_strText3).find("-4.99"), std::string::npos) << c->m_strText3.GetString();
+    auto* oneLinked = dynamic_cast<CTimer*>(Block("B011"));
+    auto* bothLinked = dynamic_cast<CTimer*>(Block("B012"));
+    auto* twoOfThree = dynamic_cast<CCounter*>(Block("B013"));
+    auto* allThree = dynamic_cast<CCounter*>(Block("B014"));
+    ASSERT_TRUE(oneLinked && bothLinked && twoOfThree && allThree);
+    EXPECT_FLOAT_EQ(oneLinked->m_fPreset1, 1.0f);
+    EXPECT_FLOAT_EQ(oneLinked->m_fPreset2, 2.0f);
+    EXPECT_NEAR(bothLinked->m_fPreset1, 5.0f, 1e-4f);
+    EXPECT_NEAR(bothLinked->m_fPreset2, 5.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(twoOfThree->m_fFixedTime, 1.0f);
+    EXPECT_EQ(twoOfThree->m_nUpper, 30);
+    EXPECT_EQ(twoOfThree->m_nLower, 20);
+    EXPECT_NEAR(allThree->m_fFixedTime, 5.0f, 1e-4f);
+    EXPECT_EQ(allThree->m_nUpper, 500);
+    EXPECT_EQ(allThree->m_nLower, 500);
     m_session->QuitMonitor();
 }
 
