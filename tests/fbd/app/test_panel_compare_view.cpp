@@ -61,6 +61,29 @@ TEST_F(PanelCompareViewTest, RunningReferenceKeepsItsUnit) {
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
 }
 
+// The running values come from the scan, whether the comparator is enabled or not: after one scan the page
+// shows the Ax constant 3.00 and the reference 12.50 that the comparator (not enabled, I01 off) runs with.
+TEST_F(PanelCompareViewTest, RunningValuesOfAComparatorNotEnabledAfterAScan) {
+    PlaceBase();
+    CAnalogCompare* g = nullptr;
+    for (CItemBase* b : pView->m_program.m_blockList.m_blocks)
+        if (b->m_strSymbol == "B001")
+            g = static_cast<CAnalogCompare*>(b);
+    ASSERT_NE(g, nullptr);
+    g->m_fPreValue1 = 3.0f;
+    g->m_fRefValue = 12.5f;
+
+    Command(ID_VIEW_KEYPAD);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    pView->m_simulator.OnTimer(kTimerSimScan);
+    PressPanelKeys(pView, "BDO"); // the main menu, the parameter menu: B001's page
+    ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+    EXPECT_EQ(pView->m_panel.WindowText()[1], " Ax{308}03.00V      ");
+    EXPECT_EQ(pView->m_panel.WindowText()[3], " G {308}12.50V      ");
+    Command(ID_VIEW_SIMULATOR);
+}
+
 } // namespace
 
 TEST_F(PanelCompareViewTest, SourcesChosenOnTheKeysAreTheLinksDrawnOnTheSheet) {
