@@ -28,8 +28,8 @@ protected:
 };
 
 // While the simulation runs, a comparator's parameter page shows the running values with their unit: the
-// reference's line keeps its "V" as the Ax line does, in a mode with Ay (0) and in one without (3). (The
-// comparators are not enabled: their running values stay 0.)
+// reference's line keeps its "V" as the Ax line does, in a mode with Ay (0) and in one without (3). (No scan
+// has run yet: the running values are still 0.)
 TEST_F(PanelCompareViewTest, RunningReferenceKeepsItsUnit) {
     PlaceBase();
     auto* g2 = static_cast<CAnalogCompare*>(PlaceOnSheet(pView, 23, "B002", CPoint(200, 200)));
