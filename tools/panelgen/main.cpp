@@ -477,6 +477,15 @@ std::vector<Picture> AllPictures() {
         r.Fill(0, kWaveHigh, 0, kWaveLow + 1, kLcdInk);
         return r;
     }());
+    // The number blocks' pictures on the program screen: a slope rising from the low to the high level across
+    // the cell (the analog ramp) and a register, a box holding a value (after the arrow 509 into it).
+    add(807, "lcd-807", [] {
+        Raster r(8, 18, kLcdBack);
+        r.Line(0, kWaveLow, 7, kWaveHigh, kLcdInk);
+        r.Line(0, kWaveLow + 1, 7, kWaveHigh + 1, kLcdInk);
+        return r;
+    }());
+    add(808, "lcd-808", Dots7({"#####", "#...#", "#.#.#", "#.#.#", "#.#.#", "#...#", "#####"}));
     // The rest of the relay's graphic codes 23-31 (270-278), for diagrams on HMI screens: rising and falling
     // edges at the cell's left edge, a pulse filling the cell, dashed low and high lines, an edge alone, a
     // dashed edge, two clock pulses and the crossing of a value that changes.

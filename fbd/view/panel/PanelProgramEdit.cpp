@@ -25,6 +25,13 @@
 #include <map>
 #include <utility>
 
+namespace {
+// Pieces of the number blocks' pictures on the program screen: the signs of the operations, a rising slope (the
+// ramp), the arrow into a register and the register itself.
+constexpr int kGlyphTimes = 289, kGlyphSlash = 294, kGlyphQuestion = 310;
+constexpr int kGlyphRampUp = 807, kGlyphArrowRight = 509, kGlyphRegister = 808;
+} // namespace
+
 namespace fbd {
 
 using namespace panel;
@@ -586,15 +593,21 @@ void CPanelEmulator::ShowProgramBlock(const CItemBase* pBlock) {
         m_lcd.Put(22, 266), m_lcd.Put(23, 512), m_lcd.Put(24, 486), m_lcd.Put(25, 408);
         m_lcd.Put(38, 266), m_lcd.Put(39, 512), m_lcd.Put(40, 486), m_lcd.Put(41, 408);
     };
+    // The number blocks' second picture line: the value goes into the block's register (arrow, register).
+    auto intoRegister = [&] { m_lcd.Put(39, kGlyphArrowRight), m_lcd.Put(40, kGlyphRegister); };
     switch (t) {
         case 16: case 18: case 19: case 31: {
             frame(477, 407, 371, 472);
-            if (t == 16)
+            if (t == 16) {
+                // Each rise of the input (two pulses) turns the output over: on at the first, off at the second.
                 putText(6, "P");
-            else if (t == 31)
+                m_lcd.Put(22, 266), m_lcd.Put(23, 486), m_lcd.Put(24, 266), m_lcd.Put(25, 486);
+                m_lcd.Put(38, 266), m_lcd.Put(39, 512), m_lcd.Put(40, 486), m_lcd.Put(41, 408);
+            } else if (t == 31) {
                 putText(22, "NOT");
-            else
+            } else {
                 putText(22, t == 18 ? "D" : "d"); // the edge mark inside the box, clear of the input's name
+            }
             const std::string name = nameOf(16);
             if (name.empty())
                 putText(16, "Nop");
@@ -699,7 +712,9 @@ void CPanelEmulator::ShowProgramBlock(const CItemBase* pBlock) {
         case 22:
             frame(477, 407, 371, 372);
             parEntry(mode != 4);
+            // The output's pulse, with the on time (up arrow) under its rise and the off time under its fall.
             m_lcd.Put(22, 266), m_lcd.Put(23, 512), m_lcd.Put(24, 486), m_lcd.Put(25, 408);
+            m_lcd.Put(38, 496), m_lcd.Put(40, 497);
             putText(55, mode == 0 ? "D D" : mode == 1 ? "W W" : mode == 3 ? "30S" : mode == 4 ? "R" : "M D");
             break;
         case 23:
@@ -723,16 +738,37 @@ void CPanelEmulator::ShowProgramBlock(const CItemBase* pBlock) {
         case 39:
             frame(477, 407, 371, 372);
             parEntry(true);
+            intoRegister();
             putText(54, "DR");
             break;
         case 50: case 51: case 52:
             frame(477, 407, 371, 372);
             parEntry(true);
-            putText(54, t == 50 ? "A/S" : t == 51 ? "M/D" : "PID");
+            // The operations (add and subtract, multiply and divide) or, for the PID, a set point's step;
+            // under them the result going into the block's register.
+            if (t == 50)
+                m_lcd.Put(23, kGlyphPlus), m_lcd.Put(24, kGlyphMinus);
+            else if (t == 51)
+                m_lcd.Put(23, kGlyphTimes), m_lcd.Put(24, kGlyphSlash);
+            else
+                m_lcd.Put(23, 266), m_lcd.Put(24, 512);
+            intoRegister();
+            putText(54, t == 50 ? "AS" : t == 51 ? "MD" : "PID");
+            if (t != 52)
+                m_lcd.Put(56, GlyphFromChar(t == 50 ? 'S' : 'D')), m_lcd.Put(55, kGlyphSlash);
             break;
         case 53: case 54:
             frame(373, 407, 407, 372);
             parEntry(true);
+            if (t == 53) {
+                // One of the values V0-V3, chosen by the inputs.
+                m_lcd.Put(23, GlyphFromChar('V')), m_lcd.Put(24, kGlyphQuestion);
+            } else {
+                // The ramp from its start to a level: held there (mode 1) or on to the next level (mode 2).
+                m_lcd.Put(23, 408), m_lcd.Put(24, kGlyphRampUp);
+                m_lcd.Put(25, static_cast<const CAR*>(pBlock)->m_nMode == 2 ? kGlyphRampUp : 512);
+            }
+            intoRegister();
             putText(54, t == 53 ? "MX" : "AR");
             break;
         case 57: {

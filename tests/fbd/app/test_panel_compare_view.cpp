@@ -28,8 +28,8 @@ protected:
 };
 
 // While the simulation runs, a comparator's parameter page shows the running values with their unit: the
-// reference's line keeps its "V" as the Ax line does, in a mode with Ay (0) and in one without (3). (The
-// comparators are not enabled: their running values stay 0.)
+// reference's line keeps its "V" as the Ax line does, in a mode with Ay (0) and in one without (3). (No scan
+// has run yet: the running values are still 0.)
 TEST_F(PanelCompareViewTest, RunningReferenceKeepsItsUnit) {
     PlaceBase();
     auto* g2 = static_cast<CAnalogCompare*>(PlaceOnSheet(pView, 23, "B002", CPoint(200, 200)));
@@ -59,6 +59,29 @@ TEST_F(PanelCompareViewTest, RunningReferenceKeepsItsUnit) {
     }
     Command(ID_VIEW_SIMULATOR);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// The running values come from the scan, whether the comparator is enabled or not: after one scan the page
+// shows the Ax constant 3.00 and the reference 12.50 that the comparator (not enabled, I01 off) runs with.
+TEST_F(PanelCompareViewTest, RunningValuesOfAComparatorNotEnabledAfterAScan) {
+    PlaceBase();
+    CAnalogCompare* g = nullptr;
+    for (CItemBase* b : pView->m_program.m_blockList.m_blocks)
+        if (b->m_strSymbol == "B001")
+            g = static_cast<CAnalogCompare*>(b);
+    ASSERT_NE(g, nullptr);
+    g->m_fPreValue1 = 3.0f;
+    g->m_fRefValue = 12.5f;
+
+    Command(ID_VIEW_KEYPAD);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    pView->m_simulator.OnTimer(kTimerSimScan);
+    PressPanelKeys(pView, "BDO"); // the main menu, the parameter menu: B001's page
+    ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+    EXPECT_EQ(pView->m_panel.WindowText()[1], " Ax{308}03.00V      ");
+    EXPECT_EQ(pView->m_panel.WindowText()[3], " G {308}12.50V      ");
+    Command(ID_VIEW_SIMULATOR);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST(PanelHmiLines, ClockSwitchEditedFromTheKeys) {
     hmi->m_nValue = 1;
     f.panel.EnterKeyPad();
     f.modes.bSimulation = true;
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(true);
     f.panel.OnLiveStep();
     f.panel.PressKey(panel::kKeySelect);
     ASSERT_EQ(f.panel.m_bHmiEditing, 1);
@@ -196,7 +196,7 @@ TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
     hmi->m_nValue = 1;
     f.panel.EnterKeyPad();
     f.modes.bSimulation = true;
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(true);
     f.panel.OnLiveStep();
     f.panel.PressKey(panel::kKeySelect);
     f.panel.PressKey(panel::kKeySelect);

@@ -43,7 +43,7 @@ struct SourceFixture {
     void StartSimulation() {
         panel.EnterKeyPad();
         modes.bSimulation = true;
-        panel.ResetForMode();
+        panel.SimulationSwitched(true);
         panel.OnLiveStep();
     }
     // Select twice: the first field, then its value edit.

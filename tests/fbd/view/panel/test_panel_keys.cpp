@@ -251,7 +251,7 @@ CPoint Centre(const RECT& rc) {
 TEST_F(PanelKeys, TerminalClicksSwitchTheInputs) {
     CItemBase* i2 = AddBlock(f.prog, BlockType::Input, "I02");
     f.modes.bSimulation = true;
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(true);
     const CPoint t2 = Centre(f.panel.m_layout.m_inputTermRects[1]);
     f.panel.OnPanelLButtonDown(MK_LBUTTON, t2);
     f.panel.OnPanelLButtonUp(0, t2);
@@ -268,7 +268,7 @@ TEST_F(PanelKeys, TerminalClicksSwitchTheInputs) {
     EXPECT_EQ(f.prog.m_ioState.X[4], 1);
 
     f.modes.nModelCode = 72; // eight terminals: the seventh and eighth are I09 and I0A
-    f.panel.ResetForMode();
+    f.panel.LayoutPanel();   // as the view does when it takes the linked relay's model
     ASSERT_GE(f.panel.m_layout.m_inputTermRects.size(), 7u);
     f.panel.OnPanelLButtonUp(0, Centre(f.panel.m_layout.m_inputTermRects[6]));
     EXPECT_EQ(f.prog.m_ioState.I[8], 1);
@@ -276,7 +276,7 @@ TEST_F(PanelKeys, TerminalClicksSwitchTheInputs) {
 
     // In Key Pad mode without a simulation no terminals are laid out: the same point does nothing.
     f.modes = PanelModes{};
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(false);
     f.panel.OnPanelLButtonUp(0, t2);
     EXPECT_EQ(f.prog.m_ioState.I[1], 0);
 }
@@ -284,7 +284,7 @@ TEST_F(PanelKeys, TerminalClicksSwitchTheInputs) {
 TEST_F(PanelKeys, AnalogSteppers) {
     CItemBase* ai = AddBlock(f.prog, BlockType::AnalogInput, "Ai01");
     f.modes.bSimulation = true;
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(true);
     ASSERT_EQ(f.panel.m_layout.m_nAnalogInputs, 2);
     auto click = [&](int c) {
         const CPoint pt = Centre(f.panel.m_layout.m_analogCtlRects[0][c]);
@@ -455,7 +455,7 @@ TEST_F(PanelKeys, TimerPresetEditedFromTheKeysWhileSimulating) {
     CHMI* hmi = AddHmi(f.prog, "H01", {Bytes("PRESET"), {0xF0, 'T', '0', '1', ' ', '1'}});
     hmi->m_nValue = 1; // enabled
     f.modes.bSimulation = true;
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(true);
     f.panel.OnLiveStep();
     EXPECT_EQ(f.panel.m_nHmiCount, 1);
     ExpectLine(f.panel, 1, " T01{308}05.00Sec   ");
@@ -771,9 +771,11 @@ TEST_F(PanelKeys, RunStopAndClearProgramPages) {
     ASSERT_EQ(f.host.runStops.size(), 2u);
     EXPECT_TRUE(f.host.runStops[1]);
 
-    // Clear program, in Key Pad mode only; refused while a password protects the program.
-    f.panel.ResetForMode();
-    Press(panel::kKeyBack);
+    // Clear program, in Key Pad mode only; refused while a password protects the program. The view ends the
+    // simulation that Stop asked for, and the panel shows the main menu from its first line.
+    f.panel.SimulationSwitched(false);
+    ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 0);
     for (int i = 0; i < 4; ++i)
         Press(panel::kKeyDown);
     f.prog.m_nPassword = 0x1234;
@@ -799,7 +801,7 @@ TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
     CHMI* hmi = AddHmi(f.prog, "H01", {{'P', 'u', 'm', 'p', ' ', 0xF2, 'M', '0', '5', ' '}});
     hmi->m_nValue = 1;
     f.modes.bSimulation = true;
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(true);
     f.panel.OnLiveStep();
     ExpectLine(f.panel, 0, "Pump OFF        ");
     Press(panel::kKeySelect);
@@ -837,7 +839,7 @@ TEST_F(PanelKeys, CursorsOverThePanel) {
     EXPECT_EQ(f.host.cursor, kPanelCursorArrow);
     EXPECT_EQ(f.panel.m_nPanelHotKey, -1);
     f.modes.bSimulation = true;
-    f.panel.ResetForMode();
+    f.panel.SimulationSwitched(true);
     const RECT& t = f.panel.m_layout.m_inputTermRects[0];
     f.panel.OnPanelMouseMove(0, CPoint((t.left + t.right) / 2, (t.top + t.bottom) / 2));
     EXPECT_EQ(f.host.cursor, kPanelCursorHand);
@@ -860,7 +862,10 @@ TEST_F(PanelKeys, MarkerFieldForcedOnAMonitoredRelay) {
         AddHmi(g.prog, "H01", {{'P', 'u', 'm', 'p', ' ', 0xF2, 'M', '0', '5', ' '}});
         g.modes.bMonitoring = c.bMonitoring;
         g.modes.bSimulation = !c.bMonitoring;
-        g.panel.ResetForMode();
+        if (c.bMonitoring)
+            g.panel.MonitorSwitchedOn();
+        else
+            g.panel.SimulationSwitched(true);
         g.panel.m_bHmiShown = 1;
         g.panel.m_nCurHmi = 1;
         g.panel.ShowHmiScreen(1);

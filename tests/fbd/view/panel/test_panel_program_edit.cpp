@@ -699,6 +699,71 @@ TEST(PanelProgramEditScreens, TruthTableAndModbusBlocksReachedByLeft) {
     }
 }
 
+// Left from Q01 into the block feeding it: the pulse relay, the clock switch and the number blocks draw their
+// pictures inside the box: the pulse relay's input pulses and the output they turn over; the clock switch's
+// pulse with the on and off arrows under its edges; the operation signs (add/subtract, multiply/divide), the
+// PID's step, the multiplexer's choice and the ramp's slope (held in mode 1, on to the next level in mode 2),
+// each with the arrow into its register under them, as the data register shows it.
+TEST(PanelProgramEditScreens, PicturesOfThePulseClockAndNumberBlocks) {
+    struct Case {
+        int type, mode;
+        std::vector<std::string> golden;
+    };
+    const Case cases[] = {
+        {16, 0, {"    {477} P    {476}B001",
+                 "Nop {407} {266}{486}{266}{486} {371}    ",
+                 "    {371} {266}{512}{486}{408} {374}Q01 ",
+                 "    {472}      {474}    "}},
+        {22, 0, {"    {477}      {476}B001",
+                 " Nop{407} {266}{512}{486}{408} {371}    ",
+                 "    {371} {496} {497}  {374}Q01 ",
+                 " Par{372}  D D {474}    "}},
+        {39, 0, {"    {477}      {476}B001",
+                 " Nop{407}      {371}    ",
+                 "    {371}  {509}{808}  {374}Q01 ",
+                 " Par{372} DR   {474}    "}},
+        {50, 0, {"    {477}      {476}B001",
+                 " Nop{407}  {290}-  {371}    ",
+                 "    {371}  {509}{808}  {374}Q01 ",
+                 " Par{372} A{294}S  {474}    "}},
+        {51, 0, {"    {477}      {476}B001",
+                 " Nop{407}  {289}{294}  {371}    ",
+                 "    {371}  {509}{808}  {374}Q01 ",
+                 " Par{372} M{294}D  {474}    "}},
+        {52, 0, {"    {477}      {476}B001",
+                 " Nop{407}  {266}{512}  {371}    ",
+                 "    {371}  {509}{808}  {374}Q01 ",
+                 " Par{372} PID  {474}    "}},
+        {53, 0, {" Nop{373}      {476}B001",
+                 " Nop{407}  V{310}  {371}    ",
+                 " Nop{407}  {509}{808}  {374}Q01 ",
+                 " Par{372} MX   {474}    "}},
+        {54, 1, {" Nop{373}      {476}B001",
+                 " Nop{407}  {408}{807}{512} {371}    ",
+                 " Nop{407}  {509}{808}  {374}Q01 ",
+                 " Par{372} AR   {474}    "}},
+        {54, 2, {" Nop{373}      {476}B001",
+                 " Nop{407}  {408}{807}{807} {371}    ",
+                 " Nop{407}  {509}{808}  {374}Q01 ",
+                 " Par{372} AR   {474}    "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode);
+        EditFixture f;
+        f.Put(5, "Q01");
+        CItemBase* b = f.Put(c.type, "B001");
+        if (auto* r = dynamic_cast<CRTC*>(b))
+            r->m_nMode = c.mode;
+        if (auto* r = dynamic_cast<CAR*>(b))
+            r->m_nMode = c.mode;
+        f.Connect("Q01", "1", "B001");
+        f.Open();
+        f.Keys("LL");
+        ASSERT_EQ(f.panel.m_pPanelBlock, b);
+        ExpectWindow(f.panel, c.golden);
+    }
+}
+
 // OK on the parameter entry of a function block opens its parameter page; Back returns to the block.
 TEST(PanelProgramEditScreens, ParameterPageFromTheProgramScreen) {
     EditFixture f;
