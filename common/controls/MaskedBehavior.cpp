@@ -303,9 +303,12 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
     m_pEdit->GetEditSel(nStart, nEnd);
     int nMask = m_strMask.GetLength();
     if (nStart >= nMask && nChar != VK_BACK) {
-        // The text fills the mask: a character typed behind it has no place, and the user hears so.
+        // The text fills the mask: a character typed behind it has no place, and the user hears so. A control
+        // character adds none and keeps its work there (Ctrl+A selects the whole text, Ctrl+C copies).
         if (IsPrintableChar(nChar))
             Refuse();
+        else
+            DefaultChar(nChar, nRepCnt, nFlags);
         return;
     }
     int nText = m_pEdit->GetEditText().GetLength();
@@ -366,9 +369,12 @@ void CMaskedBehavior::OnCharHex(UINT nChar, UINT nRepCnt, UINT nFlags) {
     m_pEdit->GetEditSel(nStart, nEnd);
     int nMask = m_strMask.GetLength();
     if (nStart >= nMask && nChar != VK_BACK) {
-        // The text fills the mask: a character typed behind it has no place, and the user hears so.
+        // The text fills the mask: a character typed behind it has no place, and the user hears so. A control
+        // character adds none and keeps its work there (Ctrl+A selects the whole text, Ctrl+C copies).
         if (IsPrintableChar(nChar))
             Refuse();
+        else
+            DefaultChar(nChar, nRepCnt, nFlags);
         return;
     }
     int nText = m_pEdit->GetEditText().GetLength();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ bool IsWordByte(char c) {
     return u >= 0x80 || std::isalnum(u) || c == '_';
 }
 
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the byte at i belongs to the word a double click selects: a word byte, or a point or comma between
+// two digits, so that a number such as 12.50 or 1,234 is one word.
+bool InClickWord(const std::string& text, int i) {
+    if (i < 0 || i >= (int)text.size())
+        return false;
+    const char c = text[(size_t)i];
+    if (IsWordByte(c))
+        return true;
+    return (c == '.' || c == ',') && i > 0 && i + 1 < (int)text.size() && IsDigitByte(text[(size_t)i - 1]) &&
+           IsDigitByte(text[(size_t)i + 1]);
+}
+
 class EditProcedure : public ControlProcedure {
 public:
     std::string m_text;
@@ -56,6 +73,12 @@ public:
     int m_firstLine = 0;
     std::string m_pending; // bytes of a multi-byte character still arriving through WM_CHAR
     bool m_selecting = false;
+    // The last double click (its message time and point), for a third press that selects the line.
+    static constexpr DWORD kTripleClickMs = 500;
+    static constexpr int kTripleClickSlop = 2;
+    LONG m_lastDoubleClick = 0;
+    POINT m_lastDoubleClickAt{};
+    bool m_afterDoubleClick = false;
     int m_leftMargin = 2, m_rightMargin = 2;
     bool m_hasFormatRect = false;
     RECT m_formatRect{0, 0, 0, 0};
@@ -912,11 +935,30 @@ protected:
                 int pos = PointToPos(p);
                 if (message == WM_LBUTTONDBLCLK) {
                     int s = pos, e = pos;
-                    while (s > 0 && IsWordByte(m_text[(size_t)s - 1]))
+                    while (InClickWord(m_text, s - 1))
                         --s;
-                    while (e < (int)m_text.size() && IsWordByte(m_text[(size_t)e]))
+                    while (InClickWord(m_text, e))
                         ++e;
                     SetSelection(s, e, true);
+                    m_lastDoubleClick = ::GetMessageTime();
+                    m_lastDoubleClickAt = p;
+                    m_afterDoubleClick = true;
+                    return 0;
+                }
+                // A third press soon after a double click, where it was: the whole line is selected (the
+                // whole text of a single-line edit).
+                const bool triple = m_afterDoubleClick && !(wParam & MK_SHIFT) &&
+                                    (DWORD)(::GetMessageTime() - m_lastDoubleClick) <= kTripleClickMs &&
+                                    std::abs(p.x - m_lastDoubleClickAt.x) <= kTripleClickSlop &&
+                                    std::abs(p.y - m_lastDoubleClickAt.y) <= kTripleClickSlop;
+                m_afterDoubleClick = false;
+                if (triple) {
+                    if (Multi()) {
+                        const VisualLine& l = m_lines[(size_t)LineOf(pos)];
+                        SetSelection(l.start, l.end, true);
+                    } else {
+                        SetSelection(0, (int)m_text.size(), true);
+                    }
                     return 0;
                 }
                 if (wParam & MK_SHIFT)

@@ -24,7 +24,8 @@ struct WindowCase {
     const char* name;
     std::function<std::unique_ptr<CValidatedEdit>()> make;
     const char* start;  // set through WM_SETTEXT (validated) before the keys
-    const char* script; // typed text; {HOME} {END} {LEFT} {DEL} {BS} {UP} {CTRLV text} {SEL a b} {SET text}
+    // typed text; {HOME} {END} {LEFT} {DEL} {BS} {UP} {CTRLA} {CTRLV text} {SEL a b} {SET text}
+    const char* script;
     const char* expected;
     int nCaret;   // -1: not checked
     int nBeeps;   // -1: not checked
@@ -54,6 +55,8 @@ void RunScript(CValidatedEdit& edit, const std::string& script) {
             PressKey(VK_BACK);
         else if (name == "UP")
             PressKey(VK_UP);
+        else if (name == "CTRLA")
+            PressKey('A', kCtrl);
         else if (name == "CTRLV") {
             platform::SetClipboardText(arg);
             PressKey('V', kCtrl);
@@ -153,6 +156,13 @@ TEST_F(ValidatedEditWindow, KeystrokeScriptsThroughTheEditWindow) {
          1, 0},
         {"FBD hex: a digit behind a full text beeps", Make<fbd::CHexMaskedEdit>("####"), "0a1F", "{END}5",
          "0a1F", 4, 1, 0},
+        // Ctrl+A behind a full text selects it, and a number typed then replaces it.
+        {"FBD masked: Ctrl+A behind a full text", Make<fbd::CMaskedEdit>("#.##"), "0.00", "{END}{CTRLA}2.5",
+         "2.5", 3, 0, -1},
+        {"LAD masked: Ctrl+A behind a full text", Make<lad::CMaskedEdit>("##.##"), "12.34", "{END}{CTRLA}56",
+         "56", 2, 0, -1},
+        {"FBD hex: Ctrl+A behind a full text", Make<fbd::CHexMaskedEdit>("####"), "0a1F", "{END}{CTRLA}b",
+         "b", 1, 0, -1},
 
     };
     for (const WindowCase& c : cases) {

@@ -8,6 +8,7 @@
 #include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/AnalogDlgs.h"
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
 #include <algorithm>
@@ -277,6 +278,49 @@ TEST_F(AnalogDlgTest, VWritesTheEditedProgram) {
     EXPECT_FLOAT_EQ(dynamic_cast<CV&>(*block).m_fValue, 0.0f);
     EXPECT_FLOAT_EQ(dynamic_cast<CAinput*>(ai)->m_fValue, 1.5f);
     EXPECT_EQ(program.m_analogGain[0], 10) << "V01's settings stay";
+}
+
+// The V dialog's Value typed over as a user does on "0.00": after a click at the end of the field, Ctrl+A or
+// a triple click selects the whole text and 2.5 replaces it; a double click on the decimals selects the whole
+// number, and 1.25 replaces it. OK stores the last value typed.
+TEST_F(AnalogDlgTest, VValueTypedOverASelectionReplacesIt) {
+    using namespace platform::test;
+    pool->Group(OperandKind::AnalogValue).m_used[0] = 1;
+    auto block = Block(BlockType::AnalogValue, "V01");
+    BlockDialogResult result;
+    Expect(CVDlg::IDD, [&](DialogDriver& d) {
+        const HWND h = d.Control(CVDlg::kValueEdit);
+        RECT rc;
+        ::GetClientRect(h, &rc);
+        const POINT end{rc.right - 4, (rc.top + rc.bottom) / 2};
+        const auto decimals = [&] { // between the two decimals of the text shown
+            const LRESULT at = ::SendMessage(h, EM_POSFROMCHAR, 3, 0);
+            return POINT{(short)LOWORD(at), (rc.top + rc.bottom) / 2};
+        };
+        EXPECT_STREQ(d.Text(CVDlg::kValueEdit), "0.00");
+        Click(h, end);
+        PressKey('A', kCtrl);
+        Type("2.5");
+        EXPECT_STREQ(d.Text(CVDlg::kValueEdit), "2.5") << "Ctrl+A, 2.5";
+
+        d.SetText(CVDlg::kValueEdit, "0.00");
+        env.Time().Advance(1000); // the gestures apart on the clock
+        DoubleClick(h, end);
+        Click(h, end);
+        Type("2.5");
+        EXPECT_STREQ(d.Text(CVDlg::kValueEdit), "2.5") << "a triple click, 2.5";
+
+        d.SetText(CVDlg::kValueEdit, "0.00");
+        env.Time().Advance(1000);
+        Click(h, end);
+        env.Time().Advance(1000);
+        DoubleClick(h, decimals());
+        Type("1.25");
+        EXPECT_STREQ(d.Text(CVDlg::kValueEdit), "1.25") << "a double click on the decimals, 1.25";
+        d.Ok();
+    });
+    ASSERT_EQ(RunAnalogValueDialog(*block, ctx, result), IDOK);
+    EXPECT_FLOAT_EQ(program.m_analogValues[1], 1.25f);
 }
 
 // A model with more analog inputs and outputs than the program's setting tables (V and gains 1-8, AQ 1-4):

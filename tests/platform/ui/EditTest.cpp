@@ -265,6 +265,29 @@ TEST_F(EditTest, TheMousePlacesTheCaretSelectsByDraggingAndWordsByDoubleClick) {
     env.Time().Advance(1000);
     DoubleClick(edit.m_hWnd, POINT{inGamma.x, y});
     EXPECT_EQ(Sel(), (std::pair<int, int>{11, 16}));
+    // A third press where the double click was selects the whole text; one later places the caret.
+    Click(edit.m_hWnd, POINT{inGamma.x, y});
+    EXPECT_EQ(Sel(), (std::pair<int, int>{0, 16}));
+    env.Time().Advance(1000);
+    DoubleClick(edit.m_hWnd, POINT{inGamma.x, y});
+    env.Time().Advance(1000);
+    Click(edit.m_hWnd, POINT{inGamma.x, y});
+    EXPECT_EQ(Sel(), (std::pair<int, int>{13, 13}));
+}
+
+// A double click on a number selects it whole, its point and group comma included; a point that ends a
+// sentence is no part of the word before it.
+TEST_F(EditTest, DoubleClickSelectsANumberWhole) {
+    Make(ES_AUTOHSCROLL, "pay 1,234.50 now. ok");
+    const int y = edit.PosFromChar(0).y + 4;
+    for (int at : {4, 6, 10}) {
+        env.Time().Advance(1000);
+        DoubleClick(edit.m_hWnd, POINT{edit.PosFromChar(at).x + 1, y});
+        EXPECT_EQ(Sel(), (std::pair<int, int>{4, 12})) << at;
+    }
+    env.Time().Advance(1000);
+    DoubleClick(edit.m_hWnd, POINT{edit.PosFromChar(14).x + 1, y});
+    EXPECT_EQ(Sel(), (std::pair<int, int>{13, 16}));
 }
 
 TEST_F(EditTest, FocusChangesAreReported) {
