@@ -901,9 +901,8 @@ void CPanelEmulator::ReturnFromSubPage() {
     ShowProgramBlock(m_pPanelBlock);
     m_nPanelCursor = m_pPanelBlock && IsCoil(m_pPanelBlock->m_nType) ? 38 : 12;
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-    // The link poll goes on (only a linked relay has one to poll).
-    if (m_host.GetPanelModes().bLinked)
-        m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
+    // Timer 6 goes on at 400 ms, linked or not: its tick polls a linked relay and otherwise only repaints.
+    m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

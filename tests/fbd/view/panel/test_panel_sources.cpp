@@ -283,7 +283,7 @@ TEST_F(PanelSources, CounterPresetFromABlockAndBackDrops) {
 
 // OK on the name of an HMI, PWM, shift register or data link coil (cells 38 and 40 of the program-editing
 // screen) opens its parameter page on its first field; while simulating the link poll stops on the way in, and
-// Back returns to the coil's screen with the cursor on its name, re-arming the poll of a linked relay.
+// Back returns to the coil's screen with the cursor on its name and sets timer 6 again at 400 ms, linked or not.
 TEST_F(PanelSources, CoilParameterPagesOpenFromProgramEditing) {
     struct Case {
         BlockType type;
@@ -320,7 +320,8 @@ TEST_F(PanelSources, CoilParameterPagesOpenFromProgramEditing) {
         EXPECT_EQ(g.panel.m_bPanelSubPage, 0) << c.symbol;
         EXPECT_EQ(g.panel.m_pPanelBlock, coil) << c.symbol;
         EXPECT_EQ(g.panel.m_nPanelCursor, 38) << c.symbol;
-        EXPECT_EQ(g.host.timers.count(kTimerPanelLinkPoll), c.simulating ? 1u : 0u) << c.symbol;
+        ASSERT_EQ(g.host.timers.count(kTimerPanelLinkPoll), 1u) << c.symbol;
+        EXPECT_EQ(g.host.timers[kTimerPanelLinkPoll], 400) << c.symbol;
         g.panel.EndProgramEditing();
     }
     // A plain output's name steps its kind: OK there opens no page.
