@@ -34,8 +34,8 @@ CHmiEditorBase::CHmiEditorBase(UINT nIDTemplate, CWnd* pParent, const HmiEditorC
 
 void CHmiEditorBase::InitEditorControls() {
     const LANGID lang = GetSystemDefaultLangID();
-    const int offer = m_nOfferUserGlyphs >= 0 ? m_nOfferUserGlyphs : (lang == 1028 || lang == 2052);
-    if (!offer)
+    // User glyphs are offered on a Chinese system only (Traditional 1028, Simplified 2052).
+    if (lang != 1028 && lang != 2052)
         GetDlgItem(m_controls.nRadioUser)->ShowWindow(SW_HIDE);
     GetDlgItem(m_controls.nHiddenButton)->ShowWindow(SW_HIDE);
     GetDlgItem(m_controls.nEditGlyphs)->ShowWindow(SW_HIDE);

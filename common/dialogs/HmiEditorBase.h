@@ -34,7 +34,6 @@ public:
 
     // Set before DoModal.
     int m_bLargeLayout = 0;      // the view's large-fonts flag
-    int m_nOfferUserGlyphs = -1; // -1: by the system's language (1028, 2052), else as set
 
     int m_nPalette = 0; // 0 characters, 1 built-in glyphs, 2 user glyphs
     int m_bBlink = 0;   // the cursor's phase
