@@ -195,6 +195,14 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
         pDoc->m_bReadFromModule = 1;
     }
     m_program.SwapProjectData(read);
+    // The count of 1 kHz counters is the project's, as File Open counts it: the counter dialog and the
+    // placing of a counter offer the fast modes by it, so it follows the diagram read, not the one replaced.
+    if (CLorvoPCDoc* pDoc = GetDocument()) {
+        const auto& blocks = m_program.m_blockList.m_blocks;
+        pDoc->m_nHighModeCounters = (int)std::count_if(blocks.begin(), blocks.end(), [](const CItemBase* p) {
+            return p != nullptr && IsHighModeCounter(*p);
+        });
+    }
     m_session.ProgramReplaced();
     // The read pins are linked by their connections (the reader names a source by its block) before the
     // alignment, so a diagram too large to align keeps its links; the alignment lays the blocks out along

@@ -6,6 +6,8 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/app/Globals.h"
+#include "fbd/dialogs/CounterDlg.h"
+#include "fbd/view/editor/EditorIds.h"
 
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
@@ -225,6 +227,39 @@ TEST_F(ViewTransferTest, ReadWhileMonitoringDrawsTheBlocksLive) {
     for (const LinkRecord& l : pView->m_program.m_linkTable.m_links)
         EXPECT_EQ(l.m_bMonitoring, 1) << l.m_strFrom.GetString() << " " << l.m_strTo.GetString();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Online > Read of a program with two 1 kHz counters (mode 8 on the relay): the relay takes no third, so a
+// counter placed afterwards is offered the seven slow modes only (the two 1 kHz entries need fewer than two
+// fast counters in the project), whatever the project held before the Read.
+TEST_F(ViewTransferTest, ReadFastCountersLimitTheNextCountersModes) {
+    char head[8];
+    std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
+    relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "DWB0021C01    08I010002500000100" + "0000000"));
+    relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "DWB0031C02    08I020002500000100" + "0000000"));
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // a model without high-speed inputs says so
+    Command(ID_ONLINE_READ);
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    for (const char* symbol : {"B002", "B003"}) {
+        auto* counter = dynamic_cast<const CCounter*>(Find(symbol));
+        ASSERT_NE(counter, nullptr) << symbol;
+        ASSERT_EQ(counter->m_nMode, 7) << symbol;
+    }
+
+    int entries = -1;
+    env.Respond().Expect(CCounterDlg::IDD, [&](platform::test::DialogDriver& d) {
+        entries = (int)::SendMessage(d.Control(CCounterDlg::kModeCombo), CB_GETCOUNT, 0, 0);
+        d.Cancel();
+    });
+    Command(ID_TOOL_COUNTER);
+    const CPoint c = ClientOf(*pView, CPoint(60, 560));
+    platform::test::Move(pView->GetSafeHwnd(), c);
+    platform::test::Click(pView->GetSafeHwnd(), c);
+    Command(ID_TOOL_SELECT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(entries, 7);
 }
 
 // A program too tall to align: besides B001 into Q01 the relay holds 44 more AND gates fed by I01 and I02
