@@ -50,11 +50,10 @@ void CSheetEditor::OffsetClipboard(int dx, int dy) {
         minX = std::min(minX, (int)c.m_ptPos.x);
         minY = std::min(minY, (int)c.m_ptPos.y);
     }
-    // The copies stop at the right edge of the sheet (at least one page) and at the bottom of eight pages,
-    // and never go past the left or top edge, however wide the clipboard is.
-    const int limitX = std::max(1, m_nPagesAcross) * g_nPageWidth;
-    if (dx + maxX >= limitX)
-        dx = limitX - maxX;
+    // The copies stop at the right edge of the first page and at the bottom of eight pages, and never go past
+    // the left or top edge, however wide the clipboard is.
+    if (dx + maxX >= g_nPageWidth)
+        dx = g_nPageWidth - maxX;
     if (dy + maxY > 8 * g_nPageHeight)
         dy = 8 * g_nPageHeight - maxY;
     if (minX != INT_MAX && minX + dx < 0)

@@ -118,6 +118,20 @@ TEST_F(Clipboard, RepeatedPastesStepUntilTheRightEdge) {
     EXPECT_GE(narrow.BlockAt(0)->m_ptPos.x, 0);
     EXPECT_GE(narrow.BlockAt(1)->m_ptPos.x, 0);
     EXPECT_EQ(narrow.m_nPagesAcross, 2) << "the sheet grows to hold the copy";
+
+    // The right-hand bound is one page width, whatever the sheet's width: a copy from the second page of a
+    // sheet two pages wide lands with its extent (x + 64) on the first page's right edge.
+    TestEditor two;
+    two.m_nPagesAcross = 2;
+    two.Add(24, "B001", 1500, 100);
+    Select(two, {"B001"});
+    two.OnEditorCommand(ID_EDIT_COPY);
+    two.OnEditorCommand(ID_EDIT_PASTE);
+    ASSERT_NE(two.FindBlock("B002"), nullptr);
+    EXPECT_EQ(two.FindBlock("B002")->m_ptPos, CPoint(1026, 150)) << "1500 + (1090 - 1564), 100 + 50";
+    two.OnEditorCommand(ID_EDIT_PASTE);
+    ASSERT_NE(two.FindBlock("B003"), nullptr);
+    EXPECT_EQ(two.FindBlock("B003")->m_ptPos, CPoint(1026, 200)) << "the copy stays at the page's edge";
 }
 
 TEST_F(Clipboard, CapacityRefusals) {
