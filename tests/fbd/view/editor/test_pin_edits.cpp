@@ -158,8 +158,20 @@ TEST(PinEdits, RenameConnection) {
     e.RenameConnection("Q01", "Q03");
     EXPECT_STREQ(e.FindBlock("1001")->m_strLabel, "Q03/1");
 
-    // Function block names are four characters long and follow a rename too, so a wire's label never names
-    // a block that is gone.
+    // Names of four characters follow a rename too, so a wire's label never names a block that is gone: an
+    // analog input renamed in its dialog (Ai01 to Ai02) feeding input 2 of a comparator through a cut wire.
+    TestEditor a;
+    a.Add(3, "Ai01", 0, 100);
+    a.Add(23, "B001", 500, 100);
+    a.Link("Ai01", "0", "B001", "2");
+    a.CutLink(0, 0, 0);
+    ASSERT_STREQ(a.FindBlock("1002")->m_strLabel, "Ai01");
+    a.FindBlock("Ai01")->m_strSymbol = "Ai02";
+    a.RenameConnection("Ai01", "Ai02");
+    EXPECT_STREQ(a.FindBlock("1002")->m_strLabel, "Ai02");
+    EXPECT_STREQ(a.FindBlock("1001")->m_strLabel, "B001/2") << "the other end's label keeps its name";
+    EXPECT_TRUE(a.Consistent());
+
     TestEditor f;
     f.Add(24, "B001", 0, 100);
     f.Add(5, "Q01", 500, 100);
