@@ -7,6 +7,8 @@
 
 #include "platform/testing/Input.h"
 
+#include <algorithm>
+
 using platform::test::MakeControl;
 
 namespace {
@@ -172,6 +174,84 @@ TEST_P(GridListTest, HitTestFindsRowAndColumn) {
     EXPECT_EQ(nColumn, 0);
     EXPECT_EQ(List().HitTestEx(CPoint(5, 500), &nColumn), -1);
     EXPECT_EQ(nColumn, 0);
+}
+
+// Page Up and Page Down move the editor a page of rows and stop at the ends; on the last row Page Down opens a
+// new editor over the same cell. Shift+Tab from column 3 moves to column 2; the Tab moves that would land on
+// column 0 or 1 change nothing.
+TEST_P(GridListTest, PageKeysMoveAPageAndStopAtTheEnds) {
+    for (int r = 4; r < 40; ++r) {
+        CString s;
+        s.Format("%d", r);
+        List().InsertItem(r, s);
+        List().SetItemText(r, 2, "0");
+        List().SetItemText(r, 3, "1");
+    }
+    env.Pump();
+    const int nPage = List().GetCountPerPage();
+    ASSERT_GT(nPage, 1);
+    ASSERT_LT(2 * nPage, 39) << "the list holds more than two pages";
+    ASSERT_NE(List().EditSubItem(1, 2), nullptr);
+    env.Pump();
+    platform::test::PressKey(VK_PRIOR);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nItem, 0) << "not above row 0";
+    platform::test::PressKey(VK_NEXT);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nItem, nPage);
+    EXPECT_EQ(Editor()->m_nColumn, 2);
+    platform::test::PressKey(VK_NEXT);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nItem, 2 * nPage);
+    platform::test::PressKey(VK_PRIOR);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nItem, nPage);
+    for (int i = 0; i < 40 / nPage + 1; ++i)
+        platform::test::PressKey(VK_NEXT);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nItem, 39) << "the last page moves to the last row";
+    platform::test::Type("1");
+    platform::test::PressKey(VK_NEXT);
+    ASSERT_NE(Editor(), nullptr) << "a new editor over the same cell";
+    EXPECT_EQ(Editor()->m_nItem, 39);
+    EXPECT_EQ(List().GetItemText(39, 2), "1") << "the old editor stored its text";
+
+    ASSERT_NE(List().EditSubItem(5, 3), nullptr);
+    env.Pump();
+    platform::test::PressKey(VK_TAB, platform::test::kShift);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nColumn, 2);
+    EXPECT_EQ(Editor()->m_nItem, 5);
+    platform::test::PressKey(VK_TAB, platform::test::kShift);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nColumn, 2) << "column 1 opens no editor";
+}
+
+// A cell whose column lies right of the visible part is scrolled to the left edge before its editor opens (the
+// columns after it are wide enough for the list to scroll that far).
+TEST_P(GridListTest, EditingAColumnOutOfViewScrollsItToTheLeftEdge) {
+    List().SetColumnWidth(2, 600);
+    List().SetColumnWidth(4, 600);
+    env.Pump();
+    CRect rcClient, rcRow;
+    List().GetClientRect(&rcClient);
+    List().GetItemRect(1, &rcRow, LVIR_BOUNDS);
+    const int x = rcRow.left + 30 + 40 + 600; // column 3's left edge
+    ASSERT_GT(x, rcClient.right) << "column 3 starts beyond the client area";
+    CGridCellEdit* pEdit = List().EditSubItem(1, 3);
+    ASSERT_NE(pEdit, nullptr);
+    env.Pump();
+    CRect rcEdit;
+    pEdit->GetWindowRect(&rcEdit);
+    List().ScreenToClient(&rcEdit);
+    EXPECT_EQ(rcEdit.left, 0) << "the column starts at the left edge of the client area";
+    EXPECT_EQ(rcEdit.right, std::min(40, (int)rcClient.right));
+    CRect rcRowAfter;
+    List().GetItemRect(1, &rcRowAfter, LVIR_BOUNDS);
+    EXPECT_EQ(rcRowAfter.left, rcRow.left - x) << "the list itself was scrolled by the column's offset";
+    CString s;
+    pEdit->GetWindowText(s);
+    EXPECT_EQ(s, "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, GridListTest, ::testing::Values(EditorBuild::Fbd, EditorBuild::Lad),

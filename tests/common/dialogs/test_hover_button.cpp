@@ -120,6 +120,14 @@ TEST_F(HoverButtonTest, TracksTheMouseOnlyInHoverMode) {
     platform::test::Move(host.GetSafeHwnd(), CPoint(5, 5));
     EXPECT_EQ(host.m_push.m_bMouseOver, 0);
 
+    // Losing the focus ends the hover look too: the cursor stays on the button while Tab moves the focus on.
+    host.m_push.SetFocus();
+    platform::test::Move(host.GetSafeHwnd(), rc.CenterPoint() + CPoint(1, 0));
+    ASSERT_EQ(host.m_push.m_bMouseOver, 1);
+    platform::test::PressKey(VK_TAB);
+    EXPECT_NE(CWnd::GetFocus(), &host.m_push);
+    EXPECT_EQ(host.m_push.m_bMouseOver, 0);
+
     host.m_push.SetHoverMode(0, 1);
     platform::test::Move(host.GetSafeHwnd(), rc.CenterPoint());
     EXPECT_EQ(host.m_push.m_bMouseOver, 0);

@@ -5,32 +5,9 @@
 #include "common/dialogs/TextEntryDlg.h"
 
 using platform::test::DialogDriver;
-using platform::test::MakeControl;
-
-class TextEntryTest : public DialogTest {
-protected:
-    platform::test::TestResources res{env.Folder()};
-
-    // The library's template 282 holds an IP address control for 1315, a class the window layer does not
-    // have yet; the dialog's logic is tested on the same layout with a plain edit there.
-    void UseAddressTemplateWithEdit() {
-        platform::DialogTemplate t;
-        t.caption = "Set Address by MAC";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        t.cx = 290;
-        t.cy = 96;
-        t.controls = {
-            MakeControl("Edit", CTextEntryDlg::kModuleEdit, "", 110, 7, 173, 21,
-                        ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
-            MakeControl("Edit", CTextEntryDlg::kAddressEdit, "", 110, 35, 173, 21, WS_BORDER | WS_TABSTOP),
-            MakeControl("Button", IDOK, "OK", 127, 66, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
-            MakeControl("Button", IDCANCEL, "Cancel", 208, 66, 75, 23, WS_TABSTOP),
-        };
-        res.Dialog(CTextEntryDlg::IDD, t);
-        ASSERT_TRUE(res.Install());
-        AfxSetResourceHandle(nullptr);
-    }
-};
+// The dialogs run on the library's templates: 282 holds the module's MAC text in an edit (1318) and the new
+// address in an IP address control (1315), typed into as the user types.
+class TextEntryTest : public DialogTest {};
 
 TEST_F(TextEntryTest, ShortTextStopsAtFifteenCharacters) {
     CString strTyped, strAfterLongSet;
@@ -70,11 +47,15 @@ TEST_F(TextEntryTest, ShortTextShowsALongPresetUntilTheFirstEdit) {
 }
 
 TEST_F(TextEntryTest, ModuleTextLongerThanSeventeenKeepsTheDialogOpen) {
-    UseAddressTemplateWithEdit();
     int nOkPresses = 0;
+    CString strTyped;
     env.Respond().ExpectMessageBox("17", IDOK);
     env.Respond().Expect(CTextEntryDlg::IDD, [&](DialogDriver& d) {
-        d.SetText(CTextEntryDlg::kAddressEdit, "192.168.1.20");
+        d.Type(CTextEntryDlg::kAddressEdit, "192.168.1.20");
+        // The data exchange limits the edit: an 18th character typed is not taken.
+        d.Type(CTextEntryDlg::kModuleEdit, "00-11-22-33-44-55X");
+        strTyped = d.Text(CTextEntryDlg::kModuleEdit);
+        // A longer text set into the edit is refused by the length check at OK.
         d.SetText(CTextEntryDlg::kModuleEdit, "00-11-22-33-44-55X");
         d.Ok();
         ++nOkPresses;
@@ -86,13 +67,13 @@ TEST_F(TextEntryTest, ModuleTextLongerThanSeventeenKeepsTheDialogOpen) {
     CTextEntryDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(nOkPresses, 2);
+    EXPECT_EQ(strTyped, "00-11-22-33-44-55");
     EXPECT_EQ(dlg.m_strModule, "00-11-22-33-44-55");
     EXPECT_EQ(dlg.m_strAddress, "192.168.1.20");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 TEST_F(TextEntryTest, CancelGivesNothing) {
-    UseAddressTemplateWithEdit();
     env.Respond().Expect(CTextEntryDlg::IDD, [](DialogDriver& d) { d.Cancel(); });
     CTextEntryDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
