@@ -246,7 +246,7 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
             ++m_nBlocksUsed;
             b->m_nPinCount = nPins;
             m_nBytesUsed += nCost;
-            if (IsHighSpeedCounter(*b))
+            if (IsHighModeCounter(*b))
                 ++m_pDoc->m_nHighModeCounters;
         }
     }
