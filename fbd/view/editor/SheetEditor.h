@@ -57,7 +57,6 @@ struct PlaceDialogData {
     COperandPool* pPool = nullptr;
     int nModelCode = 0;
     int nHighSpeedCounters = 0;
-    int bSignedValues = 0;
 };
 
 // One row of the tool table.
