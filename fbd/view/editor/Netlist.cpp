@@ -38,13 +38,6 @@ bool IsNumberedBlockType(int nType) {
     return KindHas(nType, kKindNumbered);
 }
 
-bool IsHighSpeedCounter(const CItemBase& block) {
-    if (!IsType(block.m_nType, BlockType::Counter))
-        return false;
-    auto* p = dynamic_cast<const CCounter*>(&block);
-    return p != nullptr && p->m_nMode > 5 && p->m_nMode != 8;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Table helpers
 

@@ -4,6 +4,7 @@
 #include "fbd/view/editor/SheetEditor.h"
 
 #include "fbd/app/Globals.h"
+#include "fbd/program/OperandPool.h"
 
 #include <algorithm>
 #include <climits>
@@ -101,7 +102,7 @@ bool CSheetEditor::PasteBlocksChecked() {
             // A timer in mode 7 still takes a timer number, and V, AQ and DR blocks take their addresses too.
             need[(int)*kind] += (IsType(t, BlockType::Timer) && mode == 6) ? 2 : 1;
         }
-        if (IsHighSpeedCounter(*p))
+        if (IsHighModeCounter(*p))
             ++hs;
     }
     for (int k = 0; k < kOperandKinds; ++k)
@@ -192,7 +193,7 @@ void CSheetEditor::PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewri
             pool.MarkNumber(*kind, j >= 0 ? j + 1 : 0);
             static_cast<CTimer*>(c)->m_nTimerNo2 = j >= 0 ? j + 1 : 0;
         }
-        if (IsHighSpeedCounter(*c))
+        if (IsHighModeCounter(*c))
             ++m_pDoc->m_nHighModeCounters;
     }
     if (n.IsEmpty())

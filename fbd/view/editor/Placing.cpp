@@ -215,7 +215,6 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
         data.pPool = &pool;
         data.nModelCode = m_pDoc->m_nModelCode;
         data.nHighSpeedCounters = m_pDoc->m_nHighModeCounters;
-        data.bSignedValues = m_bSignedValues;
         const INT_PTR r = RunPlacingDialog(data);
         const bool placedOnCancel = IsType(nType, BlockType::Boolean);
         if (r != 1 && !placedOnCancel)
@@ -246,7 +245,7 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
             ++m_nBlocksUsed;
             b->m_nPinCount = nPins;
             m_nBytesUsed += nCost;
-            if (IsHighSpeedCounter(*b))
+            if (IsHighModeCounter(*b))
                 ++m_pDoc->m_nHighModeCounters;
         }
     }

@@ -57,7 +57,6 @@ struct PlaceDialogData {
     COperandPool* pPool = nullptr;
     int nModelCode = 0;
     int nHighSpeedCounters = 0;
-    int bSignedValues = 0;
 };
 
 // One row of the tool table.
@@ -98,8 +97,6 @@ bool IsNumberedBlockType(int nType);
 // The number field of a numbered function block (timer, counter, clock switch, ...), or nullptr.
 int* BlockNumberField(CItemBase* p);
 int BlockProgramBytes(const CItemBase& block);
-// A counter in a mode above 5 other than 8.
-bool IsHighSpeedCounter(const CItemBase& block);
 
 // Refusal texts of the Connect tool's tooltip.
 inline constexpr const char kTextLinkLoop[] = "This link would close a loop of function blocks";

@@ -104,7 +104,7 @@ void CSheetEditor::RecountOperands() {
             if (kind->type == BlockType::Timer && kind->ModeOf(*p) == 6)
                 mark(*kind->operand, static_cast<const CTimer*>(p)->m_nTimerNo2);
         }
-        if (IsHighSpeedCounter(*p))
+        if (IsHighModeCounter(*p))
             ++m_pDoc->m_nHighModeCounters;
         if (IsNumberedBlockType(t)) {
             ++m_nBlocksUsed;

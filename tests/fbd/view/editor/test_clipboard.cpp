@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "fbd/app/Globals.h"
+#include "fbd/program/OperandPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -337,6 +338,35 @@ TEST_F(Clipboard, DeleteWithItsUpkeep) {
     Select(p, {"I03"});
     p.OnEditDelete();
     EXPECT_STREQ(p.PlaceWithMouse(ID_TOOL_INPUT, 100, 400)->m_strSymbol, "I03");
+}
+
+
+// Only a counter in one of the two 1 kHz modes (6, 7) counts as a fast counter, whichever way the count is
+// made: the project reader's count, the recount after an undo step or a delete, and a paste. A counter in a
+// mode above 8 (as a file may hold) is no fast counter for any of them.
+TEST_F(Clipboard, OnlyTheTwoFastCounterModesCountAsFast) {
+    const struct {
+        int mode;
+        int fast;
+    } cases[] = {{5, 0}, {6, 1}, {7, 1}, {8, 0}, {9, 0}, {12, 0}};
+    for (const auto& c : cases) {
+        TestClipboard().Clear();
+        TestEditor source;
+        source.Add(21, "B001", 100, 100, c.mode);
+        static_cast<CCounter*>(source.FindBlock("B001"))->m_nCounterNo = 1;
+        COperandPool read = *source.doc.m_pOperandPool;
+        read.Reset();
+        EXPECT_EQ(MarkDiagramOperands(read, source.m_blockList), c.fast) << "reader, mode " << c.mode;
+        source.RecountOperands();
+        EXPECT_EQ(source.doc.m_nHighModeCounters, c.fast) << "recount, mode " << c.mode;
+        source.OnEditSelectAll();
+        source.OnEditCopy();
+        TestEditor target;
+        target.doc.m_nModelCode = 0x10; // a model with the 1 kHz counters
+        target.OnEditPaste();
+        ASSERT_EQ(target.m_blockList.Size(), 1) << "mode " << c.mode;
+        EXPECT_EQ(target.doc.m_nHighModeCounters, c.fast) << "paste, mode " << c.mode;
+    }
 }
 
 TEST_F(Clipboard, DeleteWithNothingSelected) {
