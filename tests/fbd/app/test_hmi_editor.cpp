@@ -382,6 +382,37 @@ TEST_F(HmiEditorRun, ClosingAsksAfterTheUserGlyphsChangedOnly) {
     EXPECT_EQ(view->m_program.m_userGlyphs[0], 0);
 }
 
+// The user glyph dialog belongs to the HMI editor that opened it: while it is open the editor takes no
+// click (its Close, its palette, a second glyph dialog), as the main window took none while the editor was.
+TEST_F(HmiEditorRun, TheGlyphDialogKeepsTheEditorDisabledWhileItIsOpen) {
+    Add<CHMI>(10, "H01");
+    const char* oldLang = std::getenv("LC_ALL");
+    const std::string kept = oldLang ? oldLang : "";
+    setenv("LC_ALL", "zh_CN.UTF-8", 1); // the user-defined characters' palette is offered on Chinese systems
+    HWND hEditor = nullptr;
+    BOOL bEditorEnabled = TRUE, bGlyphDialogEnabled = FALSE;
+    env.Respond().Expect(777, [&](platform::test::DialogDriver& d) {
+        bEditorEnabled = ::IsWindowEnabled(hEditor);
+        bGlyphDialogEnabled = ::IsWindowEnabled(d.Window());
+        d.Cancel();
+    });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        hEditor = d.Window();
+        d.Click(CHmiEditorDlg::kPaletteUser);
+        d.Click(CHmiEditorDlg::kEditGlyphs);
+        EXPECT_TRUE(::IsWindowEnabled(hEditor)) << "the editor takes clicks again once the glyph dialog is gone";
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    if (oldLang)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(bGlyphDialogEnabled);
+    EXPECT_FALSE(bEditorEnabled) << "the HMI editor took clicks while its glyph dialog was open";
+}
+
 // The special screen check box counts as a change; after "Yes", a special screen that OK refuses keeps the
 // editor open instead of dropping the edits.
 TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {
