@@ -131,8 +131,6 @@ BOOL CModelSelectCore::ChangeTypFile(int nTypFile) {
     BOOL bRead = FALSE;
     if (nTypFile == 0 || nTypFile == 1)
         bRead = ReadRecords(nTypFile);
-    if (m_build == EditorBuild::Fbd)
-        m_nBlockLimit = BlockLimitForTypFile(nTypFile);
     return bRead;
 }
 

@@ -56,8 +56,6 @@ public:
     int m_bFilter = 0;
     int m_bTypFileEnabled = 1;
     CString m_strDescription; // description of the selected model
-    // FBD: the diagram's block limit, set when the capacity-file choice changes (0 until then).
-    int m_nBlockLimit = 0;
 
     // Entries of the model list in combo order, and the selected entry (-1: none).
     std::vector<CString> m_entries;

@@ -53,9 +53,11 @@ void CLorvoPCView::OnEditHmiText() {
     dlg.m_nCharset = m_program.m_nPanelCharset;
     dlg.m_bLargeLayout = m_bLargeFonts;
     // The glyph dialog's OK hands its modified flag on: an OK that changed no glyph is no change of the
-    // editor's either, so closing it asks nothing more than before.
-    dlg.m_editUserGlyphs = [](BYTE* glyphs) {
-        CGlyphDlg glyphDlg(nullptr, EditorBuild::Fbd, g_pFontFile);
+    // editor's either, so closing it asks nothing more than before. The editor is its owner, and its cell
+    // layout is the view's.
+    dlg.m_editUserGlyphs = [this](CWnd* pOwner, BYTE* glyphs) {
+        CGlyphDlg glyphDlg(pOwner, EditorBuild::Fbd, g_pFontFile);
+        glyphDlg.m_nViewLargeFonts = m_bLargeFonts;
         std::memcpy(glyphDlg.m_glyphs, glyphs, kUserGlyphBytes);
         if (glyphDlg.DoModal() != IDOK || !glyphDlg.m_bModified)
             return (INT_PTR)IDCANCEL;

@@ -319,7 +319,7 @@ void CHmiEditorDlg::OnEditUserGlyphs() {
         return;
     BYTE copy[kUserChars * 32];
     std::copy(std::begin(m_model.m_userGlyphs), std::end(m_model.m_userGlyphs), copy);
-    if (m_editUserGlyphs(copy) == IDOK) {
+    if (m_editUserGlyphs(this, copy) == IDOK) {
         std::copy(std::begin(copy), std::end(copy), m_model.m_userGlyphs);
         m_model.m_bModified = 1;
     }

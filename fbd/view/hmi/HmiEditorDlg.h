@@ -48,9 +48,10 @@ public:
     CString m_strBrandWord;
     bool m_bNewGlyphs = false;
     int m_nCharset = 0;
-    // The user glyph dialog on 1920 bytes; IDOK when its OK changed them (none: the button does nothing). A
-    // change marks the editor modified, so closing it asks whether to apply it.
-    std::function<INT_PTR(BYTE*)> m_editUserGlyphs;
+    // The user glyph dialog on 1920 bytes, owned by the editor (which takes no click while it is open); IDOK
+    // when its OK changed them (none: the button does nothing). A change marks the editor modified, so closing
+    // it asks whether to apply it.
+    std::function<INT_PTR(CWnd* pOwner, BYTE*)> m_editUserGlyphs;
     // The analog settings dialog (IDOK when changed; none: the button does nothing).
     std::function<INT_PTR()> m_editAnalogSettings;
 

@@ -144,7 +144,7 @@ TEST_F(ModelSelectDlgTest, FbdOffersTheFittingModelsInFilterOrder) {
     EXPECT_EQ(dlg.m_pSelModel, &dlg.m_pModels[2]);
 }
 
-TEST_F(ModelSelectDlgTest, FbdCapacityChangeReadsTheSecondFileAndReportsItsLimit) {
+TEST_F(ModelSelectDlgTest, FbdCapacityChangeReadsTheSecondFile) {
     ResourceLibrary fbd("VEVuvu.dll");
     ASSERT_TRUE(fbd.Loaded());
     CModelSelectDlg dlg(nullptr, EditorBuild::Fbd, Files());
@@ -158,7 +158,6 @@ TEST_F(ModelSelectDlgTest, FbdCapacityChangeReadsTheSecondFileAndReportsItsLimit
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nTypFile, 1);
-    EXPECT_EQ(dlg.m_nBlockLimit, kBlockLimitSecond);
     ASSERT_NE(dlg.m_pSelModel, nullptr);
     EXPECT_STREQ(dlg.m_pSelModel->m_strName, "S1");
     EXPECT_EQ(dlg.m_pSelModel->m_nTimer, 15);

@@ -177,10 +177,8 @@ TEST(ModelSelect, CapacityFileChange) {
     EXPECT_STREQ(fbd.m_pModels[1].m_strName, "S1");
     EXPECT_EQ(fbd.m_pModels[1].m_nTimer, 15);
     EXPECT_EQ(fbd.m_pModels[1].m_nMuCount, 0);
-    EXPECT_EQ(fbd.m_nBlockLimit, 99);
     ASSERT_TRUE(fbd.ChangeTypFile(0));
     EXPECT_EQ(fbd.m_pModels[1].m_nMuCount, 250);
-    EXPECT_EQ(fbd.m_nBlockLimit, 260);
 
     // A file that cannot be read leaves the records as they were, without a message.
     std::filesystem::remove(std::string(files.folder.Path().View()) + "/LORVO2.typ");

@@ -29,6 +29,31 @@
 namespace fbd::test {
 namespace {
 
+// LC_ALL set for a while (the system's language decides which palettes the editor offers), and put back.
+class SystemLanguage {
+public:
+    explicit SystemLanguage(const char* lang) {
+        const char* old = std::getenv("LC_ALL");
+        m_bHad = old != nullptr;
+        m_old = old ? old : "";
+        setenv("LC_ALL", lang, 1);
+    }
+    ~SystemLanguage() { Restore(); }
+    void Restore() {
+        if (m_bRestored)
+            return;
+        m_bRestored = true;
+        if (m_bHad)
+            setenv("LC_ALL", m_old.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    bool m_bHad = false, m_bRestored = false;
+    std::string m_old;
+};
+
 class HmiEditorRun : public ShellTest {
 protected:
     CLorvoPCView* view = nullptr;
@@ -82,9 +107,7 @@ TEST_F(HmiEditorRun, ScriptedRunStoresTheScreenAndSurvivesSaveAndOpen) {
     const size_t undoBefore = view->m_editor.m_undo.entries.size();
     doc->SetModifiedFlag(FALSE);
     // The user-defined characters' palette is offered on Chinese systems.
-    const char* oldLang = std::getenv("LC_ALL");
-    const std::string kept = oldLang ? oldLang : "";
-    setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    SystemLanguage lang("zh_CN.UTF-8");
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
         ASSERT_NE(dlg, nullptr);
@@ -125,10 +148,7 @@ TEST_F(HmiEditorRun, ScriptedRunStoresTheScreenAndSurvivesSaveAndOpen) {
         d.Ok();
     });
     Command(ID_EDIT_HMI_TEXT);
-    if (oldLang)
-        setenv("LC_ALL", kept.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
+    lang.Restore();
     EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
 
     BYTE want[64];
@@ -185,9 +205,7 @@ TEST_F(HmiEditorRun, ScriptedRunStoresTheScreenAndSurvivesSaveAndOpen) {
 TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
     Add<CHMI>(10, "H13");
     Add<CHMI>(10, "H14");
-    const char* oldLang = std::getenv("LC_ALL");
-    const std::string kept = oldLang ? oldLang : "";
-    setenv("LC_ALL", "en_US.UTF-8", 1);
+    SystemLanguage lang("en_US.UTF-8");
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         EXPECT_FALSE(d.IsVisible(CHmiEditorDlg::kPaletteUser));
         EXPECT_TRUE(d.IsEnabled(CHmiEditorDlg::kSpecial));
@@ -198,10 +216,7 @@ TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
         d.Cancel();
     });
     Command(ID_EDIT_HMI_TEXT);
-    if (oldLang)
-        setenv("LC_ALL", kept.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
+    lang.Restore();
 }
 
 // Every character of the palette is drawn from the LCD's picture of its glyph, in the palette (upper 16 rows)
@@ -348,9 +363,7 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
 TEST_F(HmiEditorRun, ClosingAsksAfterTheUserGlyphsChangedOnly) {
     Add<CHMI>(10, "H01");
     view->m_program.m_userGlyphs[0] = 0xC0;
-    const char* oldLang = std::getenv("LC_ALL");
-    const std::string kept = oldLang ? oldLang : "";
-    setenv("LC_ALL", "zh_CN.UTF-8", 1); // the user-defined characters' palette is offered on Chinese systems
+    SystemLanguage lang("zh_CN.UTF-8"); // the user-defined characters' palette is offered on Chinese systems
     constexpr UINT kGlyphDlg = 777, kGlyphClear = 1319;
     env.Respond().Expect(kGlyphDlg, [](platform::test::DialogDriver& d) { d.Ok(); });
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
@@ -374,12 +387,35 @@ TEST_F(HmiEditorRun, ClosingAsksAfterTheUserGlyphsChangedOnly) {
         d.Click(CHmiEditorDlg::kCloseButton);
     });
     Command(ID_EDIT_HMI_TEXT);
-    if (oldLang)
-        setenv("LC_ALL", kept.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
+    lang.Restore();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_program.m_userGlyphs[0], 0);
+}
+
+// The user glyph dialog belongs to the HMI editor that opened it: while it is open the editor takes no
+// click (its Close, its palette, a second glyph dialog), as the main window took none while the editor was.
+TEST_F(HmiEditorRun, TheGlyphDialogKeepsTheEditorDisabledWhileItIsOpen) {
+    Add<CHMI>(10, "H01");
+    SystemLanguage lang("zh_CN.UTF-8"); // the user-defined characters' palette is offered on Chinese systems
+    HWND hEditor = nullptr;
+    BOOL bEditorEnabled = TRUE, bGlyphDialogEnabled = FALSE;
+    env.Respond().Expect(777, [&](platform::test::DialogDriver& d) {
+        bEditorEnabled = ::IsWindowEnabled(hEditor);
+        bGlyphDialogEnabled = ::IsWindowEnabled(d.Window());
+        d.Cancel();
+    });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        hEditor = d.Window();
+        d.Click(CHmiEditorDlg::kPaletteUser);
+        d.Click(CHmiEditorDlg::kEditGlyphs);
+        EXPECT_TRUE(::IsWindowEnabled(hEditor)) << "the editor takes clicks again once the glyph dialog is gone";
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    lang.Restore();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(bGlyphDialogEnabled);
+    EXPECT_FALSE(bEditorEnabled) << "the HMI editor took clicks while its glyph dialog was open";
 }
 
 // The special screen check box counts as a change; after "Yes", a special screen that OK refuses keeps the
