@@ -231,10 +231,13 @@ TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
     Press(panel::kKeyDown);
     EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
     f.modes.bZLatch = false;
-    // In key-hold mode (right button) the keys are keys again.
+    // In key-hold mode (right button) the keys are keys again: the press switches no input, and the release
+    // lets the key's input go as every release at the display level does.
     f.panel.OnPanelRButtonDown();
-    Press(panel::kKeyDown);
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeyDown));
     EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
+    f.panel.OnPanelLButtonUp(0, f.panel.KeyCentre(panel::kKeyDown));
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 0);
     EXPECT_EQ(f.panel.m_nPanelPage, 9);
 }
 
