@@ -275,8 +275,7 @@ void CPanelEmulator::OnTimer(UINT nId) {
             m_bHmiShown = 1;
             StepHmiScreen(1, 1);
             m_nPanelEditMode = 0;
-            if (m_host.GetPanelModes().bMonitoring)
-                m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
+            m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
             m_host.RepaintView();
             break;
         case kTimerPanelReturn:

@@ -336,7 +336,10 @@ TEST_F(PanelKeys, SelectHoldShowsTheHmiScreens) {
     EXPECT_EQ(f.panel.m_bHmiShown, 0);
     f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeySelect));
     EXPECT_EQ(f.host.timers[kTimerPanelSelectHold], 25u);
+    f.host.timers.erase(kTimerPanelLinkPoll);
     f.panel.OnTimer(kTimerPanelSelectHold);
+    EXPECT_EQ(f.host.timers.count(kTimerPanelSelectHold), 0u);
+    EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u) << "the link poll's timer is set again";
     EXPECT_EQ(f.panel.m_bHmiShown, 1);
     EXPECT_EQ(f.panel.m_nCurHmi, 2);
     ExpectLine(f.panel, 0, "HELLO PANEL     ");
