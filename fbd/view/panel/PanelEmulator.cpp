@@ -19,6 +19,16 @@ namespace fbd {
 
 using namespace panel;
 
+namespace {
+
+// The keypad input (index into the Z states) of an arrow key: Up Z01, Down Z03, Left Z02, Right Z04.
+int ZInputOfKey(int nKey) {
+    static const int zOfKey[4] = {0, 2, 1, 3};
+    return zOfKey[nKey - kKeyUp];
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------------------
 // LCD model
 
@@ -265,8 +275,7 @@ void CPanelEmulator::OnTimer(UINT nId) {
             m_bHmiShown = 1;
             StepHmiScreen(1, 1);
             m_nPanelEditMode = 0;
-            if (m_host.GetPanelModes().bMonitoring)
-                m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
+            m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
             m_host.RepaintView();
             break;
         case kTimerPanelReturn:
@@ -455,10 +464,10 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
     m_nPanelHotKey = PanelKeyHitTest(point.x, point.y);
     const PanelModes modes = m_host.GetPanelModes();
     // The arrow keys as the keypad inputs Z01-Z04 (Up, Left, Down, Right).
-    if (!m_bKeyHold && m_nPanelLevel == 1 && !m_bPasswordPrompt && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring &&
+    // They follow the keys on every display-level screen, the password prompt's too.
+    if (!m_bKeyHold && m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring &&
         m_nPanelHotKey >= kKeyUp) {
-        static const int zOfKey[4] = {0, 2, 1, 3}; // Up Z01, Down Z03, Left Z02, Right Z04
-        const int z = zOfKey[m_nPanelHotKey - kKeyUp];
+        const int z = ZInputOfKey(m_nPanelHotKey);
         SetSwitchedInput("Z%02d", z, m_prog.m_ioState.Z, m_prog.m_ioState.Z[z] ? 0 : 1);
     }
     if (m_nPanelHotKey >= 0) {
@@ -518,34 +527,7 @@ void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
         }
     }
     m_bPanelKeyDown = 0;
-    const PanelModes modes = m_host.GetPanelModes();
-    // The arrow keys as Z01-Z04: releasing the key releases its input, unless Ctrl latches the keys.
-    const int releasedKey = PanelKeyHitTest(point.x, point.y);
-    if (m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring && !m_bKeyHold &&
-        releasedKey >= kKeyUp) {
-        if (modes.bZLatch)
-            return;
-        static const int zOfKey[4] = {0, 2, 1, 3};
-        SetSwitchedInput("Z%02d", zOfKey[releasedKey - kKeyUp], m_prog.m_ioState.Z, 0);
-    }
-    if (!modes.bMonitoring) {
-        // A click on an input terminal or an expansion input switches the input.
-        const int code = modes.nModelCode & 0xFF;
-        int i = panel::CPanelLayout::RectListHitTest(m_layout.m_inputTermRects,
-                                                      static_cast<int>(m_layout.m_inputTermRects.size()), point);
-        if (i >= 0) {
-            if ((code == 72 || code == 74) && (i == 6 || i == 7))
-                i += 2; // the seventh and eighth terminals are I09 and I0A
-            if (i < 12)
-                SetSwitchedInput("I%02X", i, m_prog.m_ioState.I, m_prog.m_ioState.I[i] ? 0 : 1);
-        }
-        const int groups = m_prog.m_sysSettings[5];
-        const int counted = groups >= 1 && groups <= 3 ? 4 * groups : 0;
-        const int x = panel::CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, counted, point);
-        if (x >= 0)
-            SetSwitchedInput("X%02X", x, m_prog.m_ioState.X, m_prog.m_ioState.X[x] ? 0 : 1);
-        StepAnalogControls(point);
-    }
+    // The key acts first, then the keypad inputs and the terminals under the point.
     const int key = PanelKeyHitTest(point.x, point.y);
     if (key >= 0) {
         if (m_bReturnPending) {
@@ -565,6 +547,34 @@ void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
                 default: break;
             }
         }
+    }
+    const PanelModes modes = m_host.GetPanelModes();
+    // The arrow keys as Z01-Z04: releasing the key releases its input. While Ctrl is held the inputs stay as
+    // they are and the release does nothing more (the next blink repaints).
+    if (m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring) {
+        if (modes.bZLatch)
+            return;
+        if (key >= kKeyUp) {
+            SetSwitchedInput("Z%02d", ZInputOfKey(key), m_prog.m_ioState.Z, 0);
+        }
+    }
+    if (!modes.bMonitoring) {
+        // A click on an input terminal or an expansion input switches the input.
+        const int code = modes.nModelCode & 0xFF;
+        int i = panel::CPanelLayout::RectListHitTest(m_layout.m_inputTermRects,
+                                                      static_cast<int>(m_layout.m_inputTermRects.size()), point);
+        if (i >= 0) {
+            if ((code == 72 || code == 74) && (i == 6 || i == 7))
+                i += 2; // the seventh and eighth terminals are I09 and I0A
+            if (i < 12)
+                SetSwitchedInput("I%02X", i, m_prog.m_ioState.I, m_prog.m_ioState.I[i] ? 0 : 1);
+        }
+        const int groups = m_prog.m_sysSettings[5];
+        const int counted = groups >= 1 && groups <= 3 ? 4 * groups : 0;
+        const int x = panel::CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, counted, point);
+        if (x >= 0)
+            SetSwitchedInput("X%02X", x, m_prog.m_ioState.X, m_prog.m_ioState.X[x] ? 0 : 1);
+        StepAnalogControls(point);
     }
     m_host.RepaintView();
 }

@@ -51,6 +51,11 @@ bool IsType(const CItemBase* p, BlockType t) {
     return p && p->m_nType == static_cast<int>(t);
 }
 
+// A temperature input or analog output field names its block by the last character of the symbol (AT01, AQ02).
+bool IsOperandNumbered(const CItemBase* p, BlockType t, int number) {
+    return IsType(p, t) && !p->m_strSymbol.IsEmpty() && p->m_strSymbol[p->m_strSymbol.GetLength() - 1] - '0' == number;
+}
+
 } // namespace
 
 int CPanelEmulator::ParseBlockNumber(const CString& strSymbol) {
@@ -271,7 +276,8 @@ int CPanelEmulator::ShowHmiInlineField(int row, int c, const unsigned char* r) {
     auto put = [&](std::initializer_list<int> glyphs) {
         int k = 0;
         for (int g : glyphs)
-            m_lcd.Put(cell + k++, g);
+            if (c + k < 16)
+                m_lcd.Put(cell + k++, g); // a field is cut at the end of its row
     };
     switch (kind) {
         case 'T': {
@@ -343,6 +349,36 @@ int CPanelEmulator::ShowHmiInlineField(int row, int c, const unsigned char* r) {
                 return 6;
             }
             return 6;
+        }
+        case 'W':
+        case 'O': {
+            // The temperature input (sign, four digits, the point and the tenths of a degree) or the analog
+            // output (dd.dd in hundredths, four times the value for a current output; the sixth cell is not
+            // written), named by the last character of its symbol.
+            const bool temperature = kind == 'W';
+            const int width = temperature ? 7 : 6;
+            const CItemBase* p = nullptr;
+            for (const CItemBase* b : m_prog.m_blockList.m_blocks)
+                if (p == nullptr && IsOperandNumbered(b, temperature ? BlockType::TempInput : BlockType::AnalogOutput, number))
+                    p = b;
+            if (p == nullptr)
+                return width;
+            if (!live) {
+                put({kGlyphPlaceholder, GlyphFromChar('A'), GlyphFromChar(temperature ? 'T' : 'Q'),
+                     GlyphFromChar(static_cast<char>(d1)), GlyphFromChar(static_cast<char>(d2)), kGlyphPlaceholder});
+                if (temperature && c + 6 < 16)
+                    m_lcd.Put(cell + 6, kGlyphPlaceholder);
+            } else if (temperature) {
+                const int tenths = number >= 0 && number < kValueTableSize ? m_prog.m_nTempValues[number] : 0;
+                FormatBlockValueGlyphs(37, 1, 1, out, static_cast<float>(tenths));
+                put({out[0], out[1], out[2], out[3], out[4], kGlyphPoint, out[5]});
+            } else {
+                const bool current = number >= 1 && number <= 4 && IsCurrentOutput(number - 1);
+                const int v = static_cast<const CAQ*>(p)->m_nCurValue * (current ? 4 : 1);
+                FormatBlockValueGlyphs(38, 1, 1, out, static_cast<float>(v));
+                put({out[0], out[1], kGlyphPoint, out[2], out[3]});
+            }
+            return width;
         }
         case 'A': {
             // The channel is the record's digit: a damaged record's channel outside 1-8 is no field.
@@ -545,8 +581,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
         case 'W': {
             // The temperature input whose symbol ends in the number: its live value in tenths of a degree.
             for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
-                if (!IsType(p, BlockType::TempInput) || p->m_strSymbol.IsEmpty() ||
-                    p->m_strSymbol[p->m_strSymbol.GetLength() - 1] - '0' != number)
+                if (!IsOperandNumbered(p, BlockType::TempInput, number))
                     continue;
                 m_lcd.PutText(base + 1, "AT");
                 m_lcd.Put(base + 3, GlyphFromChar(HexDigitChar(number / 16)));
@@ -566,8 +601,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
         }
         case 'O': {
             for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
-                if (!IsType(p, BlockType::AnalogOutput) || p->m_strSymbol.IsEmpty() ||
-                    p->m_strSymbol[p->m_strSymbol.GetLength() - 1] - '0' != number)
+                if (!IsOperandNumbered(p, BlockType::AnalogOutput, number))
                     continue;
                 const CAQ* q = static_cast<const CAQ*>(p);
                 // The output's mode by its number; a number outside 1-4 counts as a voltage output.

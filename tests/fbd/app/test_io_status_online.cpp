@@ -10,6 +10,8 @@
 #include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/BlockKinds.h"
 
+#include "platform/testing/Input.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -232,17 +234,41 @@ TEST_F(IoStatusOnlineTest, AMarkerSwitchedOnThePanelsHmiScreenIsForcedOnTheRelay
     for (CItemBase* b : {m5, static_cast<CItemBase*>(h)})
         pView->m_editor.CreateBlockPins(b);
     LinkPins(pView->m_program, "M05", "H01", "1"); // the marker enables the screen
-    // The view's panel with the screen shown as holding Select shows it.
+    // The diagram drawn with its links, as the Key Pad takes only a complete one.
+    LinkPins(pView->m_program, "I01", "B001", "1");
+    LinkPins(pView->m_program, "I02", "B001", "2");
+    LinkPins(pView->m_program, "B001", "Q01", "1");
+    // View > Key Pad while monitoring, and Select held on the relay picture's status screen: the HMI screens
+    // from screen 1 up (none is enabled, M05 being off). The keys are clicked on the picture.
+    Command(ID_VIEW_KEYPAD);
     CPanelEmulator& panel = pView->m_panel;
-    panel.m_bHmiShown = 1;
-    panel.m_nCurHmi = 1;
-    panel.ShowHmiScreen(1);
-    MarkIdle();
-    panel.PressKey(panel::kKeySelect); // the marker field
-    panel.PressKey(panel::kKeySelect); // its value edit
+    ASSERT_EQ(panel.m_bKeyPad, 1);
+    const HWND hWnd = pView->GetSafeHwnd();
+    auto keyPoint = [&](int nKey) {
+        const CPoint c = panel.KeyCentre(nKey), scroll = pView->GetScrollPosition();
+        return CPoint(c.x - scroll.x, c.y - scroll.y);
+    };
+    auto key = [&](int nKey) {
+        platform::test::Move(hWnd, keyPoint(nKey));
+        platform::test::Click(hWnd, keyPoint(nKey));
+    };
+    const CPoint select = keyPoint(panel::kKeySelect);
+    platform::test::Move(hWnd, select);
+    platform::test::Press(hWnd, select);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return panel.m_bHmiShown != 0; }, 2000, 10));
+    platform::test::Release(hWnd, select);
+    ASSERT_EQ(panel.m_nCurHmi, 1);
+    // Select again, a moment later each time (a second press at once would be the double click's): the
+    // marker field, then its value edit.
+    env.Time().Advance(600);
+    key(panel::kKeySelect);
+    ASSERT_EQ(panel.m_bHmiEditing, 1);
+    env.Time().Advance(600);
+    key(panel::kKeySelect);
     ASSERT_EQ(panel.m_bHmiValueEdit, 1);
-    panel.PressKey(panel::kKeyUp);     // ON
-    panel.PressKey(panel::kKeyOk);
+    MarkIdle();
+    key(panel::kKeyUp); // ON
+    key(panel::kKeyOk);
     env.Pump();
     EXPECT_EQ(Requests(1), (std::vector<std::string>{Logged("CWM051")}));
     EXPECT_EQ(RelayMarker(4), 1);

@@ -148,6 +148,15 @@ protected:
         ASSERT_EQ(pView->m_program.m_sysSettings[6], 1);
         ASSERT_EQ(Panel().m_nPanelLevel, 1);
     }
+    // The password 0001 typed on the Key Pad's password page (main-menu line 10), and back to the display level.
+    void PasswordOnTheKeys() {
+        OpenMenuLine(10);
+        ASSERT_EQ(Panel().m_nPanelMenu, 11);
+        Keys({panel::kKeySelect, panel::kKeyUp, panel::kKeyOk});
+        ASSERT_EQ(pView->m_program.m_nPassword, 1);
+        Keys({panel::kKeyBack, panel::kKeyBack});
+        ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    }
     // H01 showing "PUMP STATION" on its first line, enabled by I01.
     void PumpStationScreen() {
         auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 100)));
@@ -652,12 +661,7 @@ protected:
 void PasswordPromptTest::LeftAndRightOverThePrompt(int page, int CPanelEmulator::*unit) {
     PumpStationScreen();
     KeyPad();
-    OpenMenuLine(10);
-    ASSERT_EQ(Panel().m_nPanelMenu, 11);
-    Keys({panel::kKeySelect, panel::kKeyUp, panel::kKeyOk}); // password 0001
-    ASSERT_EQ(pView->m_program.m_nPassword, 1);
-    Keys({panel::kKeyBack, panel::kKeyBack});
-    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    ASSERT_NO_FATAL_FAILURE(PasswordOnTheKeys());
     SimulatorOn(); // the first run's analog input window closed by its command, off the picture's keys
     ASSERT_EQ(Panel().m_nPanelLevel, 1);
     for (int i = 0; i < page; ++i)
@@ -831,6 +835,43 @@ TEST_F(PanelKeysViewTest, ZKeysTurnedOnBySetIdLatchUnderCtrl) {
     platform::test::KeyUp(VK_CONTROL);
     env.Pump();
     EXPECT_EQ(pView->m_bZKey[0], 0) << "released with Ctrl";
+}
+
+// With the arrow keys as inputs, a password set and H01 on while simulating, Back opens the password prompt
+// over the screen. There the arrow keys stay the relay's inputs: Up is Z01 while it is held. With Ctrl held,
+// Left walks the prompt's cursor to the third digit all the same, and Z02 stays on until Ctrl is let go.
+TEST_F(PanelKeysViewTest, ArrowKeysAtThePasswordPromptAreInputsAndKeys) {
+    PlaceOnSheet(pView, 14, "High001", CPoint(40, 40));
+    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 40)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    std::memcpy(h->m_screen, "SCREEN ONE", 10);
+    LinkOnSheet(pView, "High001", "H01", "1");
+    KeyPad();
+    KeyInputOn();
+    ASSERT_NO_FATAL_FAILURE(PasswordOnTheKeys());
+    SimulatorOn();
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 1; }, 5000, 100));
+    Key(panel::kKeyBack);
+    ASSERT_EQ(Panel().m_bPasswordPrompt, 1);
+    ASSERT_EQ(Panel().m_nPanelCursor, 39);
+
+    const CPoint up = HoldKey(panel::kKeyUp);
+    EXPECT_EQ(pView->m_program.m_ioState.Z[0], 1) << "Z01 on while Up is held";
+    platform::test::Release(pView->GetSafeHwnd(), up);
+    EXPECT_EQ(pView->m_program.m_ioState.Z[0], 0) << "and off when it is let go";
+    EXPECT_EQ(Panel().m_bPasswordPrompt, 1);
+
+    pView->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    env.Pump();
+    Key(panel::kKeyLeft);
+    EXPECT_EQ(Panel().m_nPanelCursor, 38) << "Left acts under Ctrl";
+    EXPECT_EQ(pView->m_program.m_ioState.Z[1], 1) << "Z02 held by Ctrl";
+    platform::test::KeyUp(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(pView->m_program.m_ioState.Z[1], 0) << "released with Ctrl";
+    EXPECT_EQ(Panel().m_bPasswordPrompt, 1);
+    Command(ID_VIEW_SIMULATOR);
 }
 
 // With the arrow keys as inputs and two HMI screens on, key-hold Up walks from the screens to the status pages

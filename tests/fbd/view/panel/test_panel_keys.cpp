@@ -231,10 +231,13 @@ TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
     Press(panel::kKeyDown);
     EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
     f.modes.bZLatch = false;
-    // In key-hold mode (right button) the keys are keys again.
+    // In key-hold mode (right button) the keys are keys again: the press switches no input, and the release
+    // lets the key's input go as every release at the display level does.
     f.panel.OnPanelRButtonDown();
-    Press(panel::kKeyDown);
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeyDown));
     EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
+    f.panel.OnPanelLButtonUp(0, f.panel.KeyCentre(panel::kKeyDown));
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 0);
     EXPECT_EQ(f.panel.m_nPanelPage, 9);
 }
 
@@ -333,7 +336,10 @@ TEST_F(PanelKeys, SelectHoldShowsTheHmiScreens) {
     EXPECT_EQ(f.panel.m_bHmiShown, 0);
     f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeySelect));
     EXPECT_EQ(f.host.timers[kTimerPanelSelectHold], 25u);
+    f.host.timers.erase(kTimerPanelLinkPoll);
     f.panel.OnTimer(kTimerPanelSelectHold);
+    EXPECT_EQ(f.host.timers.count(kTimerPanelSelectHold), 0u);
+    EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u) << "the link poll's timer is set again";
     EXPECT_EQ(f.panel.m_bHmiShown, 1);
     EXPECT_EQ(f.panel.m_nCurHmi, 2);
     ExpectLine(f.panel, 0, "HELLO PANEL     ");
@@ -413,6 +419,35 @@ TEST(PanelHmi, ScreenTextWordsAndFields) {
     // A screen that is not there leaves the cells blank.
     f.panel.ShowHmiScreen(9);
     ExpectLine(f.panel, 0, "                ");
+}
+
+// The in-line temperature and analog output fields as the HMI editor writes them (0xF2, the letter, two hex
+// digits, filler): seven and six cells, the text after them in place. Offline their labels between
+// placeholders; live the temperature's sign, four digits, point and tenths, and the output's dd.dd (four times
+// the value for a current output), its sixth cell left blank.
+TEST(PanelHmi, InlineTemperatureAndAnalogOutputFields) {
+    PanelFixture f;
+    AddBlock(f.prog, BlockType::TempInput, "AT01");
+    CItemBase* aq = AddBlock(f.prog, BlockType::AnalogOutput, "AQ02");
+    AddHmi(f.prog, "H01", {{'t', 0xF2, 'W', '0', '1', '#', '#', '#', 'x'},
+                           {'q', 0xF2, 'O', '0', '2', '#', '#', 'y'},
+                           {0xF2, 'W', '0', '3', '#', '#', '#', 'z'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, "t{282}AT01{282}{282}x       ");
+    ExpectLine(f.panel, 1, "q{282}AQ02{282}y        ");
+    ExpectLine(f.panel, 2, "       z        "); // no AT03: the field's cells stay blank
+
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    f.prog.m_nTempValues[1] = -123; // -12.3 degrees
+    static_cast<CAQ*>(aq)->m_nCurValue = 1234; // 12.34 V
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, "t-0012.3x       ");
+    ExpectLine(f.panel, 1, "q12.34 y        ");
+    f.prog.m_aqModes[1] = 1; // AQ02 a current output: 5.00 shows as 20.00 mA
+    static_cast<CAQ*>(aq)->m_nCurValue = 500;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 1, "q20.00 y        ");
 }
 
 // A bit operand field is written only when a block of the operand's own type carries its name: a block of
