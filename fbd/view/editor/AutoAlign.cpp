@@ -236,35 +236,55 @@ void CSheetEditor::PlaceBlockColumn(std::vector<int> list, int nColumn, int nFir
     }
 }
 
-int CSheetEditor::AlignRowsOfBlock(const CItemBase* pBlock) const {
-    // The kinds that draw parameter lines under their symbol.
-    if (!IsTypeIn(pBlock->m_nType,
-                  {BlockType::AnalogInput, BlockType::HsInput, BlockType::Pwm, BlockType::Timer,
-                   BlockType::Counter, BlockType::Rtc, BlockType::Comparator, BlockType::AnalogValue, BlockType::TempInput,
-                   BlockType::AnalogOutput, BlockType::DataRegister, BlockType::AddSub, BlockType::MulDiv, BlockType::Pid,
-                   BlockType::Mx, BlockType::Ar, BlockType::Mu}))
-        return 1;
+namespace {
+
+// The kinds that draw parameter lines under their symbol.
+bool DrawsParameterLines(int nType) {
+    return IsTypeIn(nType, {BlockType::AnalogInput, BlockType::HsInput, BlockType::Pwm, BlockType::Timer,
+                            BlockType::Counter, BlockType::Rtc, BlockType::Comparator, BlockType::AnalogValue,
+                            BlockType::TempInput, BlockType::AnalogOutput, BlockType::DataRegister,
+                            BlockType::AddSub, BlockType::MulDiv, BlockType::Pid, BlockType::Mx, BlockType::Ar,
+                            BlockType::Mu});
+}
+
+} // namespace
+
+CRect CSheetEditor::CaptionRect(const CItemBase* pBlock) const {
+    if (!DrawsParameterLines(pBlock->m_nType))
+        return CRect(0, 0, 0, 0);
     // The lines as the block draws them now (a copy draws them, so the block itself keeps its page fields),
     // each a line of the sheet's font at zoom 1, where a sheet unit is a pixel.
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr))
-        return 1;
+        return CRect(0, 0, 0, 0);
     std::unique_ptr<CItemBase> copy(pBlock->Clone());
     if (copy == nullptr)
-        return 1;
+        return CRect(0, 0, 0, 0);
     copy->Draw(&dc, 0, 0, 0, 0, 1.0f);
     const CString& text = copy->m_strText3;
-    int lines = 0;
-    for (int i = 0; i < text.GetLength(); ++i)
-        lines += text[i] == '\n';
-    if (!text.IsEmpty() && text[text.GetLength() - 1] != '\n')
-        ++lines;
     CFont font;
     font.CreatePointFont(100, "Courier New");
     CFont* old = dc.SelectObject(&font);
     const int lineHeight = std::max<int>(1, dc.GetTextExtent(CString("Xg")).cy);
+    int lines = 0, width = 0;
+    for (int i = 0; i < text.GetLength();) {
+        int j = i;
+        while (j < text.GetLength() && text[j] != '\n')
+            ++j;
+        width = std::max<int>(width, dc.GetTextExtent(text.Mid(i, j - i)).cx);
+        ++lines;
+        i = j + 1;
+    }
     dc.SelectObject(old);
-    const int textBottom = (IsTallType(pBlock->m_nType) ? 120 : 60) + lines * lineHeight;
+    const int top = pBlock->m_ptPos.y + (IsTallType(pBlock->m_nType) ? 120 : 60);
+    return CRect(pBlock->m_ptPos.x, top, pBlock->m_ptPos.x + width, top + lines * lineHeight);
+}
+
+int CSheetEditor::AlignRowsOfBlock(const CItemBase* pBlock) const {
+    if (!DrawsParameterLines(pBlock->m_nType))
+        return 1;
+    const CRect caption = CaptionRect(pBlock);
+    const int textBottom = caption.bottom - pBlock->m_ptPos.y;
     // The next block down in the column draws its label 32 units above its cell.
     const int pitch = (g_nPageHeight - 60) / 5;
     int rows = 1;

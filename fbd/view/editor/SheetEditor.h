@@ -404,6 +404,9 @@ public:
     // Rows of the layout grid a block needs in its column so that the parameter lines drawn under it end
     // above the label of the next block down (1 for a block without lines).
     int AlignRowsOfBlock(const CItemBase* pBlock) const;
+    // The box of the parameter lines a block draws under its symbol, in sheet units (the sheet's font at
+    // zoom 1); empty for a block that draws none.
+    CRect CaptionRect(const CItemBase* pBlock) const;
     void OnAutoAlign();
     BOOL CanAutoAlign() const;
     CPoint m_alignGrid[100][8];
@@ -523,6 +526,7 @@ private:
                       std::vector<const CItemBase*>& visited, int nDepth);
     void RouteSharedTrunk(int nLink, const PinRecord& from, const PinRecord& to, CPoint p[4]);
     bool RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<CPoint>& line) const;
+    bool RouteCrossesCaption(const std::vector<CPoint>& line) const;
     void KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack, CPoint p[4]) const;
     std::unique_ptr<CItemBase> m_pendingBlock; // a created block that is not (yet) in the list
     // Grab preparation of the Select press.
