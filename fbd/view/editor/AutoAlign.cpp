@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace fbd {
@@ -249,21 +250,27 @@ bool DrawsParameterLines(int nType) {
 
 } // namespace
 
-CRect CSheetEditor::CaptionRect(const CItemBase* pBlock) const {
-    if (!DrawsParameterLines(pBlock->m_nType))
-        return CRect(0, 0, 0, 0);
-    // The lines as the block draws them now (a copy draws them, so the block itself keeps its page fields),
-    // each a line of the sheet's font at zoom 1, where a sheet unit is a pixel.
+namespace {
+
+// The lines a block draws under its symbol now (a copy draws them, so the block itself keeps its page
+// fields); empty when the copy cannot be made.
+CString ParameterLines(const CItemBase* pBlock) {
+    CDC dc;
+    std::unique_ptr<CItemBase> copy(pBlock->Clone());
+    if (copy == nullptr || !dc.CreateCompatibleDC(nullptr))
+        return CString();
+    copy->Draw(&dc, 0, 0, 0, 0, 1.0f);
+    return copy->m_strText3;
+}
+
+// The box of the lines under a block at (x, y), each a line of the sheet's font at the zoom, measured in
+// device pixels and taken back to sheet units.
+CRect LinesBox(const CString& text, int x, int top, float zoom) {
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr))
         return CRect(0, 0, 0, 0);
-    std::unique_ptr<CItemBase> copy(pBlock->Clone());
-    if (copy == nullptr)
-        return CRect(0, 0, 0, 0);
-    copy->Draw(&dc, 0, 0, 0, 0, 1.0f);
-    const CString& text = copy->m_strText3;
     CFont font;
-    font.CreatePointFont(100, "Courier New");
+    font.CreatePointFont(static_cast<int>(zoom * 100.0f), "Courier New");
     CFont* old = dc.SelectObject(&font);
     const int lineHeight = std::max<int>(1, dc.GetTextExtent(CString("Xg")).cy);
     int lines = 0, width = 0;
@@ -276,8 +283,36 @@ CRect CSheetEditor::CaptionRect(const CItemBase* pBlock) const {
         i = j + 1;
     }
     dc.SelectObject(old);
-    const int top = pBlock->m_ptPos.y + (IsTallType(pBlock->m_nType) ? 120 : 60);
-    return CRect(pBlock->m_ptPos.x, top, pBlock->m_ptPos.x + width, top + lines * lineHeight);
+    return CRect(x, top, x + (int)std::ceil(width / zoom), top + (int)std::ceil(lines * lineHeight / zoom));
+}
+
+int LinesTop(const CItemBase* pBlock) {
+    return pBlock->m_ptPos.y + (IsTallType(pBlock->m_nType) ? 120 : 60);
+}
+
+} // namespace
+
+CRect CSheetEditor::CaptionRect(const CItemBase* pBlock, float zoom) const {
+    if (!DrawsParameterLines(pBlock->m_nType))
+        return CRect(0, 0, 0, 0);
+    return LinesBox(ParameterLines(pBlock), pBlock->m_ptPos.x, LinesTop(pBlock), zoom);
+}
+
+CRect CSheetEditor::CaptionReach(const CItemBase* pBlock) const {
+    // The sheet's font is a point size scaled by the zoom, its glyphs fitted to whole pixels: at the first
+    // zoom (0.8) a character of the lines takes 7 pixels, 8.75 units, where at 1 it takes 8. The lines reach
+    // as far as the widest of the zooms a user reads them at (from 0.64 up to the largest).
+    if (!DrawsParameterLines(pBlock->m_nType))
+        return CRect(0, 0, 0, 0);
+    const CString text = ParameterLines(pBlock);
+    CRect reach(0, 0, 0, 0);
+    for (float zoom = 0.64f; zoom < 5.0f; zoom *= 1.25f) {
+        const CRect r = LinesBox(text, pBlock->m_ptPos.x, LinesTop(pBlock), zoom);
+        reach = reach.IsRectEmpty() ? r
+                                    : CRect(std::min(reach.left, r.left), std::min(reach.top, r.top),
+                                            std::max(reach.right, r.right), std::max(reach.bottom, r.bottom));
+    }
+    return reach;
 }
 
 int CSheetEditor::AlignRowsOfBlock(const CItemBase* pBlock) const {

@@ -387,31 +387,42 @@ bool CSheetEditor::RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<
     return false;
 }
 
-bool CSheetEditor::RouteCrossesCaption(const std::vector<CPoint>& line) const {
-    if (line.size() < 2)
-        return false;
-    const Extent mine = ExtentOf(line);
+// The reach of the parameter lines of the blocks near a route between two pins (a route's runs stay
+// within 60 units of its pins' box), each two units wider all round: on paper the lines' font is scaled from
+// another size and ends a unit or so away.
+std::vector<CRect> CSheetEditor::CaptionsNear(CPoint from, CPoint to) const {
+    const int left = std::min(from.x, to.x) - 60, right = std::max(from.x, to.x) + 60;
+    const int top = std::min(from.y, to.y) - 60, bottom = std::max(from.y, to.y) + 60;
+    std::vector<CRect> boxes;
     for (int k = 0; k < m_blockList.Size(); ++k) {
         const CItemBase* b = BlockAt(k);
-        // A block's lines start under it and stay within a few hundred units: farther blocks are not drawn.
-        if (b == nullptr || b->m_ptPos.x > mine.right || b->m_ptPos.x + 800 < mine.left ||
-            b->m_ptPos.y > mine.bottom || b->m_ptPos.y + 800 < mine.top)
+        // A block's lines start under it and stay within a few hundred units.
+        if (b == nullptr || b->m_ptPos.x > right || b->m_ptPos.x + 400 < left || b->m_ptPos.y > bottom ||
+            b->m_ptPos.y + 400 < top)
             continue;
-        CRect box = CaptionRect(b);
+        CRect box = CaptionReach(b);
         if (box.IsRectEmpty())
             continue;
-        // Two units round the lines: on paper their font is scaled from another size and ends a unit or so
-        // away from the sheet's.
         box.InflateRect(2, 2);
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+namespace {
+
+bool CrossesAny(const std::vector<CPoint>& line, const std::vector<CRect>& boxes) {
+    for (const CRect& box : boxes)
         for (size_t a = 1; a < line.size(); ++a) {
             const CPoint p = line[a - 1], q = line[a];
             if (std::max(p.x, q.x) >= box.left && std::min(p.x, q.x) < box.right &&
                 std::max(p.y, q.y) >= box.top && std::min(p.y, q.y) < box.bottom)
                 return true;
         }
-    }
     return false;
 }
+
+} // namespace
 
 // Looks for the nearest clean place of a route's free runs, 5 units at a time: the vertical run of a route
 // that goes forward (between the two pins), or for a route that turns back the horizontal run and the two
@@ -423,7 +434,8 @@ void CSheetEditor::KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack,
     auto apart = [&](const CPoint* q) {
         return !RouteMeetsOtherNet(nLink, nFromId, RoutePolyline(from, q, 4, to));
     };
-    auto clear = [&](const CPoint* q) { return !RouteCrossesCaption(RoutePolyline(from, q, 4, to)); };
+    const std::vector<CRect> captions = CaptionsNear(from, to);
+    auto clear = [&](const CPoint* q) { return !CrossesAny(RoutePolyline(from, q, 4, to), captions); };
     const bool bApart = apart(p);
     if (bApart && clear(p))
         return;

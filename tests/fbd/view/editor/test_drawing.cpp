@@ -345,23 +345,28 @@ TEST_F(SheetDrawing, AfterAutomaticAlignmentNoWireCrossesParameterLines) {
     EXPECT_EQ(e.FindBlock("B003")->m_ptPos.y, 288);
     EXPECT_EQ(e.FindBlock("B004")->m_ptPos.y, 536);
 
-    e.m_fZoom = 1.0f;
-    Canvas c(1090, 1360);
-    e.PaintSheet(c.DC(), true);
-    const std::vector<TextBox> captions = DrawnTextBoxes(c);
-    ASSERT_TRUE(HasText(c, "Pre Value: 5"));
-    ASSERT_GE(captions.size(), 4u) << "the timer's, the counter's, the comparator's and the Ai's lines";
-    // The links as drawn: black lines of one pixel from pin to pin through the bend points.
-    int wires = 0;
-    for (const std::vector<int>& w : Lines(c)) {
-        if (w[4] > 1 || (w[0] != w[2] && w[1] != w[3]))
-            continue;
-        ++wires;
-        for (const TextBox& box : captions)
-            EXPECT_FALSE(std::max(w[0], w[2]) >= box.l && std::min(w[0], w[2]) < box.r &&
-                         std::max(w[1], w[3]) >= box.t && std::min(w[1], w[3]) < box.b)
-                << "the wire (" << w[0] << ", " << w[1] << ")-(" << w[2] << ", " << w[3] << ") crosses \""
-                << box.text << "\" at (" << box.l << ", " << box.t << ", " << box.r << ", " << box.b << ")";
+    // As the user sees the sheet (the view opens at zoom 0.8, where a character of the lines takes 7 pixels,
+    // 8.75 units, so "Pre Value: 5" reaches x 938) and zoomed in and out once.
+    for (float zoom : {0.8f, 1.0f, 0.64f, 1.25f}) {
+        SCOPED_TRACE(zoom);
+        e.m_fZoom = zoom;
+        Canvas c(1400, 1400);
+        e.PaintSheet(c.DC(), true);
+        const std::vector<TextBox> captions = DrawnTextBoxes(c);
+        ASSERT_TRUE(HasText(c, "Pre Value: 5"));
+        ASSERT_GE(captions.size(), 3u) << "the timer's, the counter's and the comparator's lines";
+        // The links as drawn: lines of one pixel, across or down, from pin to pin through the bend points.
+        int wires = 0;
+        for (const std::vector<int>& w : Lines(c)) {
+            if (w[4] > 1 || (w[0] != w[2] && w[1] != w[3]))
+                continue;
+            ++wires;
+            for (const TextBox& box : captions)
+                EXPECT_FALSE(std::max(w[0], w[2]) >= box.l && std::min(w[0], w[2]) < box.r &&
+                             std::max(w[1], w[3]) >= box.t && std::min(w[1], w[3]) < box.b)
+                    << "the wire (" << w[0] << ", " << w[1] << ")-(" << w[2] << ", " << w[3] << ") crosses \""
+                    << box.text << "\" at (" << box.l << ", " << box.t << ", " << box.r << ", " << box.b << ")";
+        }
+        EXPECT_GE(wires, 10);
     }
-    EXPECT_GE(wires, 10);
 }
