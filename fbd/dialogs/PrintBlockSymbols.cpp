@@ -273,9 +273,19 @@ void CFbdPrintJob::PrintBlock(CDC* pDC, int nPage, float mX, float s) {
             pDC->SetMapMode(MM_TEXT);
             pDC->SetTextColor(RGB(255, 255, 0));
             const int oldBk = pDC->SetBkMode(TRANSPARENT);
+            // The output stubs, like the input stubs below, stand where the sheet puts the block's output
+            // pins (a timer's outputs 20 and 40 below its top, where the table has one stub at 30).
             if (look.outputStub) {
-                const CPoint a = P(40, 24), e = P(48, 25);
-                pDC->Rectangle(a.x, a.y, e.x, e.y);
+                std::vector<int> outRows;
+                for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
+                    if (pin.m_nPinKind == 1 && pin.m_strBlockSymbol == b.m_strSymbol)
+                        outRows.push_back(pin.m_ptPin.y - b.m_ptPos.y);
+                if (outRows.empty())
+                    outRows.push_back(30); // 24 of the symbol's units
+                for (int dy : outRows) {
+                    const CPoint a((int)(x + 40 * u), (int)(y + dy * s)), e = P(48, (float)dy / 1.25f + 1);
+                    pDC->Rectangle(a.x, a.y, e.x, e.y);
+                }
             }
             // A block's stubs stand where the sheet puts its input pins (the pin table), so every link on
             // paper ends on a stub: the kinds' table of stubs does not follow the pins of every mode (a timer

@@ -248,10 +248,6 @@ bool DrawsParameterLines(int nType) {
                             BlockType::Mu});
 }
 
-} // namespace
-
-namespace {
-
 // The lines a block draws under its symbol now (a copy draws them, so the block itself keeps its page
 // fields); empty when the copy cannot be made.
 CString ParameterLines(const CItemBase* pBlock) {

@@ -358,31 +358,39 @@ TEST_F(PrintedComparatorTest, NoWireRunsOverAParameterLine) {
     EXPECT_GE(segments, 10);
 }
 
-// On paper a link ends on a stub wherever the sheet draws its input pin: the stubs of the timer B002 (mode 0)
-// and of the counter B003 (mode 0) stand at their input pins, black from the block's left edge to 9 units of
-// 1.25 right of it (a stub is drawn with a pen of 7 pixels at this scale). The comparator B004 and the
-// output Q01 as well.
-TEST_F(PrintedComparatorTest, TimerAndCounterStubsStandAtTheirInputPins) {
+// On paper a link ends on a stub wherever the sheet draws a pin: the input stubs of the timer B002 (mode 0:
+// inputs 20 and 40 below its top) and of the counter B003 (mode 0: four inputs 12 apart) stand at their input
+// pins, black from the block's left edge to 9 units of 1.25 right of it, and their output stubs at their
+// output pins (20 and 40 below the top), black from 40 to 48 units of 1.25 (a stub is drawn with a pen of 7
+// pixels at this scale). The comparator B004 and the output Q01 as well.
+TEST_F(PrintedComparatorTest, StubsStandAtThePins) {
     const platform::Surface page = doc->PageSurface(0);
     const CFbdProgram& program = pView->m_program;
     for (const char* symbol : {"B002", "B003", "B004", "Q01"}) {
-        int pins = 0;
+        int pins[2] = {0, 0};
+        const CItemBase* b = nullptr;
+        for (const CItemBase* k : program.m_blockList.m_blocks)
+            b = k && k->m_strSymbol == symbol ? k : b;
+        ASSERT_NE(b, nullptr) << symbol;
         for (const PinRecord& pin : program.m_pinTable.m_pins) {
-            if (pin.m_nPinKind != 0 || pin.m_strBlockSymbol != symbol)
+            if (pin.m_strBlockSymbol != symbol || pin.m_nPinKind < 0 || pin.m_nPinKind > 1)
                 continue;
-            ++pins;
+            ++pins[pin.m_nPinKind];
             const int y = (int)Y((float)pin.m_ptPin.y);
+            const float from = pin.m_nPinKind == 0 ? 2 : 42; // units of 1.25 from the block's left
             int dark = 0;
-            for (float a = 2; a <= 9; a += 1) {
-                const int x = (int)(X((float)pin.m_ptPin.x) + a * 1.25f * scale);
+            for (float a = from; a <= from + 5; a += 1) {
+                const int x = (int)(X((float)b->m_ptPos.x) + a * 1.25f * scale);
                 bool black = false; // the stub's rows, truncated from the block's row, within two pixels
                 for (int dy = -2; dy <= 2; ++dy)
                     black = black || page.GetColor(x, y + dy) == RGB(0, 0, 0);
                 dark += black;
             }
-            EXPECT_EQ(dark, 8) << symbol << " input " << (const char*)pin.m_strPinNo << " at y " << pin.m_ptPin.y;
+            EXPECT_EQ(dark, 6) << symbol << (pin.m_nPinKind == 0 ? " input " : " output ")
+                               << (const char*)pin.m_strPinNo << " at y " << pin.m_ptPin.y;
         }
-        EXPECT_GT(pins, 0) << symbol;
+        EXPECT_GT(pins[0], 0) << symbol;
+        EXPECT_GT(pins[1], 0) << symbol;
     }
 }
 
