@@ -37,23 +37,34 @@ short PaperCode(int nPaperSize) {
 PrintGeometry PrintGeometryFor(int nPaperSize, const CRect& rc) {
     const int B = rc.bottom;
     PrintGeometry g;
+    int uy; // the title block's row unit
     switch (nPaperSize) {
         case 1:
             g.mX = 5 * (B / 411);
             g.mY = 2 * (B / 288);
+            uy = B / 288;
             break;
         case 2:
             g.mX = 5 * (B / 201);
             g.mY = 2 * (B / 144);
+            uy = B / 144;
             break;
         default:
             g.mX = 5 * (B / 288);
             g.mY = 2 * (B / 201);
+            uy = B / 201;
             break;
     }
     const float sx = (float)(rc.right - 2 * g.mX) / (float)g_nPageWidth;
     const float sy = (float)(B - 2 * g.mY) / (float)g_nPageHeight;
     g.scale = sx < sy ? sx : sy;
+    // The frame closes 28 title-block rows above its bottom line, with or without the title block, and the
+    // masks drawn under that line hide what lies there. Scaled to the margins alone, the sheet page ran past
+    // it (on A4 its last 6 to 10 units, on A3 nearly 100): a block's last parameter line or a whole block near a
+    // page's bottom was cut or lost on paper. The sheet pages take the scale that ends them at that line.
+    const float frameBottom = (float)(B - g.mY) - 28.0f * (float)uy;
+    const float fit = frameBottom / (float)g_nPageHeight;
+    g.sheetScale = fit < g.scale ? fit : g.scale;
     return g;
 }
 
@@ -169,7 +180,7 @@ void CFbdPrintJob::PrintSheetPage(CDC* pDC, int p, const PrintGeometry& g) {
             c.m_bPrinting = 1;
             c.m_bSelected = 0;
         }
-        comments.DrawAll(pDC, p, 0, offV, offH, offV, g.scale);
+        comments.DrawAll(pDC, p, 0, offV, offH, offV, g.sheetScale);
     }
     BlockList& blocks = m_prog.m_blockList;
     if (blocks.Size() > 0) {
@@ -178,9 +189,9 @@ void CFbdPrintJob::PrintSheetPage(CDC* pDC, int p, const PrintGeometry& g) {
                 b->m_bPrinting = 1;
                 b->m_bSelected = 0;
             }
-        blocks.PrintAll(pDC, p, 0, offV, offH, offV, g.scale);
+        blocks.PrintAll(pDC, p, 0, offV, offH, offV, g.sheetScale);
         if (m_bNotPrinting == 0)
-            PrintBlock(pDC, p, (float)g.mX, g.scale);
+            PrintBlock(pDC, p, (float)g.mX, g.sheetScale);
     }
     LinkTable& links = m_prog.m_linkTable;
     if (links.Size() > 0) {
@@ -188,13 +199,13 @@ void CFbdPrintJob::PrintSheetPage(CDC* pDC, int p, const PrintGeometry& g) {
             l.m_bPrinting = 1;
             l.m_bSelected = 0;
         }
-        links.PrintAll(pDC, p, 0, offV, PinTable(m_prog.m_pinTable), offH, offV, g.scale);
+        links.PrintAll(pDC, p, 0, offV, PinTable(m_prog.m_pinTable), offH, offV, g.sheetScale);
         const int nDown = m_prog.m_nPagesDown > 0 ? m_prog.m_nPagesDown : 1;
         const int c = (p - 1) / nDown, r = (p - 1) % nDown;
         const std::vector<CPoint>* pDots = m_host.PrintJunctionDots();
         if (pDots && r >= 0 && r < kMaxPagesDown) {
             CGdiObject* pOld = pDC->SelectStockObject(BLACK_BRUSH);
-            const float s = g.scale;
+            const float s = g.sheetScale;
             const float colX = (float)c * (float)g_nPageWidth * s, rowY = (float)r * (float)g_nPageHeight * s;
             for (const CPoint& pt : pDots[r])
                 pDC->Ellipse((int)((pt.x - 3) * s - colX + g.mX), (int)((pt.y - 3) * s - rowY),

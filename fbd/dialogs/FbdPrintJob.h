@@ -48,6 +48,9 @@ struct PrintGeometry {
     int mX = 0;      // left and right margin, device units
     int mY = 0;      // top and bottom margin
     float scale = 0; // device units per sheet unit
+    // The sheet pages' scale: at most scale, and small enough that a whole sheet page stands above the
+    // frame's bottom line over the title block (the white masks cover everything below it).
+    float sheetScale = 0;
 };
 PrintGeometry PrintGeometryFor(int nPaperSize, const CRect& rectDraw);
 

@@ -9,6 +9,7 @@
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/FbdPrintJob.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace fbd {
@@ -272,18 +273,29 @@ void CFbdPrintJob::PrintBlock(CDC* pDC, int nPage, float mX, float s) {
             pDC->SetMapMode(MM_TEXT);
             pDC->SetTextColor(RGB(255, 255, 0));
             const int oldBk = pDC->SetBkMode(TRANSPARENT);
+            // The output stubs, like the input stubs below, stand where the sheet puts the block's output
+            // pins (a timer's outputs 20 and 40 below its top, where the table has one stub at 30).
             if (look.outputStub) {
-                const CPoint a = P(40, 24), e = P(48, 25);
-                pDC->Rectangle(a.x, a.y, e.x, e.y);
-            }
-            // The comparator's pins do not stand at the heights of the kinds' stubs (four inputs 12 units
-            // apart in modes 0-2 and 5, three 15 apart in the others, against the stubs' three 15 and two 20
-            // apart): its stubs stand where its input pins are, so every link on paper ends on a stub.
-            std::vector<int> pinRows;
-            if (IsType(b.m_nType, T::Comparator))
+                std::vector<int> outRows;
                 for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
-                    if (pin.m_nPinKind == 0 && pin.m_strBlockSymbol == b.m_strSymbol)
-                        pinRows.push_back(pin.m_ptPin.y - b.m_ptPos.y);
+                    if (pin.m_nPinKind == 1 && pin.m_strBlockSymbol == b.m_strSymbol)
+                        outRows.push_back(pin.m_ptPin.y - b.m_ptPos.y);
+                if (outRows.empty())
+                    outRows.push_back(30); // 24 of the symbol's units
+                for (int dy : outRows) {
+                    const CPoint a((int)(x + 40 * u), (int)(y + dy * s)), e = P(48, (float)dy / 1.25f + 1);
+                    pDC->Rectangle(a.x, a.y, e.x, e.y);
+                }
+            }
+            // A block's stubs stand where the sheet puts its input pins (the pin table), so every link on
+            // paper ends on a stub: the kinds' table of stubs does not follow the pins of every mode (a timer
+            // of mode 0 has its two inputs 20 and 40 below its top where the table has one stub at 30, a
+            // counter of mode 0 four inputs 12 apart and no stub in the table, the comparator four inputs 12
+            // apart against three stubs 15 apart). A block without pins (none drawn yet) takes the table's.
+            std::vector<int> pinRows;
+            for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
+                if (pin.m_nPinKind == 0 && pin.m_strBlockSymbol == b.m_strSymbol)
+                    pinRows.push_back(pin.m_ptPin.y - b.m_ptPos.y);
             if (!pinRows.empty()) {
                 for (int dy : pinRows) {
                     const CPoint a(x, (int)(y + dy * s)), e = P(9, (float)dy / 1.25f + 1);
@@ -295,8 +307,26 @@ void CFbdPrintJob::PrintBlock(CDC* pDC, int nPage, float mX, float s) {
                     pDC->Rectangle(a.x, a.y, e.x, e.y);
                 }
             }
+            CFont narrow;
             if (look.label) {
                 const CPoint a = P((float)look.labelX, 15);
+                // The label keeps to the blue face, as the sheet's picture does: the font's width is an
+                // average character width, and bold capitals are wider than that ("AND" at width 8 came out
+                // 34 units wide against the 27 from its place to the face's edge, over the box's border).
+                // A label wider than its room is drawn in a font narrowed to fit; one that fits is as given.
+                const int room = P(37, 0).x - a.x;
+                int width = (int)(look.fontW * s);
+                for (int tries = 0; tries < 4 && width > 1; ++tries) {
+                    const int extent = pDC->GetTextExtent(look.label).cx;
+                    if (extent <= room || extent <= 0)
+                        break;
+                    width = std::max(1, (int)((long long)width * room / extent) - (tries > 0 ? 1 : 0));
+                    if (narrow.GetSafeHandle())
+                        narrow.DeleteObject();
+                    narrow.CreateFont(-(int)(look.fontH * s), width, 0, 0, 900, 0, 0, 0, 0, 0, 0, 0, 0x20,
+                                      "Syetem");
+                    pDC->SelectObject(&narrow);
+                }
                 pDC->TextOut(a.x, a.y, look.label);
             }
             DrawPicture(pDC, look.picture, x, y, u, s);
@@ -304,6 +334,8 @@ void CFbdPrintJob::PrintBlock(CDC* pDC, int nPage, float mX, float s) {
             pDC->SetTextColor(RGB(0, 0, 0));
             pDC->SelectObject(pOldFont);
             font.DeleteObject();
+            if (narrow.GetSafeHandle())
+                narrow.DeleteObject();
         } // the stub pen goes before the mask's pen and brush are put back
         if (pOldPen)
             pDC->SelectObject(pOldPen);

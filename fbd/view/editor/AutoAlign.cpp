@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace fbd {
@@ -236,35 +237,85 @@ void CSheetEditor::PlaceBlockColumn(std::vector<int> list, int nColumn, int nFir
     }
 }
 
-int CSheetEditor::AlignRowsOfBlock(const CItemBase* pBlock) const {
-    // The kinds that draw parameter lines under their symbol.
-    if (!IsTypeIn(pBlock->m_nType,
-                  {BlockType::AnalogInput, BlockType::HsInput, BlockType::Pwm, BlockType::Timer,
-                   BlockType::Counter, BlockType::Rtc, BlockType::Comparator, BlockType::AnalogValue, BlockType::TempInput,
-                   BlockType::AnalogOutput, BlockType::DataRegister, BlockType::AddSub, BlockType::MulDiv, BlockType::Pid,
-                   BlockType::Mx, BlockType::Ar, BlockType::Mu}))
-        return 1;
-    // The lines as the block draws them now (a copy draws them, so the block itself keeps its page fields),
-    // each a line of the sheet's font at zoom 1, where a sheet unit is a pixel.
+namespace {
+
+// The kinds that draw parameter lines under their symbol.
+bool DrawsParameterLines(int nType) {
+    return IsTypeIn(nType, {BlockType::AnalogInput, BlockType::HsInput, BlockType::Pwm, BlockType::Timer,
+                            BlockType::Counter, BlockType::Rtc, BlockType::Comparator, BlockType::AnalogValue,
+                            BlockType::TempInput, BlockType::AnalogOutput, BlockType::DataRegister,
+                            BlockType::AddSub, BlockType::MulDiv, BlockType::Pid, BlockType::Mx, BlockType::Ar,
+                            BlockType::Mu});
+}
+
+// The lines a block draws under its symbol now (a copy draws them, so the block itself keeps its page
+// fields); empty when the copy cannot be made.
+CString ParameterLines(const CItemBase* pBlock) {
+    CDC dc;
+    std::unique_ptr<CItemBase> copy(pBlock->Clone());
+    if (copy == nullptr || !dc.CreateCompatibleDC(nullptr))
+        return CString();
+    copy->Draw(&dc, 0, 0, 0, 0, 1.0f);
+    return copy->m_strText3;
+}
+
+// The box of the lines under a block at (x, y), each a line of the sheet's font at the zoom, measured in
+// device pixels and taken back to sheet units.
+CRect LinesBox(const CString& text, int x, int top, float zoom) {
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr))
-        return 1;
-    std::unique_ptr<CItemBase> copy(pBlock->Clone());
-    if (copy == nullptr)
-        return 1;
-    copy->Draw(&dc, 0, 0, 0, 0, 1.0f);
-    const CString& text = copy->m_strText3;
-    int lines = 0;
-    for (int i = 0; i < text.GetLength(); ++i)
-        lines += text[i] == '\n';
-    if (!text.IsEmpty() && text[text.GetLength() - 1] != '\n')
-        ++lines;
+        return CRect(0, 0, 0, 0);
     CFont font;
-    font.CreatePointFont(100, "Courier New");
+    font.CreatePointFont(static_cast<int>(zoom * 100.0f), "Courier New");
     CFont* old = dc.SelectObject(&font);
     const int lineHeight = std::max<int>(1, dc.GetTextExtent(CString("Xg")).cy);
+    int lines = 0, width = 0;
+    for (int i = 0; i < text.GetLength();) {
+        int j = i;
+        while (j < text.GetLength() && text[j] != '\n')
+            ++j;
+        width = std::max<int>(width, dc.GetTextExtent(text.Mid(i, j - i)).cx);
+        ++lines;
+        i = j + 1;
+    }
     dc.SelectObject(old);
-    const int textBottom = (IsTallType(pBlock->m_nType) ? 120 : 60) + lines * lineHeight;
+    return CRect(x, top, x + (int)std::ceil(width / zoom), top + (int)std::ceil(lines * lineHeight / zoom));
+}
+
+int LinesTop(const CItemBase* pBlock) {
+    return pBlock->m_ptPos.y + (IsTallType(pBlock->m_nType) ? 120 : 60);
+}
+
+} // namespace
+
+CRect CSheetEditor::CaptionRect(const CItemBase* pBlock, float zoom) const {
+    if (!DrawsParameterLines(pBlock->m_nType))
+        return CRect(0, 0, 0, 0);
+    return LinesBox(ParameterLines(pBlock), pBlock->m_ptPos.x, LinesTop(pBlock), zoom);
+}
+
+CRect CSheetEditor::CaptionReach(const CItemBase* pBlock) const {
+    // The sheet's font is a point size scaled by the zoom, its glyphs fitted to whole pixels: at the first
+    // zoom (0.8) a character of the lines takes 7 pixels, 8.75 units, where at 1 it takes 8. The lines reach
+    // as far as the widest of the zooms a user reads them at (from 0.64 up to the largest).
+    if (!DrawsParameterLines(pBlock->m_nType))
+        return CRect(0, 0, 0, 0);
+    const CString text = ParameterLines(pBlock);
+    CRect reach(0, 0, 0, 0);
+    for (float zoom = 0.64f; zoom < 5.0f; zoom *= 1.25f) {
+        const CRect r = LinesBox(text, pBlock->m_ptPos.x, LinesTop(pBlock), zoom);
+        reach = reach.IsRectEmpty() ? r
+                                    : CRect(std::min(reach.left, r.left), std::min(reach.top, r.top),
+                                            std::max(reach.right, r.right), std::max(reach.bottom, r.bottom));
+    }
+    return reach;
+}
+
+int CSheetEditor::AlignRowsOfBlock(const CItemBase* pBlock) const {
+    if (!DrawsParameterLines(pBlock->m_nType))
+        return 1;
+    const CRect caption = CaptionRect(pBlock);
+    const int textBottom = caption.bottom - pBlock->m_ptPos.y;
     // The next block down in the column draws its label 32 units above its cell.
     const int pitch = (g_nPageHeight - 60) / 5;
     int rows = 1;

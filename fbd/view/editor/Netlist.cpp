@@ -4,6 +4,7 @@
 #include "fbd/view/editor/SheetEditor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace fbd {
@@ -270,7 +271,8 @@ void CSheetEditor::RouteNewLink(int nLink) {
         if (from.m_nLinkCount > 1)
             RouteSharedTrunk(nLink, from, to, p);
         // A route of its own (not a shared trunk) that would run along a wire of another net, or end on one,
-        // moves its free run aside, so two nets never read as joined.
+        // or cross a block's parameter lines, moves its free run aside, so two nets never read as joined and
+        // no wire is drawn over the values under a block.
         if ((bZ || bBack) && std::equal(p, p + 4, own))
             KeepRouteApart(nLink, from.m_ptPin, to.m_ptPin, bBack, p);
     } else {
@@ -378,16 +380,60 @@ bool CSheetEditor::RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<
     return false;
 }
 
+// The reach of the parameter lines of the blocks near a route between two pins (a route's runs stay
+// within 60 units of its pins' box), each two units wider all round: on paper the lines' font is scaled from
+// another size and ends a unit or so away.
+std::vector<CRect> CSheetEditor::CaptionsNear(CPoint from, CPoint to) const {
+    const int left = std::min(from.x, to.x) - 60, right = std::max(from.x, to.x) + 60;
+    const int top = std::min(from.y, to.y) - 60, bottom = std::max(from.y, to.y) + 60;
+    std::vector<CRect> boxes;
+    for (int k = 0; k < m_blockList.Size(); ++k) {
+        const CItemBase* b = BlockAt(k);
+        // A block's lines start under it and stay within a few hundred units.
+        if (b == nullptr || b->m_ptPos.x > right || b->m_ptPos.x + 400 < left || b->m_ptPos.y > bottom ||
+            b->m_ptPos.y + 400 < top)
+            continue;
+        CRect box = CaptionReach(b);
+        if (box.IsRectEmpty())
+            continue;
+        box.InflateRect(2, 2);
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+namespace {
+
+bool CrossesAny(const std::vector<CPoint>& line, const std::vector<CRect>& boxes) {
+    for (const CRect& box : boxes)
+        for (size_t a = 1; a < line.size(); ++a) {
+            const CPoint p = line[a - 1], q = line[a];
+            if (std::max(p.x, q.x) >= box.left && std::min(p.x, q.x) < box.right &&
+                std::max(p.y, q.y) >= box.top && std::min(p.y, q.y) < box.bottom)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
 // Looks for the nearest clean place of a route's free runs, 5 units at a time: the vertical run of a route
 // that goes forward (between the two pins), or for a route that turns back the horizontal run and the two
-// vertical runs beside the blocks. The route as first found stays when it is clean or nothing nearby is.
+// vertical runs beside the blocks. Clean is a place where the route meets no other net and crosses no
+// block's parameter lines (a wire drawn over them hid the values the user reads); where no place is both,
+// the nearest that meets no other net. The route as first found stays when it is clean or nothing nearby is.
 void CSheetEditor::KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack, CPoint p[4]) const {
     const int nFromId = m_linkTable.m_links[(size_t)nLink].m_nFromId;
-    if (!RouteMeetsOtherNet(nLink, nFromId, RoutePolyline(from, p, 4, to)))
-        return;
-    auto clean = [&](const CPoint (&q)[4]) {
+    auto apart = [&](const CPoint* q) {
         return !RouteMeetsOtherNet(nLink, nFromId, RoutePolyline(from, q, 4, to));
     };
+    const std::vector<CRect> captions = CaptionsNear(from, to);
+    auto clear = [&](const CPoint* q) { return !CrossesAny(RoutePolyline(from, q, 4, to), captions); };
+    const bool bApart = apart(p);
+    if (bApart && clear(p))
+        return;
+    // The candidate places, nearest first.
+    std::vector<std::array<CPoint, 4>> places;
     if (!bBack) {
         const int h = p[0].x;
         for (int d = 5; d <= 60; d += 5)
@@ -395,26 +441,30 @@ void CSheetEditor::KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack,
                 const int x = h + sign * d;
                 if (x <= std::min(from.x, to.x) + 2 || x >= std::max(from.x, to.x) - 2)
                     continue;
-                const CPoint q[4] = {CPoint(x, p[0].y), CPoint(x, p[1].y), CPoint(x, p[2].y), CPoint(x, p[3].y)};
-                if (clean(q)) {
-                    std::copy(q, q + 4, p);
-                    return;
-                }
+                places.push_back({CPoint(x, p[0].y), CPoint(x, p[1].y), CPoint(x, p[2].y), CPoint(x, p[3].y)});
             }
-        return;
+    } else {
+        for (int side = 0; side <= 20; side += 5)
+            for (int d = 0; d <= 30; d += 5)
+                for (int sign : {1, -1}) {
+                    if ((d == 0 && sign < 0) || (side == 0 && d == 0))
+                        continue;
+                    const int m = p[1].y + sign * d, xs = p[0].x + side, xd = p[3].x - side;
+                    places.push_back({CPoint(xs, p[0].y), CPoint(xs, m), CPoint(xd, m), CPoint(xd, p[3].y)});
+                }
     }
-    for (int side = 0; side <= 20; side += 5)
-        for (int d = 0; d <= 30; d += 5)
-            for (int sign : {1, -1}) {
-                if (d == 0 && sign < 0)
-                    continue;
-                const int m = p[1].y + sign * d, xs = p[0].x + side, xd = p[3].x - side;
-                const CPoint q[4] = {CPoint(xs, p[0].y), CPoint(xs, m), CPoint(xd, m), CPoint(xd, p[3].y)};
-                if ((side || d) && clean(q)) {
-                    std::copy(q, q + 4, p);
-                    return;
-                }
-            }
+    for (const auto& q : places)
+        if (apart(q.data()) && clear(q.data())) {
+            std::copy(q.begin(), q.end(), p);
+            return;
+        }
+    if (bApart)
+        return;
+    for (const auto& q : places)
+        if (apart(q.data())) {
+            std::copy(q.begin(), q.end(), p);
+            return;
+        }
 }
 
 // A new link from an output that already feeds others follows the trunk of the first of them, so the wires

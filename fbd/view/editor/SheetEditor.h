@@ -401,6 +401,10 @@ public:
     // Rows of the layout grid a block needs in its column so that the parameter lines drawn under it end
     // above the label of the next block down (1 for a block without lines).
     int AlignRowsOfBlock(const CItemBase* pBlock) const;
+    // The box of the parameter lines a block draws under its symbol, in sheet units (the sheet's font at the
+    // zoom); empty for a block that draws none. CaptionReach: the union of the boxes at the zooms of the view.
+    CRect CaptionRect(const CItemBase* pBlock, float zoom = 1.0f) const;
+    CRect CaptionReach(const CItemBase* pBlock) const;
     void OnAutoAlign();
     BOOL CanAutoAlign() const;
     CPoint m_alignGrid[100][8];
@@ -520,6 +524,7 @@ private:
                       std::vector<const CItemBase*>& visited, int nDepth);
     void RouteSharedTrunk(int nLink, const PinRecord& from, const PinRecord& to, CPoint p[4]);
     bool RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<CPoint>& line) const;
+    std::vector<CRect> CaptionsNear(CPoint from, CPoint to) const;
     void KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack, CPoint p[4]) const;
     std::unique_ptr<CItemBase> m_pendingBlock; // a created block that is not (yet) in the list
     // Grab preparation of the Select press.

@@ -334,12 +334,17 @@ TEST(PrintJobPages, MarginsAndScaleComeFromTheDrawingRectangle) {
     const struct {
         int paper, right, bottom, mX, mY;
         float scale;
+        float sheetScale; // a sheet page ends at the frame's line over the title block, 28 rows above its bottom
     } rows[] = {
         // A4 at 300 dpi landscape: 3508 x 2480. mX = 5 * (2480 / 288) = 40, mY = 2 * (2480 / 201) = 24;
-        // scale = min((3508 - 80) / 1090, (2480 - 48) / 680).
-        {0, 3508, 2480, 40, 24, (3508.0f - 80) / 1090},
-        {1, 4961, 3508, 5 * (3508 / 411), 2 * (3508 / 288), (3508.0f - 2 * 24) / 680},
-        {2, 2480, 1748, 5 * (1748 / 201), 2 * (1748 / 144), (2480.0f - 2 * 40) / 1090},
+        // scale = min((3508 - 80) / 1090, (2480 - 48) / 680) = 3.145. The frame's line: 2480 - 24 - 28 * 12
+        // = 2120, and 680 units fit above it at 2120 / 680 = 3.118.
+        {0, 3508, 2480, 40, 24, (3508.0f - 80) / 1090, 2120.0f / 680},
+        // A3: mX = 5 * 8 = 40, mY = 2 * 12 = 24; the line at 3508 - 24 - 28 * 12 = 3148, room for 4.63 a unit:
+        // the width's (4961 - 80) / 1090 = 4.478 holds.
+        {1, 4961, 3508, 40, 24, (4961.0f - 80) / 1090, (4961.0f - 80) / 1090},
+        // A5: the line at 1748 - 24 - 28 * (1748 / 144) = 1388, below the width's 2.2018.
+        {2, 2480, 1748, 5 * (1748 / 201), 2 * (1748 / 144), (2480.0f - 2 * 40) / 1090, 1388.0f / 680},
     };
     for (const auto& r : rows) {
         const PrintGeometry g = PrintGeometryFor(r.paper, CRect(0, 0, r.right, r.bottom));
@@ -347,9 +352,9 @@ TEST(PrintJobPages, MarginsAndScaleComeFromTheDrawingRectangle) {
         EXPECT_EQ(g.mY, r.mY) << r.paper;
         EXPECT_FLOAT_EQ(g.scale, std::min((r.right - 2.0f * r.mX) / 1090, (r.bottom - 2.0f * r.mY) / 680))
             << r.paper;
+        EXPECT_FLOAT_EQ(g.scale, r.scale) << r.paper;
+        EXPECT_FLOAT_EQ(g.sheetScale, r.sheetScale) << r.paper;
     }
-    // The A4 row above, worked by hand.
-    EXPECT_FLOAT_EQ(PrintGeometryFor(0, CRect(0, 0, 3508, 2480)).scale, (3508.0f - 80) / 1090);
 }
 
 class PrintJobDrawing : public ::testing::Test {

@@ -2,7 +2,7 @@
 // reader can search: every page's expected texts come out of pdftotext, every page rendered back by poppler
 // at the printer's resolution matches the page the printer drew (the one print preview shows) up to edges a
 // pixel aside, and the pages are paths and text, not pictures.
-#include "ShellTestSupport.h"
+#include "SheetScript.h"
 
 #include "tests/fbd/view/editor/BenchSheet.h"
 
@@ -10,6 +10,7 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/blocks/SimpleBlocks.h"
+#include "fbd/dialogs/FbdPrintJob.h"
 #include "platform/gdi/Printer.h"
 #include "platform/testing/PdfProbe.h"
 #include "platform/testing/SurfaceCompare.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace fbd::test {
 namespace {
@@ -246,6 +248,193 @@ TEST_F(PrintVectorTest, AfterAutomaticAlignmentNoNameIsPrintedOnAParameterLine) 
     }
     EXPECT_EQ(names, 9);
     EXPECT_GT(lines, 0);
+}
+
+
+// ---- the sample with an analog comparator added, aligned and printed
+
+// The user's steps after opening the sample: an input I05 and an analog input Ai01 placed on the left, an
+// analog comparator B004 and an output Q03 right of them, I05 linked to the comparator's enable, Ai01 to its
+// Ax, its output to Q03; then Automatic Alignment and File > Print into a PDF, at 300 dpi or at 100. The sheet
+// page's place on the A4 page, whose picture is the drawing rectangle: at 300 dpi 3508 x 2480, mX = 5 * (2480
+// / 288) = 40, mY = 2 * (2480 / 201) = 24, the frame's line over the title block at 2480 - 24 - 28 * 12 =
+// 2120; at 100 dpi 1169 x 827, mX = 5 * 2 = 10, mY = 2 * 4 = 8, the line at 827 - 8 - 28 * 4 = 707. The sheet
+// page's 680 units end on that line: a sheet unit is 2120 / 680 (or 707 / 680) pixels.
+class PrintedComparatorTest : public PrintVectorTest {
+protected:
+    virtual int Dpi() const { return 300; }
+
+    void SetUp() override {
+        PrintVectorTest::SetUp();
+        if (IsSkipped())
+            return;
+        const bool fine = Dpi() == 300;
+        width = fine ? 3508 : 1169, height = fine ? 2480 : 827, mX = fine ? 40 : 10, line = fine ? 2120 : 707;
+        scale = (float)line / 680, point = 72.0f / (float)Dpi();
+        platform::PrinterSettings settings = platform::GetPrinterSettings();
+        settings.dpi = Dpi();
+        platform::SetPrinterSettings(settings);
+        ASSERT_TRUE(OpenSample());
+        pView = ActiveView();
+        PlaceOnSheet(pView, 2, "I05", CPoint(40, 460));
+        PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 560));
+        PlaceOnSheet(pView, 23, "B004", CPoint(300, 440));
+        PlaceOnSheet(pView, 5, "Q03", CPoint(460, 440));
+        LinkOnSheet(pView, "I05", "B004", "1");
+        LinkOnSheet(pView, "Ai01", "B004", "2");
+        LinkOnSheet(pView, "B004", "Q03", "1");
+        Command(ID_ALIGN_AUTO);
+        pdf = env.Folder() + "/comparator.pdf";
+        doc = Print(pdf);
+        ASSERT_NE(doc, nullptr);
+        const platform::Surface page = doc->PageSurface(0);
+        ASSERT_EQ(page.Width(), width);
+        ASSERT_EQ(page.Height(), height);
+        words = platform::PdfPageWords(pdf, 1);
+        ASSERT_FALSE(words.empty());
+    }
+
+    // A sheet point on the printed page, in device pixels (times point: in points).
+    float X(float x) const { return x * scale + (float)mX; }
+    float Y(float y) const { return y * scale; }
+
+    // The words of the blocks' parameter lines: every word but the names, the symbols' labels and the title
+    // block's texts.
+    std::vector<platform::PdfWord> LineWords() const {
+        static const std::set<std::string> other = {
+            "I01", "I02", "I03", "I04", "I05", "Ai01", "B001", "B002", "B003", "B004", "Q01", "Q02", "Q03",
+            "I", "Q", "T", "C", "G", "AND", "Ai", "Title:", "Company", "Name:", "Programmer:", "Remark:",
+            "Version:", "Date:", "Page:", "1"};
+        std::vector<platform::PdfWord> out;
+        for (const platform::PdfWord& w : words)
+            if (!other.count(w.text) && w.yMax < (float)line * point + 20)
+                out.push_back(w);
+        return out;
+    }
+
+    CLorvoPCView* pView = nullptr;
+    int width = 0, height = 0, mX = 0, line = 0;
+    float scale = 0, point = 0;
+    std::string pdf;
+    std::shared_ptr<const platform::PrintedDocument> doc;
+    std::vector<platform::PdfWord> words;
+};
+
+// The user's printer at 100 dpi, where the frame's line lay 707 / ((1169 - 20) / 1090) = 670.7 units down a
+// sheet page scaled to the margins alone.
+class PrintedComparatorCoarseTest : public PrintedComparatorTest {
+protected:
+    int Dpi() const override { return 100; }
+};
+
+// No printed wire runs over a word of a block's parameter lines: each link's segments (from pin to pin through
+// its bend points, as the print job routed them) against each word's box.
+TEST_F(PrintedComparatorTest, NoWireRunsOverAParameterLine) {
+    const std::vector<platform::PdfWord> lines = LineWords();
+    ASSERT_GE(lines.size(), 12u) << "the timer's, the counter's, the comparator's and the Ai's lines";
+    const CFbdProgram& program = pView->m_program;
+    int segments = 0;
+    for (const LinkRecord& link : program.m_linkTable.m_links) {
+        const PinRecord *from = nullptr, *to = nullptr;
+        for (const PinRecord& pin : program.m_pinTable.m_pins) {
+            from = pin.m_nPinId == link.m_nFromId ? &pin : from;
+            to = pin.m_nPinId == link.m_nToId ? &pin : to;
+        }
+        ASSERT_TRUE(from && to);
+        std::vector<CPoint> route{from->m_ptPin};
+        route.insert(route.end(), link.m_points.begin(), link.m_points.end());
+        route.push_back(to->m_ptPin);
+        for (size_t i = 1; i < route.size(); ++i) {
+            const float l = X((float)std::min(route[i - 1].x, route[i].x)) * point,
+                        r = X((float)std::max(route[i - 1].x, route[i].x)) * point,
+                        t = Y((float)std::min(route[i - 1].y, route[i].y)) * point,
+                        b = Y((float)std::max(route[i - 1].y, route[i].y)) * point;
+            ++segments;
+            for (const platform::PdfWord& w : lines)
+                EXPECT_FALSE(l < w.xMax && w.xMin < r && t < w.yMax && w.yMin < b)
+                    << link.m_strFrom << " -> " << link.m_strTo << " runs over \"" << w.text << "\"";
+        }
+    }
+    EXPECT_GE(segments, 10);
+}
+
+// On paper a link ends on a stub wherever the sheet draws a pin: the input stubs of the timer B002 (mode 0:
+// inputs 20 and 40 below its top) and of the counter B003 (mode 0: four inputs 12 apart) stand at their input
+// pins, black from the block's left edge to 9 units of 1.25 right of it, and their output stubs at their
+// output pins (20 and 40 below the top), black from 40 to 48 units of 1.25 (a stub is drawn with a pen of 7
+// pixels at this scale). The comparator B004 and the output Q01 as well.
+TEST_F(PrintedComparatorTest, StubsStandAtThePins) {
+    const platform::Surface page = doc->PageSurface(0);
+    const CFbdProgram& program = pView->m_program;
+    for (const char* symbol : {"B002", "B003", "B004", "Q01"}) {
+        int pins[2] = {0, 0};
+        const CItemBase* b = nullptr;
+        for (const CItemBase* k : program.m_blockList.m_blocks)
+            b = k && k->m_strSymbol == symbol ? k : b;
+        ASSERT_NE(b, nullptr) << symbol;
+        for (const PinRecord& pin : program.m_pinTable.m_pins) {
+            if (pin.m_strBlockSymbol != symbol || pin.m_nPinKind < 0 || pin.m_nPinKind > 1)
+                continue;
+            ++pins[pin.m_nPinKind];
+            const int y = (int)Y((float)pin.m_ptPin.y);
+            const float from = pin.m_nPinKind == 0 ? 2 : 42; // units of 1.25 from the block's left
+            int dark = 0;
+            for (float a = from; a <= from + 5; a += 1) {
+                const int x = (int)(X((float)b->m_ptPos.x) + a * 1.25f * scale);
+                bool black = false; // the stub's rows, truncated from the block's row, within two pixels
+                for (int dy = -2; dy <= 2; ++dy)
+                    black = black || page.GetColor(x, y + dy) == RGB(0, 0, 0);
+                dark += black;
+            }
+            EXPECT_EQ(dark, 6) << symbol << (pin.m_nPinKind == 0 ? " input " : " output ")
+                               << (const char*)pin.m_strPinNo << " at y " << pin.m_ptPin.y;
+        }
+        EXPECT_GT(pins[0], 0) << symbol;
+        EXPECT_GT(pins[1], 0) << symbol;
+    }
+}
+
+// The labels keep to their symbol's blue face: "AND" (B001), "T", "C", "G" and "Ai" between the face's left
+// edge, 12 units of 1.25 right of the block's left, and its right edge at 37.
+TEST_F(PrintedComparatorTest, LabelsKeepToTheirFace) {
+    const CFbdProgram& program = pView->m_program;
+    const struct {
+        const char* symbol;
+        const char* label;
+    } rows[] = {{"B001", "AND"}, {"B002", "T"}, {"B003", "C"}, {"B004", "G"}, {"Ai01", "Ai"}, {"Q01", "Q"}};
+    for (const auto& r : rows) {
+        const CItemBase* b = nullptr;
+        for (const CItemBase* k : program.m_blockList.m_blocks)
+            b = k && k->m_strSymbol == r.symbol ? k : b;
+        ASSERT_NE(b, nullptr) << r.symbol;
+        const float left = X(b->m_ptPos.x + 12 * 1.25f) * point, right = X(b->m_ptPos.x + 37 * 1.25f) * point,
+                    top = Y(b->m_ptPos.y + 3 * 1.25f) * point, bottom = Y(b->m_ptPos.y + 45 * 1.25f) * point;
+        int found = 0;
+        for (const platform::PdfWord& w : words) {
+            if (w.text != r.label || w.xMin < left - 2 || w.xMin > right || w.yMin < top - 2 || w.yMin > bottom)
+                continue;
+            ++found;
+            EXPECT_LE(w.xMax, right + 0.5) << r.label << " of " << r.symbol << " runs out of its face";
+        }
+        EXPECT_EQ(found, 1) << r.label << " of " << r.symbol;
+    }
+}
+
+// Every block's names and parameter lines are printed above the frame's line over the title block (707
+// pixels down), none on it: the comparator's last line ("Ref Value: 0.00", 536 + 60 + 5 lines of the
+// sheet's font, ending at 671) lay across the line. (The symbols' labels are left out: the analog input Ai01
+// stands in row 5, 660 units down, across the sheet pages' border, its picture on both pages.)
+TEST_F(PrintedComparatorCoarseTest, NothingOfTheSheetIsPrintedOnTheTitleBlock) {
+    const float border = (float)line * point;
+    static const std::set<std::string> labels = {"I", "Q", "T", "C", "G", "AND", "Ai"};
+    int above = 0;
+    for (const platform::PdfWord& w : words) {
+        if (w.yMin >= border || labels.count(w.text))
+            continue; // the title block's own texts start 3.3 pixels under its line
+        ++above;
+        EXPECT_LE(w.yMax, border) << "\"" << w.text << "\" printed on the title block's border";
+    }
+    EXPECT_GT(above, 40);
 }
 
 } // namespace

@@ -74,6 +74,28 @@ bool HasText(const Canvas& c, const char* text) {
     return false;
 }
 
+// The boxes of the texts drawn with DrawText (a block's parameter lines), as the drawing measured them.
+struct TextBox {
+    int l, t, r, b;
+    std::string text;
+};
+std::vector<TextBox> DrawnTextBoxes(const Canvas& c) {
+    std::vector<TextBox> boxes;
+    for (const auto& call : c.Calls("DrawText")) {
+        int l, t, r, b;
+        if (call.args.size() >= 3 && call.args[2] == "0" &&
+            std::sscanf(call.args[1].c_str(), "(%d,%d,%d,%d)", &l, &t, &r, &b) == 4)
+            boxes.push_back({l, t, r, b, call.args[0]});
+    }
+    return boxes;
+}
+
+// The sample program's links, output to input: I01 and I02 into the AND B001, B001 into the timer B002,
+// B002 into Q01; I03 and I04 into the counter B003, B003 into Q02.
+const char* const kSampleLinks[][3] = {{"I01", "B001", "1"}, {"I02", "B001", "2"}, {"B001", "B002", "1"},
+                                       {"B002", "Q01", "1"},  {"I03", "B003", "1"}, {"I04", "B003", "2"},
+                                       {"B003", "Q02", "1"}};
+
 class SheetDrawing : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fbd::test::UseFbdResources()) << "no VEVuvu.dll in " QUARN_BIN_DIR; }
@@ -225,13 +247,8 @@ TEST_F(SheetDrawing, AutomaticAlignmentKeepsParameterLinesOffTheNamesBelow) {
     counter->m_nPreset = 3;
     for (const char* q : {"Q01", "Q02", "Q03"})
         e.Add(5, q, 700, 50);
-    e.Link("I01", "0", "B001", "1");
-    e.Link("I02", "0", "B001", "2");
-    e.Link("B001", "0", "B002", "1");
-    e.Link("B002", "0", "Q01", "1");
-    e.Link("I03", "0", "B003", "1");
-    e.Link("I04", "0", "B003", "2");
-    e.Link("B003", "0", "Q02", "1");
+    for (const auto& link : kSampleLinks)
+        e.Link(link[0], "0", link[1], link[2]);
     e.Link("I05", "0", "Q03", "1");
     ASSERT_EQ(e.m_blockList.Size(), 11);
     e.OnEditorCommand(ID_ALIGN_AUTO);
@@ -243,17 +260,9 @@ TEST_F(SheetDrawing, AutomaticAlignmentKeepsParameterLinesOffTheNamesBelow) {
     e.m_fZoom = 1.0f;
     Canvas c(1090, 1360);
     e.PaintSheet(c.DC(), true);
-    struct Box {
-        int l, t, r, b;
-        std::string text;
-    };
-    std::vector<Box> lines, names;
-    for (const auto& call : c.Calls("DrawText")) {
-        int l, t, r, b;
-        if (call.args.size() >= 3 && call.args[2] == "0" &&
-            std::sscanf(call.args[1].c_str(), "(%d,%d,%d,%d)", &l, &t, &r, &b) == 4)
-            lines.push_back({l, t, r, b, call.args[0]});
-    }
+    using Box = TextBox;
+    const std::vector<Box> lines = DrawnTextBoxes(c);
+    std::vector<Box> names;
     for (const auto& call : c.Calls("TextOut")) {
         const std::vector<int> at = Ints(call);
         names.push_back({at[0], at[1], at[0] + 8 * (int)call.args[2].size(), at[1] + 14, call.args[2]});
@@ -287,4 +296,77 @@ TEST_F(SheetDrawing, PictureOfADrawnProgram) {
         for (int x = 0; x < 1090; ++x)
             dark += (c.Surface().Pixel(x, y) & 0xFFFFFF) == 0;
     EXPECT_GT(dark, 500) << "blocks, links and texts are drawn";
+}
+
+namespace {
+
+// The sample program (I01 and I02 through the AND B001 into the on-delay timer B002, preset 2.00, into Q01;
+// I03 and I04 into the counter B003, preset 5, into Q02) with an analog comparator B004 added as a user adds
+// it: I05 on its enable, Ai01 on its Ax, its output into Q03. Automatic Alignment puts Q01-Q03 in column 7
+// (x 961) and their feeders B002, B003 and B004 in column 6 (x 833): Q03 in row 2 (y 288) beside the
+// counter, the comparator in row 4 (y 536) under the counter's two rows. The counter's parameter lines
+// ("mode: 1", "Counter: 01", "Cur Value: 0", "Pre Value: 5", from 60 to 120 units under its top) run 12
+// characters of the sheet's font, 8 units each, from x 833 to 929, past the blocks' right edge (893), so the
+// comparator's wire up to Q03, which turns halfway between its output (893) and Q03's input 1 (961), at x
+// 927, ran through them. A wire keeps off every block's lines: no segment of a link enters their box.
+void BuildSampleWithComparator(TestEditor& e) {
+    const char* inputs[] = {"I01", "I02", "I03", "I04", "I05"};
+    for (int i = 0; i < 5; ++i)
+        e.Add(2, inputs[i], 40, 60 + 100 * i);
+    e.Add(3, "Ai01", 40, 560);
+    e.Add(24, "B001", 160, 80);
+    auto* timer = static_cast<CTimer*>(e.Add(20, "B002", 300, 80));
+    timer->m_fPreset1 = 2.0f;
+    auto* counter = static_cast<CCounter*>(e.Add(21, "B003", 300, 260));
+    counter->m_nPreset = 5;
+    e.Add(23, "B004", 300, 440);
+    const char* outputs[] = {"Q01", "Q02", "Q03"};
+    for (int i = 0; i < 3; ++i)
+        e.Add(5, outputs[i], 460, 80 + 180 * i);
+    for (const auto& link : kSampleLinks)
+        e.Link(link[0], "0", link[1], link[2]);
+    e.Link("I05", "0", "B004", "1");
+    e.Link("Ai01", "0", "B004", "2");
+    e.Link("B004", "0", "Q03", "1");
+}
+
+} // namespace
+
+TEST_F(SheetDrawing, AfterAutomaticAlignmentNoWireCrossesParameterLines) {
+    TestEditor e;
+    BuildSampleWithComparator(e);
+    ASSERT_EQ(e.m_linkTable.Size(), 10);
+    e.OnEditorCommand(ID_ALIGN_AUTO);
+    for (const char* q : {"Q01", "Q02", "Q03"})
+        EXPECT_EQ(e.FindBlock(q)->m_ptPos.x, 961) << q;
+    for (const char* b : {"B002", "B003", "B004"})
+        EXPECT_EQ(e.FindBlock(b)->m_ptPos.x, 833) << b;
+    EXPECT_EQ(e.FindBlock("Q03")->m_ptPos.y, 288);
+    EXPECT_EQ(e.FindBlock("B003")->m_ptPos.y, 288);
+    EXPECT_EQ(e.FindBlock("B004")->m_ptPos.y, 536);
+
+    // As the user sees the sheet (the view opens at zoom 0.8, where a character of the lines takes 7 pixels,
+    // 8.75 units, so "Pre Value: 5" reaches x 938) and zoomed in and out once.
+    for (float zoom : {0.8f, 1.0f, 0.64f, 1.25f}) {
+        SCOPED_TRACE(zoom);
+        e.m_fZoom = zoom;
+        Canvas c(1400, 1400);
+        e.PaintSheet(c.DC(), true);
+        const std::vector<TextBox> captions = DrawnTextBoxes(c);
+        ASSERT_TRUE(HasText(c, "Pre Value: 5"));
+        ASSERT_GE(captions.size(), 3u) << "the timer's, the counter's and the comparator's lines";
+        // The links as drawn: lines of one pixel, across or down, from pin to pin through the bend points.
+        int wires = 0;
+        for (const std::vector<int>& w : Lines(c)) {
+            if (w[4] > 1 || (w[0] != w[2] && w[1] != w[3]))
+                continue;
+            ++wires;
+            for (const TextBox& box : captions)
+                EXPECT_FALSE(std::max(w[0], w[2]) >= box.l && std::min(w[0], w[2]) < box.r &&
+                             std::max(w[1], w[3]) >= box.t && std::min(w[1], w[3]) < box.b)
+                    << "the wire (" << w[0] << ", " << w[1] << ")-(" << w[2] << ", " << w[3] << ") crosses \""
+                    << box.text << "\" at (" << box.l << ", " << box.t << ", " << box.r << ", " << box.b << ")";
+        }
+        EXPECT_GE(wires, 10);
+    }
 }
