@@ -299,22 +299,16 @@ bool CProgramTransfer::ReadNewer(const CString& strFirmwareText, CFbdProgramData
         program.m_relaySettings[4] = (m_reply[12] - '0') * 10 + (m_reply[13] - '0');
         program.m_bSignedValues = m_reply[14] - '0';
     }
-    BuildRequest(f, "SRN", 95);
-    const int srn = Exchange(f, 95);
-    if (srn >= 33 + 3) {
-        auto two = [&](int pos) { return (m_reply[pos] - '0') * 10 + (m_reply[pos + 1] - '0'); };
-        bool ok = HexValue(m_reply[8]) >= 0 && HexValue(m_reply[27]) >= 0 && HexValue(m_reply[30]) >= 0;
-        for (int pos : {25, 28, 31})
-            ok = ok && Digit(m_reply[pos]) && Digit(m_reply[pos + 1]);
-        if (ok && HexValue(m_reply[8]) <= 3 && two(25) >= 1 && two(25) <= 12 && two(28) >= 1 && two(28) <= 12) {
-            program.m_nDstMode = HexValue(m_reply[8]);
-            int* rule = program.m_dstRules[2];
-            rule[0] = two(25);
-            rule[1] = HexValue(m_reply[27]);
-            rule[2] = two(31);
-            rule[3] = two(28);
-            rule[4] = HexValue(m_reply[30]);
-        }
+    // The daylight-saving mode and the user's rule (SRN), taken as the clock dialog takes them: each field
+    // only within its list; a reply that does not come leaves them as the project had them.
+    DstSettings dst;
+    dst.nMode = program.m_nDstMode;
+    dst.rules[2] = DstRule::FromStored(program.m_dstRules[2]);
+    m_protocol.BuildSrnFrame(f);
+    if (Exchange(f, 95) != 0) {
+        CRelayProtocol::DecodeSrnReply(m_reply, dst);
+        program.m_nDstMode = dst.nMode;
+        dst.rules[2].ToStored(program.m_dstRules[2]);
     }
     m_protocol.BuildXrFrame(f);
     if (const int len = Exchange(f, 68))

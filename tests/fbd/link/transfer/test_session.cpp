@@ -87,6 +87,19 @@ public:
     std::unique_ptr<CFbdProgram> adopted;
 };
 
+// A second project on the same link, its session linked to a relay of the given firmware: what a Read brings
+// it is handed to its host.
+struct SecondProject {
+    SecondProject(float fFirmware, const char* pszText) {
+        session.m_bLinked = 1;
+        session.m_fFirmwareVersion = fFirmware;
+        session.m_strFirmwareText = pszText;
+    }
+    CFbdProgram program;
+    RecordingHost host;
+    CRelaySession session{program, host};
+};
+
 // Letters and data (from byte 5) of each request the relay received since the log was cleared.
 std::vector<std::string> RequestBodies(relayemu::Relay& relay) {
     std::vector<std::string> out;
@@ -323,12 +336,9 @@ TEST_P(SessionTest, ReadReplacesTheProgramWhenWhole) {
     FinishWrite();
     ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
 
-    CFbdProgram other;
-    RecordingHost host;
-    CRelaySession reader(other, host);
-    reader.m_bLinked = 1;
-    reader.m_fFirmwareVersion = 3.9f;
-    reader.m_strFirmwareText = "3.9";
+    SecondProject second(3.9f, "3.9");
+    CRelaySession& reader = second.session;
+    RecordingHost& host = second.host;
     reader.OnRead();
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
     ASSERT_TRUE(host.timers.count(11));
@@ -356,12 +366,9 @@ TEST_P(SessionTest, OlderGenerationWriteAndRead) {
     FinishWrite();
     EXPECT_TRUE(m_relay.Record("DRB02").has_value());
 
-    CFbdProgram other;
-    RecordingHost host;
-    CRelaySession reader(other, host);
-    reader.m_bLinked = 1;
-    reader.m_fFirmwareVersion = 2.1f;
-    reader.m_strFirmwareText = "2.1";
+    SecondProject second(2.1f, "2.1");
+    CRelaySession& reader = second.session;
+    RecordingHost& host = second.host;
     reader.OnRead();
     reader.OnTransferTimer(11);
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
@@ -371,6 +378,46 @@ TEST_P(SessionTest, OlderGenerationWriteAndRead) {
 
 // A reply cut off, garbled or missing midway: the message, no program handed over, the open program and the
 // link settings as they were; Link works again at once.
+// The Read takes the relay's daylight-saving choice from "SRN" as the clock dialog does: the mode (byte 8) and
+// the user's rule from bytes 25-32 (start month 25-26, start week 27, end month 28-29, end week 30, third
+// value 31-32), stored in the project's order (start month, start week, third value, end month, end week).
+// Rules 1 and 2 of the reply are not read back; a field outside its list keeps the project's value.
+TEST_P(SessionTest, ReadTakesTheUsersDaylightRule) {
+    struct Case {
+        const char* name;
+        std::string swn; // the relay's SWN data, bytes 8-32 of its SRN reply
+        int mode;
+        int rule[5];
+    };
+    const std::string rules12 = "9999999999999999"; // bytes 9-24: never read back
+    const Case cases[] = {
+        {"Whole", "3" + rules12 + "04209305", 3, {4, 2, 5, 9, 3}},
+        // Start week 'F' and third value "00" lie outside their lists: the project's 1 and 1 stay.
+        {"WeekAndThirdOutOfRange", "2" + rules12 + "04F09100", 2, {4, 1, 1, 9, 1}},
+        // Start month 13: the project's start month 1 stays, the others are taken.
+        {"MonthOutOfRange", "1" + rules12 + "13309412", 1, {1, 3, 12, 9, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_relay.With([&](relayemu::RelayState& st) {
+            st.swn = c.swn;
+            return 0;
+        });
+        SecondProject second(3.1f, "3.1"); // the project's user rule: 1, 1, 1, 1, 1
+        CRelaySession& reader = second.session;
+        RecordingHost& host = second.host;
+        reader.OnRead();
+        ASSERT_TRUE(host.timers.count(11));
+        reader.OnTransferTimer(11);
+        ASSERT_NE(host.adopted, nullptr);
+        EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+        EXPECT_EQ(host.adopted->m_nDstMode, c.mode);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(host.adopted->m_dstRules[2][i], c.rule[i]) << i;
+        EXPECT_EQ(host.adopted->m_dstRules[0][0], 3); // rule 1 as the project had it
+    }
+}
+
 TEST_P(SessionTest, ReadFailingMidwayChangesNothing) {
     m_session.OnWrite();
     FinishWrite();
