@@ -63,6 +63,19 @@ const char* WriteCaptionOf(const ImageFrame& frame) {
     }
 }
 
+namespace {
+
+// The progress phase of a record: its letters, and for a coil its area ("DW", "PW", "OWQ", "UW"); empty for
+// the records that show no progress.
+std::string WritePhaseOf(const ImageFrame& frame) {
+    if (WriteCaptionOf(frame) == nullptr)
+        return std::string();
+    const std::string letters = frame.bytes.substr(5, 2);
+    return letters == "OW" ? letters + frame.bytes[7] : letters;
+}
+
+} // namespace
+
 void CProgramTransfer::Progress(const char* pszCaption, int nPos, int nRange) {
     if (m_pProgress != nullptr && pszCaption != nullptr)
         m_pProgress->ShowProgress(CString(pszCaption), nPos, nRange);
@@ -122,34 +135,23 @@ bool CProgramTransfer::DataError() {
 
 bool CProgramTransfer::Write(const std::vector<ImageFrame>& frames) {
     m_nSent = 0;
-    // The phases and their sizes, for the progress bar.
-    struct Phase {
-        const char* caption;
-        int count;
-    };
-    std::vector<const char*> captionOf(frames.size(), nullptr);
-    const char* current = nullptr;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (const char* c = WriteCaptionOf(frames[i]))
-            current = c;
-        captionOf[i] = current;
-    }
     bool analogFailed = false;
-    int pos = 0;
-    const char* shown = nullptr;
+    // The progress window runs each phase (blocks, analog outputs, each coil area, glyphs) from 0 over the
+    // phase's own count. The analog outputs and the Q coils share their caption but not their count.
+    std::string phase;
+    int pos = 0, range = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const ImageFrame& f = frames[i];
         const std::string letters = f.bytes.size() >= 7 ? f.bytes.substr(5, 2) : std::string();
-        if (captionOf[i] != shown) {
-            shown = captionOf[i];
-            pos = 0;
-        }
-        if (shown != nullptr && WriteCaptionOf(f) != nullptr) {
-            int range = 0;
-            for (size_t j = i; j < frames.size() && captionOf[j] == shown && WriteCaptionOf(frames[j]); ++j)
-                ++range;
-            Progress(shown, pos, pos + range);
-            ++pos;
+        if (const std::string p = WritePhaseOf(f); !p.empty()) {
+            if (p != phase) {
+                phase = p;
+                pos = 0;
+                range = 0;
+                for (size_t j = i; j < frames.size() && WritePhaseOf(frames[j]) == p; ++j)
+                    ++range;
+            }
+            Progress(WriteCaptionOf(f), pos++, range);
         }
         if (letters == "AW" && analogFailed)
             continue;

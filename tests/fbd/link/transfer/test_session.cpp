@@ -48,9 +48,10 @@ public:
     void PostToMainFrame(UINT, WPARAM wParam, LPARAM) override { delete reinterpret_cast<CString*>(wParam); }
     void SetFrameStatusPane(int pane, const CString& s) override { panes[pane] = (const char*)s; }
 
-    void ShowTransferProgress(const CString& s, int, int, bool) override {
+    void ShowTransferProgress(const CString& s, int pos, int range, bool) override {
         if (captions.empty() || captions.back() != (const char*)s)
             captions.emplace_back((const char*)s);
+        progress.push_back({(const char*)s, pos, range});
     }
     void ShowNotice(const CString& s) override { notices.emplace_back((const char*)s); }
     int AskYesNoCancel(const CString& s) override {
@@ -83,6 +84,12 @@ public:
     BOOL modified = FALSE, saveOk = TRUE, complete = TRUE, promptCancelled = FALSE;
     std::deque<BOOL> answers;
     std::vector<std::string> messages, questions, notices, captions;
+    struct Step {
+        std::string caption;
+        int pos, range;
+        bool operator==(const Step&) const = default;
+    };
+    std::vector<Step> progress; // every position the progress window was given
     std::map<int, std::string> panes;
     std::unique_ptr<CFbdProgram> adopted;
 };
@@ -325,6 +332,44 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
 
 // Write, then Read into a session whose program is something else: the read program is handed over whole
 // with the written blocks and links.
+// The Write's progress window: each phase runs its own range from 0, one position a record. The analog
+// outputs and the Q coils share the caption "Write Q Coils" but are two phases: the outputs' range is their
+// count, and the Q coils start again at 0 with theirs. Firmware 3.0 sends no second data-register record
+// between the two.
+TEST_P(SessionTest, WriteProgressRunsEachPhaseFromZero) {
+    m_relay.SetFirmware("3.0");
+    m_session.m_fFirmwareVersion = 3.0f;
+    m_session.m_strFirmwareText = "3.0";
+    ProgramBuilder p;
+    p.Add(2, "I01");
+    p.Add(24, "B001").m_nPinCount = 4;
+    p.In("B001", "1", "I01");
+    p.Out("B001");
+    p.Add(31, "B002").m_nPinCount = 2;
+    p.In("B002", "1", "B001");
+    p.Out("B002");
+    p.Add<CAQ>(38, "AQ01").m_nParam = 500;
+    p.Add(5, "Q01");
+    p.In("Q01", "1", "B001");
+    p.Add(5, "Q02");
+    p.In("Q02", "1", "B002");
+    m_prog.SwapProjectData(p.program);
+    m_session.OnWrite();
+    FinishWrite();
+    ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+    using Step = RecordingHost::Step;
+    std::vector<Step> expected = {{"Write Blocks", 0, 2},  {"Write Blocks", 1, 2},  {"Write Q Coils", 0, 1},
+                                  {"Write Q Coils", 0, 2}, {"Write Q Coils", 1, 2}};
+    for (int g = 0; g < 60; ++g)
+        expected.push_back({"Write Editabel Character Points", g, 60});
+    ASSERT_EQ(m_host.progress.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(m_host.progress[i].caption, expected[i].caption) << i;
+        EXPECT_EQ(m_host.progress[i].pos, expected[i].pos) << i;
+        EXPECT_EQ(m_host.progress[i].range, expected[i].range) << i;
+    }
+}
+
 TEST_P(SessionTest, ReadReplacesTheProgramWhenWhole) {
     // Firmware 3.90: the ramp's mode 2 needs 3.21, the MU's modes are all there.
     m_relay.SetFirmware("3.90");
