@@ -302,12 +302,12 @@ bool CProgramTransfer::ReadNewer(const CString& strFirmwareText, CFbdProgramData
         program.m_bSignedValues = m_reply[14] - '0';
     }
     // The daylight-saving mode and the user's rule (SRN), taken as the clock dialog takes them: each field
-    // only within its list; a reply that does not come leaves them as the project had them.
+    // only within its list; a reply that does not come whole leaves them as the project had them.
     DstSettings dst;
     dst.nMode = program.m_nDstMode;
     dst.rules[2] = DstRule::FromStored(program.m_dstRules[2]);
     m_protocol.BuildSrnFrame(f);
-    if (Exchange(f, 95) != 0) {
+    if (Exchange(f, 95) >= m_protocol.ReplyLength(95)) {
         CRelayProtocol::DecodeSrnReply(m_reply, dst);
         program.m_nDstMode = dst.nMode;
         dst.rules[2].ToStored(program.m_dstRules[2]);
