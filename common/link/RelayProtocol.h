@@ -34,6 +34,12 @@ struct DstRule {
     static DstRule FromStored(const int stored[5]) {
         return DstRule{stored[0], stored[1], stored[2], stored[3], stored[4]};
     }
+    // Back into five ints in that order.
+    void ToStored(int stored[5]) const {
+        const int values[5] = {nStartMonth, nStartWeek, nThird, nEndMonth, nEndWeek};
+        for (int i = 0; i < 5; ++i)
+            stored[i] = values[i];
+    }
     bool operator==(const DstRule&) const = default;
 };
 

@@ -26,12 +26,8 @@ public:
     void SetDst(const DstSettings& d) final {
         CFbdProgram& p = SettingsProgram();
         p.m_nDstMode = d.nMode;
-        for (int r = 0; r < 3; ++r) {
-            const DstRule& x = d.rules[r];
-            const int stored[5] = {x.nStartMonth, x.nStartWeek, x.nThird, x.nEndMonth, x.nEndWeek};
-            for (int i = 0; i < 5; ++i)
-                p.m_dstRules[r][i] = stored[i];
-        }
+        for (int r = 0; r < 3; ++r)
+            d.rules[r].ToStored(p.m_dstRules[r]);
     }
     void GetPanelLanguage(int& nCode, int& nCharset) final {
         nCode = SettingsProgram().m_nPanelLanguage;

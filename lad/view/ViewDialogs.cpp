@@ -275,11 +275,8 @@ void CViewSettingsHost::SetDst(const DstSettings& d) {
     CLadProgram& p = m_view.m_program;
     p.m_nDstMode = d.nMode;
     int* stored[3] = {p.m_dstRule1, p.m_dstRule2, p.m_dstRuleUser};
-    for (int r = 0; r < 3; ++r) {
-        const DstRule& x = d.rules[r];
-        const int values[kDstValues] = {x.nStartMonth, x.nStartWeek, x.nThird, x.nEndMonth, x.nEndWeek};
-        std::copy(values, values + kDstValues, stored[r]);
-    }
+    for (int r = 0; r < 3; ++r)
+        d.rules[r].ToStored(stored[r]);
 }
 
 void CViewSettingsHost::GetPanelLanguage(int& nCode, int& nCharset) {

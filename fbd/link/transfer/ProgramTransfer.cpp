@@ -63,6 +63,19 @@ const char* WriteCaptionOf(const ImageFrame& frame) {
     }
 }
 
+namespace {
+
+// The progress phase of a record: its letters, and for a coil its area ("DW", "PW", "OWQ", "UW"); empty for
+// the records that show no progress.
+std::string WritePhaseOf(const ImageFrame& frame) {
+    if (WriteCaptionOf(frame) == nullptr)
+        return std::string();
+    const std::string letters = frame.bytes.substr(5, 2);
+    return letters == "OW" ? letters + frame.bytes[7] : letters;
+}
+
+} // namespace
+
 void CProgramTransfer::Progress(const char* pszCaption, int nPos, int nRange) {
     if (m_pProgress != nullptr && pszCaption != nullptr)
         m_pProgress->ShowProgress(CString(pszCaption), nPos, nRange);
@@ -122,34 +135,23 @@ bool CProgramTransfer::DataError() {
 
 bool CProgramTransfer::Write(const std::vector<ImageFrame>& frames) {
     m_nSent = 0;
-    // The phases and their sizes, for the progress bar.
-    struct Phase {
-        const char* caption;
-        int count;
-    };
-    std::vector<const char*> captionOf(frames.size(), nullptr);
-    const char* current = nullptr;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (const char* c = WriteCaptionOf(frames[i]))
-            current = c;
-        captionOf[i] = current;
-    }
     bool analogFailed = false;
-    int pos = 0;
-    const char* shown = nullptr;
+    // The progress window runs each phase (blocks, analog outputs, each coil area, glyphs) from 0 over the
+    // phase's own count. The analog outputs and the Q coils share their caption but not their count.
+    std::string phase;
+    int pos = 0, range = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const ImageFrame& f = frames[i];
         const std::string letters = f.bytes.size() >= 7 ? f.bytes.substr(5, 2) : std::string();
-        if (captionOf[i] != shown) {
-            shown = captionOf[i];
-            pos = 0;
-        }
-        if (shown != nullptr && WriteCaptionOf(f) != nullptr) {
-            int range = 0;
-            for (size_t j = i; j < frames.size() && captionOf[j] == shown && WriteCaptionOf(frames[j]); ++j)
-                ++range;
-            Progress(shown, pos, pos + range);
-            ++pos;
+        if (const std::string p = WritePhaseOf(f); !p.empty()) {
+            if (p != phase) {
+                phase = p;
+                pos = 0;
+                range = 0;
+                for (size_t j = i; j < frames.size() && WritePhaseOf(frames[j]) == p; ++j)
+                    ++range;
+            }
+            Progress(WriteCaptionOf(f), pos++, range);
         }
         if (letters == "AW" && analogFailed)
             continue;
@@ -299,22 +301,16 @@ bool CProgramTransfer::ReadNewer(const CString& strFirmwareText, CFbdProgramData
         program.m_relaySettings[4] = (m_reply[12] - '0') * 10 + (m_reply[13] - '0');
         program.m_bSignedValues = m_reply[14] - '0';
     }
-    BuildRequest(f, "SRN", 95);
-    const int srn = Exchange(f, 95);
-    if (srn >= 33 + 3) {
-        auto two = [&](int pos) { return (m_reply[pos] - '0') * 10 + (m_reply[pos + 1] - '0'); };
-        bool ok = HexValue(m_reply[8]) >= 0 && HexValue(m_reply[27]) >= 0 && HexValue(m_reply[30]) >= 0;
-        for (int pos : {25, 28, 31})
-            ok = ok && Digit(m_reply[pos]) && Digit(m_reply[pos + 1]);
-        if (ok && HexValue(m_reply[8]) <= 3 && two(25) >= 1 && two(25) <= 12 && two(28) >= 1 && two(28) <= 12) {
-            program.m_nDstMode = HexValue(m_reply[8]);
-            int* rule = program.m_dstRules[2];
-            rule[0] = two(25);
-            rule[1] = HexValue(m_reply[27]);
-            rule[2] = two(31);
-            rule[3] = two(28);
-            rule[4] = HexValue(m_reply[30]);
-        }
+    // The daylight-saving mode and the user's rule (SRN), taken as the clock dialog takes them: each field
+    // only within its list; a reply that does not come whole leaves them as the project had them.
+    DstSettings dst;
+    dst.nMode = program.m_nDstMode;
+    dst.rules[2] = DstRule::FromStored(program.m_dstRules[2]);
+    m_protocol.BuildSrnFrame(f);
+    if (Exchange(f, 95) >= m_protocol.ReplyLength(95)) {
+        CRelayProtocol::DecodeSrnReply(m_reply, dst);
+        program.m_nDstMode = dst.nMode;
+        dst.rules[2].ToStored(program.m_dstRules[2]);
     }
     m_protocol.BuildXrFrame(f);
     if (const int len = Exchange(f, 68))

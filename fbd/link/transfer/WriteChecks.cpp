@@ -219,15 +219,4 @@ CString CheckArMuLimits(const CFbdProgramData& program, double fVersion) {
     return s;
 }
 
-CString CheckProgramForFirmware(const CFbdProgramData& program, double fVersion, double fTextVersion) {
-    CString s = FeatureRefusalText(CheckFirmwareFeatures(program, fTextVersion));
-    if (s.IsEmpty() && fTextVersion < 2.0)
-        s = CheckFirmware20Limits(program);
-    if (s.IsEmpty() && fTextVersion < 2.6)
-        s = CheckFirmware26Limits(program);
-    if (s.IsEmpty())
-        s = CheckArMuLimits(program, fVersion);
-    return s;
-}
-
 } // namespace fbd::transfer

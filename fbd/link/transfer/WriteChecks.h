@@ -23,8 +23,4 @@ CString CheckFirmware26Limits(const CFbdProgramData& program);
 // An AR block in mode 2 below firmware 3.21, an MU block in mode 6 below 3.81.
 CString CheckArMuLimits(const CFbdProgramData& program, double fVersion);
 
-// All of them in the Write's order, for a relay of firmware fVersion whose version text reads fTextVersion:
-// the first reason, or empty.
-CString CheckProgramForFirmware(const CFbdProgramData& program, double fVersion, double fTextVersion);
-
 } // namespace fbd::transfer

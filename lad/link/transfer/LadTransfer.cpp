@@ -423,9 +423,7 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
         return false;
     CRelayProtocol::DecodeSrnReply(m_reply, dst);
     scratch.m_nDstMode = dst.nMode;
-    const DstRule& user = dst.rules[2];
-    const int stored[kDstValues] = {user.nStartMonth, user.nStartWeek, user.nThird, user.nEndMonth, user.nEndWeek};
-    std::memcpy(scratch.m_dstRuleUser, stored, sizeof stored);
+    dst.rules[2].ToStored(scratch.m_dstRuleUser);
     if (!ReadExpansion(scratch, extras))
         return false;
     m_protocol.BuildErrorReadFrame(request);

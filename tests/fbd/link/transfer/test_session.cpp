@@ -48,9 +48,10 @@ public:
     void PostToMainFrame(UINT, WPARAM wParam, LPARAM) override { delete reinterpret_cast<CString*>(wParam); }
     void SetFrameStatusPane(int pane, const CString& s) override { panes[pane] = (const char*)s; }
 
-    void ShowTransferProgress(const CString& s, int, int, bool) override {
+    void ShowTransferProgress(const CString& s, int pos, int range, bool) override {
         if (captions.empty() || captions.back() != (const char*)s)
             captions.emplace_back((const char*)s);
+        progress.push_back({(const char*)s, pos, range});
     }
     void ShowNotice(const CString& s) override { notices.emplace_back((const char*)s); }
     int AskYesNoCancel(const CString& s) override {
@@ -83,8 +84,27 @@ public:
     BOOL modified = FALSE, saveOk = TRUE, complete = TRUE, promptCancelled = FALSE;
     std::deque<BOOL> answers;
     std::vector<std::string> messages, questions, notices, captions;
+    struct Step {
+        std::string caption;
+        int pos, range;
+        bool operator==(const Step&) const = default;
+    };
+    std::vector<Step> progress; // every position the progress window was given
     std::map<int, std::string> panes;
     std::unique_ptr<CFbdProgram> adopted;
+};
+
+// A second project on the same link, its session linked to a relay of the given firmware: what a Read brings
+// it is handed to its host.
+struct SecondProject {
+    SecondProject(float fFirmware, const char* pszText) {
+        session.m_bLinked = 1;
+        session.m_fFirmwareVersion = fFirmware;
+        session.m_strFirmwareText = pszText;
+    }
+    CFbdProgram program;
+    RecordingHost host;
+    CRelaySession session{program, host};
 };
 
 // Letters and data (from byte 5) of each request the relay received since the log was cleared.
@@ -312,6 +332,44 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
 
 // Write, then Read into a session whose program is something else: the read program is handed over whole
 // with the written blocks and links.
+// The Write's progress window: each phase runs its own range from 0, one position a record. The analog
+// outputs and the Q coils share the caption "Write Q Coils" but are two phases: the outputs' range is their
+// count, and the Q coils start again at 0 with theirs. Firmware 3.0 sends no second data-register record
+// between the two.
+TEST_P(SessionTest, WriteProgressRunsEachPhaseFromZero) {
+    m_relay.SetFirmware("3.0");
+    m_session.m_fFirmwareVersion = 3.0f;
+    m_session.m_strFirmwareText = "3.0";
+    ProgramBuilder p;
+    p.Add(2, "I01");
+    p.Add(24, "B001").m_nPinCount = 4;
+    p.In("B001", "1", "I01");
+    p.Out("B001");
+    p.Add(31, "B002").m_nPinCount = 2;
+    p.In("B002", "1", "B001");
+    p.Out("B002");
+    p.Add<CAQ>(38, "AQ01").m_nParam = 500;
+    p.Add(5, "Q01");
+    p.In("Q01", "1", "B001");
+    p.Add(5, "Q02");
+    p.In("Q02", "1", "B002");
+    m_prog.SwapProjectData(p.program);
+    m_session.OnWrite();
+    FinishWrite();
+    ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+    using Step = RecordingHost::Step;
+    std::vector<Step> expected = {{"Write Blocks", 0, 2},  {"Write Blocks", 1, 2},  {"Write Q Coils", 0, 1},
+                                  {"Write Q Coils", 0, 2}, {"Write Q Coils", 1, 2}};
+    for (int g = 0; g < 60; ++g)
+        expected.push_back({"Write Editabel Character Points", g, 60});
+    ASSERT_EQ(m_host.progress.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(m_host.progress[i].caption, expected[i].caption) << i;
+        EXPECT_EQ(m_host.progress[i].pos, expected[i].pos) << i;
+        EXPECT_EQ(m_host.progress[i].range, expected[i].range) << i;
+    }
+}
+
 TEST_P(SessionTest, ReadReplacesTheProgramWhenWhole) {
     // Firmware 3.90: the ramp's mode 2 needs 3.21, the MU's modes are all there.
     m_relay.SetFirmware("3.90");
@@ -323,12 +381,9 @@ TEST_P(SessionTest, ReadReplacesTheProgramWhenWhole) {
     FinishWrite();
     ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
 
-    CFbdProgram other;
-    RecordingHost host;
-    CRelaySession reader(other, host);
-    reader.m_bLinked = 1;
-    reader.m_fFirmwareVersion = 3.9f;
-    reader.m_strFirmwareText = "3.9";
+    SecondProject second(3.9f, "3.9");
+    CRelaySession& reader = second.session;
+    RecordingHost& host = second.host;
     reader.OnRead();
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
     ASSERT_TRUE(host.timers.count(11));
@@ -356,12 +411,9 @@ TEST_P(SessionTest, OlderGenerationWriteAndRead) {
     FinishWrite();
     EXPECT_TRUE(m_relay.Record("DRB02").has_value());
 
-    CFbdProgram other;
-    RecordingHost host;
-    CRelaySession reader(other, host);
-    reader.m_bLinked = 1;
-    reader.m_fFirmwareVersion = 2.1f;
-    reader.m_strFirmwareText = "2.1";
+    SecondProject second(2.1f, "2.1");
+    CRelaySession& reader = second.session;
+    RecordingHost& host = second.host;
     reader.OnRead();
     reader.OnTransferTimer(11);
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
@@ -371,6 +423,46 @@ TEST_P(SessionTest, OlderGenerationWriteAndRead) {
 
 // A reply cut off, garbled or missing midway: the message, no program handed over, the open program and the
 // link settings as they were; Link works again at once.
+// The Read takes the relay's daylight-saving choice from "SRN" as the clock dialog does: the mode (byte 8) and
+// the user's rule from bytes 25-32 (start month 25-26, start week 27, end month 28-29, end week 30, third
+// value 31-32), stored in the project's order (start month, start week, third value, end month, end week).
+// Rules 1 and 2 of the reply are not read back; a field outside its list keeps the project's value.
+TEST_P(SessionTest, ReadTakesTheUsersDaylightRule) {
+    struct Case {
+        const char* name;
+        std::string swn; // the relay's SWN data, bytes 8-32 of its SRN reply
+        int mode;
+        int rule[5];
+    };
+    const std::string rules12 = "9999999999999999"; // bytes 9-24: never read back
+    const Case cases[] = {
+        {"Whole", "3" + rules12 + "04209305", 3, {4, 2, 5, 9, 3}},
+        // Start week 'F' and third value "00" lie outside their lists: the project's 1 and 1 stay.
+        {"WeekAndThirdOutOfRange", "2" + rules12 + "04F09100", 2, {4, 1, 1, 9, 1}},
+        // Start month 13: the project's start month 1 stays, the others are taken.
+        {"MonthOutOfRange", "1" + rules12 + "13309412", 1, {1, 3, 12, 9, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_relay.With([&](relayemu::RelayState& st) {
+            st.swn = c.swn;
+            return 0;
+        });
+        SecondProject second(3.1f, "3.1"); // the project's user rule: 1, 1, 1, 1, 1
+        CRelaySession& reader = second.session;
+        RecordingHost& host = second.host;
+        reader.OnRead();
+        ASSERT_TRUE(host.timers.count(11));
+        reader.OnTransferTimer(11);
+        ASSERT_NE(host.adopted, nullptr);
+        EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+        EXPECT_EQ(host.adopted->m_nDstMode, c.mode);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(host.adopted->m_dstRules[2][i], c.rule[i]) << i;
+        EXPECT_EQ(host.adopted->m_dstRules[0][0], 3); // rule 1 as the project had it
+    }
+}
+
 TEST_P(SessionTest, ReadFailingMidwayChangesNothing) {
     m_session.OnWrite();
     FinishWrite();
