@@ -204,7 +204,7 @@ bool CMonitorPoll::RunState() {
     return true;
 }
 
-void CMonitorPoll::StoreBlockStates(int nMaxBlocks) {
+void CMonitorPoll::StoreBlockStates(int nMaxBlocks, bool bZeroBeyond) {
     for (const MonitorPlanBlock& b : m_plan.blocks) {
         const int n = SymbolNumber(b.symbol);
         MonitorBlockLive& live = m_result.blocks[b.symbol];
@@ -255,10 +255,16 @@ void CMonitorPoll::StoreBlockStates(int nMaxBlocks) {
                 live.bHasValue = true, live.nValue = 0;
                 break;
             default:
-                if (!b.symbol.empty() && b.symbol[0] == 'B' && n >= 1 && n <= nMaxBlocks &&
-                    n <= (int)m_result.blockStates.size()) {
+                if (b.symbol.empty() || b.symbol[0] != 'B')
+                    break;
+                if (n >= 1 && n <= nMaxBlocks && n <= (int)m_result.blockStates.size()) {
                     live.bHasValue = true;
                     live.nValue = m_result.blockStates[(size_t)n - 1];
+                } else if (bZeroBeyond) {
+                    // The newer relay's block states: a number the area does not carry (B261 and above, a
+                    // "B" without digits) reads 0.
+                    live.bHasValue = true;
+                    live.nValue = 0;
                 }
                 break;
         }
@@ -318,7 +324,7 @@ void CMonitorPoll::PollModuleStatus() {
             pwm[k][2] = shortForm ? (int)std::max(0LL, width) : (int)std::max(0LL, period);
         }
     }
-    StoreBlockStates(260);
+    StoreBlockStates(260, true);
     for (const MonitorPlanBlock& b : m_plan.blocks)
         if (b.type == kPwm) {
             const int k = SymbolNumber(b.symbol) == 1 ? 0 : 1;
@@ -374,7 +380,7 @@ void CMonitorPoll::PollModuleStatusOld() {
         if (!ReadArea('P', 46, 1, m_areaP.data()))
             return;
     }
-    StoreBlockStates(100);
+    StoreBlockStates(100, false);
     for (const MonitorPlanBlock& b : m_plan.blocks)
         if (b.type == kPwm)
             m_result.blocks[b.symbol].nPwmStage = stage;

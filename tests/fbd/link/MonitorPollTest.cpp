@@ -104,7 +104,8 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     plan.strFirmwareText = "3.1";
     plan.blocks = {Block("I01", 2),       Block("I03", 2),         Block("I0F", 2),  Block("Q02", 5),
                    Block("M3F", 8),       Block("X01", 6),         Block("Z03", 32), Block("B002", 24),
-                   Block("B005", 24),     Block("B300", 24),       Block("H01", 14), Block("B003", 20, 1, 0, 0),
+                   Block("B005", 24),     Block("B300", 24),       Block("B", 24),   Block("H01", 14),
+                   Block("B003", 20, 1, 0, 0),
                    Block("B004", 21, 2),  Block("AT01", 37),       Block("B006", 39, 5),
                    Block("B007", 52, 17)};
     CMonitorPoll poll(Poster());
@@ -127,7 +128,8 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     EXPECT_EQ(value("Z03"), 1);
     EXPECT_EQ(value("B002"), 1);
     EXPECT_EQ(value("B005"), 1);
-    EXPECT_EQ(value("B300"), -1); // beyond the 260 blocks
+    EXPECT_EQ(value("B300"), 0); // beyond the 260 blocks of the area
+    EXPECT_EQ(value("B"), 0);    // no number
     EXPECT_EQ(value("H01"), 1);  // High
     EXPECT_EQ(r.blockStates.size(), 256u); // the skipped 'G' used up no states
     EXPECT_EQ(r.blockStates[0], 0);
