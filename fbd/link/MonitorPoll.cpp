@@ -204,7 +204,7 @@ bool CMonitorPoll::RunState() {
     return true;
 }
 
-void CMonitorPoll::StoreBlockStates(int nMaxBlocks) {
+void CMonitorPoll::StoreBlockStates(int nMaxBlocks, bool bZeroBeyond) {
     for (const MonitorPlanBlock& b : m_plan.blocks) {
         const int n = SymbolNumber(b.symbol);
         MonitorBlockLive& live = m_result.blocks[b.symbol];
@@ -255,10 +255,16 @@ void CMonitorPoll::StoreBlockStates(int nMaxBlocks) {
                 live.bHasValue = true, live.nValue = 0;
                 break;
             default:
-                if (!b.symbol.empty() && b.symbol[0] == 'B' && n >= 1 && n <= nMaxBlocks &&
-                    n <= (int)m_result.blockStates.size()) {
+                if (b.symbol.empty() || b.symbol[0] != 'B')
+                    break;
+                if (n >= 1 && n <= nMaxBlocks && n <= (int)m_result.blockStates.size()) {
                     live.bHasValue = true;
                     live.nValue = m_result.blockStates[(size_t)n - 1];
+                } else if (bZeroBeyond) {
+                    // The newer relay's block states: a number the area does not carry (B261 and above, a
+                    // "B" without digits) reads 0.
+                    live.bHasValue = true;
+                    live.nValue = 0;
                 }
                 break;
         }
@@ -318,7 +324,7 @@ void CMonitorPoll::PollModuleStatus() {
             pwm[k][2] = shortForm ? (int)std::max(0LL, width) : (int)std::max(0LL, period);
         }
     }
-    StoreBlockStates(260);
+    StoreBlockStates(260, true);
     for (const MonitorPlanBlock& b : m_plan.blocks)
         if (b.type == kPwm) {
             const int k = SymbolNumber(b.symbol) == 1 ? 0 : 1;
@@ -374,7 +380,7 @@ void CMonitorPoll::PollModuleStatusOld() {
         if (!ReadArea('P', 46, 1, m_areaP.data()))
             return;
     }
-    StoreBlockStates(100);
+    StoreBlockStates(100, false);
     for (const MonitorPlanBlock& b : m_plan.blocks)
         if (b.type == kPwm)
             m_result.blocks[b.symbol].nPwmStage = stage;
@@ -558,27 +564,38 @@ bool CMonitorPoll::ReadValues(bool bOlder) {
         return false;
     if (needAq && !table4("HRAQ0104", m_result.aq, m_result.bHasAq))
         return false;
-    // PID and AR outputs: fifteen a request; DR, AS, MD and MX one each.
+    // PID and AR outputs, fifteen a request: the ranges the blocks need, all read before the blocks' own
+    // values, PI01-PI15, PI16-PI30, AR01-AR15, then AR16-AR30.
+    auto rangeOf = [](const MonitorPlanBlock& b) {
+        return std::string(b.type == kPid ? "HRPI" : "HRAR") + (b.number <= 15 ? "010F" : "100F");
+    };
+    auto hasRange = [](const MonitorPlanBlock& b) {
+        return (b.type == kPid || b.type == kAr) && b.number >= 1 && b.number <= 30;
+    };
     std::map<std::string, std::array<long long, 15>> ranges;
     std::map<std::string, std::array<bool, 15>> rangeOk;
+    for (const char* body : {"HRPI010F", "HRPI100F", "HRAR010F", "HRAR100F"}) {
+        if (std::none_of(m_plan.blocks.begin(), m_plan.blocks.end(),
+                         [&](const MonitorPlanBlock& b) { return hasRange(b) && rangeOf(b) == body; }))
+            continue;
+        const int l = Ask(body, 125);
+        if (l == 0)
+            return false;
+        auto& values = ranges[body];
+        auto& ok = rangeOk[body];
+        for (int k = 0; k < 15; ++k) {
+            bool good = false;
+            values[(size_t)k] = l > 0 ? SignedNumber(m_reply, l, 13 + 6 * k, 6, good) : 0;
+            ok[(size_t)k] = good;
+        }
+    }
+    // Then the blocks in their order: PID and AR from their range, DR, AS, MD and MX one request each.
     for (const MonitorPlanBlock& b : m_plan.blocks) {
         MonitorBlockLive& live = m_result.blocks[b.symbol];
         if (b.type == kPid || b.type == kAr) {
-            if (b.number < 1 || b.number > 30)
+            if (!hasRange(b))
                 continue;
-            const std::string body = std::string(b.type == kPid ? "HRPI" : "HRAR") + (b.number <= 15 ? "010F" : "100F");
-            if (!ranges.count(body)) {
-                const int l = Ask(body, 125);
-                if (l == 0)
-                    return false;
-                auto& values = ranges[body];
-                auto& ok = rangeOk[body];
-                for (int k = 0; k < 15; ++k) {
-                    bool good = false;
-                    values[(size_t)k] = l > 0 ? SignedNumber(m_reply, l, 13 + 6 * k, 6, good) : 0;
-                    ok[(size_t)k] = good;
-                }
-            }
+            const std::string body = rangeOf(b);
             const int k = (b.number - 1) % 15;
             if (rangeOk[body][(size_t)k]) {
                 live.bHasCurValue = true;

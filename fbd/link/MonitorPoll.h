@@ -131,7 +131,9 @@ private:
     int Ask(const std::string& body, int nCommand);
     bool ReadArea(char area, int nCommand, int nCount, int* pStates);
     bool RunState();
-    void StoreBlockStates(int nMaxBlocks);
+    // The block values from the areas; bZeroBeyond: a "B" block beyond the block area reads 0 (newer relay),
+    // else it keeps its value.
+    void StoreBlockStates(int nMaxBlocks, bool bZeroBeyond);
     bool ReadValues(bool bOlder);
     bool ReadBlockParamsOld();
 

@@ -715,16 +715,32 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                 const bool twoOperands = (c->m_nMode >= 0 && c->m_nMode <= 2) || c->m_nMode == 5;
                 // The working operands: the source's value, else the constant as set (which stays). The
                 // newer relay bounds them in the modes of two operands; in the others Ax is taken as the
-                // source gives it, a negative value too, as the relay compares it.
-                if (source(sym, 2, 4, v))
-                    c->m_fCurValue1 = (float)(twoOperands ? bound(v, 0, 9999) : v) * 0.01f;
-                else if (twoOperands)
-                    c->m_fCurValue1 = c->m_fPreValue1;
-                if (twoOperands) {
-                    if (source(sym, 3, 4, v))
-                        c->m_fCurValue2 = (float)bound(v, 0, 9999) * 0.01f;
-                    else
-                        c->m_fCurValue2 = c->m_fPreValue2;
+                // source gives it, a negative value too, as the relay compares it. A linked pin whose source
+                // gives no value reads -1 there: 0.00 in the modes of two operands, -0.01 in the others.
+                if (!older) {
+                    auto operand = [&](int pin, float constant, float& field) {
+                        if (!m_sourceValues.IsPinLinked(sym, pin)) {
+                            if (twoOperands)
+                                field = constant;
+                            return;
+                        }
+                        const long long s = m_sourceValues.GetSourceValue(sym, pin, 4);
+                        field = (float)(twoOperands ? Bound(s, 0, 9999) : s) * 0.01f;
+                    };
+                    operand(2, c->m_fPreValue1, c->m_fCurValue1);
+                    if (twoOperands)
+                        operand(3, c->m_fPreValue2, c->m_fCurValue2);
+                } else {
+                    if (source(sym, 2, 4, v))
+                        c->m_fCurValue1 = (float)(twoOperands ? bound(v, 0, 9999) : v) * 0.01f;
+                    else if (twoOperands)
+                        c->m_fCurValue1 = c->m_fPreValue1;
+                    if (twoOperands) {
+                        if (source(sym, 3, 4, v))
+                            c->m_fCurValue2 = (float)bound(v, 0, 9999) * 0.01f;
+                        else
+                            c->m_fCurValue2 = c->m_fPreValue2;
+                    }
                 }
                 if (param(sym, c->m_nMode >= 0 && c->m_nMode <= 2 ? 4 : 3, 4, live, 0, v))
                     c->m_fRefValue = c->m_fCurRef = (float)bound(v, 0, 9999) * 0.01f;

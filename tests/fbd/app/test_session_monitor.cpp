@@ -542,6 +542,43 @@ TEST_P(SessionMonitorTest, ANegativeSourceReachesTheParametersAsTheRelayTakesIt)
     }
 }
 
+// A comparator operand linked to a source that gives no value (the AND B001, a bit): the newer relay's poll
+// reads it as -1, so the working operand is 0.00 in the modes of two operands (bounded) and -0.01 in the others
+// (taken as it comes), never the constant as set, which stays beside it.
+TEST_P(SessionMonitorTest, AComparatorOperandFromASourceWithoutAValueReadsMinusOne) {
+    if (GetParam().older)
+        GTEST_SKIP() << "the older poll leaves an operand without a value as it was";
+    struct Case {
+        const char* symbol;
+        int mode;
+        float ax, ay; // expected working operands
+    } const cases[] = {
+        {"B010", 0, 0.0f, 0.0f}, {"B011", 2, 0.0f, 0.0f}, {"B012", 5, 0.0f, 0.0f}, {"B013", 3, -0.01f, 2.5f},
+        {"B014", 7, -0.01f, 2.5f},
+    };
+    for (const Case& k : cases) {
+        CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, k.symbol);
+        cmp.m_nMode = k.mode, cmp.m_nPinCount = 5, cmp.m_fPreValue1 = 4.5f, cmp.m_fPreValue2 = 2.5f;
+        cmp.m_fCurValue2 = 2.5f, cmp.m_fRefValue = 7.0f;
+        m_builder.In(k.symbol, "1", "I01");
+        m_builder.In(k.symbol, "2", "B001");
+        m_builder.In(k.symbol, "3", "B001");
+        m_builder.Out(k.symbol);
+    }
+    SessionOnTheBuiltProgram();
+    StartMonitor();
+    PollOnce();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.symbol);
+        auto* c = dynamic_cast<CAnalogCompare*>(Block(k.symbol));
+        EXPECT_NEAR(c->m_fCurValue1, k.ax, 1e-4f);
+        EXPECT_NEAR(c->m_fCurValue2, k.ay, 1e-4f);
+        EXPECT_FLOAT_EQ(c->m_fPreValue1, 4.5f);
+        EXPECT_FLOAT_EQ(c->m_fPreValue2, 2.5f);
+    }
+    m_session->QuitMonitor();
+}
+
 // The newer relay's blocks of several linked parameters: a two-timer block (mode 6, base 0.01 s) takes its
 // presets from their sources only when both pins are linked, a counter in mode 7 its sampling time and levels
 // only when all three are. The source is V01 at 5.00 (gain 10, offset +5 at the relay's 0.00 V): 500

@@ -104,7 +104,8 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     plan.strFirmwareText = "3.1";
     plan.blocks = {Block("I01", 2),       Block("I03", 2),         Block("I0F", 2),  Block("Q02", 5),
                    Block("M3F", 8),       Block("X01", 6),         Block("Z03", 32), Block("B002", 24),
-                   Block("B005", 24),     Block("B300", 24),       Block("H01", 14), Block("B003", 20, 1, 0, 0),
+                   Block("B005", 24),     Block("B300", 24),       Block("B", 24),   Block("H01", 14),
+                   Block("B003", 20, 1, 0, 0),
                    Block("B004", 21, 2),  Block("AT01", 37),       Block("B006", 39, 5),
                    Block("B007", 52, 17)};
     CMonitorPoll poll(Poster());
@@ -113,7 +114,7 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     ASSERT_TRUE(r.bComplete);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF",
                                                     "CRXFF", "CRZFF", "CRYFF", "BRG01", "BRT01", "BRC02",
-                                                    "HRAT0104", "HRDR0501", "HRPI100F", "MR"}));
+                                                    "HRAT0104", "HRPI100F", "HRDR0501", "MR"}));
     auto value = [&](const char* s) {
         auto it = r.blocks.find(s);
         return it == r.blocks.end() || !it->second.bHasValue ? -1 : it->second.nValue;
@@ -127,7 +128,8 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     EXPECT_EQ(value("Z03"), 1);
     EXPECT_EQ(value("B002"), 1);
     EXPECT_EQ(value("B005"), 1);
-    EXPECT_EQ(value("B300"), -1); // beyond the 260 blocks
+    EXPECT_EQ(value("B300"), 0); // beyond the 260 blocks of the area
+    EXPECT_EQ(value("B"), 0);    // no number
     EXPECT_EQ(value("H01"), 1);  // High
     EXPECT_EQ(r.blockStates.size(), 256u); // the skipped 'G' used up no states
     EXPECT_EQ(r.blockStates[0], 0);
@@ -174,6 +176,47 @@ TEST_F(MonitorPollTest, FieldsThatAreNoNumbersAreLeftOut) {
 // second read that fails its check (a garbled reply, three times) gives neither and the block keeps the two
 // it shows; a second reply that holds no number gives the first time only; with both reads answered the poll
 // gives 12.34 s and 5.67 s.
+// The newer relay's value tables come before the blocks' own values, whatever the order of the blocks: the
+// PID ranges, then the ramp ranges (each once, only those the blocks need), then DR, AS, MD and MX in the order
+// of the blocks. AR03 first, a DR, PI20, an AS and PI01 on the sheet: AR03 takes entry 3 of "HRAR010F", PI20
+// entry 5 of "HRPI100F", PI01 entry 1 of "HRPI010F".
+TEST_F(MonitorPollTest, NewerPollReadsTheValueTablesBeforeTheBlocks) {
+    AllAreasOff();
+    m_relay.SetMonitorReply("BRG01", Zeros(32));
+    auto range = [](const char* head, int k, const char* value) {
+        std::string r = head;
+        for (int i = 1; i <= 15; ++i)
+            r += i == k ? value : "000000";
+        return r;
+    };
+    m_relay.SetMonitorReply("HRPI010F", range("PI010F", 1, "000101"));
+    m_relay.SetMonitorReply("HRPI100F", range("PI100F", 5, "000120"));
+    m_relay.SetMonitorReply("HRAR010F", range("AR010F", 3, "-00033"));
+    m_relay.SetMonitorReply("HRDR0701", "DR0701" "000007");
+    m_relay.SetMonitorReply("HRAS0201", "AS0201" "000022");
+    MonitorPlan plan;
+    plan.fFirmware = 3.1f;
+    plan.strFirmwareText = "1.6"; // no Z read
+    plan.blocks = {Block("B001", 54, 3), Block("B002", 39, 7), Block("B003", 52, 20), Block("B004", 50, 2),
+                   Block("B005", 52, 1)};
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    const MonitorResult& r = poll.Result();
+    ASSERT_TRUE(r.bComplete);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF",
+                                                    "CRXFF", "CRYFF", "BRG01", "HRPI010F", "HRPI100F",
+                                                    "HRAR010F", "HRDR0701", "HRAS0201", "MR"}));
+    const struct {
+        const char* symbol;
+        int value;
+    } values[] = {{"B001", -33}, {"B002", 7}, {"B003", 120}, {"B004", 22}, {"B005", 101}};
+    for (const auto& v : values) {
+        const MonitorBlockLive& live = r.blocks.at(v.symbol);
+        EXPECT_TRUE(live.bHasCurValue) << v.symbol;
+        EXPECT_EQ(live.nCurValue, v.value) << v.symbol;
+    }
+}
+
 TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
     AllAreasOff();
     m_relay.SetMonitorReply("BRG01", Zeros(32));
