@@ -95,10 +95,10 @@ void CLorvoPCView::PutAwayLiveWindows(BOOL bRecord) {
 }
 
 // Monitoring starts: the I/O status panel comes back when it was open as monitoring last ended; in Key Pad
-// mode the relay picture stands in for it.
+// mode it is made but stays hidden behind the relay picture, and leaving the Key Pad shows it.
 void CLorvoPCView::ReopenLiveWindows() {
     const bool shown = m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd() && m_pIoStatusPanel->IsWindowVisible();
-    if (m_bIoPanelWasShown && !shown && !m_panel.m_bKeyPad)
+    if (m_bIoPanelWasShown && !shown)
         OnIoStatusPanel();
     if (m_panel.m_bKeyPad && m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd())
         m_pIoStatusPanel->ShowWindow(SW_HIDE);

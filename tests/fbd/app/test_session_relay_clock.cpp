@@ -4,6 +4,7 @@
 // loopback TCP; the PC's clock is the virtual one.
 #include "RelaySettingsFixture.h"
 
+#include "common/dialogs/QuestionDlg.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/ToolWindows.h"
@@ -170,6 +171,39 @@ TEST_F(SessionRelayClockTest, MonitorGreysTheMenusAndBringsBackTheIoPanel) {
     EXPECT_FALSE(greyed(options));
     EXPECT_FALSE(ioShown());
     EXPECT_TRUE(relay.Running());
+}
+
+// Monitor started in Key Pad mode: the I/O status panel that was open when monitoring last ended is made again
+// but stays hidden behind the relay picture; leaving the Key Pad shows it with the monitored states.
+TEST_F(SessionRelayClockTest, MonitorInKeyPadKeepsTheIoPanelForTheSheet) {
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    auto monitor = [&](int on) {
+        if (on)
+            env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // keep the diagram
+        Command(ID_VIEW_MONITOR);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, on);
+    };
+    Command(ID_PANEL_IO_STATUS); // only offered while monitoring or simulating
+    EXPECT_EQ(pPanel->GetSafeHwnd(), nullptr);
+    monitor(1);
+    Command(ID_PANEL_IO_STATUS);
+    ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    monitor(0);
+    ASSERT_EQ(pPanel->GetSafeHwnd(), nullptr);
+
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    monitor(1);
+    ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); }); // no alignment
+    Command(ID_VIEW_FBD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+    ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    monitor(0);
 }
 
 // A Link puts the document on the second capacity file for a relay of firmware 2.9 and lower, the first above.
