@@ -349,8 +349,8 @@ public:
     void ScrollToLine(int nRow) { m_editor.ScrollToLine(nRow); }
     void SetDocModel(int nModelIndex, int nStationId) { m_editor.SetDocModel(nModelIndex, nStationId); }
     // The relay's model code to the model index of this brand (the editor's m_nModelIndex): kModelFits when
-    // the relay can run the document's program, kModelMismatch when not (or the code is no model of the
-    // brand: nothing changes then), kModelUnknownCode. Unless bCheckOnly the document takes the model.
+    // the relay can run the document's program, kModelMismatch when not, kModelUnknownCode ("OSTRASP"
+    // outside its two codes: nothing changes then). Unless bCheckOnly the document takes the model.
     int IdentifyModel(int nRelayCode, BOOL bCheckOnly);
     // The link timer's status poll while linked and not transferring: the clock, the mode (firmware, model),
     // the version above 3.0; a failed mode read closes the link and ends the poll. False when the mode or the

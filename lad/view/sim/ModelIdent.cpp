@@ -30,11 +30,14 @@ ModelIdentResult IdentifyLadModel(std::string_view brand, unsigned nRelayCode, u
         if (nIndex < 0 && (*table == CodeIndexTable::Ulvo || *table == CodeIndexTable::Qj ||
                            *table == CodeIndexTable::Vxl))
             nIndex = 0;
-        if (nIndex < 0) {
-            r.nResult = *table == CodeIndexTable::OstraSp ? kModelUnknownCode : kModelMismatch;
+        // "OSTRASP" knows two codes and no other; under the remaining brands a code outside the table leaves
+        // the index as it was, and whether the relay runs the program is the model bits' to say.
+        if (nIndex < 0 && *table == CodeIndexTable::OstraSp) {
+            r.nResult = kModelUnknownCode;
             return r;
         }
-        nModelIndex = nIndex;
+        if (nIndex >= 0)
+            nModelIndex = nIndex;
     }
     r.bInstall = true;
     r.nResult = ModelCodesCompatible(code, nDocCode & 0xFF) ? kModelFits : kModelMismatch;

@@ -24,10 +24,10 @@ struct ModelIdentResult {
 };
 
 // nModelIndex becomes the relay's model index when the brand's table holds the code, and 0 for any other code
-// under "ULVO", "QJ", "VXL" and "MIRREN"; a brand without a table leaves it. Under the other brands a code
-// outside the table changes and installs nothing and does not fit (the relay is no model of this build);
-// "OSTRASP" reports it as kModelUnknownCode. Otherwise the result is kModelFits when a relay of the code can run
-// a program made for the document's model code, else kModelMismatch.
+// under "ULVO", "QJ", "VXL" and "MIRREN"; under the other brands a code outside the table, and a brand without
+// a table, leave it as it was. "OSTRASP" reports a code outside its two as kModelUnknownCode and installs
+// nothing. Otherwise the index may be installed, and the result is kModelFits when a relay of the code can run
+// a program made for the document's model code (the model bits), else kModelMismatch.
 ModelIdentResult IdentifyLadModel(std::string_view brand, unsigned nRelayCode, unsigned nDocCode, int& nModelIndex);
 
 } // namespace lad

@@ -194,11 +194,20 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     const CLadProgram drawn = pView->m_program;
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-ladder-drawn.png");
 
-    // Undo takes the comment row away, Redo brings it back.
+    // Undo takes the comment row away, Redo brings it back; the scroll height follows the rows each time
+    // (20 + 62 per row), so the row Redo brings back can be scrolled to.
+    auto scrollHeight = [pView] {
+        int nMapMode = 0;
+        SIZE total, page, line;
+        pView->GetDeviceScrollSizes(nMapMode, total, page, line);
+        return (int)total.cy;
+    };
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pView->m_program.m_nLineCount, 300);
+    EXPECT_EQ(scrollHeight(), 20 + 62 * 300);
     Command(ID_EDIT_REDO);
     EXPECT_TRUE(pView->m_program == drawn);
+    EXPECT_EQ(scrollHeight(), 20 + 62 * 301);
 
     // Line 0 cut (marked from menu 216) and pasted below the comment row.
     platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {

@@ -89,6 +89,10 @@ TEST_F(OldImageTest, TableRecordsByHand) {
         {"counter mode 1", LadTable::C, 1,
          {{1, 0x10}, {2, 0}, {3, 0x12}, {8, 0x34}, {4, 'I'}, {5, 1}, {6, 'M'}, {7, 0x0F}}, kCmdOldCounter, 26,
          {{5, "FWC01"}, {10, "I01M0F1001234"}}},
+        // Two blanks are no operand either (a blank letter would go out with the number 0x20).
+        {"counter mode 1, blank operands", LadTable::C, 4,
+         {{1, 0x10}, {2, 0}, {3, 0x05}, {8, 0}, {4, ' '}, {5, ' '}, {6, ' '}, {7, ' '}}, kCmdOldCounter, 26,
+         {{5, "FWC04"}, {10, "      1000500"}}},
         {"counter mode 7, counter reference", LadTable::C, 2, {{1, 0x72}, {2, 0xC5}, {6, 'L'}, {7, 'o'}},
          kCmdOldCounter, 26, {{5, "FWC02"}, {10, "I02   7C05   "}}},
         {"counter mode 8", LadTable::C, 3,

@@ -1,6 +1,7 @@
 // The relay model identification: every row of the brand table laid out here as the relays' documentation
 // gives it, the brands sharing a table, the codes outside a table (model 0 under "ULVO", "QJ", "VXL" and
-// "MIRREN", whose relays of code 0x08 are that model), and the compatibility bits.
+// "MIRREN", whose relays of code 0x08 are that model; the index as it was under the other brands, the model
+// bits deciding the fit), and the compatibility bits.
 #include "lad/view/sim/ModelIdent.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,11 @@ TEST(LadModelIdent, EveryRowOfTheBrandTable) {
                     EXPECT_TRUE(r.bInstall);
                     EXPECT_EQ(r.nResult, kModelFits) << brand << " " << row.code;
                 } else {
-                    EXPECT_EQ(nIndex, 77) << brand << " " << row.code << ": nothing installed";
-                    EXPECT_FALSE(r.bInstall);
-                    EXPECT_EQ(r.nResult, kModelMismatch) << brand << " " << row.code << " does not fit";
+                    // The index stays as it was; the model bits decide, and a relay of the document's own
+                    // code runs its program.
+                    EXPECT_EQ(nIndex, 77) << brand << " " << row.code << ": the index as it was";
+                    EXPECT_TRUE(r.bInstall);
+                    EXPECT_EQ(r.nResult, kModelFits) << brand << " " << row.code;
                 }
             }
 }
@@ -77,10 +80,21 @@ TEST(LadModelIdent, CodesOutsideTheTablesAndBrandsWithoutOne) {
         EXPECT_TRUE(r.bInstall) << brand;
         EXPECT_EQ(nIndex, 0) << brand;
     }
-    // Under BRUSK a code outside its table installs nothing.
-    nIndex = 6;
-    EXPECT_EQ(IdentifyLadModel("BRUSK", 0x42, 0x42, nIndex).nResult, kModelMismatch);
-    EXPECT_EQ(nIndex, 6);
+    // Under BRUSK a code outside its table leaves the index, and the model bits decide: 0x42 runs a program of
+    // 0x02 (0x40 is not compared), 0x52 one of 0x12; 0x43 carries bit 0x01, which 0x02 lacks, and 0x42 lacks
+    // the PWM bit 0x04 of a document of 0x06.
+    struct Outside {
+        unsigned relay, doc;
+        int result;
+    };
+    for (const Outside& c : {Outside{0x42, 0x02, kModelFits}, Outside{0x52, 0x12, kModelFits},
+                             Outside{0x43, 0x02, kModelMismatch}, Outside{0x42, 0x06, kModelMismatch}}) {
+        nIndex = 6;
+        const ModelIdentResult r = IdentifyLadModel("BRUSK", c.relay, c.doc, nIndex);
+        EXPECT_EQ(r.nResult, c.result) << std::hex << c.relay << " " << c.doc;
+        EXPECT_TRUE(r.bInstall);
+        EXPECT_EQ(nIndex, 6);
+    }
     IdentifyLadModel("Vantor", 0x50, 0x50, nIndex);
     EXPECT_EQ(nIndex, 21);
     IdentifyLadModel("Vantor", 0x70, 0x70, nIndex);

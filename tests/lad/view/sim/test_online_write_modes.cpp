@@ -110,6 +110,52 @@ TEST_F(LadWriteModesTest, ModesTheFirmwareCannotRunStopTheWriteBeforeAnythingIsS
     }
 }
 
+// A relay whose model code is not in this brand's table ("DRAVIK" shares OSTRA's) keeps the model index as it
+// was, and the model bits decide whether it can take the project: the Write of a project of model code 0x10
+// goes on to a relay of 0x54 (0x54 has the project's bit 0x10 and none of 0x01 and 0x08), and stops with the
+// model message at a relay of 0x44, which lacks 0x10. The index stays the project's either way.
+TEST_F(LadWriteModesTest, ARelayCodeOutsideTheBrandsTableIsJudgedByTheModelBits) {
+    int nModel = 0;
+    while (nModel < 40 && LadModelCode(nModel) != 0x10)
+        ++nModel;
+    ASSERT_LT(nModel, 40);
+    ASSERT_NE(NewProject(nModel), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(DocModel()->m_nModelCode, 0x10);
+    Line(0, {"I01", "-", "-"}, "Q01");
+    view->m_editor.RefreshUsageStrings();
+    struct Case {
+        int relayCode;
+        bool bGoesOn;
+    };
+    for (const Case& c : {Case{0x54, true}, Case{0x44, false}}) {
+        SCOPED_TRACE(c.relayCode);
+        Linked(relay.Station(), "3.1");
+        relay.SetModelCode(c.relayCode);
+        relay.ClearLog();
+        if (c.bGoesOn) {
+            Answer(false);
+        } else {
+            CString mismatch;
+            mismatch.LoadString(transfer::kStrModelMismatch);
+            env.Respond().Expect(kMessageTemplate, [mismatch](platform::test::DialogDriver& d) {
+                EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, mismatch);
+                d.End(IDOK);
+            });
+        }
+        Command(ID_ONLINE_WRITE);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(view->m_session.m_bWriting, 0);
+        EXPECT_EQ(Count("MR"), 1);
+        // Past the model test the Write reads the relay's settings ("SR"); the question is answered No.
+        EXPECT_EQ(Count("SR") > 0, c.bGoesOn) << ::testing::PrintToString(Requests());
+        EXPECT_EQ(Count("CL"), 0);
+        EXPECT_EQ(DocModel()->m_nModelIndexDoc, nModel);
+        EXPECT_EQ(DocModel()->m_nModelCode, 0x10);
+    }
+}
+
 // A relay of firmware 2.5 takes the older image: the Write tests its limits one by one over each line (timers
 // above 15, counters, comparators, markers, N markers), each test over all of a line's operands before the
 // next, and reports the first that fails; nothing is sent.
