@@ -22,7 +22,7 @@ protected:
     }
     // The cell under the cursor as the LCD holds it without the blinking cursor.
     int CursorGlyph() const { return f.panel.m_nPanelCursorGlyph; }
-    // MU03 (B006) with its data field, then the parameter menu opened in Key Pad mode on it.
+    // MU03 (B006) with its data field, then Key Pad mode and the main menu's parameter entry (Back, Down, OK).
     CMU* OpenModbus(int slaveId, int dataDr, int dataConst) {
         CMU* u = static_cast<CMU*>(AddBlock(f.prog, BlockType::Mu, "B006"));
         u->m_nMuNo = 3;
@@ -30,7 +30,11 @@ protected:
         u->m_nDataDr = dataDr;
         u->m_nDataConst = dataConst;
         f.panel.EnterKeyPad();
-        f.panel.OpenParameterList();
+        Press(panel::kKeyBack);
+        Press(panel::kKeyDown);
+        Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 2);
+        EXPECT_EQ(f.panel.m_pPanelBlock, u);
         return u;
     }
 };
