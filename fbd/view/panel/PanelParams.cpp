@@ -237,16 +237,12 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
             label(12, name.c_str());
             label(33, name.c_str());
             m_lcd.Put(37, kGlyphLabelSep);
-            const CString strSource = InputSourceName(pBlock, 2);
-            if (!live && strSource != " ") {
+            // The operand that feeds the value: from cell 39 (a three-character name after a blank, as on the
+            // other pages), the value's sign cell 38 blank.
+            if (!live && PutLinkedName(pBlock, 2, 39, 44, 6))
                 m_lcd.Put(38, kGlyphBlank);
-                const std::string source(strSource.GetString());
-                m_lcd.PutText(39, source);
-                for (int k = 0; k < 6 - static_cast<int>(source.size()); ++k)
-                    m_lcd.Put(44 - k, kGlyphBlank);
-            } else {
+            else
                 PutRight(43, Format("%.5d", d->m_nPreset));
-            }
             if (live)
                 PutRight(27, Format("%.5d", d->m_nCurValue));
             break;

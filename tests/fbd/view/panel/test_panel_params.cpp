@@ -166,6 +166,46 @@ TEST_F(PanelParams, DataRegisterAndArithmeticScreens) {
     ExpectLine(f.panel, 2, " V2{308} 00004      ");
 }
 
+// A data register's value fed by an operand shows the operand's name in the value's cells: cell 38 blank, the
+// name from cell 39 (a name of three characters after a blank, as on every other page), blanks up to cell 44.
+// Chosen on the keys (Select cycles the source, OK links it), the name stays where the open field showed it.
+TEST_F(PanelParams, DataRegisterFedByAnOperandShowsItsName) {
+    struct Case {
+        const char* source;
+        const char* line2;
+    };
+    const Case cases[] = {{"V01", " DR12{308}  V01     "}, {"AQ01", " DR12{308} AQ01     "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        PanelFixture g;
+        CDR* d = static_cast<CDR*>(AddBlock(g.prog, BlockType::DataRegister, "B005"));
+        d->m_nDrNo = 0x12;
+        AddInputPin(g.prog, d, 2, c.source);
+        OpenMenuLine(g.panel, 1);
+        ASSERT_EQ(g.panel.m_pPanelBlock, d);
+        ExpectLine(g.panel, 2, c.line2);
+    }
+    // The keys: Select opens the value, Select again shows V01 in its place, OK links it.
+    CDR* d = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B005"));
+    d->m_nDrNo = 0x12;
+    AddPin(f.prog, d, "0", 1);
+    AddPin(f.prog, d, "1", 0);
+    AddPin(f.prog, d, "2", 0);
+    OpenMenuLine(f.panel, 1);
+    ASSERT_EQ(f.panel.m_pPanelBlock, d);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeySelect);
+    ExpectLine(f.panel, 2, " DR12{308}  V01     ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    CString linked;
+    for (const PinRecord& p : f.prog.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == "B005" && p.m_nPinKind == 0 && p.m_strPinNo == "2")
+            linked = p.m_strConnection;
+    EXPECT_EQ(linked, "V01");
+    ExpectLine(f.panel, 2, " DR12{308}  V01     ");
+}
+
 // The parameter menu lists the function blocks with parameters by number, skipping the modes without
 // parameters; Left and Right step through the list, wrapping.
 TEST_F(PanelParams, ParameterMenuListsTheBlocksByNumber) {

@@ -22,6 +22,21 @@ protected:
     }
     // The cell under the cursor as the LCD holds it without the blinking cursor.
     int CursorGlyph() const { return f.panel.m_nPanelCursorGlyph; }
+    // MU03 (B006) with its data field, then Key Pad mode and the main menu's parameter entry (Back, Down, OK).
+    CMU* OpenModbus(int slaveId, int dataDr, int dataConst) {
+        CMU* u = static_cast<CMU*>(AddBlock(f.prog, BlockType::Mu, "B006"));
+        u->m_nMuNo = 3;
+        u->m_nSlaveId = slaveId;
+        u->m_nDataDr = dataDr;
+        u->m_nDataConst = dataConst;
+        f.panel.EnterKeyPad();
+        Press(panel::kKeyBack);
+        Press(panel::kKeyDown);
+        Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 2);
+        EXPECT_EQ(f.panel.m_pPanelBlock, u);
+        return u;
+    }
 };
 
 CPID* MakePid(CFbdProgram& prog, const char* symbol) {
@@ -290,12 +305,7 @@ TEST_F(PanelParams2, RampAndMultiplexerValuesEditedAndStored) {
 }
 
 TEST_F(PanelParams2, ModbusHexDigitsAndDataForm) {
-    CMU* u = static_cast<CMU*>(AddBlock(f.prog, BlockType::Mu, "B006"));
-    u->m_nMuNo = 3;
-    u->m_nSlaveId = 0x1F;
-    u->m_nDataDr = 5;
-    f.panel.EnterKeyPad();
-    f.panel.OpenParameterList();
+    CMU* u = OpenModbus(0x1F, 5, 0);
     Press(panel::kKeyDown); // the ID's second digit
     EXPECT_EQ(f.panel.m_nPanelCursor, 21);
     Press(panel::kKeySelect);
@@ -316,6 +326,22 @@ TEST_F(PanelParams2, ModbusHexDigitsAndDataForm) {
     Press(panel::kKeyOk);
     EXPECT_EQ(u->m_nDataDr, 0);
     EXPECT_EQ(u->m_nDataConst, 1);
+}
+
+// An address whose first hex digit is D ("D12E") is an address, not the register form "DR" and two digits:
+// OK stores the edited address and no register.
+TEST_F(PanelParams2, ModbusAddressBeginningWithDStaysAnAddress) {
+    CMU* u = OpenModbus(0, 0, 0xD12E);
+    ExpectLine(f.panel, 2, " V1{308}D12E        ");
+    Press(panel::kKeyDown); // the ID's second digit
+    Press(panel::kKeyDown); // the data field: a 'D' in cell 36 sends the cursor to its last digit
+    ASSERT_EQ(f.panel.m_nPanelCursor, 39);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // E -> F
+    Press(panel::kKeyOk);
+    EXPECT_EQ(u->m_nDataDr, 0);
+    EXPECT_EQ(u->m_nDataConst, 0xD12F);
+    ExpectLine(f.panel, 2, " V1{308}D12F        ");
 }
 
 TEST_F(PanelParams2, CoilPagesChooseAndStore) {

@@ -233,8 +233,7 @@ TEST(PanelProgramEdit, OpeningAnInputShowsItsSource) {
         EditFixture f;
         f.Put(5, "Q01");
         f.Connect("Q01", "1", c.source);
-        f.Open();
-        f.panel.m_nPanelSourceNumber = 1;
+        f.Open(); // program editing starts with operand number 1, which "High" leaves as it is
         f.Keys("LOO");
         EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
         EXPECT_EQ(f.Line(2).substr(0, 3), c.shown);
