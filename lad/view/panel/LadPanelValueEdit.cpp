@@ -5,6 +5,7 @@
 // stored by their own pages later.
 #include "lad/view/panel/LadPanel.h"
 #include "lad/view/panel/LadPanelEntries.h"
+#include "lad/view/panel/LadPanelWords.h"
 
 #include "lad/program/ImageOperands.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace lad {
@@ -220,7 +223,16 @@ void CLadPanel::StepValueField(bool bUp) {
                 m_nEditField = 1;
                 ApplyBlockMode('T', mode);
             } else if (c == 18) {
-                stepDigit(18, 1, 4);
+                // The preset shows the new time base's form at once (its point, or none), with its unit.
+                const int base = stepDigit(18, 1, 4);
+                const std::span<const BYTE> entry = PanelKindEntry(std::as_const(m_program), kKindT, id.n);
+                if (entry.size() >= 10) {
+                    BYTE e[10];
+                    std::copy_n(entry.data(), 10, e);
+                    e[1] = static_cast<BYTE>((e[1] & 0xF0) | base);
+                    PutTimerPreset(t + 36, e);
+                    PutText(t + 41, TimeUnit(base));
+                }
             } else if (c >= 36 && c <= 40) {
                 if (IsDigitGlyph(cell(36)))
                     stepDigit(c, 0, 9);

@@ -43,6 +43,16 @@ protected:
         platform::test::Click(view->GetSafeHwnd(), KeyPoint(k));
         env.Pump();
     }
+    // A click on the input terminal of I01 on the live picture.
+    void ClickFirstInputTerminal() {
+        const CLadPanel& panel = view->m_panel;
+        ASSERT_FALSE(panel.m_layout.m_inputTermRects.empty());
+        const RECT term = panel.m_layout.m_inputTermRects[0];
+        const CPoint scroll = view->GetScrollPosition();
+        platform::test::Click(view->GetSafeHwnd(), POINT{(term.left + term.right) / 2 - scroll.x,
+                                                         (term.top + term.bottom) / 2 - scroll.y});
+        env.Pump();
+    }
     void Numpad(int digit) {
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
         env.Pump();
@@ -111,15 +121,9 @@ TEST_F(LadPanelViewTest, KeypadKeyShowsPressedWhileHeldAndActsOnRelease) {
 TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
     CLadPanel& panel = view->m_panel;
     view->m_program.m_sysSettings[0] = 1;
-    view->m_simulator.m_bSimulation = 1;
-    panel.LayoutPanel(1, 0, 0);
-    panel.BuildLcdScreen();
-    ASSERT_FALSE(panel.m_layout.m_inputTermRects.empty());
-    const RECT term = panel.m_layout.m_inputTermRects[0];
-    const CPoint scroll = view->GetScrollPosition();
-    platform::test::Click(view->GetSafeHwnd(), POINT{(term.left + term.right) / 2 - scroll.x,
-                                                     (term.top + term.bottom) / 2 - scroll.y});
-    env.Pump();
+    Command(ID_SIM_SIMULATION); // the start lays the live picture out
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    ClickFirstInputTerminal();
     EXPECT_EQ(view->m_runState.simI[0], 1);
     // The flipped terminal is the scan's input from the next reading on, and stays so.
     view->RunState();
@@ -135,7 +139,7 @@ TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
     EXPECT_EQ(panel.m_simZ[2], 0);
     view->Invalidate(TRUE);
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-simulating.png");
-    view->m_simulator.m_bSimulation = 0;
+    Command(ID_SIM_STOP);
 }
 
 } // namespace
@@ -144,30 +148,37 @@ TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
 namespace lad::test {
 namespace {
 
-// The program page on the real view: a line drawn by hand in the program, its first contact conducting while
-// the simulation runs.
+// The program page on the real view while the program runs: a line drawn by hand in the program, the simulation
+// started from its command, I01 switched on at its terminal; after a scan the connector behind I01 (and behind
+// the closed x02) shows the passing line, and the stop puts every line back to its resting form.
 TEST_F(LadPanelViewTest, ProgramPageShowsTheLadderLive) {
     CLadPanel& panel = view->m_panel;
     const char line0[16] = {'I', '0', '1', '-', 'x', '0', '2', '-', '-', '-', '-', '-', 7, 'Q', '0', '1'};
     std::memcpy(view->m_program.m_cells, line0, 16);
-    view->m_simulator.m_bSimulation = 1;
-    panel.m_bPanelRun = 1;
-    panel.LayoutPanel(1, 0, 0);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(panel.m_bPanelRun, 1) << "the relay's menu in its RUN form";
     ClickKey(panel::kKeyBack);
     ClickKey(panel::kKeyOk);
     ASSERT_EQ(panel.m_nPanelMenu, 1);
-    panel.OnTimer(kTimerProgramMessage);
-    // The scan's record: the first contact powered and closed.
-    view->m_simulator.m_state.m_cellPower[0][0][0] = 1;
-    view->m_simulator.m_state.m_cellState[0][0] = 1;
-    panel.UpdateLcdContactGlyphs();
-    EXPECT_EQ(panel.m_lcdCells[3], 292);
-    EXPECT_EQ(panel.WindowText()[0], "I01-x02-----{771}Q01");
+    env.Time().Advance(1000); // the status line's second
+    env.Pump();
+    ClickFirstInputTerminal();
+    // The scans take the terminal from the next reading of the run state on: a few of them, a generous deadline.
+    for (int k = 0; k < 20 && panel.m_lcdCells[3] != 292; ++k) {
+        env.Time().Advance(100);
+        env.Pump();
+    }
+    EXPECT_EQ(panel.m_lcdCells[3], 292) << "I01 on: its connector passes";
+    EXPECT_EQ(panel.m_lcdCells[7], 292) << "x02 closed behind it";
+    EXPECT_EQ(panel.m_lcdCells[8], 292) << "the line to the coil";
     view->Invalidate(TRUE);
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-program.png");
-    view->m_simulator.m_bSimulation = 0;
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    for (int c : {3, 7, 8, 11})
+        EXPECT_EQ(panel.m_lcdCells[c], 942) << "cell " << c << " at rest after the stop";
 }
-
 
 TEST_F(LadPanelViewTest, KeypadWalksIntoATimersParameterPage) {
     CLadPanel& panel = view->m_panel;
@@ -205,9 +216,9 @@ namespace {
 TEST_F(LadPanelViewTest, SettingsStripWhileSimulating) {
     CLadPanel& panel = view->m_panel;
     view->m_program.m_sysSettings[6] = 3;
-    view->m_simulator.m_bSimulation = 1;
     ActiveDoc()->m_nModelCode = 0x00; // the small picture with the analog controls of I09 and I0A
-    panel.LayoutPanel(1, 0, 0);
+    Command(ID_SIM_SIMULATION); // the start lays the live picture out
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
     const panel::CPanelLayout& L = panel.m_layout;
     ASSERT_GE(L.m_inputTermRects.size(), 2u);
     ASSERT_GE(L.m_outputLedRects.size(), 2u);
@@ -267,9 +278,9 @@ TEST_F(LadPanelViewTest, SettingsStripWhileSimulating) {
         EXPECT_TRUE(bMode);
         EXPECT_TRUE(bSim);
     }
-    // Offline the strip is not drawn.
-    view->m_simulator.m_bSimulation = 0;
-    panel.LayoutPanel(1, 0, 0);
+    // Offline (the stop lays the picture out again) the strip is not drawn.
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
     platform::RecordingDC dc(1300, 900);
     view->OnDraw(&dc);
     for (const platform::DcCall& c : dc.Calls("BitBlt"))
@@ -351,8 +362,9 @@ TEST_F(LadPanelViewTest, TheKeypadWorksRightAfterSimulationStarts) {
 namespace lad::test {
 namespace {
 
-// An HMI page on the real view while simulating: the page of the HMI block that is on shows with its timer's
-// live value; Down passes to the display level's screens.
+// An HMI page on the real view while simulating (the command, then the scans): the page of the HMI block the
+// ladder switches on shows with the run's values (the idle timer's, the register its coil loaded); Down passes
+// to the display level's screens.
 TEST_F(LadPanelViewTest, HmiPageShowsWhileSimulating) {
     CLadPanel& panel = view->m_panel;
     CLadProgram& program = view->m_program;
@@ -362,27 +374,28 @@ TEST_F(LadPanelViewTest, HmiPageShowsWhileSimulating) {
                            'L', 'E', 'V', 'E', 'L', ' ', 0xF2, 'D', '0', '5', ' ', ' ', ' ', ' ', ' ', ' ',
                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     std::memcpy(program.m_hmiPages[1], page, sizeof page);
-    view->m_simulator.m_bSimulation = 1;
-    panel.m_bPanelRun = 1;
-    panel.LayoutPanel(1, 0, 0);
-    CLadRunState& state = view->m_simulator.m_state;
-    state.m_simH[0] = 1;
-    state.m_runT[0].nCur = 1234;
-    state.m_runDR[4].nValue = 815;
+    // The page's block and data register 5 (815) are coils of the ladder, on while I01 is off.
+    const char lines[2][16] = {{'i', '0', '1', '-', '-', '-', '-', '-', '-', '-', '-', '-', 7, 'H', '0', '1'},
+                               {'i', '0', '1', '-', '-', '-', '-', '-', '-', '-', '-', '-', 'D', 'R', '0', '5'}};
+    std::memcpy(program.m_cells, lines, sizeof lines);
+    BYTE* dr5 = program.m_tblDR + 1 + 10 * 4;
+    dr5[1] = 0x00, dr5[2] = 0x08, dr5[3] = 0x15;
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    env.Time().Advance(400); // a few scans
+    env.Pump();
     view->Invalidate(TRUE);
     view->UpdateWindow();
     EXPECT_EQ(panel.m_nHmiCount, 1);
     EXPECT_EQ(panel.m_nCurHmiPage, 1);
     const auto text = panel.WindowText();
     EXPECT_EQ(text[0], "TANK FILL       ");
-    EXPECT_EQ(text[1].substr(0, 14), " T01{308}12.34");
+    EXPECT_EQ(text[1].substr(0, 14), " T01{308}00.00");
     EXPECT_EQ(text[2].substr(0, 12), "LEVEL  00815");
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-hmi-page.png");
     Numpad(2); // Down: past the only page
     EXPECT_EQ(panel.m_nCurHmiPage, 32);
-    state.m_simH[0] = 0;
-    view->m_simulator.m_bSimulation = 0;
-    panel.m_bPanelRun = 0;
+    Command(ID_SIM_STOP);
 }
 
 // The keypad walks into the value pages and chooses the AS and PI blocks: their boxed pages with the tables'

@@ -44,6 +44,19 @@ public:
     std::vector<UINT> messages;
 };
 
+// Select held at the display level, the user's way to the HMI pages set up: the button goes down on Select, its
+// timer runs out while it is held, then the button goes up (that release is no Select on the page). True when
+// the timer was armed and page 1 is shown.
+inline bool ShowHmiPagesBySelectHeld(CLadPanel& panel, RecordingPanelHost& host) {
+    const CPoint pt = panel.KeypadPoint(panel::kKeySelect);
+    panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+    if (host.timers.count(kTimerSelectHold) != 1)
+        return false;
+    panel.OnTimer(kTimerSelectHold);
+    panel.OnPanelButtonUp(0, pt.x, pt.y);
+    return panel.m_bHmiShown == 1 && panel.m_nCurHmiPage == 1;
+}
+
 // Entry n (from 1) of a block table whose entries of `stride` bytes follow its count byte.
 inline BYTE* Entry(BYTE* table, int stride, int n) {
     return table + 1 + stride * (n - 1);
@@ -61,6 +74,16 @@ struct PanelFixtureOn {
         const CPoint pt = panel.KeypadPoint(k);
         panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
         panel.OnPanelButtonUp(0, pt.x, pt.y);
+    }
+    // The program run as the view starts it: the simulation's start (the relay's menu takes its RUN form), or the
+    // monitor's.
+    void StartSimulation() {
+        host.run.bSimulation = 1;
+        panel.SimulationSwitched(true);
+    }
+    void StartMonitor() {
+        host.run.bMonitor = 1;
+        panel.ProgramRunSwitched(true);
     }
     CLadProgram program;
     Host host;

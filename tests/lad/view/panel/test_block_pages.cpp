@@ -831,6 +831,49 @@ TEST(LadValueEdit, TimerPresetAndModeOnTheValuePage) {
     EXPECT_EQ(t[1], 0x22);
 }
 
+// The time base stepped on a timer's value page (1.2): the preset is shown at once in the new base's form (the
+// point after the second digit for base 1, after the third for base 2, none for 3 and 4; a reference as its
+// four characters and a blank) with the new base's unit, before OK stores the base.
+TEST(LadValueEdit, TimeBaseSteppedShowsThePresetInItsForm) {
+    struct Case {
+        const char* name;
+        BYTE mode, b2, b3; // byte 1 (mode 1, base), preset bytes 2 and 3
+        int key;
+        const char* preset; // cells 36-40 after the step
+        const char* unit;   // cells 41-43
+        BYTE stored;        // byte 1 after OK
+    } cases[] = {
+        {"4 Up to 1", 0x14, 0x12, 0x34, kKeyUp, "12.34", "Sec", 0x11},
+        {"1 Up to 2", 0x11, 0x12, 0x34, kKeyUp, "123.4", "Sec", 0x12},
+        {"2 Up to 3", 0x12, 0x12, 0x34, kKeyUp, "1234 ", "Sec", 0x13},
+        {"3 Up to 4", 0x13, 0x12, 0x34, kKeyUp, "1234 ", "Min", 0x14},
+        {"1 Down to 4", 0x11, 0x12, 0x34, kKeyDown, "1234 ", "Min", 0x14},
+        {"reference T05, 1 Up to 2", 0x11, 0xB5, 0x00, kKeyUp, " T05 ", "Sec", 0x12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockFixture f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = c.mode, t[2] = c.b2, t[3] = c.b3;
+        OpenValuePages(f);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+        f.Press(kKeyUp); // the identity -> 1.2, the time base
+        ASSERT_EQ(f.panel.m_nLcdCursor, 18);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Press(c.key);
+        EXPECT_EQ(f.Text(36, 5), c.preset);
+        EXPECT_EQ(f.Text(41, 3), c.unit);
+        EXPECT_EQ(t[1], c.mode) << "nothing stored before OK";
+        f.Press(kKeyOk);
+        EXPECT_EQ(t[1], c.stored);
+        EXPECT_EQ(t[2], c.b2);
+        EXPECT_EQ(t[3], c.b3);
+        EXPECT_EQ(f.Text(36, 5), c.preset) << "the page as stored";
+        EXPECT_EQ(f.Text(41, 3), c.unit);
+    }
+}
+
 TEST(LadValueEdit, ReferencesAndRegistersStoredFromTheValuePage) {
     BlockFixture f;
     OpenValuePages(f);

@@ -50,10 +50,8 @@ public:
     std::vector<std::pair<int, std::string>> sent;
 };
 
-struct EditFixture {
+struct EditFixture : PanelFixtureOn<EditHost> {
     EditFixture() {
-        std::memcpy(program.m_header, "QUARNLAD Ver26", 14);
-        panel.LayoutPanel(1, 0, 0);
         host.run.pRecords = records.get();
         g_nStationId = 1;
         CRelayProtocol::SetFrameBrand("D");
@@ -62,18 +60,12 @@ struct EditFixture {
         std::memset(program.m_hmiPages[page] + 16 * r, ' ', 16);
         std::memcpy(program.m_hmiPages[page] + 16 * r, bytes.data(), bytes.size());
     }
-    // Page 1 shown offline (as Select held shows a page set up).
+    // Page 1 shown offline: Select held at the display level (its timer runs out while the button is down) shows
+    // the pages set up; the release is no Select on the page.
     void ShowOffline() {
         program.m_tblH[1 + 1] = 0x10;
-        panel.m_bHmiShown = 1;
-        panel.m_nCurHmiPage = 1;
-        panel.StepHmiPage(1, 1);
+        ASSERT_TRUE(ShowHmiPagesBySelectHeld(panel, host));
         panel.TakeCursorGlyphForTest();
-    }
-    void Press(int k) {
-        const CPoint pt = panel.KeypadPoint(k);
-        panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
-        panel.OnPanelButtonUp(0, pt.x, pt.y);
     }
     void Keys(const std::vector<int>& keys) {
         for (int k : keys)
@@ -95,9 +87,6 @@ struct EditFixture {
     BYTE* G(int n) { return program.m_tblG + 1 + 10 * (n - 1); }
     BYTE* R(int n) { return program.m_tblR + 1 + 10 * (n - 1); }
 
-    CLadProgram program;
-    EditHost host;
-    CLadPanel panel{program, host};
     std::unique_ptr<CLadRunState> records = std::make_unique<CLadRunState>();
 };
 
@@ -221,8 +210,10 @@ TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {
     for (bool monitor : {false, true}) {
         SCOPED_TRACE(monitor ? "monitoring" : "simulating");
         EditFixture f;
-        (monitor ? f.host.run.bMonitor : f.host.run.bSimulation) = 1;
-        f.panel.m_bPanelRun = 1;
+        if (monitor)
+            f.StartMonitor();
+        else
+            f.StartSimulation();
         f.host.run.simM[9] = 1;
         f.records->m_simH[0] = 1;
         f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
@@ -256,8 +247,7 @@ TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {
 
 TEST(LadHmiEdit, WhileMonitoringSelectDoesNotStartAValueEdit) {
     EditFixture f;
-    f.host.run.bMonitor = 1;
-    f.panel.m_bPanelRun = 1;
+    f.StartMonitor();
     f.records->m_simH[0] = 1;
     f.T(1)[1] = 0x11;
     f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});

@@ -20,9 +20,11 @@ struct HmiFixture : PanelFixture {
         std::memset(program.m_hmiPages[page] + 16 * r, ' ', 16);
         std::memcpy(program.m_hmiPages[page] + 16 * r, bytes.data(), bytes.size());
     }
-    void Run() {
-        host.run.bSimulation = 1;
-        panel.m_bPanelRun = 1;
+    void Run() { StartSimulation(); }
+    // The stop as the view tells it.
+    void Stop() {
+        host.run.bSimulation = 0;
+        panel.SimulationSwitched(false);
     }
     std::vector<int> Cells(int from, int count) const {
         return std::vector<int>(panel.m_lcdCells + from, panel.m_lcdCells + from + count);
@@ -100,8 +102,7 @@ TEST(LadHmiPages, TimerLineLiveAndWithPlaceholders) {
     EXPECT_EQ(f.Cells(1, 4), (std::vector<int>{331, D(0), D(1), 308}));
     EXPECT_EQ(f.Cells(5, 8), (std::vector<int>{D(1), D(2), PT, D(3), D(4), 330, 348, 346}));
     // Neither simulating nor monitoring: placeholders around the point.
-    f.host.run.bSimulation = 0;
-    f.panel.m_bPanelRun = 0;
+    f.Stop();
     f.panel.BuildHmiPage(1);
     EXPECT_EQ(f.Cells(5, 5), (std::vector<int>{P, P, PT, P, P}));
     // The set value while running: the preset in effect; base 4 shows minutes.
@@ -143,8 +144,7 @@ TEST(LadHmiPages, TextLinesWithInRowFields) {
     f.panel.BuildHmiPage(1);
     EXPECT_EQ(f.Cells(48, 6), (std::vector<int>{D(0), D(5), D(6), PT, D(7), f.panel.m_glyphMap['Q']}));
     // Not running: placeholders around the kind and number.
-    f.host.run.bSimulation = 0;
-    f.panel.m_bPanelRun = 0;
+    f.Stop();
     f.panel.BuildHmiPage(1);
     EXPECT_EQ(f.Cells(2, 6), (std::vector<int>{P, 315, 329, D(0), D(5), P}));
 }
@@ -160,8 +160,7 @@ TEST(LadHmiPages, BitLinesAndTheirMarks) {
     f.host.run.simM[9] = 0;
     f.panel.BuildHmiPage(1);
     EXPECT_EQ(f.Cells(32 + 5, 3), (std::vector<int>{326, 317, 317}));
-    f.host.run.bSimulation = 0;
-    f.panel.m_bPanelRun = 0;
+    f.Stop();
     f.panel.BuildHmiPage(1);
     EXPECT_EQ(f.Cells(32 + 5, 3), (std::vector<int>{P, P, P}));
     EXPECT_EQ(f.panel.m_hmiEditable[32 + 5], 0);

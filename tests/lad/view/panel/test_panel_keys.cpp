@@ -33,7 +33,8 @@ TEST(LadPanelKeys, BackOpensTheMainMenuAndDownStopsAtTheLastLine) {
     };
     for (const Case& c : cases) {
         PanelFixture f;
-        f.panel.m_bPanelRun = c.bRun;
+        if (c.bRun)
+            f.StartSimulation();
         f.Press(kKeyBack);
         ASSERT_EQ(f.panel.m_nPanelLevel, 2);
         EXPECT_EQ(f.panel.m_nPanelMenu, 0);
@@ -272,7 +273,7 @@ TEST(LadPanelKeys, QuickClockIsTheClockPage) {
 
 TEST(LadPanelKeys, RunOnlineEntriesRefuseWithTheirMessages) {
     PanelFixture f;
-    f.panel.m_bPanelRun = 1;
+    f.StartMonitor();
     f.Press(kKeyBack);
     for (int i = 0; i < 5; ++i)
         f.Press(kKeyDown);
@@ -609,8 +610,7 @@ TEST(LadPanelKeys, SummerTimePageOfTheRunMenuIsEdited) {
     // The RUN menu's clock entry (page 7) while simulating: its summer-time page takes Select, the arrows,
     // Back and OK as the clock page's does.
     PanelFixture f;
-    f.host.run.bSimulation = 1;
-    f.panel.m_bPanelRun = 1;
+    f.StartSimulation();
     f.program.m_nDstMode = 1;
     const int user[5] = {3, 5, 2, 10, 5}; // begin month, begin week, hour, end month, end week
     std::copy(user, user + 5, f.program.m_dstRuleUser);

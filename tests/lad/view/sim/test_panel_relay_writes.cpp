@@ -140,8 +140,7 @@ TEST_F(PanelRelayWritesTest, TimerPresetKeyedOnAnHmiPageGoesToTheRelay) {
     program.m_tblT[1 + 10 * 14 + 1] = 0x11;
     program.m_tblH[1 + 1] = 0x10;
     Line(1, {0xF0, 'T', '0', 'F', ' ', '1'});
-    panel.m_bHmiShown = 1;
-    panel.StepHmiPage(1, 1);
+    ASSERT_TRUE(ShowHmiPagesBySelectHeld(panel, host));
     panel.TakeCursorGlyphForTest();
     m_relay.ClearLog();
     for (int k : {kKeySelect, kKeySelect, kKeyUp, kKeyRight, kKeyUp, kKeyUp, kKeyRight, kKeyUp, kKeyUp, kKeyUp,
@@ -189,8 +188,8 @@ TEST_F(PanelRelayWritesTest, EachKindsParameterWriteIsTakenByTheRelay) {
 }
 
 TEST_F(PanelRelayWritesTest, MarkerForcedWhileMonitoringGoesOutAsCw) {
-    host.run.bMonitor = 1;
-    panel.m_bPanelRun = 1;
+    host.run.bMonitor = 1; // the monitor's start as the view tells the panel
+    panel.ProgramRunSwitched(true);
     records->m_simH[0] = 1;
     host.run.simM[9] = 1;
     Line(0, {0xF1, 'M', '0', 'A', ' ', '1'});
@@ -210,8 +209,7 @@ TEST_F(PanelRelayWritesTest, RefusedWriteIsToldAndTheTableKeepsTheValue) {
     program.m_tblT[1 + 1] = 0x11;
     program.m_tblH[1 + 1] = 0x10;
     Line(0, {0xF0, 'T', '0', '1', ' ', '1'});
-    panel.m_bHmiShown = 1;
-    panel.StepHmiPage(1, 1);
+    ASSERT_TRUE(ShowHmiPagesBySelectHeld(panel, host));
     panel.TakeCursorGlyphForTest();
     for (int k : {kKeySelect, kKeySelect, kKeyUp, kKeyOk})
         Press(k);
