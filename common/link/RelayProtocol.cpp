@@ -739,6 +739,11 @@ bool CRelayProtocol::SettleLine() {
 int CRelayProtocol::HandleFailure(BYTE* pReply, ILinkOwner* owner, bool bMonitorPath) {
     if (bMonitorPath) {
         if (m_program == RelayProgram::Fbd) {
+            // The user closed the link (QuarnFBD's Close Link, from any project) while a monitor read was on
+            // its way: the read fails on the closed port, which is no lost relay. The view that closed it ends
+            // the monitor.
+            if (!g_link.IsOpen())
+                return kFailed;
             owner->SetLinkFailed();
             owner->PostToMainWindow(kMsgStopMonitor, 0, 0);
             owner->PostToMainWindow(kMsgShowText, (WPARAM) new CString(kCommunicationError), 0);

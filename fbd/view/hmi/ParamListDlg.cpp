@@ -22,11 +22,6 @@ BOOL CParamListDlg::OnInitDialog() {
     m_imageList.Create(kPictureStrip, 48, 0, RGB(255, 255, 255));
     FillParamList();
     m_bListFilled = 1;
-    // Properties opens on the selected block: its row is selected and its details shown at once.
-    if (m_source.bSelectedOnly && !m_rows.empty()) {
-        m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        ShowParamDetails(0);
-    }
     return TRUE;
 }
 

@@ -398,6 +398,21 @@ TEST_P(ExchangeTest, EachProtocolObjectReportsToItsOwnOwner) {
     EXPECT_TRUE(LinkMutexFree());
 }
 
+// QuarnFBD's Close Link while a project monitors: the monitor's next read meets the closed port. That is no
+// lost relay (no "Communication Error!!!", no failure flag); the view that closed it ends the monitor.
+// (QuarnLAD offers no Link while it monitors.)
+TEST_P(ExchangeTest, AMonitorReadOnALinkClosedByTheUserReportsNothing) {
+    m_owner.monitoring = TRUE;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
+    ASSERT_EQ(SendMr(p), CRelayProtocol::kReplyOk);
+    g_link.Close();
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_TRUE(m_owner.posted.empty());
+    EXPECT_TRUE(m_owner.messages.empty());
+    EXPECT_EQ(m_owner.linkFailed, 0);
+    EXPECT_TRUE(LinkMutexFree());
+}
+
 TEST_P(ExchangeTest, LadReportsALostMonitorOncePerPeriod) {
     m_owner.monitoring = TRUE;
     CRelayProtocol p(RelayProgram::Lad, &m_owner);

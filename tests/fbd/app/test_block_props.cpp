@@ -474,13 +474,17 @@ TEST_F(BlockPropsTest, PropertiesOpensTheSelectedBlock) {
         d.Ok();
     });
     env.Respond().Expect(CParamListDlg::IDD, [](platform::test::DialogDriver& d) {
-        // The selected block's row is selected and its details shown from the start.
+        // The list holds the selected block only; no row is selected and the details stay empty until the
+        // user picks one (the double click's first press selects it).
         auto* dlg = dynamic_cast<CParamListDlg*>(d.Dialog());
         ASSERT_NE(dlg, nullptr);
-        ASSERT_FALSE(dlg->m_rows.empty());
-        EXPECT_FALSE(d.Text(CParamListDlg::kDetails).IsEmpty());
-        EXPECT_EQ(d.Text(CParamListDlg::kDetails), dlg->m_strDetails);
+        ASSERT_EQ(dlg->m_rows.size(), 1u);
+        auto* list = static_cast<CListCtrl*>(dlg->GetDlgItem(CParamListDlg::kList));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetSelectedCount(), 0u);
+        EXPECT_TRUE(d.Text(CParamListDlg::kDetails).IsEmpty());
         DoubleClickParamListItem(d, 0);
+        EXPECT_FALSE(d.Text(CParamListDlg::kDetails).IsEmpty());
         d.Cancel();
     });
     Command(ID_EDIT_PROPERTIES);
