@@ -148,8 +148,9 @@ BOOL CFbdPrintJob::PreparePrinting(CPrintInfo* pInfo) {
     }
     BOOL bResult;
     if (hTest) {
-        if (m_host.PrintUsesTyp2())
-            m_nLcdPages = 1;
+        // Each print counts its LCD pages by the capacity file the project uses now: a project that left the
+        // second file (a Link to a newer relay, Select Model) holds 31 HMI blocks again, on two pages.
+        m_nLcdPages = m_host.PrintUsesTyp2() ? 1 : 2;
         pInfo->SetMaxPage((UINT)PageCount());
         ::DeleteDC(hTest);
         bResult = m_host.StandardPreparePrinting(pInfo);

@@ -1480,6 +1480,44 @@ TEST_F(HandMadeFileTest, SecondCapacityFileLimitsThePrintedListAsTheWindow) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The LCD pages follow the capacity file of each print: one page (H01-H0F) on the second file, two again once
+// Select Model takes the project back to the first, where HMI blocks 17-31 may stand.
+TEST_F(HandMadeFileTest, APrintAfterLeavingTheSecondCapacityFilePrintsBothLcdPages) {
+    ASSERT_TRUE(Start());
+    Bytes blocks;
+    Common(blocks, 31, 2, "B001", 200, 100);
+    Bytes b = Head("DRAVIK Ver:3.6", 3);
+    b.dw(0).dw(1).raw(blocks.s).dw(0).dw(0);
+    Section8(b);
+    Section9(b);
+    b.zeros(160);
+    b.dw(1).dw(0).dw(0).dw(3).dw(0).dw(1); // language pair, relay settings, the second capacity file
+    ASSERT_NE(OpenBytes("typ2-lcd.gfb", b.s), nullptr);
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+    ASSERT_EQ(pDoc->m_bUseTyp2, 1);
+
+    auto printedPages = [&](const char* name) {
+        const std::string pdf = env.Folder() + "/" + name;
+        env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
+        Command(ID_FILE_PRINT);
+        auto doc = platform::GetLastPrintedDocument();
+        return doc ? doc->pageCount() : -1;
+    };
+    const int sheetPages = pView->m_editor.m_nPagesAcross * pView->m_editor.m_nPagesDown;
+    int pages = printedPages("second-file.pdf");
+    EXPECT_EQ(pages, sheetPages + pView->m_printJob.m_nParamListPages + 1);
+
+    env.Respond().Expect(kModelDialog, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(1415, 0); // the first capacity file
+        d.Ok();
+    });
+    Command(ID_SELECT_MODEL);
+    ASSERT_EQ(pDoc->m_bUseTyp2, 0);
+    pages = printedPages("first-file.pdf");
+    EXPECT_EQ(pages, sheetPages + pView->m_printJob.m_nParamListPages + 2);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace fbd::test
 
