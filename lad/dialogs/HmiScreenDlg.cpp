@@ -301,7 +301,7 @@ void CHmiScreenDlg::OnSelchangeAnalogList() {
 
 void CHmiScreenDlg::OnAnalogGain() {
     if (m_editAnalogGain)
-        m_editAnalogGain();
+        m_editAnalogGain(this);
 }
 
 void CHmiScreenDlg::OnChangeTitleText() {

@@ -56,8 +56,9 @@ public:
     bool m_bFontOpen = true; // the font file is open: the glyph palettes and two-cell glyphs
     const BYTE (*m_pBuiltinGlyphs)[32] = nullptr; // the 96 built-in glyphs
     CFile* m_pFontFile = nullptr;                 // for the user glyph dialog
-    // The analog gain and offset dialog (none: the button does nothing).
-    std::function<void()> m_editAnalogGain;
+    // The analog gain and offset dialog, owned by the editor (which takes no click while it is open; none: the
+    // button does nothing).
+    std::function<void(CWnd* pOwner)> m_editAnalogGain;
     // Called after OK wrote the program (the view marks the document and takes an undo step).
     std::function<void()> m_onWritten;
 

@@ -25,12 +25,14 @@ void CZephLADDERView::OnEditHmi() {
     RunHmiEditor(0);
 }
 
-bool CZephLADDERView::EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) {
-    return RunHmiEditor(nScreen, &modeOne) == IDOK;
+// Opened from the block-table dialog's HMI page, the editor belongs to that dialog, which takes no click
+// meanwhile: it is not closed under the editor, nor is a second editor opened from it.
+bool CZephLADDERView::EditHmiScreens(CWnd* pOwner, int nScreen, const std::array<bool, 31>& modeOne) {
+    return RunHmiEditor(nScreen, &modeOne, pOwner) == IDOK;
 }
 
-INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* pModeOne) {
-    CHmiScreenDlg dlg(m_program, this);
+INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* pModeOne, CWnd* pOwner) {
+    CHmiScreenDlg dlg(m_program, pOwner != nullptr ? pOwner : this);
     if (pModeOne != nullptr)
         dlg.m_presetModeOne = *pModeOne;
     CString brand;
@@ -49,7 +51,8 @@ INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* p
             pDoc->SetModifiedFlag(TRUE);
         m_editor.TakeUndoSnapshot();
     };
-    dlg.m_editAnalogGain = [this] { RunAnalogGains(); };
+    // The gains belong to the editor, which takes no click while they are open.
+    dlg.m_editAnalogGain = [this](CWnd* pEditor) { RunAnalogGains(pEditor); };
     return dlg.DoModal();
 }
 
@@ -70,9 +73,9 @@ void CZephLADDERView::OnAnalogGains() {
     RunAnalogGains();
 }
 
-void CZephLADDERView::RunAnalogGains() {
+void CZephLADDERView::RunAnalogGains(CWnd* pOwner) {
     const CLadProgram before = m_program;
-    RunAnalogGainDialog(this, m_program, &m_session, m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion,
+    RunAnalogGainDialog(pOwner != nullptr ? pOwner : this, m_program, &m_session, m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion,
                         [this, &before] {
                             // Not in the undo ring: a change marks the project, no undo step.
                             if (std::memcmp(before.m_tblA, m_program.m_tblA, sizeof before.m_tblA) == 0)

@@ -293,8 +293,9 @@ public:
     afx_msg void OnEditHmi();
     // The HMI screen editor on screen nScreen (0-30; the HMI page of the block-table dialog presets its
     // element's). OK writes the screens, marks the document and takes an undo step.
-    // The HMI screen editor on a screen; pModeOne: the display-mode-1 screens shown instead of the program's.
-    INT_PTR RunHmiEditor(int nScreen, const std::array<bool, 31>* pModeOne = nullptr);
+    // The HMI screen editor on a screen; pModeOne: the display-mode-1 screens shown instead of the program's;
+    // pOwner: the dialog that opens it (none: the view's).
+    INT_PTR RunHmiEditor(int nScreen, const std::array<bool, 31>* pModeOne = nullptr, CWnd* pOwner = nullptr);
     // Edit Find (57636): the modeless Find window, made on first use and then shown again; greyed on the run
     // screen, while monitoring and while simulating.
     afx_msg void OnEditFind();
@@ -318,7 +319,8 @@ public:
     afx_msg void OnRelayPassword();
     afx_msg void OnUpdateRelayPassword(CCmdUI* pCmdUI);
     afx_msg void OnSystemSettings();
-    void RunAnalogGains();
+    // The analog gain dialog owned by pOwner (the HMI editor that opens it; none: the view's).
+    void RunAnalogGains(CWnd* pOwner = nullptr);
     afx_msg void OnEditDataRegisters();
     CViewSettingsHost m_settingsHost{*this};
     // The relay's clock (32814, Ctrl+T; always enabled: the modeless clock window made anew and centred),
@@ -438,7 +440,7 @@ public:
     bool LinkPolled() const override { return m_session.m_bCommPoll != 0; }
     int StationId() const override { return DocModel() ? DocModel()->m_nStationId : 1; }
     BlockClock LinkClock() const override;
-    bool EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) override;
+    bool EditHmiScreens(CWnd* pOwner, int nScreen, const std::array<bool, 31>& modeOne) override;
 
     // The ladder editor's element dialog (a double click on a coil cell, a click or key with a coil tool):
     // the block-table dialog preset from the coil cell of the request's line (and the placing tool), with

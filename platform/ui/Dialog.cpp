@@ -678,14 +678,17 @@ BOOL CDialog::InitModalIndirect(const platform::DialogTemplate& dialogTemplate, 
 }
 
 HWND CDialog::PreModal() {
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    HWND h = parent ? parent->GetSafeHwnd() : nullptr;
-    if (h && !::IsWindow(h))
-        h = nullptr;
-    return h ? TopLevelOf(h) : nullptr;
+    // A dialog opened with no parent from inside a modal dialog belongs to that dialog, which it disables: the
+    // first dialog cannot be closed or opened again under the second.
+    CWnd* pOwner = CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop);
+    return pOwner ? pOwner->GetSafeHwnd() : nullptr;
 }
 
-void CDialog::PostModal() {}
+void CDialog::PostModal() {
+    if (m_hWndTop && ::IsWindow(m_hWndTop))
+        ::EnableWindow(m_hWndTop, TRUE);
+    m_hWndTop = nullptr;
+}
 
 INT_PTR CDialog::DoModal() {
     platform::CheckWindowThread("CDialog::DoModal");
@@ -719,7 +722,9 @@ INT_PTR CDialog::DoModal() {
             result = RunModalLoop(0);
         else
             result = m_nModalResult;
-        // The owner comes back before the dialog goes, so activation returns to it.
+        // The owner (and its top-level window) come back before the dialog goes, so activation returns to it.
+        if (m_hWndTop && ::IsWindow(m_hWndTop))
+            ::EnableWindow(m_hWndTop, TRUE);
         if (m_hWndOwnerDisabled) {
             ::EnableWindow(m_hWndOwnerDisabled, TRUE);
         }

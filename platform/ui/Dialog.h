@@ -60,6 +60,8 @@ protected:
     std::optional<platform::DialogTemplate> LoadTemplate() const;
     // Creates the window and its controls and runs WM_INITDIALOG; hidden when bHidden.
     BOOL CreateFromTemplate(const platform::DialogTemplate& t, HWND hWndOwner, bool bHidden);
+    // The modal owner (CWnd::GetSafeOwner of the parent: with none, the main window's last active popup);
+    // the owner's top-level window, when another, is disabled until PostModal.
     HWND PreModal();
     void PostModal();
 
@@ -70,6 +72,7 @@ protected:
 private:
     std::optional<platform::DialogTemplate> m_indirect;
     HWND m_hWndOwnerDisabled = nullptr;
+    HWND m_hWndTop = nullptr; // the owner's top-level window, disabled by PreModal for the dialog's run
 };
 
 namespace platform {

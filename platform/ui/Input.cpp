@@ -283,6 +283,26 @@ bool InSubtree(HWND root, HWND h) {
     return h && (h == root || IsChild(root, h));
 }
 
+// An activated top-level window becomes the last active popup of its family (GetLastActivePopup).
+void NoteActivePopup(HWND hTopLevel) {
+    if (auto root = Find(RootOwnerOf(hTopLevel))) {
+        std::lock_guard lock(TableMutex());
+        root->lastActivePopup = hTopLevel;
+    }
+}
+
+// The last active popup going leaves its owner the family's last active popup.
+void ForgetActivePopup(HWND hWnd) {
+    auto w = Find(hWnd);
+    if (!w || w->parent || !w->owner)
+        return;
+    if (auto root = Find(RootOwnerOf(hWnd))) {
+        std::lock_guard lock(TableMutex());
+        if (root->lastActivePopup == hWnd)
+            root->lastActivePopup = w->owner;
+    }
+}
+
 UINT MouseKeyFlags(const BYTE* keys) {
     UINT f = 0;
     if (Down(keys, VK_LBUTTON))
@@ -610,6 +630,7 @@ void SetNonClientCapture(HWND hWnd, int hit) {
 
 void OnWindowDestroying(HWND hWnd) {
     InputState& s = S();
+    ForgetActivePopup(hWnd);
     if (InSubtree(hWnd, s.pressWnd)) {
         s.pressWnd = nullptr;
         s.eatClick = (s.syncKeys[VK_LBUTTON] | s.syncKeys[VK_RBUTTON] | s.syncKeys[VK_MBUTTON]) & 0x80;
@@ -758,6 +779,7 @@ HWND SetActiveWindow(HWND hWnd) {
     if (hWnd) {
         if (auto w = Find(hWnd))
             Reorder(*w, HWND_TOP);
+        NoteActivePopup(hWnd);
         if (!old)
             SendMessage(hWnd, WM_ACTIVATEAPP, TRUE, 0);
         SendMessage(hWnd, WM_NCACTIVATE, TRUE, 0);

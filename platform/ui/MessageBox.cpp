@@ -13,8 +13,6 @@
 #include <atomic>
 #include <mutex>
 
-CWnd* AfxGetMainWnd();
-
 namespace {
 
 std::mutex& M() {
@@ -211,7 +209,9 @@ int platform::ShowMessageBox(HWND hOwner, LPCTSTR lpszText, LPCTSTR lpszCaption,
     if (box.caption.IsEmpty())
         box.caption = "Error";
     box.type = nType;
-    box.owner = hOwner;
+    // A box with no owner belongs to the main window's last active popup, as a dialog with no parent does:
+    // while a modal dialog or box runs, the innermost of them, which the box disables and stands above.
+    box.owner = hOwner ? hOwner : ::GetSafeOwnerWindow(nullptr, nullptr);
     MessageBoxHook hook;
     {
         std::lock_guard lock(M());
@@ -222,7 +222,7 @@ int platform::ShowMessageBox(HWND hOwner, LPCTSTR lpszText, LPCTSTR lpszCaption,
         answer = hook(box);
     if (!answer) {
         CMessageBoxDialog dlg;
-        dlg.InitModalIndirect(BuildBoxTemplate(box.text, box.caption, nType), CWnd::FromHandle(hOwner));
+        dlg.InitModalIndirect(BuildBoxTemplate(box.text, box.caption, nType), CWnd::FromHandle(box.owner));
         int r = (int)dlg.DoModal();
         answer = r;
     }
@@ -241,18 +241,9 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
-    // The owner is the main window's last active popup, as the framework's safe owner: while a modal dialog or
-    // box runs, the box belongs to the innermost of them and so stands above it (a check of a dialog's field
-    // would otherwise put its message behind the dialog that waits for it).
-    CWnd* main = AfxGetMainWnd();
-    HWND owner = main ? main->GetSafeHwnd() : nullptr;
-    const auto& modal = platform::ModalStack();
-    for (auto it = modal.rbegin(); it != modal.rend(); ++it)
-        if (::IsWindow(it->hwnd) && ::IsWindowVisible(it->hwnd)) {
-            owner = it->hwnd;
-            break;
-        }
-    return platform::ShowMessageBox(owner, lpszText, nullptr, nType);
+    // No owner: the box takes the main window's last active popup (a check of a dialog's field puts its
+    // message in front of the dialog that waits for it).
+    return platform::ShowMessageBox(nullptr, lpszText, nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {

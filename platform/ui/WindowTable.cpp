@@ -25,6 +25,8 @@
 #include <emmintrin.h>
 #endif
 
+CWnd* AfxGetMainWnd();
+
 namespace platform {
 
 namespace {
@@ -314,6 +316,13 @@ HWND TopLevelOf(HWND hWnd) {
         w = p;
     }
     return w ? w->hwnd : nullptr;
+}
+
+HWND RootOwnerOf(HWND hWnd) {
+    HWND h = TopLevelOf(hWnd);
+    for (HWND o = ::GetWindow(h, GW_OWNER); o; o = ::GetWindow(o, GW_OWNER))
+        h = o;
+    return h;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1253,6 +1262,53 @@ HWND GetTopWindow(HWND hWnd) {
 
 HWND GetAncestorTopLevel(HWND hWnd) {
     return TopLevelOf(hWnd);
+}
+
+HWND GetLastActivePopup(HWND hWnd) {
+    auto w = Find(hWnd);
+    if (!w)
+        return nullptr;
+    HWND popup = nullptr;
+    {
+        std::lock_guard lock(TableMutex());
+        if (w->parent || w->owner)
+            return hWnd;
+        popup = w->lastActivePopup;
+    }
+    if (!popup || popup == hWnd || RootOwnerOf(popup) != hWnd)
+        return hWnd;
+    // One hidden since it was active gives way to the nearest shown window that owns it.
+    for (auto p = Find(popup); p && p->hwnd != hWnd; p = Find(p->owner))
+        if (IsReallyVisible(*p))
+            return p->hwnd;
+    return hWnd;
+}
+
+HWND GetSafeOwnerWindow(HWND hParent, HWND* pWndTop) {
+    if (pWndTop)
+        *pWndTop = nullptr;
+    if (hParent && !IsWindow(hParent))
+        hParent = nullptr;
+    HWND hWnd = hParent;
+    if (!hWnd) {
+        // The main window's family; a program that has no main window (yet) takes the active window's.
+        CWnd* pMain = AfxGetMainWnd();
+        hWnd = pMain ? pMain->GetSafeHwnd() : nullptr;
+        if (!hWnd || !IsWindow(hWnd))
+            hWnd = RootOwnerOf(::GetActiveWindow());
+    }
+    // A dialog cannot be owned by a child window: its top-level window owns it.
+    hWnd = hWnd ? TopLevelOf(hWnd) : nullptr;
+    if (!hWnd)
+        return nullptr;
+    const HWND top = RootOwnerOf(hWnd);
+    if (!hParent)
+        hWnd = GetLastActivePopup(hWnd);
+    if (pWndTop && top && top != hWnd && IsWindowEnabled(top)) {
+        *pWndTop = top;
+        EnableWindow(top, FALSE);
+    }
+    return hWnd;
 }
 
 BOOL IsChild(HWND hWndParent, HWND hWnd) {

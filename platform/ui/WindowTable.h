@@ -68,6 +68,9 @@ struct Window : public IDrawTarget {
     LONG_PTR userData = 0;
     HWND parent = nullptr;       // (T) child windows only
     HWND owner = nullptr;        // (T) top-level windows only
+    // Top-level windows without an owner: the window of the family they own (themselves included) that was
+    // activated last (GetLastActivePopup).
+    HWND lastActivePopup = nullptr;
     std::vector<HWND> children;  // (T) z-order, top first (also the tab order of a dialog)
     RECT rect{0, 0, 0, 0};       // window rectangle: parent client coordinates, or screen for top-level
     RECT normalRect{0, 0, 0, 0}; // before maximise/minimise
@@ -149,6 +152,9 @@ bool IsReallyVisible(const Window& w);
 // Enabled itself and every ancestor.
 bool IsReallyEnabled(const Window& w);
 HWND TopLevelOf(HWND hWnd);
+// The top-level window at the head of a window's family: its top-level window's owner's owner ... (nullptr
+// for no window).
+HWND RootOwnerOf(HWND hWnd);
 
 // Creates a window (CreateWindowEx's work); pAttach becomes its CWnd before the first message.
 HWND CreateWindowFor(CREATESTRUCT& cs, CWnd* pAttach);

@@ -449,10 +449,15 @@ CWnd* CWnd::GetTopLevelParent() const {
 }
 
 CWnd* CWnd::GetTopLevelOwner() const {
-    HWND h = TopLevelOf(m_hWnd);
-    for (HWND o = ::GetWindow(h, GW_OWNER); o; o = ::GetWindow(o, GW_OWNER))
-        h = o;
-    return FromHandle(h);
+    return FromHandle(RootOwnerOf(m_hWnd));
+}
+
+CWnd* CWnd::GetLastActivePopup() const {
+    return FromHandle(::GetLastActivePopup(m_hWnd));
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
+    return FromHandle(::GetSafeOwnerWindow(pParent ? pParent->GetSafeHwnd() : nullptr, pWndTop));
 }
 
 CWnd* CWnd::GetParentOwner() const {

@@ -184,6 +184,9 @@ public:
     CWnd* GetTopLevelParent() const;
     CWnd* GetTopLevelOwner() const;
     CWnd* GetParentOwner() const;
+    CWnd* GetLastActivePopup() const;
+    // The owner a modal dialog or message box takes for pParent (see ::GetSafeOwnerWindow).
+    static CWnd* GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
     CFrameWnd* GetParentFrame() const;
     CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetWindow(UINT nCmd) const;
@@ -432,6 +435,15 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetTopWindow(HWND hWnd);
 HWND GetAncestorTopLevel(HWND hWnd);
+// The window owned by hWnd (or hWnd itself) that was activated last, while it is shown; hWnd when that is
+// hWnd, when it owns none shown, or when hWnd is a child or owned window.
+HWND GetLastActivePopup(HWND hWnd);
+// The owner a modal dialog or message box takes (the framework's safe owner): a child given is walked up to
+// its top-level window; with none given, the main window's (else the active window family's) last active
+// popup, so a dialog opened from inside a modal dialog belongs to it and disables it. *pWndTop (when asked
+// for) gets the family's top-level window when it is enabled and is not the owner, and that window is
+// disabled: the caller enables it again when its dialog ends, so neither can be clicked meanwhile.
+HWND GetSafeOwnerWindow(HWND hParent, HWND* pWndTop);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);

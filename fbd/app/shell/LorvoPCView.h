@@ -387,6 +387,8 @@ public:
     afx_msg void OnToolWindow569();
     afx_msg void OnToggleWindow34002();
     afx_msg void OnSetAnalog();
+    // The analog settings dialog owned by pOwner (none: the main window's last active popup).
+    void SetAnalog(CWnd* pOwner);
     afx_msg void OnTreeDialog33055();
     afx_msg void OnToggleRefresh();
     afx_msg void OnStopSimulation33057();

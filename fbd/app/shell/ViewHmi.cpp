@@ -64,9 +64,10 @@ void CLorvoPCView::OnEditHmiText() {
         std::memcpy(glyphs, glyphDlg.m_glyphs, kUserGlyphBytes);
         return (INT_PTR)IDOK;
     };
-    // The analog settings of the eight channels (OnSetAnalog marks the document itself on OK).
-    dlg.m_editAnalogSettings = [this] {
-        OnSetAnalog();
+    // The analog settings of the eight channels (SetAnalog marks the document itself on OK), owned by the
+    // editor: it is not closed or its Set Analog opened a second time under them.
+    dlg.m_editAnalogSettings = [this](CWnd* pOwner) {
+        SetAnalog(pOwner);
         return (INT_PTR)IDOK;
     };
     if (dlg.DoModal() != IDOK)

@@ -243,7 +243,11 @@ CRect CLorvoPCView::ViewClientRect() const {
 // sheet show them, and the relay panel's analog set-up page, when shown, redraws with them, keeping the glyph
 // under its cursor.
 void CLorvoPCView::OnSetAnalog() {
-    CSetAnalogDlg dlg(&m_session.m_settings);
+    SetAnalog(nullptr);
+}
+
+void CLorvoPCView::SetAnalog(CWnd* pOwner) {
+    CSetAnalogDlg dlg(&m_session.m_settings, pOwner);
     if (dlg.DoModal() != IDOK)
         return;
     if (m_panel.ShowsAnalogGainPage()) {

@@ -328,7 +328,7 @@ void CHmiEditorDlg::OnEditUserGlyphs() {
 
 void CHmiEditorDlg::OnAnalogSettings() {
     if (m_editAnalogSettings)
-        m_editAnalogSettings();
+        m_editAnalogSettings(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -52,8 +52,9 @@ public:
     // when its OK changed them (none: the button does nothing). A change marks the editor modified, so closing
     // it asks whether to apply it.
     std::function<INT_PTR(CWnd* pOwner, BYTE*)> m_editUserGlyphs;
-    // The analog settings dialog (IDOK when changed; none: the button does nothing).
-    std::function<INT_PTR()> m_editAnalogSettings;
+    // The analog settings dialog, owned by the editor (which takes no click while it is open); IDOK when
+    // changed (none: the button does nothing).
+    std::function<INT_PTR(CWnd* pOwner)> m_editAnalogSettings;
 
     CHmiEditModel m_model;
     int m_bShowOnPanel = 0;

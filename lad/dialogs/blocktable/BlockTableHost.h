@@ -7,6 +7,8 @@
 
 #include <array>
 
+class CWnd;
+
 namespace lad {
 
 // The relay's clock as the link keeps it (year 0-99).
@@ -36,8 +38,9 @@ public:
     virtual int StationId() const { return 1; }
     // The HMI screen editor on screen nScreen (0-30), showing as display-mode-1 screens those flagged in
     // modeOne (the H page's copy); true when its OK wrote the screens and every H entry's display mode into
-    // the program. No editor: false.
-    virtual bool EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) { return false; }
+    // the program. No editor: false. The editor is owned by pOwner (the page, whose block-table dialog takes
+    // no click while it is open).
+    virtual bool EditHmiScreens(CWnd* pOwner, int nScreen, const std::array<bool, 31>& modeOne) { return false; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };

@@ -59,7 +59,7 @@ void CBlockPageH::RunEditor() {
     std::array<bool, 31> modeOne{};
     for (int s = 0; s < 31; ++s)
         modeOne[(size_t)s] = EntryBytes(m_table.data(), (int)m_table.size(), kEntryBytes, s).Get(1) == 0x10;
-    if (!m_pHost->EditHmiScreens(m_nIndex, modeOne) || m_pProgram == nullptr)
+    if (!m_pHost->EditHmiScreens(this, m_nIndex, modeOne) || m_pProgram == nullptr)
         return;
     // The editor wrote the screens and every display mode into the program: both copies take them, so the
     // dialog's OK writes the editor's modes back rather than the ones shown before.

@@ -10,6 +10,7 @@
 #include "common/dialogs/TextEntryDlg.h"
 #include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/AnalogDlgs.h"
+#include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/HighLowDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/link/image/ProgramImage.h"
@@ -416,6 +417,34 @@ TEST_F(HmiEditorRun, TheGlyphDialogKeepsTheEditorDisabledWhileItIsOpen) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(bGlyphDialogEnabled);
     EXPECT_FALSE(bEditorEnabled) << "the HMI editor took clicks while its glyph dialog was open";
+}
+
+// The editor's analog settings button opens Set Analog owned by the editor: while it is open the editor takes
+// no click (its Close would end the editor under the dialog, its button would open a second Set Analog), and
+// it takes clicks again once Set Analog is gone.
+TEST_F(HmiEditorRun, SetAnalogKeepsTheEditorDisabledWhileItIsOpen) {
+    Add<CHMI>(10, "H01");
+    HWND hEditor = nullptr, hSetAnalogOwner = nullptr;
+    BOOL bEditorEnabled = -1, bSetAnalogEnabled = -1, bEditorEnabledAfter = -1;
+    env.Respond().Expect(CSetAnalogDlg::IDD, [&](platform::test::DialogDriver& d) {
+        hSetAnalogOwner = ::GetWindow(d.Window(), GW_OWNER);
+        bEditorEnabled = ::IsWindowEnabled(hEditor);
+        bSetAnalogEnabled = ::IsWindowEnabled(d.Window());
+        d.Cancel();
+    });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        hEditor = d.Window();
+        d.Click(CHmiEditorDlg::kAnalogButton);
+        bEditorEnabledAfter = ::IsWindowEnabled(hEditor);
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(env.Respond().DialogCount(CSetAnalogDlg::IDD), 1);
+    EXPECT_TRUE(bSetAnalogEnabled);
+    EXPECT_FALSE(bEditorEnabled) << "the HMI editor took clicks while Set Analog was open";
+    EXPECT_EQ(hSetAnalogOwner, hEditor);
+    EXPECT_TRUE(bEditorEnabledAfter) << "the editor takes clicks again once Set Analog is gone";
 }
 
 // The special screen check box counts as a change; after "Yes", a special screen that OK refuses keeps the

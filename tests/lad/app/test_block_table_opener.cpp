@@ -163,9 +163,16 @@ TEST_F(LadBlockTableOpenerTest, HmiPageRunsTheViewsScreenEditor) {
     std::memcpy(program.m_cells + pos, cell, 4);
     int editorScreen = -1;
     int flagH4 = -1, flagH5 = -1;
+    BOOL tableEnabledUnderTheEditor = -1;
+    HWND hTable = nullptr, hEditorOwner = nullptr;
     env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        hTable = d.Window();
         d.SelectComboIndex(1019, 0); // H04 to mode 1 on the page
         env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& e) {
+            // The editor belongs to the block-table dialog, which takes no click under it (its Cancel would
+            // end it, the page's button would open a second editor).
+            tableEnabledUnderTheEditor = ::IsWindowEnabled(hTable);
+            hEditorOwner = ::GetWindow(e.Window(), GW_OWNER);
             auto* editor = static_cast<CHmiScreenDlg*>(e.Dialog());
             editorScreen = editor->m_model.m_nScreen;
             flagH4 = editor->m_model.m_screenFlag[3];
@@ -180,6 +187,8 @@ TEST_F(LadBlockTableOpenerTest, HmiPageRunsTheViewsScreenEditor) {
     platform::test::DoubleClick(pView->GetSafeHwnd(), CellClient(pView, 6, 0));
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(editorScreen, 3);
+    EXPECT_FALSE(tableEnabledUnderTheEditor) << "the block-table dialog took clicks under the editor";
+    EXPECT_EQ(hEditorOwner, hTable);
     EXPECT_EQ(flagH4, 1) << "the page's mode reaches the editor";
     EXPECT_EQ(flagH5, 0);
     EXPECT_EQ(program.m_tblH[1 + 10 * 3 + 1], 0x10);

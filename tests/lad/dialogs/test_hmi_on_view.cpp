@@ -4,6 +4,8 @@
 // a change of the check box alone; OK's refusal of a text-row screen (61710) keeps the editor open there.
 #include "lad/dialogs/HmiScreenDlg.h"
 
+#include "lad/dialogs/AnalogGainDlg.h"
+
 #include "tests/common/dialogs/HmiGlyphCheck.h"
 #include "tests/lad/app/LadShellSession.h"
 
@@ -123,6 +125,31 @@ TEST_F(HmiOnViewTest, PaletteAndLcdCellsShowTheLcdCharacterPictures) {
         Command(ID_EDIT_HMI);
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     }
+}
+
+// The Gain/Offset button opens the analog gain dialog owned by the editor: while it is open the editor takes
+// no click (its Close would end the editor under the dialog, its button would open a second gain dialog),
+// and it takes clicks again once the gain dialog is gone.
+TEST_F(HmiOnViewTest, TheGainDialogKeepsTheEditorDisabledWhileItIsOpen) {
+    HWND hEditor = nullptr, hGainOwner = nullptr;
+    BOOL bEditorEnabled = -1, bEditorEnabledAfter = -1;
+    env.Respond().Expect(CAnalogGainDlg::IDD, [&](DialogDriver& g) {
+        hGainOwner = ::GetWindow(g.Window(), GW_OWNER);
+        bEditorEnabled = ::IsWindowEnabled(hEditor);
+        g.Cancel();
+    });
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        hEditor = d.Window();
+        d.Click(CHmiScreenDlg::kAnalogGain);
+        bEditorEnabledAfter = ::IsWindowEnabled(hEditor);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(env.Respond().DialogCount(CAnalogGainDlg::IDD), 1);
+    EXPECT_FALSE(bEditorEnabled) << "the HMI editor took clicks while its gain dialog was open";
+    EXPECT_EQ(hGainOwner, hEditor);
+    EXPECT_TRUE(bEditorEnabledAfter) << "the editor takes clicks again once the gain dialog is gone";
 }
 
 // Only the check box changed: closing asks (61622), and No leaves the program as it was.

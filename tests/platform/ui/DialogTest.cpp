@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -695,6 +696,158 @@ TEST_F(PageTest, AModelessDialogIsOwnedByTheMainWindowAndRunsThroughThePump) {
     tool.DestroyWindow();
     EXPECT_FALSE(::IsWindow(tool.GetSafeHwnd()));
     owner.DestroyWindow();
+}
+
+// Owners of modal dialogs and boxes opened from inside a modal dialog, under a main window: the framework's
+// safe owner. With no parent (no owner for a box) the main window's last active popup owns it, so the open
+// dialog is disabled meanwhile and cannot be closed or opened a second time under it; a child window given
+// as parent is walked up to its top-level window and no popup is looked for.
+constexpr UINT kOuterDlg = 220, kInnerDlg = 221;
+constexpr int kOpenInner = 1401;
+
+platform::DialogTemplate NestingTemplate(const char* caption) {
+    platform::DialogTemplate t;
+    t.caption = caption;
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = 300;
+    t.cy = 120;
+    t.controls = {
+        MakeControl("Button", kOpenInner, "Open...", 10, 10, 90, 23, BS_PUSHBUTTON | WS_TABSTOP),
+        MakeControl("Button", IDOK, "OK", 130, 80, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        MakeControl("Button", IDCANCEL, "Close", 215, 80, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+// A dialog whose button opens what the test gives it, as a program's dialog opens another from a button.
+class COuterDlg : public CDialog {
+public:
+    explicit COuterDlg(UINT nIDTemplate = kOuterDlg) : CDialog(nIDTemplate) {}
+    std::function<void()> m_open;
+    afx_msg void OnOpen() {
+        if (m_open)
+            m_open();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(COuterDlg, CDialog)
+ON_BN_CLICKED(kOpenInner, OnOpen)
+END_MESSAGE_MAP()
+
+class OwnerTest : public ::testing::Test {
+protected:
+    platform::test::UiEnvironment env;
+    platform::test::TestResources res{env.Folder()};
+    CWinApp app{"Owners"};
+    CWnd main; // the main window
+    CWnd view; // a child window of it
+    void SetUp() override {
+        res.Dialog(kOuterDlg, NestingTemplate("First")).Dialog(kInnerDlg, NestingTemplate("Second"));
+        ASSERT_TRUE(res.Install());
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+                                  nullptr));
+        ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, main.m_hWnd, nullptr));
+        app.m_pMainWnd = &main;
+        platform::SetMessageBoxHook(nullptr); // boxes are shown as their dialogs (template 0)
+    }
+    void TearDown() override {
+        app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
+    }
+};
+
+TEST_F(OwnerTest, WhatADialogOpensWithNoOwnerBelongsToItAndDisablesIt) {
+    enum class Second { DialogWithNoParent, DialogOfAChildWindow, AfxMessageBox, MessageBoxWithNoOwner };
+    struct Case {
+        const char* name;
+        Second second;
+        bool ownedByTheFirst; // else by the main window, the first staying enabled
+    };
+    const Case cases[] = {
+        {"a dialog with no parent", Second::DialogWithNoParent, true},
+        {"a dialog whose parent is a child of the main window", Second::DialogOfAChildWindow, false},
+        {"AfxMessageBox", Second::AfxMessageBox, true},
+        {"MessageBox with no owner", Second::MessageBoxWithNoOwner, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COuterDlg first;
+        first.m_open = [&] {
+            switch (c.second) {
+                case Second::DialogWithNoParent:
+                    CDialog(kInnerDlg).DoModal();
+                    break;
+                case Second::DialogOfAChildWindow:
+                    CDialog(kInnerDlg, &view).DoModal();
+                    break;
+                case Second::AfxMessageBox:
+                    AfxMessageBox("Overwrite the file?", MB_OKCANCEL);
+                    break;
+                case Second::MessageBoxWithNoOwner:
+                    ::MessageBox(nullptr, "Overwrite the file?", "Quarn", MB_OKCANCEL);
+                    break;
+            }
+        };
+        const bool box = c.second == Second::AfxMessageBox || c.second == Second::MessageBoxWithNoOwner;
+        HWND hFirst = nullptr, hSecondOwner = nullptr;
+        BOOL firstEnabledDuring = -1, mainEnabledDuring = -1, secondEnabled = -1;
+        BOOL firstEnabledAfter = -1, mainEnabledAfter = -1;
+        env.Respond().Expect(box ? 0 : kInnerDlg, [&](DialogDriver& d) {
+            hSecondOwner = ::GetWindow(d.Window(), GW_OWNER);
+            firstEnabledDuring = ::IsWindowEnabled(hFirst);
+            mainEnabledDuring = main.IsWindowEnabled();
+            secondEnabled = ::IsWindowEnabled(d.Window());
+            d.Cancel();
+        });
+        env.Respond().Expect(kOuterDlg, [&](DialogDriver& d) {
+            hFirst = d.Window();
+            d.Click(kOpenInner);
+            firstEnabledAfter = ::IsWindowEnabled(hFirst);
+            mainEnabledAfter = main.IsWindowEnabled();
+            d.Cancel();
+        });
+        EXPECT_EQ(first.DoModal(), IDCANCEL);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(hSecondOwner, c.ownedByTheFirst ? hFirst : main.m_hWnd);
+        EXPECT_EQ(firstEnabledDuring, c.ownedByTheFirst ? FALSE : TRUE);
+        EXPECT_FALSE(mainEnabledDuring);
+        EXPECT_TRUE(secondEnabled);
+        EXPECT_TRUE(firstEnabledAfter) << "the first dialog takes clicks again once the second is gone";
+        EXPECT_FALSE(mainEnabledAfter) << "the first dialog still runs";
+        EXPECT_TRUE(main.IsWindowEnabled());
+    }
+}
+
+// A modeless tool window last active (a frame's command keys reach the frame while it has the focus): a
+// dialog or box with no owner belongs to the tool window, and the main window above both is disabled too, so
+// neither takes a click under the dialog; both come back after.
+TEST_F(OwnerTest, AToolWindowLastActiveOwnsTheDialogAndTheMainWindowIsDisabledToo) {
+    for (bool box : {false, true}) {
+        SCOPED_TRACE(box ? "a message box" : "a dialog");
+        COuterDlg tool;
+        ASSERT_TRUE(tool.Create(kOuterDlg, &main));
+        tool.ShowWindow(SW_SHOW);
+        ASSERT_EQ(::GetActiveWindow(), tool.m_hWnd);
+        HWND hOwner = nullptr;
+        BOOL toolEnabled = -1, mainEnabled = -1;
+        env.Respond().Expect(box ? 0 : kInnerDlg, [&](DialogDriver& d) {
+            hOwner = ::GetWindow(d.Window(), GW_OWNER);
+            toolEnabled = tool.IsWindowEnabled();
+            mainEnabled = main.IsWindowEnabled();
+            d.Cancel();
+        });
+        if (box)
+            AfxMessageBox("Overwrite the file?", MB_OKCANCEL);
+        else
+            CDialog(kInnerDlg).DoModal();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(hOwner, tool.m_hWnd);
+        EXPECT_FALSE(toolEnabled);
+        EXPECT_FALSE(mainEnabled);
+        EXPECT_TRUE(tool.IsWindowEnabled());
+        EXPECT_TRUE(main.IsWindowEnabled());
+        tool.DestroyWindow();
+    }
 }
 
 // The framework's texts are its own: a program whose string table holds texts of its own under the

@@ -25,7 +25,7 @@ public:
     std::optional<std::array<BYTE, 31>> m_written; // none: the editor is cancelled
     bool ProgramRunning() const override { return m_bRunning; }
     int DocModelCode() const override { return 0x24; }
-    bool EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) override {
+    bool EditHmiScreens(CWnd*, int nScreen, const std::array<bool, 31>& modeOne) override {
         m_nOpenedOn = nScreen;
         m_modeOne = modeOne;
         if (!m_written)
