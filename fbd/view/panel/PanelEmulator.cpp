@@ -117,7 +117,6 @@ void CPanelEmulator::GoDisplayLevel() {
 void CPanelEmulator::TakeLiveMode() {
     const PanelModes modes = m_host.GetPanelModes();
     m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
-    m_prog.m_bPanelLive = m_bPanelLive;
 }
 
 void CPanelEmulator::EnterKeyPad() {

@@ -120,7 +120,8 @@ inline constexpr int kDataRegisters = 240;
 
 class CPanelEmulator {
 public:
-    CPanelEmulator(CFbdProgram& program, IPanelHost& host) : m_prog(program), m_host(host) {}
+    CPanelEmulator(CFbdProgram& program, IPanelHost& host)
+        : m_bPanelLive(program.m_bPanelLive), m_prog(program), m_host(host) {}
 
     // ---- timers and modes
     static bool OwnsTimer(UINT nId) {
@@ -443,7 +444,9 @@ public:
     CSize m_szPanelArea{1020, 612}; // where the relay picture is centred
     int m_glyphMap[256] = {};
     int m_bKeyPad = 0;
-    int m_bPanelLive = 0;
+    // Live (simulation or monitor running): the program's flag, which the simulation, the monitor and the
+    // panel's mode switches set and the blocks' drawing reads; the panel keeps no copy of it.
+    int& m_bPanelLive;
     int m_nPanelLevel = 1;
     int m_nPanelMenu = 0;
     int m_nPanelPage = 0;
