@@ -1364,6 +1364,24 @@ protected:
         Draw();
         return pView;
     }
+
+    // A version 3.6 project of OR blocks (one per symbol, 200 units apart down the sheet) on the second
+    // capacity file (group 11c), written and opened.
+    CLorvoPCView* OpenSecondFileProject(const char* name, std::initializer_list<const char*> symbols) {
+        Bytes blocks;
+        int y = 100;
+        for (const char* symbol : symbols) {
+            Common(blocks, 31, 2, symbol, 200, y);
+            y += 200;
+        }
+        Bytes b = Head("DRAVIK Ver:3.6", 3);
+        b.dw(0).dw((int)symbols.size()).raw(blocks.s).dw(0).dw(0);
+        Section8(b);
+        Section9(b);
+        b.zeros(160);
+        b.dw(1).dw(0).dw(0).dw(3).dw(0).dw(1); // language pair, relay settings, the second capacity file
+        return OpenBytes(name, b.s);
+    }
 };
 
 // A project of version 3.5 that ends right after its language pair (language 3, character set 1) where the
@@ -1447,16 +1465,7 @@ TEST_F(HandMadeFileTest, HeaderBrandWordTakesItsRowByItsExactLetters) {
 // neither the printed parameter list nor the Parameters List window, which list the same blocks.
 TEST_F(HandMadeFileTest, SecondCapacityFileLimitsThePrintedListAsTheWindow) {
     ASSERT_TRUE(Start());
-    Bytes blocks;
-    Common(blocks, 31, 2, "B001", 200, 100);
-    Common(blocks, 31, 2, "B120", 200, 300);
-    Bytes b = Head("DRAVIK Ver:3.6", 3);
-    b.dw(0).dw(2).raw(blocks.s).dw(0).dw(0);
-    Section8(b);
-    Section9(b);
-    b.zeros(160);
-    b.dw(1).dw(0).dw(0).dw(3).dw(0).dw(1); // language pair, relay settings, the second capacity file
-    ASSERT_NE(OpenBytes("typ2.gfb", b.s), nullptr);
+    ASSERT_NE(OpenSecondFileProject("typ2.gfb", {"B001", "B120"}), nullptr);
     ASSERT_EQ(pView->GetDocument()->m_bUseTyp2, 1);
 
     const std::string pdf = env.Folder() + "/typ2.pdf";
@@ -1484,15 +1493,7 @@ TEST_F(HandMadeFileTest, SecondCapacityFileLimitsThePrintedListAsTheWindow) {
 // Select Model takes the project back to the first, where HMI blocks 17-31 may stand.
 TEST_F(HandMadeFileTest, APrintAfterLeavingTheSecondCapacityFilePrintsBothLcdPages) {
     ASSERT_TRUE(Start());
-    Bytes blocks;
-    Common(blocks, 31, 2, "B001", 200, 100);
-    Bytes b = Head("DRAVIK Ver:3.6", 3);
-    b.dw(0).dw(1).raw(blocks.s).dw(0).dw(0);
-    Section8(b);
-    Section9(b);
-    b.zeros(160);
-    b.dw(1).dw(0).dw(0).dw(3).dw(0).dw(1); // language pair, relay settings, the second capacity file
-    ASSERT_NE(OpenBytes("typ2-lcd.gfb", b.s), nullptr);
+    ASSERT_NE(OpenSecondFileProject("typ2-lcd.gfb", {"B001"}), nullptr);
     CLorvoPCDoc* pDoc = pView->GetDocument();
     ASSERT_EQ(pDoc->m_bUseTyp2, 1);
 
