@@ -1384,14 +1384,18 @@ void CLadPanel::MoveDstCursor(int d) {
     TakeCursorGlyph();
 }
 
+// The four digit cells 36-39 of a password page: the cursor picks the digit before Select starts its edit, and
+// moves on during the edit. The RUN form's page (8) moves left while the program runs and right in its RUN form.
 void CLadPanel::MovePasswordCursor(int d) {
     MoveDstCursor(d);
-    const bool bPasswordPage = m_bPasswordPrompt || m_bPanelPasswordPage ||
-                               (m_nPanelLevel == 2 && (m_nPanelMenu == 12 || (m_nPanelMenu == 8 && m_bPanelRun)));
-    if (!bPasswordPage || m_nPanelEditMode != 10)
+    const bool bRunFormPage = m_nPanelMenu == 8 && (d < 0 ? Live() : m_bPanelRun != 0);
+    const bool bPasswordPage = (m_nPanelLevel == 1 && m_bPasswordPrompt) || m_bPanelPasswordPage ||
+                               (m_nPanelLevel == 2 && (m_nPanelMenu == 12 || bRunFormPage));
+    const bool bMoves = d < 0 ? m_nLcdCursor >= 37 && m_nLcdCursor <= 39 : m_nLcdCursor >= 36 && m_nLcdCursor <= 38;
+    if (!bPasswordPage || !bMoves)
         return;
     PutCursorGlyphBack();
-    m_nLcdCursor = std::clamp(m_nLcdCursor + d, 36, 39);
+    m_nLcdCursor += d;
     TakeCursorGlyph();
 }
 

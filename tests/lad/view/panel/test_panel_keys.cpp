@@ -219,6 +219,48 @@ TEST(LadPanelKeys, PasswordCommitTable) {
     }
 }
 
+// On the password pages Left and Right pick the digit first and Select then edits it: from the cursor's cell 39,
+// two Lefts reach cell 37, the second digit, and Up steps that digit. The RUN form's page (8) the same way while
+// the simulation runs.
+TEST(LadPanelKeys, PasswordDigitIsPickedBeforeSelectEditsIt) {
+    struct Case {
+        bool bRun;
+        int downs, page;
+    } cases[] = {{false, 11, 12}, {true, 7, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        PanelFixture f;
+        if (c.bRun)
+            f.StartSimulation();
+        f.Press(kKeyBack);
+        for (int i = 0; i < c.downs; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.page);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 39);
+        f.Press(kKeyLeft);
+        f.Press(kKeyLeft);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 37);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 295);
+        f.Press(kKeyLeft);
+        f.Press(kKeyLeft);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 36) << "no further than the first digit";
+        f.Press(kKeyRight);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 37) << "the edit starts on the digit picked";
+        f.Press(kKeyUp);
+        f.Press(kKeyRight);
+        f.Press(kKeyRight);
+        f.Press(kKeyRight);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 39) << "no further than the fourth digit";
+        f.Press(kKeyUp);
+        f.Press(kKeyUp);
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.program.m_nPassword, 0x0102);
+    }
+}
+
 TEST(LadPanelKeys, LockedEntriesShowTheNoticeThatAKeyEnds) {
     PanelFixture f;
     f.program.m_nPassword = 0x1234;
