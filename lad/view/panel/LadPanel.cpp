@@ -373,6 +373,8 @@ void CLadPanel::OnTimer(UINT nId) {
             std::memcpy(m_lcdCells, m_lcdSaved, sizeof m_lcdCells);
             m_nPanelEditMode = 0;
             m_nLcdCursor = 0;
+            // The cursor on cell 0 carries cell 0's glyph, whatever cell it stood on while the line showed.
+            TakeCursorGlyph();
             m_host.RepaintView();
             break;
         case kTimerProgramRestore: {
@@ -382,6 +384,7 @@ void CLadPanel::OnTimer(UINT nId) {
             const int b = 4 * (m_nLcdCursor / 4);
             for (int i = 0; i < 4 && b + i < kLcdBufferCells; ++i)
                 m_lcdCells[b + i] = m_savedCellGlyphs[i];
+            TakeCursorGlyph();
             m_host.RepaintView();
             break;
         }

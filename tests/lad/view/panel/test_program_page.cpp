@@ -66,6 +66,27 @@ TEST(LadProgramPage, OpeningShowsTheStatusLineForASecond) {
     EXPECT_TRUE(f.host.timers.empty()) << "no status line on a 6-cell model";
 }
 
+// A key pressed while the status line shows moves the cursor; when the line ends the cursor is back on cell 0
+// with cell 0's own glyph, so moving on leaves line 0 as the ladder has it.
+TEST(LadProgramPage, StatusLineEndingPutsTheCursorOnCellZeroWithItsGlyph) {
+    PanelFixture f;
+    Line(f.program, 0, "I01-        \7Q01");
+    Line(f.program, 1, "M02-        \7Q02");
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    f.Press(panel::kKeyDown);
+    f.Press(panel::kKeyRight);
+    f.panel.OnTimer(kTimerProgramMessage);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, panel::GlyphFromChar('I'));
+    f.Press(panel::kKeyRight);
+    f.Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 2);
+    EXPECT_EQ(f.panel.WindowText()[0].substr(0, 2), "I0");
+    EXPECT_EQ(f.panel.WindowText()[1].substr(0, 3), "M02");
+}
+
 TEST(LadProgramPage, BrowsingMovesTheCursorAndTheWindow) {
     PanelFixture f;
     Line(f.program, 0, "I01-        \7Q01");
