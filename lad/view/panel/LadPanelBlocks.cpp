@@ -413,7 +413,7 @@ void CLadPanel::PaintComparatorPage(const BYTE* e, int n) {
             m_lcdCells[58] = GlyphFromChar('V');
         }
     } else {
-        const BYTE code[3] = {e[2], e[3], e[4]};
+        const BYTE code[3] = {e[2], e[3], e[8]};
         const CString t = OperandName(code, 4, kOperandRef);
         if (t.GetLength() >= 4 && IsDigitGlyph(GlyphFromChar(t[0]))) {
             PutDotted(52, t);
@@ -702,7 +702,7 @@ void CLadPanel::PaintComparatorValue(int t, const BYTE* e, int n) {
                 PutComparatorInput(t + 37, e[7], e[5]);
                 m_lcdCells[t + 42] = v;
             }
-            const BYTE code[3] = {e[2], e[3], e[4]};
+            const BYTE code[3] = {e[2], e[3], e[8]};
             const CString s = OperandName(code, 4, kOperandRef);
             if (s.GetLength() >= 4 && IsDigitGlyph(GlyphFromChar(s[0]))) {
                 PutDotted(t + 53, s);

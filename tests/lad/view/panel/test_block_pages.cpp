@@ -717,6 +717,60 @@ TEST(LadBlockEdit, ComparatorReferenceCodes) {
     EXPECT_EQ(g[5], 0x02);
 }
 
+// G01's reference keyed to a data register on its parameter page as the user keys it: Select starts the edit,
+// Select again steps the reference's kind to DR, Up steps its number to 02, OK. The table holds 0xA0, 3 and the
+// number in byte 8 (byte 4 stays the first input's), and the parameter page and the value page both show DR02.
+TEST(LadBlockEdit, ComparatorRegisterReferenceShowsOnBothPages) {
+    BlockFixture f;
+    BYTE* g = Entry(f.program.m_tblG, 10, 1);
+    // Mode 1: the first input 00.01 (bytes 6 and 4), the second 00.02 (bytes 7 and 5), the reference 05.00.
+    g[1] = 0x10, g[6] = 0x00, g[4] = 0x01, g[7] = 0x00, g[5] = 0x02, g[2] = 0x05, g[3] = 0x00;
+    auto shown = [&](int from, int count) {
+        std::string s;
+        for (int i = from; i < from + count; ++i)
+            s += panel::CharFromGlyph(i == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph : f.panel.m_lcdCells[i]);
+        return s;
+    };
+    auto chooseG01 = [&](int at) {
+        f.Press(kKeySelect); // the block choice
+        for (int i = 0; i < 12 && shown(at, 3) != "G01"; ++i)
+            f.Press(kKeyUp);
+        f.Press(kKeyOk);
+    };
+    OpenParamPages(f);
+    chooseG01(13);
+    ASSERT_EQ(shown(13, 3), "G01");
+    for (int i = 0; i < 6 && f.panel.m_nLcdCursor / 16 != 3; ++i)
+        f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor / 16, 3);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    for (int i = 0; i < 12 && shown(52, 2) != "DR"; ++i)
+        f.Press(kKeySelect);
+    ASSERT_EQ(shown(52, 4), "DR01");
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(g[2], 0xA0);
+    EXPECT_EQ(g[3], 0x03);
+    EXPECT_EQ(g[8], 0x02);
+    EXPECT_EQ(g[4], 0x01) << "the first input keeps its byte";
+    EXPECT_EQ(shown(52, 4), "DR02");
+    // The parameter page painted again, and the value page of G01.
+    f.Press(kKeyBack);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 3);
+    chooseG01(13);
+    EXPECT_EQ(shown(52, 4), "DR02");
+    EXPECT_EQ(shown(20, 5), "00.01");
+    f.Press(kKeyBack);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    chooseG01(45);
+    ASSERT_EQ(shown(45, 3), "G01");
+    EXPECT_EQ(shown(53, 4), "DR02");
+}
+
 TEST(LadBlockEdit, CounterPresetAndClockSwitchDates) {
     BlockFixture f;
     BYTE* c = Entry(f.program.m_tblC, 10, 1);
