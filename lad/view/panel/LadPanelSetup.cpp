@@ -877,8 +877,13 @@ void CLadPanel::AskClearBlock() {
     m_bKeyHold = 0;
     m_nPanelEditMode = 89;
     const int w = WindowBase();
+    // The shown block's identity: cells 44-47 of a block's page, cells 32-35 of a data register's page (which
+    // leaves 44-47 blank); the question covers both, and the answer paints the page again from it.
+    const bool bRegisterPage = m_lcdCells[w + 44] == kGlyphBlank && m_lcdCells[w + 45] == kGlyphBlank &&
+                               m_lcdCells[w + 32] == GlyphFromChar('D') && m_lcdCells[w + 33] == GlyphFromChar('R');
+    const int id = w + (bRegisterPage ? 32 : 44);
     for (int i = 0; i < 4; ++i)
-        m_lcdBackup[76 + i] = m_lcdCells[w + 44 + i];
+        m_lcdBackup[76 + i] = m_lcdCells[id + i];
     ShowClearBlockQuestion();
     TakeCursorGlyph();
 }

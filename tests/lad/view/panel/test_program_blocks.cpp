@@ -284,6 +284,36 @@ TEST(LadProgramBlocks, AnOpenedBlockKeepsItsIdentityAndClearsOnTheQuestion) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 13);
 }
 
+// A data register's page opened from its coil on the program page: the clear-block question (Delete with
+// key-hold by the right button) answered by Back or by OK paints the register's page again, its entry kept.
+TEST(LadProgramBlocks, ClearBlockQuestionOnARegisterPageShowsTheRegisterAgain) {
+    for (int answer : {kKeyBack, kKeyOk}) {
+        SCOPED_TRACE(answer == kKeyOk ? "OK" : "Back");
+        ProgramBlockFixture f;
+        BYTE* d = Entry(f.program.m_tblDR, 10, 0x12);
+        d[1] = 0x01, d[2] = 0x23, d[3] = 0x45; // 12345
+        f.LadderLine(0, "I01-   _   _DR12");
+        f.OpenProgramPage();
+        for (int i = 0; i < 12; ++i)
+            f.Press(kKeyRight); // the coil's first letter is passed over
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+        const int t = f.panel.ValuePageTop();
+        const std::string page = f.Text(t + 32, 12);
+        ASSERT_EQ(page.substr(0, 4), "DR12");
+        f.panel.OnPanelRightButton();
+        f.panel.OnPanelRightButtonUp();
+        f.Press(kKeyDel);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 89);
+        f.Press(answer);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(f.Text(t + 32, 12), page);
+        const BYTE kept[3] = {0x01, 0x23, 0x45};
+        EXPECT_EQ(0, std::memcmp(d + 1, kept, 3));
+    }
+}
+
 // AS01 with 12, 34 and 56 on its three lines.
 void FillAddSubtract(CLadProgram& p) {
     BYTE* e = Entry(p.m_tblAS, 20, 1);
