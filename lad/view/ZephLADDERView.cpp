@@ -786,6 +786,10 @@ void CZephLADDERView::SetSimElement(char kind, int n, int nState) {
         s.m_simX[n - 1] = m_runState.simX[n - 1] = m_panelSeenX[n - 1] = v;
 }
 
+void CZephLADDERView::StoredRegistersEdited(const int (&before)[kStoredDrValues]) {
+    TakeStoredRegisterEdits(before, m_program, m_simulator.m_state);
+}
+
 void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
     const panel::CPanelLayout& layout = m_panel.m_layout;
     auto corners = [](const std::vector<RECT>& rects) {

@@ -471,6 +471,7 @@ public:
     // The HMI pages' forcing and parameter writes: the scan's element states, the relay's "CW" and "PW".
     void SetSimElement(char kind, int n, int nState) override;
     void ForcePanelElement(const CString& strName, int nState) override { ForceInput(strName, nState); }
+    void StoredRegistersEdited(const int (&before)[kStoredDrValues]) override;
     // The run screen's settings strip: the expansion modules of the system settings and the lamps of the
     // scan's (or the monitor's) inputs and outputs at the panel layout's lamp points.
     void DrawPanelIo(CDC* pBackDC, int x, int y) override;

@@ -109,6 +109,9 @@ public:
     // simulation ('I', 'M', 'X'; index n - 1), a force sent to the relay while monitoring ("CW", name "M0A").
     virtual void SetSimElement(char kind, int n, int nState) {}
     virtual void ForcePanelElement(const CString& strName, int nState) {}
+    // The program's registers 201-240 after the panel stored into them (before: their values until then): a
+    // running simulation's own copies take the new values.
+    virtual void StoredRegistersEdited(const int (&before)[kStoredDrValues]) {}
     // Every request frame the panel sends goes here: over the link of `PanelLinkOwner`, the reply into
     // pReply (kReplyRoom bytes); the exchange's result, 0 without a link (a failed exchange has told the user
     // itself).

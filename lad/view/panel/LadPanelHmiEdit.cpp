@@ -700,8 +700,12 @@ void CLadPanel::CommitHmiEdit() {
                     slot[0] = 0;
                     slot[1] = (BYTE)(16 * (J / 1000 % 10) + J / 100 % 10);
                     slot[2] = (BYTE)(16 * (J / 10 % 10) + J % 10);
+                    int before[kStoredDrValues];
+                    std::copy(std::begin(m_program.m_drStoredValues), std::end(m_program.m_drStoredValues), before);
                     m_program.SetStoredRegister(kRegAqRawFirst + n - 1,
                                                 std::min(J * 4096 / 1000, bCurrent ? 2047 : 4095));
+                    // The running simulation drives the output from its own copy of the register.
+                    m_host.StoredRegistersEdited(before);
                     bStored = true;
                 } else {
                     char text[5] = {GlyphToChar(cells[6]), GlyphToChar(cells[7]), GlyphToChar(cells[8]),
