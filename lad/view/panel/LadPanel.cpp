@@ -224,12 +224,11 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
     int w = 0;
     if (m_nPanelLevel == 1) {
         if (!m_bPanelPasswordPage) {
+            // The pages follow the program: the page shown is settled and drawn again with its live values
+            // (the line being edited stays as typed). A page shown by hand is drawn only when it is set up: with
+            // none set up the LCD keeps what it showed.
             UpdateHmiPages();
-            const bool bHmiPage = (m_bHmiShown || m_nHmiCount > 0) && m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31;
-            if (bHmiPage && !m_bPasswordPrompt) {
-                // The page's live values follow the program (the line being edited stays as typed).
-                BuildHmiPage(m_nCurHmiPage);
-            } else if (!m_bHmiShown && (m_nHmiCount == 0 || m_nCurHmiPage >= 32) && !m_bPasswordPrompt) {
+            if (!m_bHmiShown && (m_nHmiCount == 0 || m_nCurHmiPage >= 32) && !m_bPasswordPrompt) {
                 BuildLcdScreen();
                 if (m_nMenuItem == 0)
                     m_lcdCells[60] = m_bPanelBlink ? kGlyphColon : kGlyphBlank;

@@ -176,7 +176,13 @@ bool CLadPanel::HmiBlockOn(int k) const {
     return rec && k >= 1 && k <= 31 && rec->m_simH[k - 1] != 0;
 }
 
+// The pages follow the HMI blocks at the display level (no password prompt open): the count of blocks that
+// are on, the first and the last. The same count keeps the page shown, lowered to the last active page when it
+// lies above it, and settles it forward (a page whose block went off gives way to the next one on); a changed
+// count shows the last active page; no block left on ends the pages on the display level's page 13 (32).
 void CLadPanel::UpdateHmiPages() {
+    if (m_nPanelLevel != 1 || m_bPasswordPrompt || m_bPanelPasswordPage)
+        return;
     int count = 0, first = 0, last = 0;
     if (Live())
         for (int k = 1; k <= 31; ++k)
@@ -188,21 +194,34 @@ void CLadPanel::UpdateHmiPages() {
             }
     m_nHmiFirstActive = first;
     m_nHmiLastActive = last;
-    if (count == m_nHmiCount)
+    const bool bChanged = count != m_nHmiCount;
+    // With no block on, only pages shown by hand (Select held) are settled: the pages set up.
+    if (!bChanged && count == 0 && !m_bHmiShown)
         return;
-    // A page came on or went off: the last active page is shown from the start.
+    const int shown = m_nCurHmiPage;
     m_nHmiCount = count;
-    if (m_nPanelLevel != 1 || m_bPanelPasswordPage)
-        return;
-    m_bHmiEditing = m_bHmiValueEdit = 0;
-    if (count > 0) {
+    if (!bChanged) {
+        if (count > 0 && m_nCurHmiPage < 32 && m_nCurHmiPage > last)
+            m_nCurHmiPage = last;
+        StepHmiPage(m_nCurHmiPage, 1);
+    } else if (count > 0) {
         m_nCurHmiPage = last;
         StepHmiPage(last, 1);
     } else {
-        m_nCurHmiPage = 1;
-        m_nMenuItem = 0;
+        m_bHmiShown = 0;
+        m_nLcdCursor = 0;
+        m_nCurHmiPage = 32;
+        m_nMenuItem = 13;
         BuildLcdScreen();
     }
+    // A selection or an edit belongs to the page it was made on: another page ends it, so nothing typed on
+    // one page is stored into the line of the next.
+    if (bChanged || m_nCurHmiPage != shown) {
+        m_bHmiEditing = m_bHmiValueEdit = 0;
+        if (m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31)
+            StepHmiPage(m_nCurHmiPage, 1);
+    }
+    TakeCursorGlyph();
 }
 
 void CLadPanel::StepHmiPage(int page, int direction) {
@@ -273,7 +292,7 @@ void CLadPanel::StepHmiPage(int page, int direction) {
 void CLadPanel::BuildHmiPage(int p) {
     if (p < 1 || p > 31)
         return;
-    if (!m_bHmiEditing) {
+    if (!m_bHmiValueEdit) {
         std::fill(m_lcdCells, m_lcdCells + kLcdWindowCells, kGlyphBlank);
         std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
     }
@@ -285,7 +304,8 @@ void CLadPanel::BuildHmiPage(int p) {
         int* cells = m_lcdCells + 16 * r;
         if (line[0] == 0xF0 || line[0] == 0xF1) {
             const char kind = (char)line[1];
-            if (m_bHmiEditing && cursorLine == r) {
+            // A value being edited keeps its line as typed (a field only selected follows the program).
+            if (m_bHmiValueEdit && cursorLine == r) {
                 if (kind == 'A')
                     return;
                 // A clock switch's set value takes this line and the next two: they are its on and off
@@ -312,7 +332,7 @@ void CLadPanel::BuildHmiPage(int p) {
             }
             continue;
         }
-        if (m_bHmiEditing && cursorLine == r)
+        if (m_bHmiValueEdit && cursorLine == r)
             continue;
         // A text line: characters, user glyphs and in-row fields.
         for (int c = 0; c < 16;) {
@@ -472,7 +492,7 @@ int CLadPanel::BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p) {
                 std::fill(std::begin(glyphs), std::end(glyphs), kGlyphBlank);
                 lad::BuildHmiFieldGlyphs(m_program, 'R', n, 1, 16 * r, p - 1, glyphs);
                 const int editLine = m_nLcdCursor / 16;
-                if (!(m_bHmiEditing && editLine >= r && editLine <= r + 2))
+                if (!(m_bHmiValueEdit && editLine >= r && editLine <= r + 2))
                     for (int c = 16 * r; c < std::min(16 * r + 48, kLcdWindowCells); ++c)
                         m_lcdCells[c] = glyphs[c];
                 return 2;
@@ -581,7 +601,7 @@ int CLadPanel::BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p) {
             if (!IsBitKind(kind))
                 break;
             label();
-            if (m_bHmiEditing)
+            if (m_bHmiValueEdit)
                 break;
             const bool bMark = kind == 'M' || kind == 'N';
             if (bRun) {
@@ -704,7 +724,7 @@ int CLadPanel::BuildHmiInRow(int r, int i, char kind, char hi, char lo) {
     if (bRun) {
         const int* l = HmiBitState(kind, b) ? kOnLabel : kOffLabel;
         put(i, {l[0], l[1], l[2]});
-        if ((kind == 'M' || kind == 'N') && !m_bHmiEditing)
+        if ((kind == 'M' || kind == 'N') && !m_bHmiValueEdit)
             m_hmiEditable[16 * r + i] = 1;
     } else {
         const int letter = kind == 'I' ? 320 : kind == 'M' ? 324 : kind == 'N' ? 325 : kind == 'X' ? 335 : 337;

@@ -85,11 +85,12 @@ TEST(LadHmiPages, ActivePagesAndTheScreensPastTheirEnds) {
     f.panel.UpdateHmiPages();
     EXPECT_EQ(f.panel.m_nHmiCount, 1);
     EXPECT_EQ(f.panel.m_nCurHmiPage, 2);
-    // None left: the display level's first screen.
+    // None left: the pages end on the display level's page 13 (HMI page number 32).
     f.records->m_simH[1] = 0;
     f.panel.UpdateHmiPages();
     EXPECT_EQ(f.panel.m_nHmiCount, 0);
-    EXPECT_EQ(f.panel.m_nMenuItem, 0);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 32);
+    EXPECT_EQ(f.panel.m_nMenuItem, 13);
 }
 
 TEST(LadHmiPages, TimerLineLiveAndWithPlaceholders) {

@@ -500,3 +500,252 @@ TEST_F(LadAnalogOutputPanelTest, AnalogOutputDigitsStopAtTheOutputsLimitAndStore
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The HMI pages on the real view while simulating, the inputs switched by clicks on the run screen's terminals
+// and the keys from the numeric keypad: the page shown follows the HMI blocks the scan switches, a selected
+// field leaves the page's values live, and the display level's password prompt takes its digit before Select.
+class LadHmiFollowViewTest : public LadSimViewTest {
+protected:
+    void TearDown() override {
+        if (view && view->m_simulator.m_bSimulation)
+            Command(ID_SIM_SIMULATION);
+        LadSimViewTest::TearDown();
+    }
+    // A page whose line 0 is the text of the given characters.
+    void TextPage(int page, const char* text) {
+        CLadProgram& p = view->m_program;
+        p.m_tblH[1 + 10 * (page - 1) + 1] = 0x10;
+        std::memset(p.m_hmiPages[page], ' ', 64);
+        std::memcpy(p.m_hmiPages[page], text, std::strlen(text));
+    }
+    void Simulate() {
+        Command(ID_VIEW_RUN_SCREEN);
+        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+        Command(ID_SIM_SIMULATION);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+        Scan();
+    }
+    // Input terminal n (from 1) clicked on the relay picture.
+    void ClickInput(int n) {
+        const RECT& r = view->m_panel.m_layout.m_inputTermRects[(size_t)(n - 1)];
+        const CPoint scroll = view->GetScrollPosition();
+        platform::test::Click(view->GetSafeHwnd(),
+                              POINT{(r.left + r.right) / 2 - scroll.x, (r.top + r.bottom) / 2 - scroll.y});
+        env.Pump();
+    }
+    // A few scans on the virtual clock, then a paint of the view.
+    void Scan() {
+        Advance(400);
+        env.Pump();
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+        env.Pump();
+    }
+    void Numpad(int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    }
+    std::string Lcd(int line) { return view->m_panel.WindowText()[line]; }
+};
+
+// H02 on I01 and H03 on i01 with I02: one page is on at a time, so the count of active pages stays 1 while
+// I01 switches; the page shown follows the block that is on. With I02 off no block is on: the pages end on the
+// display level's page 13 (the HMI page number 32).
+TEST_F(LadHmiFollowViewTest, PageFollowsTheBlocksAlsoWhenTheirCountStays) {
+    Line(0, {"I01", "-", "-"}, "H02");
+    Line(1, {"i01", "I02", "-"}, "H03");
+    TextPage(2, "PAGE TWO");
+    TextPage(3, "PAGE THREE");
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ClickInput(2);
+    Scan();
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    EXPECT_EQ(panel.m_nCurHmiPage, 3);
+    EXPECT_EQ(Lcd(0), "PAGE THREE      ");
+    ClickInput(1);
+    Scan();
+    EXPECT_EQ(panel.m_nHmiCount, 1);
+    EXPECT_EQ(panel.m_nCurHmiPage, 2) << "page 3's block went off, page 2's came on";
+    EXPECT_EQ(Lcd(0), "PAGE TWO        ");
+    ClickInput(1);
+    Scan();
+    EXPECT_EQ(panel.m_nCurHmiPage, 3);
+    EXPECT_EQ(Lcd(0), "PAGE THREE      ");
+    ClickInput(2);
+    Scan();
+    EXPECT_EQ(panel.m_nHmiCount, 0);
+    EXPECT_EQ(panel.m_nCurHmiPage, 32);
+    EXPECT_EQ(panel.m_nMenuItem, 13);
+    EXPECT_EQ(panel.m_bHmiShown, 0);
+    EXPECT_EQ(panel.m_nPanelLevel, 1);
+}
+
+// A field selected by Select leaves the page live: I01's line shows the input switched on. While a value is
+// edited the page's bit fields stay as they were; Back ends the edit and the line follows again.
+TEST_F(LadHmiFollowViewTest, SelectedFieldLeavesThePageLive) {
+    Line(0, {"I02", "-", "-"}, "H01");
+    Line(1, {"I03", "-", "-"}, "T01");
+    CLadProgram& p = view->m_program;
+    TextPage(1, "");
+    p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x00, p.m_tblT[1 + 3] = 0x50; // T01: 00.50
+    const BYTE input[6] = {0xF1, 'I', '0', '1', ' ', '1'};
+    const BYTE preset[6] = {0xF0, 'T', '0', '1', ' ', '1'};
+    std::memcpy(p.m_hmiPages[1], input, sizeof input);
+    std::memcpy(p.m_hmiPages[1] + 16, preset, sizeof preset);
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ClickInput(2);
+    Scan();
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    const std::string off = Lcd(0);
+    Numpad(9); // Select: T01's preset
+    ASSERT_EQ(panel.m_bHmiEditing, 1);
+    ASSERT_EQ(panel.m_nLcdCursor, 16 + 5);
+    ClickInput(1);
+    Scan();
+    const std::string on = Lcd(0);
+    EXPECT_NE(on, off) << "I01 switched on shows while the field is selected";
+    const std::vector<int> onLabel{326, 325, 279};
+    EXPECT_EQ(std::vector<int>(panel.m_lcdCells + 5, panel.m_lcdCells + 8), onLabel);
+    Numpad(9); // Select: the preset's edit
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    ClickInput(1);
+    Scan();
+    EXPECT_EQ(Lcd(0), on) << "the bit fields wait while a value is edited";
+    Numpad(1); // Back: the edit ends, the field stays selected
+    ASSERT_EQ(panel.m_bHmiValueEdit, 0);
+    Scan();
+    EXPECT_EQ(Lcd(0), off);
+}
+
+// The display level's password prompt (Back while the pages show, a password set): Left picks the digit
+// before Select edits it; the password typed so opens the main menu.
+TEST_F(LadHmiFollowViewTest, PasswordPromptDigitPickedBeforeSelect) {
+    Line(0, {"-", "-", "-"}, "H01");
+    TextPage(1, "PAGE ONE");
+    view->m_program.m_nPassword = 0x0300;
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    Numpad(1); // Back: the prompt
+    ASSERT_EQ(panel.m_bPasswordPrompt, 1);
+    ASSERT_EQ(panel.m_nLcdCursor, 39);
+    Numpad(4); // Left
+    Numpad(4);
+    EXPECT_EQ(panel.m_nLcdCursor, 37);
+    Numpad(4);
+    Numpad(4);
+    EXPECT_EQ(panel.m_nLcdCursor, 36) << "no further than the first digit";
+    Numpad(6); // Right: the second digit
+    Numpad(9); // Select: its edit
+    ASSERT_EQ(panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(panel.m_nLcdCursor, 37);
+    for (int i = 0; i < 3; ++i)
+        Numpad(8); // Up: 3
+    Numpad(3); // OK
+    EXPECT_EQ(panel.m_bPasswordPrompt, 0);
+    EXPECT_EQ(panel.m_nPanelLevel, 2) << "the main menu";
+    EXPECT_EQ(panel.m_nPanelMenu, 0);
+}
+
+// The run screen of a project with no HMI page set up and nothing running: Select held for 1.5 s shows the
+// pages set up, of which there are none, so the LCD keeps the status page; with key-hold on (the right button)
+// Back, Up and Down do nothing there and OK opens the clock page, whose Back returns to the status page.
+TEST_F(LadHmiFollowViewTest, SelectHeldWithNoPageSetUpKeepsTheStatusPage) {
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    CLadPanel& panel = view->m_panel;
+    auto paint = [&] {
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+        env.Pump();
+    };
+    auto blank = [&] {
+        for (const std::string& line : panel.WindowText())
+            if (line != std::string(16, ' '))
+                return false;
+        return true;
+    };
+    paint();
+    const std::string status = Lcd(0);
+    ASSERT_FALSE(blank());
+    auto holdSelect = [&] {
+        const CPoint at = panel.KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        for (int i = 0; i < 15; ++i) {
+            Advance(100);
+            env.Pump();
+            paint();
+        }
+        view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        env.Pump();
+        paint();
+    };
+    holdSelect();
+    EXPECT_EQ(panel.m_bHmiShown, 1);
+    EXPECT_FALSE(blank());
+    EXPECT_EQ(Lcd(0), status);
+    Numpad(1); // Back: the status page, live again
+    paint();
+    EXPECT_EQ(panel.m_bHmiShown, 0);
+    EXPECT_EQ(Lcd(0), status);
+
+    // Key-hold on, then Select held.
+    const CPoint in = panel.KeypadPoint(panel::kKeyOk) - view->GetScrollPosition();
+    view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(in.x, in.y));
+    view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+    env.Pump();
+    ASSERT_EQ(panel.m_bKeyHold, 1);
+    holdSelect();
+    for (int digit : {1, 8, 2}) { // Back, Up, Down
+        Numpad(digit);
+        paint();
+        EXPECT_FALSE(blank()) << digit;
+    }
+    Numpad(3); // OK: the clock page
+    paint();
+    EXPECT_EQ(panel.m_nPanelLevel, 2);
+    Numpad(1); // Back
+    paint();
+    EXPECT_EQ(panel.m_nPanelLevel, 1);
+    EXPECT_FALSE(blank());
+}
+
+// AQ01's set value keyed to 05.00 V on an HMI page while simulating: OK stores the digits and the converter
+// count 500 x 4096 / 1000 = 2048 into register 212, which the running program's DR212 (the page's in-row field
+// on line 2) shows at once; after the stop the project keeps it for Save and Write.
+TEST_F(LadHmiFollowViewTest, AnalogOutputOkReachesTheRunningRegister) {
+    Line(0, {"-", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    TextPage(1, "");
+    const BYTE set[6] = {0xF0, 'O', '0', '1', ' ', '1'};
+    const BYTE reg[4] = {0xF2, 'D', 'D', '4'};
+    std::memcpy(p.m_hmiPages[1], set, sizeof set);
+    std::memcpy(p.m_hmiPages[1] + 32, reg, sizeof reg);
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    EXPECT_EQ(Lcd(2).substr(0, 6), " 00000");
+    Numpad(9); // Select: the tens
+    Numpad(9); // the edit
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    Numpad(6); // Right: the ones
+    for (int i = 0; i < 5; ++i)
+        Numpad(8);
+    EXPECT_EQ(Lcd(0).substr(0, 16), " AQ01{308}05.00V");
+    Numpad(3); // OK
+    EXPECT_EQ(p.m_tblAQ[2], 0x05);
+    EXPECT_EQ(p.m_tblAQ[3], 0x00);
+    EXPECT_EQ(p.StoredRegister(kRegAqRawFirst), 2048);
+    Scan();
+    EXPECT_EQ(Lcd(2).substr(0, 6), " 02048") << "the running program's register";
+    Command(ID_SIM_SIMULATION);
+    EXPECT_EQ(p.StoredRegister(kRegAqRawFirst), 2048);
+}
+
+} // namespace
+} // namespace lad::test
