@@ -159,9 +159,14 @@ TEST(LadBlockPages, ComparatorParameterPage) {
     // reference 05.00.
     e[1] = 0x10, e[6] = 0xA6, e[4] = 0x03, e[7] = 0x12, e[5] = 0x34, e[2] = 0x05, e[3] = 0x00;
     f.panel.PaintBlockPage(' ', 'G', 1);
-    // Bytes 2-4 of the reference share byte 4 with the first input: 05 00 03 gives 0500.
+    // A number of the reference is bytes 2 and 3: 05 00 gives 05.00.
     EXPECT_EQ(f.Cells(0), (Window{"             G01", " Ax{308}AT03 V      ", " Ay{308}12.34V      ",
                                   " G {308}05.00V      "}));
+    // A register reference keeps its number in byte 8, not in byte 4 (the first input's): DR12.
+    e[2] = 0xA0, e[3] = 0x03, e[8] = 0x12;
+    f.panel.PaintBlockPage(' ', 'G', 1);
+    EXPECT_EQ(f.Cells(0)[3], " G {308}DR12 V      ");
+    e[2] = 0x05, e[3] = 0x00, e[8] = 0x00;
     // Modes from 4 compare one input: no second line.
     e[1] = 0x40;
     f.panel.PaintBlockPage(' ', 'G', 1);
@@ -961,6 +966,8 @@ TEST(LadValueEdit, ReferencesAndRegistersStoredFromTheValuePage) {
     EXPECT_EQ(g[2], 0xA0);
     EXPECT_EQ(g[3], 0x03);
     EXPECT_EQ(g[8], 0x12);
+    f.panel.PaintBlockValuePage(' ', 'G', 1);
+    EXPECT_EQ(f.Text(53, 4), "DR12") << "the page painted again from the table";
 
     // A data register's value: 12345 with its first digit stepped, stored as 0x02 0x23 0x45.
     BYTE* d = Entry(f.program.m_tblDR, 10, 5);
