@@ -212,6 +212,9 @@ void CLadPanel::CycleParamField() {
     if (ParamPageBlock().kind == 'G' && ParamField(m_nLcdCursor, first, count) && first < 52) {
         // A comparator input names an analog value or a constant; it has no C, T or V prefix of its own here.
         CycleRefKind(first, count);
+        // On a basic model these inputs name a value: the constant is passed over.
+        if (m_program.m_bBasicModel && IsDigitGlyph(m_lcdCells[first]))
+            CycleRefKind(first, count);
         if (IsDigitGlyph(m_lcdCells[first]))
             m_lcdCells[first + 2] = kGlyphPoint;
     } else if (ParamField(m_nLcdCursor, first, count)) {

@@ -333,5 +333,32 @@ TEST(LadValuePageKeys, SelectStepsAParameterPageFieldToItsNextSource) {
     }
 }
 
+// On a basic model a comparator's inputs name a value: Select passes over the constant, on the parameter page
+// as on the value page.
+TEST(LadValuePageKeys, BasicModelComparatorInputsTakeNoConstant) {
+    for (bool bValuePage : {false, true}) {
+        SCOPED_TRACE(bValuePage ? "value page" : "parameter page");
+        ValueKeys f;
+        f.program.m_bBasicModel = 1;
+        BYTE* e = Entry(f.program.m_tblG, 10, 1);
+        e[1] = 0x10, e[4] = 1, e[5] = 2, e[6] = 0xF3, e[7] = 0xF3;
+        int first = 20;
+        if (bValuePage) {
+            f.ChooseValuePage(" G");
+            f.Walk({{L, 40}, {U, 24}});
+            first = 21;
+        } else {
+            f.ChooseParamPage(" G");
+            f.Walk({{D, 21}});
+        }
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        for (int i = 0; i < 12; ++i) {
+            f.Press(kKeySelect);
+            EXPECT_FALSE(f.Text(first, 1) >= "0" && f.Text(first, 1) <= "9") << "press " << i << ": " << f.Text(first, 5);
+        }
+    }
+}
+
 } // namespace
 } // namespace lad::test
