@@ -108,6 +108,15 @@ TEST(LadValuePageKeys, UpAndDownFollowEachKindsFieldOrder) {
         // no digit), reset input.
         {"C, mode 1", " C", [](CLadProgram&) {},
          {{D, 48}, {D, 4}, {D, 16}, {D, 40}, {D, 48}, {U, 37}, {U, 16}, {U, 4}, {U, 48}}},
+        // Counter mode 8 (the high and low limits from column 5, 2.4 and 3.4 blank): mode, edge digit, high limit
+        // (2.7), low limit (3.7).
+        {"C, mode 8", " C",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblC, 10, 1);
+             e[1] = 0x81, e[2] = 0x00, e[3] = 0x01, e[6] = 0x00, e[4] = 0x00, e[5] = 0x02, e[7] = 0x00;
+             e[8] = 0x01, e[9] = 0x50;
+         },
+         {{D, 55}, {D, 4}, {D, 18}, {D, 39}, {D, 55}, {U, 39}, {U, 18}, {U, 4}, {U, 55}}},
         // Data link mode 1: mode, word count, identity; the remote start (3.5-3.6) is never reached.
         {"L, mode 1", " L", [](CLadProgram&) {}, {{D, 4}, {D, 18}, {D, 45}, {U, 18}, {U, 4}, {U, 45}, {D, 4}}},
         // Data link mode 2: the remote start after the identity.
@@ -130,6 +139,9 @@ TEST(LadValuePageKeys, UpAndDownFollowEachKindsFieldOrder) {
         {"P, mode 1", " P", [](CLadProgram&) {},
          {{U, 45}, {L, 41}, {U, 18}, {U, 4}, {U, 48}, {U, 32}, {U, 16}, {U, 4}, {D, 16}, {D, 32}, {D, 48}, {D, 4},
           {L, 4}}},
+        // PWM mode 2: the output's digit (1.15), the mode, the values' same column.
+        {"P, mode 2", " P", [](CLadProgram& p) { Entry(p.m_tblP, 100, 1)[1] = 0x20, Entry(p.m_tblP, 100, 1)[56] = 1; },
+         {{L, 41}, {U, 31}, {U, 4}, {U, 56}, {U, 40}, {D, 53}, {D, 4}, {D, 31}, {D, 37}}},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
