@@ -461,6 +461,7 @@ public:
     BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
     int PanelModelCode() override;
     int PanelStationId() override;
+    int PanelBrandVariant() override { return m_bBrandVariant; }
     CString PanelModelName() override;
     void SetModifiedFlag() override;
     void ShowPanelMessage(UINT nStringId) override;

@@ -52,6 +52,8 @@ public:
     // The document's model code byte (picture and features).
     virtual int PanelModelCode() { return 8; }
     virtual int PanelStationId() { return 1; }
+    // The view's brand variant flag: under it Select in an HMI value edit keeps the field's source.
+    virtual int PanelBrandVariant() { return 0; }
     // The project's model name, written under the brand (one picture serves several models).
     virtual CString PanelModelName() { return CString(); }
     virtual void SetModifiedFlag() {}
@@ -519,6 +521,11 @@ private:
     void StepValueField(bool bUp);
     void StepSignedValue(int field, int pos, bool bUp);
     void CycleValueField();
+    int FixedValueMove(const BlockId& id, int c, int d) const;
+    void CycleTwoLetterParamField(const BlockId& id);
+    void CycleLetterField(int k);
+    void CycleOutputChoice(int k);
+    void CycleModbusField(int k);
     void CommitValueField();
     bool StoreSignedValue(int field, BYTE* b);
     // The data register list (LadPanelDrList.cpp).

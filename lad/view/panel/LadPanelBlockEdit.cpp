@@ -203,9 +203,18 @@ bool CLadPanel::ParamField(int c, int& first, int& count) const {
 void CLadPanel::CycleParamField() {
     int first = 0, count = 0;
     PutCursorGlyphBack();
+    const BlockId pid = ParamPageBlock();
+    if (IsTwoLetterKind(pid.first, pid.kind)) {
+        CycleTwoLetterParamField(pid);
+        TakeCursorGlyph();
+        return;
+    }
     if (ParamPageBlock().kind == 'G' && ParamField(m_nLcdCursor, first, count) && first < 52) {
         // A comparator input names an analog value or a constant; it has no C, T or V prefix of its own here.
         CycleRefKind(first, count);
+        // On a basic model these inputs name a value: the constant is passed over.
+        if (m_program.m_bBasicModel && IsDigitGlyph(m_lcdCells[first]))
+            CycleRefKind(first, count);
         if (IsDigitGlyph(m_lcdCells[first]))
             m_lcdCells[first + 2] = kGlyphPoint;
     } else if (ParamField(m_nLcdCursor, first, count)) {
@@ -225,6 +234,50 @@ void CLadPanel::CycleParamField() {
         }
     }
     TakeCursorGlyph();
+}
+
+// Select in a field's edit on the parameter pages of AS, MD, PI, MX, AR and MU: the field's next source, a
+// sign cell blanked first; the constants of the ramp's second sub-page come back as their smallest value.
+void CLadPanel::CycleTwoLetterParamField(const BlockId& id) {
+    const int c = m_nLcdCursor, row = c / 16;
+    auto in = [c](int a, int b) { return c >= a && c <= b; };
+    auto blankAndCycle = [&](int count) {
+        m_lcdCells[16 * row + 4] = kGlyphBlank;
+        CycleRefKind(16 * row + 5, count);
+    };
+    const bool bSecond = m_lcdCells[63] == kGlyphDigit0 + 2;
+    if (id.first == 'A' && id.kind == 'R') {
+        const BYTE* e = TwoLetterEntry('A', 'R', id.n);
+        const int mode = e ? e[1] >> 4 : 0;
+        if (in(52, 58)) {
+            blankAndCycle(6);
+            if (mode == 2 && bSecond && IsDigitGlyph(m_lcdCells[53]))
+                m_lcdCells[57] = kGlyphPoint, m_lcdCells[58] = kGlyphDigit0 + 1;
+        } else if (in(36, 42)) {
+            blankAndCycle(5);
+            if (mode == 1 && bSecond && IsDigitGlyph(m_lcdCells[37]))
+                m_lcdCells[39] = kGlyphPoint, m_lcdCells[41] = kGlyphDigit0 + 1;
+        } else if (in(20, 25) || in(4, 9)) {
+            blankAndCycle(5);
+        }
+    } else if ((id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D')) {
+        if (in(52, 57) || in(36, 41) || in(20, 25))
+            blankAndCycle(5);
+    } else if (id.first == 'M' && id.kind == 'X') {
+        if (in(36, 42) || in(20, 25))
+            blankAndCycle(5);
+    } else if (id.first == 'P' && id.kind == 'I') {
+        if (in(52, 58) || in(36, 42))
+            blankAndCycle(6);
+        else if (in(20, 25))
+            CycleRefKind(21, 6);
+    } else if (id.first == 'M' && id.kind == 'U') {
+        if (in(36, 39)) {
+            CycleModbusField(36);
+            if (c == 36 || c == 37)
+                m_nLcdCursor = 39;
+        }
+    }
 }
 
 // ---- Up and Down in edit mode 4

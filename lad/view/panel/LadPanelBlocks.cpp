@@ -1110,7 +1110,8 @@ void CLadPanel::MoveParamField(bool bUp) {
                 else
                     to = c == 13 ? 36 : (c == 36 || c == 37 || c == 40 || c == 43) ? c + 16 : 13;
             } else if (mode == 4) {
-                to = c == 13 ? 51 : 13;
+                // The weekday this page draws in cells 8-9; Right goes on from it to the time.
+                to = c == 13 ? 9 : 13;
             }
             break;
         default:
@@ -1129,18 +1130,158 @@ void CLadPanel::MoveValueField(bool bUp) {
     auto at = [&](int r, int col) { return 16 * r + col; };
     auto glyph = [&](int k) { return m_lcdCells[t + k]; };
     int to = c;
-    // The next field of a page whose fields start at the stops (in cell order): from the last stop at or
-    // before the cursor, then past the blanks before a value's first character.
-    auto nextStop = [&](const std::vector<int>& stops) {
-        int i = -1;
-        for (size_t k = 0; k < stops.size(); ++k)
-            if (c >= stops[k])
-                i = (int)k;
-        const int n = (int)stops.size();
-        int next = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
-        while (next % 16 >= 4 && next % 16 < 10 && glyph(next) == kGlyphBlank)
-            ++next;
-        return next;
+    // Off a blank towards the line's middle (right in columns 0-6, left from column 7), and with bLetters off
+    // a letter or sign glyph as well; never past the line's ends.
+    auto skip = [&](int k, bool bLetters) {
+        for (int guard = 0; guard < 16; ++guard) {
+            const int g = glyph(k);
+            if (g != kGlyphBlank && !(bLetters && g >= kGlyphColon))
+                break;
+            const int next = k % 16 < 7 ? k + 1 : k - 1;
+            if (next / 16 != k / 16 || next < 0)
+                break;
+            k = next;
+        }
+        return k;
+    };
+    auto skipA = [&](int k) { return skip(k, false); };
+    auto skipB = [&](int k) { return skip(k, true); };
+    auto snap = [&](int k) { return SnapToField(m_lcdCells + t, k, 366); };
+    auto overPoint = [&](int k) { return glyph(k) == kGlyphPoint ? k + 1 : k; };
+    auto in = [&](int a, int b) { return c >= a && c <= b; };
+    // AS and MD: three values (lines 1-3) and the output beside line 1, reached from the identity.
+    auto addSubMove = [&] {
+        if (bUp)
+            return in(20, 25) ? skipA(c + 32) : (in(36, 41) || in(52, 57)) ? skipA(c - 16) : c == 45 ? 29 : c;
+        return (in(20, 25) || in(36, 41)) ? skipA(c + 16) : in(52, 57) ? skipA(c - 32) : in(28, 30) ? 45 : c;
+    };
+    // PI: the values of lines 1-3, the output beside line 1, the mode cell 0.2.
+    auto pidMove = [&] {
+        if (bUp) {
+            if (c == 2)
+                return skipB(52);
+            if (in(20, 25))
+                return snap(c + 32);
+            if (in(36, 42) || in(52, 58))
+                return overPoint(skipA(c - 16));
+            return c == 45 ? 29 : c;
+        }
+        if (in(20, 25) || in(36, 42))
+            return overPoint(skipB(c + 16));
+        if (in(52, 58))
+            return snap(c - 32);
+        if (c == 2)
+            return skipB(16);
+        return in(28, 30) ? 45 : c;
+    };
+    // MX: the values of lines 0-3 and the inputs at the start of lines 1 and 2.
+    auto muxMove = [&] {
+        if (bUp) {
+            if (in(20, 25) || in(36, 41) || in(52, 58))
+                return skipB(c - 16);
+            if (in(4, 9))
+                return skipB(c + 48);
+            if (in(16, 18))
+                return c + 16;
+            if (in(32, 34))
+                return c - 16;
+            return c == 2 ? skipA(52) : c;
+        }
+        if (in(4, 9) || in(20, 25) || in(36, 41))
+            return skipB(c + 16);
+        if (in(52, 57))
+            return skipB(4);
+        if (c == 2)
+            return 18;
+        if (in(16, 18))
+            return c + 16;
+        return in(32, 34) ? skipB(52) : c;
+    };
+    // The ramp: its mode digit (0.2), the values, the inputs at the start of lines 1 and 2, and its two parts
+    // (cell 63: '1' the first, '2' the second); past the ends of a part the other part is drawn.
+    auto rampMove = [&] {
+        const int h = glyph(63), m = glyph(2);
+        const int one = kGlyphDigit0 + 1, two = kGlyphDigit0 + 2;
+        auto otherPart = [&](int k) {
+            FormatLcdValue(24);
+            return k;
+        };
+        if (bUp) {
+            if ((h == one && in(20, 25)) || (m == one && h == two && in(4, 9)) || (m == two && h == two && in(20, 25)))
+                return otherPart(53);
+            if (in(20, 25))
+                return (h == one || m == two) ? skipB(c + 32) : skipB(c - 16);
+            if (in(36, 41) || in(52, 58))
+                return skipB(c - 16);
+            if (in(4, 9))
+                return skipB(c + 48);
+            if (in(16, 18))
+                return 2;
+            if (in(32, 34) || c == 45)
+                return c - 16;
+            return c == 2 ? skipA(34) : c;
+        }
+        if (m == one) {
+            if (h == one && in(52, 57))
+                return otherPart(5);
+            if (in(4, 9) || in(20, 25) || in(36, 41))
+                return skipB(c + 16);
+            if (in(52, 57))
+                return h == two ? skipB(4) : skipB(c - 32);
+        } else {
+            if (in(52, 57))
+                return otherPart(21);
+            if (in(4, 9) || in(20, 25) || in(36, 41))
+                return overPoint(skipB(c + 16));
+        }
+        if (c == 2)
+            return 18;
+        if (in(28, 30))
+            return 45;
+        if (in(16, 18))
+            return c + 16;
+        if (in(32, 34))
+            return m == one ? skipB(52) : 2;
+        return c;
+    };
+    // PWM: mode 1 walks the steps' inputs (lines 1-3 from column 0), the step shown (0.11) and the output
+    // (1.15); the other modes the output and the two values.
+    auto pwmMove = [&] {
+        const bool bSteps = glyph(4) == kGlyphDigit0 + 1;
+        auto orNext = [&](int k) { return glyph(k) == kGlyphBlank ? k + 1 : k; };
+        int k = c;
+        if (bUp) {
+            if (bSteps) {
+                k = in(37, 44)                            ? 18
+                    : c == 31                             ? 11
+                    : (in(16, 18) || c == 21)             ? 4
+                    : c == 4                              ? orNext(48)
+                    : in(48, 50)                          ? orNext(32)
+                    : in(32, 34)                          ? orNext(16)
+                    : in(53, 57)                          ? 40
+                                                          : c;
+            } else {
+                k = in(37, 44) ? 31 : c == 31 ? 4 : c == 4 ? 56 : in(53, 57) ? 40 : c;
+            }
+            return k;
+        }
+        if (bSteps) {
+            if (c == 4 || c == 11)
+                return orNext(16);
+            if (in(16, 18))
+                return orNext(32);
+            if (in(32, 34))
+                return orNext(48);
+            k = in(48, 50) || in(53, 57) ? 4 : in(37, 44) ? 53 : c == 31 ? orNext(37) : c;
+        } else {
+            k = in(37, 44) ? 53 : in(53, 57) ? 4 : c == 4 ? 31 : c == 31 ? orNext(37) : c;
+        }
+        // Then on to the field's first character, unless the key came from the identity.
+        if (c != 45)
+            for (int guard = 0; guard < 16 && (glyph(k) == kGlyphBlank || glyph(k) >= kGlyphColon) && (k + 1) % 16;
+                 ++guard)
+                ++k;
+        return k;
     };
     switch (id.kind) {
         case 'T': {
@@ -1183,11 +1324,7 @@ void CLadPanel::MoveValueField(bool bUp) {
         }
         case 'R': {
             if (id.first == 'A') {
-                // The ramp: its mode, the inputs, the values and the output; the second part of mode 1 (and of
-                // the modes shown as mode 1) has a value on line 0 as well.
-                const bool bLine0 = glyph(63) == kGlyphDigit0 + 2 && glyph(2) != kGlyphDigit0 + 2;
-                to = nextStop(bLine0 ? std::vector<int>{2, 4, 16, 20, 28, 32, 36, 52}
-                                     : std::vector<int>{2, 16, 20, 28, 32, 36, 52});
+                to = rampMove();
                 break;
             }
             if (id.first == 'D')
@@ -1215,60 +1352,114 @@ void CLadPanel::MoveValueField(bool bUp) {
         case 'C': {
             if (id.first != ' ')
                 return;
-            // The mode, the input (the edge count's digit in modes 7 and 8), the gate time (mode 8), the
-            // preset (mode 8: the high limit), the reset input or the low limit; mode 0 only the mode.
-            const int mode = CellDigit(t + 4);
-            std::vector<int> stops = {4};
-            if (mode >= 1) {
-                stops.push_back(mode >= 7 ? 18 : 16);
-                if (mode == 8)
-                    stops.push_back(21);
-                stops.push_back(37);
-                stops.push_back(mode == 8 ? 53 : 48);
-            } else {
-                stops.push_back(45);
+            const int mg = glyph(4);
+            const bool bOnOut = glyph(18) == 358; // the input shows its "Lo" placeholder's second letter at 1.2
+            if (mg == kGlyphDigit0 + 8) {
+                // The gate time's counter: mode, edge input, gate time, high limit, low limit.
+                auto third = [&] { return IsDigitGlyph(glyph(52)) ? 52 : 55; };
+                auto second = [&] { return IsDigitGlyph(glyph(36)) ? 36 : 39; };
+                const bool bLine2 = (c >= 36 && c <= 41) || c == 45;
+                if (bUp)
+                    to = c == 4                                                           ? third()
+                         : ((c >= 16 && c <= 18) || c == 20 || c == 21 || c == 23 || c == 24) ? 4
+                         : bLine2                                                           ? (glyph(18) == 366 ? 17 : 18)
+                         : (c >= 52 && c <= 57)                                             ? second()
+                                                                                            : c;
+                else
+                    to = c == 4                                       ? (bOnOut ? 17 : 18)
+                         : ((c >= 16 && c <= 18) || (c >= 20 && c <= 24)) ? second()
+                         : bLine2                                       ? third()
+                         : (c >= 52 && c <= 57)                         ? 4
+                                                                        : c;
+            } else if (mg != kGlyphDigit0) {
+                // Mode, count input, preset, reset input.
+                auto input = [&] { return bOnOut ? 17 : 16; };
+                auto reset = [&] { return glyph(50) == 358 ? 49 : 48; };
+                if (bUp)
+                    to = c == 4                               ? reset()
+                         : (c == 16 || c == 17)               ? 4
+                         : ((c >= 37 && c <= 42) || c == 45) ? input()
+                         : (c >= 48 && c <= 50)               ? (glyph(37) == kGlyphBlank ? 38 : 37)
+                                                              : c;
+                else
+                    to = c == 4                               ? input()
+                         : (c >= 16 && c <= 18)               ? (IsDigitGlyph(glyph(36)) ? 37 : 40)
+                         : ((c >= 36 && c <= 41) || c == 45) ? reset()
+                         : (c == 48 || c == 49)               ? 4
+                                                              : c;
             }
-            to = nextStop(stops);
             break;
         }
-        case 'L':
-        case 'P':
         case 'S':
+            if (id.first == 'A') {
+                to = addSubMove();
+                break;
+            }
+            if (id.first != ' ')
+                return;
+            // The bit count and the input's letter, both keys alike.
+            to = c == 18 ? 34 : ((c >= 32 && c <= 34) || (c >= 36 && c <= 38)) ? 18 : c;
+            break;
+        case 'L': {
+            if (id.first != ' ')
+                return;
+            const int mg = glyph(4);
+            const bool bMenu2 = m_nPanelMenu == 2;
+            if (mg == kGlyphDigit0 + 1) {
+                // Mode 1 has no remote start: mode, word count, registers.
+                if (bUp)
+                    to = (c >= 20 && c <= 22) ? 4 : c == 54 ? 18 : c == 4 ? (bMenu2 ? 45 : 18) : c == 45 ? 18 : c == 18 ? 4 : c;
+                else
+                    to = (c == 20 || c == 22) ? (bMenu2 ? 45 : 4)
+                         : c == 54            ? 4
+                         : c == 4             ? 18
+                         : c == 18            ? (bMenu2 ? 45 : 4)
+                         : c == 45            ? 4
+                                              : c;
+            } else if (mg == kGlyphDigit0 + 2) {
+                if (bUp)
+                    to = (c == 20 || c == 22) ? 4 : c == 54 ? 45 : c == 45 ? 18 : c == 18 ? 4 : c == 4 ? 54 : c;
+                else
+                    to = (c == 20 || c == 22) ? (bMenu2 ? 45 : 54)
+                         : c == 54            ? 4
+                         : c == 4             ? 18
+                         : c == 18            ? (bMenu2 ? 45 : 54)
+                         : c == 45            ? 54
+                                              : c;
+            }
+            break;
+        }
+        case 'P':
+            if (id.first != ' ')
+                return;
+            to = pwmMove();
+            break;
         case 'D':
         case 'U':
         case 'X':
-        case 'I': {
-            if (id.first == ' ' && id.kind == 'P') {
-                // The mode, the step shown, the inputs (with steps), the output, the two values.
-                const bool bSteps = CellDigit(t + 4) == 1;
-                std::vector<int> stops = {4};
-                if (bSteps)
-                    stops.insert(stops.end(), {11, 16, 31, 32, 48});
+        case 'I':
+            if (id.first == 'M' && id.kind == 'D')
+                to = addSubMove();
+            else if (id.first == 'P' && id.kind == 'I')
+                to = pidMove();
+            else if (id.first == 'M' && id.kind == 'X')
+                to = muxMove();
+            else if (id.first == 'M' && id.kind == 'U') {
+                if (bUp)
+                    to = (c == 39 || c == 40 || c == 55 || c == 56) ? c - 16
+                         : (c == 37 || c == 38)                     ? 23
+                         : (c == 23 || c == 24)                     ? 4
+                         : c == 4                                   ? 55
+                                                                    : c;
                 else
-                    stops.push_back(31);
-                stops.insert(stops.end(), {37, 53});
-                std::sort(stops.begin(), stops.end());
-                to = nextStop(stops);
-                break;
-            }
-            if (id.first == ' ' && (id.kind == 'L' || id.kind == 'S')) {
-                // The data link: mode, word count, registers, remote start; the shift register: bit count,
-                // input, register letter.
-                to = nextStop(id.kind == 'L' ? std::vector<int>{4, 18, 20, 53} : std::vector<int>{18, 32, 36});
-                break;
-            }
-            // AS and MD: the three values and the output; MU: the mode, the station, the address and the
-            // register; MX: its four values and two inputs; PI: its three values and the output.
-            const bool bMu = id.first == 'M' && id.kind == 'U';
-            if ((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')) {
-                to = nextStop(id.kind == 'X' ? std::vector<int>{4, 16, 20, 32, 36, 52} : std::vector<int>{20, 28, 36, 52});
-                break;
-            }
-            if (!bMu && !(id.first == 'A' && id.kind == 'S') && !(id.first == 'M' && id.kind == 'D'))
+                    to = c == 4                                      ? 23
+                         : (c == 23 || c == 24 || c == 39 || c == 40) ? c + 16
+                         : (c == 37 || c == 38)                      ? 55
+                         : (c == 55 || c == 56)                      ? 4
+                                                                     : c;
+            } else
                 return;
-            to = nextStop(bMu ? std::vector<int>{4, 23, 37, 55} : std::vector<int>{20, 28, 36, 52});
             break;
-        }
         default:
             return;
     }

@@ -65,7 +65,8 @@ bool CLadPanel::HmiPageKey(int nKey) {
                 ReadHmiMarkerState();
                 m_bHmiValueEdit = 1;
                 BeginHmiSetValueEdit();
-            } else if (!bMonitor) {
+            } else if (!bMonitor && !m_host.PanelBrandVariant()) {
+                // The field's next source, except under the view's brand variant flag.
                 CycleHmiSetValueKind();
             }
             break;

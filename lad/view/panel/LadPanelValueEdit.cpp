@@ -13,6 +13,7 @@
 #include "common/panel/PanelText.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -117,6 +118,61 @@ bool CLadPanel::IsOperandLetter(int k) const {
     return HexDigitValue(GlyphToChar(m_lcdCells[k + 1])) >= 0 && HexDigitValue(GlyphToChar(m_lcdCells[k + 2])) >= 0;
 }
 
+// Left (-1) and Right (+1) on the value pages whose stops sit at fixed cells: the clock switch (weekdays on
+// line 0, the two times' hours and minutes on lines 2 and 3, by the block's stored mode), the HMI block (its
+// mode and the identity), the data link (the count and the register) and the shift register (the input's
+// letter and number, the register's letter and start). The identity (45) is reached only on the value pages'
+// menu; in a field's edit the cursor does not leave the field.
+int CLadPanel::FixedValueMove(const BlockId& id, int c, int d) const {
+    const bool bMenu2 = m_nPanelMenu == 2, bEdit = m_nPanelEditMode == 4;
+    struct Move {
+        int from, to;
+    };
+    auto find = [&](std::initializer_list<Move> moves) {
+        for (const Move& m : moves)
+            if (m.from == c)
+                return m.to;
+        return c;
+    };
+    switch (id.kind) {
+        case 'R': {
+            const BYTE* e = BlockEntry(' ', 'R', id.n);
+            const int mode = e ? e[1] >> 4 : 0;
+            if (mode < 1 || mode > 4)
+                return c;
+            if (bMenu2 && d < 0 && c == 45)
+                return 41;
+            if (bMenu2 && d > 0 && c == 41 && !bEdit)
+                return 45;
+            if (mode == 3)
+                return d < 0 ? find({{6, 5}, {8, 6}, {9, 8}, {41, 38}, {45, 43}, {57, 54}})
+                             : find({{5, 6}, {6, 8}, {8, 9}, {38, 41}, {54, 57}});
+            if (d < 0)
+                return mode == 4 ? find({{8, 5}, {41, 38}, {45, 43}}) : find({{8, 5}, {41, 38}, {45, 43}, {57, 54}});
+            return find({{5, 8}, {6, 9}, {38, 41}, {54, 57}});
+        }
+        case 'H':
+            if (bMenu2 && !bEdit)
+                return d < 0 ? find({{45, 4}}) : find({{4, 45}});
+            return c;
+        case 'L':
+            if (d < 0)
+                return bEdit && c == 20 ? c : find({{20, 18}, {21, 20}, {22, 21}});
+            return bEdit && c == 18 ? c : find({{18, 20}, {20, 21}, {21, 22}});
+        case 'S':
+            if (d < 0) {
+                if (bMenu2 && c == 45)
+                    return 38;
+                return bEdit && c == 36 ? c : find({{33, 32}, {34, 33}, {36, 34}, {37, 36}, {38, 37}});
+            }
+            if (bMenu2 && !bEdit && c == 38)
+                return 45;
+            return bEdit && c == 34 ? c : find({{32, 33}, {33, 34}, {34, 36}, {36, 37}, {37, 38}});
+        default:
+            return c;
+    }
+}
+
 void CLadPanel::ValueLeftRight(int d) {
     PutCursorGlyphBack();
     const int t = ValuePageTop();
@@ -128,6 +184,8 @@ void CLadPanel::ValueLeftRight(int d) {
     if (m_nPanelEditMode == 5)
         return done(c); // the block choice moves in BlockLeftRight
     const BlockId id = ValuePageBlock();
+    if (id.first == ' ' && (id.kind == 'R' || id.kind == 'H' || id.kind == 'L' || id.kind == 'S'))
+        return done(FixedValueMove(id, c, d));
     const bool bTwoLetter = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D') ||
                             (id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I') ||
                             (id.first == 'A' && id.kind == 'R');
@@ -671,7 +729,8 @@ void CLadPanel::StepLinkField(int t, int c, bool bUp) {
         } else {
             start = bUp ? (start + 1 > lim ? 1 : start + 1) : (start - 1 < 1 ? lim : start - 1);
         }
-    } else if (c == 53 || c == 54) {
+    } else if ((c == 53 || c == 54) && CellDigit(t + 4) == 2) {
+        // Only mode 2 has a remote start; a mode-1 link's byte 4 is the word its station number gives.
         remote = bUp ? (remote + 8 > 57 ? 1 : remote + 8) : (remote - 8 < 0 ? 57 : remote - 8);
         putDec(53, remote);
     } else {
@@ -776,6 +835,38 @@ void CLadPanel::StepDigitWithin(int field, int pos, int nMax, bool bUp) {
     m_lcdCells[field + pos] = kGlyphDigit0 + d;
 }
 
+// A letter field (an operand's three cells at k): an upper-case letter turns to its lower-case form (the
+// operand's other form), the constant-low placeholder to I01, anything else to the placeholder "Low".
+void CLadPanel::CycleLetterField(int k) {
+    const int g = m_lcdCells[k];
+    const int low = GlyphFromChar('L');
+    if (g >= kGlyphLetterA && g <= kGlyphLetterA + 25 && g != low) {
+        m_lcdCells[k] = g + 32;
+    } else if (g == low) {
+        PutText(k, "I01");
+    } else {
+        m_lcdCells[k] = low;
+        m_lcdCells[k + 1] = GlyphFromChar('o');
+        m_lcdCells[k + 2] = GlyphFromChar('w');
+    }
+}
+
+// The output choice of AS, MD and PI in three cells: "Nop", then the marker M01, then N01, then "Nop".
+void CLadPanel::CycleOutputChoice(int k) {
+    const char a = GlyphToChar(m_lcdCells[k]), b = GlyphToChar(m_lcdCells[k + 1]);
+    if (a == 'N' && b == 'o')
+        PutText(k, "M01");
+    else if (a == 'M')
+        PutText(k, "N01");
+    else
+        PutText(k, "Nop");
+}
+
+// The MODBUS field of four cells at k: a data register reference and a constant in turn.
+void CLadPanel::CycleModbusField(int k) {
+    PutText(k, GlyphToChar(m_lcdCells[k]) == 'D' ? "0001" : "DR01");
+}
+
 // Select in a value page's field edit: the next source of the field (a constant comes back as zeros in the
 // field's form).
 void CLadPanel::CycleValueField() {
@@ -783,6 +874,20 @@ void CLadPanel::CycleValueField() {
     const int t = ValuePageTop();
     const int c = m_nLcdCursor - t;
     const BlockId id = ValuePageBlock();
+    auto in = [&](int a, int b) { return c >= a && c <= b; };
+    auto glyph = [&](int k) -> int& { return m_lcdCells[t + k]; };
+    const int rowStart = 16 * (c / 16);
+    const bool bBasic = m_program.m_bBasicModel != 0;
+    const int two = kGlyphDigit0 + 2;
+    // The first cell blanked (a sign cell), the source cycled from the next.
+    auto blankAndCycle = [&](int first, int count) {
+        glyph(first) = kGlyphBlank;
+        CycleRefKind(t + first + 1, count);
+    };
+    auto pointIfConstant = [&](int first, int point) {
+        if (IsDigitGlyph(glyph(first)))
+            glyph(point) = kGlyphPoint;
+    };
     if (id.kind == 'T' && id.first == ' ' && c >= 36 && c <= 40) {
         CycleRefKind(t + 36, 5);
         if (IsDigitGlyph(m_lcdCells[t + 36])) {
@@ -795,14 +900,91 @@ void CLadPanel::CycleValueField() {
                 m_lcdCells[t + 40] = kGlyphBlank;
             m_nLcdCursor = t + 36;
         }
+    } else if (id.kind == 'T' && id.first == ' ' && in(48, 50)) {
+        CycleLetterField(t + 48);
+        if (GlyphToChar(glyph(50)) == 'w')
+            m_nLcdCursor = t + 50;
     } else if (id.kind == 'G' && ((c >= 21 && c <= 25) || (c >= 37 && c <= 41) || (c >= 53 && c <= 57))) {
         const int first = t + 16 * (c / 16) + 5;
         CycleRefKind(first, 5);
+        // A comparator input on a basic model names a value: no constant there.
+        if (bBasic && c < 53 && IsDigitGlyph(m_lcdCells[first]))
+            CycleRefKind(first, 5);
         if (IsDigitGlyph(m_lcdCells[first]))
             m_lcdCells[first + 2] = kGlyphPoint;
     } else if (id.kind == 'R' && id.first == 'D' && c >= 37 && c <= 42) {
         m_lcdCells[t + 37] = kGlyphBlank;
         CycleRefKind(t + 38, 5);
+    } else if (id.kind == 'C' && id.first == ' ') {
+        const int mode = CellDigit(t + 4);
+        if ((in(16, 18) && mode != 7 && mode != 8) || (in(48, 50) && mode != 8)) {
+            CycleLetterField(t + rowStart);
+        } else if (in(21, 25)) {
+            CycleRefKind(t + 21, 5);
+            if (IsDigitGlyph(glyph(21))) {
+                glyph(23) = kGlyphPoint;
+                m_nLcdCursor = t + 21;
+            }
+        } else if (in(37, 43) || in(53, 58)) {
+            CycleRefKind(t + rowStart + 5, 6);
+        }
+    } else if (id.kind == 'P' && id.first == ' ') {
+        if (in(16, 18) || in(32, 34) || in(48, 50))
+            CycleLetterField(t + rowStart);
+        else if ((in(53, 57) || in(37, 41)) && !bBasic)
+            CycleRefKind(t + rowStart + 5, 5);
+    } else if (id.kind == 'S' && id.first == ' ') {
+        if (in(32, 34))
+            CycleLetterField(t + 32);
+    } else if ((id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D')) {
+        if (in(52, 57) || in(36, 41) || in(20, 25))
+            blankAndCycle(rowStart + 4, 5);
+        else if (in(28, 30))
+            CycleOutputChoice(t + 28);
+    } else if (id.first == 'P' && id.kind == 'I') {
+        if (in(28, 30)) {
+            CycleOutputChoice(t + 28);
+        } else if (in(52, 58)) {
+            blankAndCycle(52, 6);
+            pointIfConstant(53, 56);
+        } else if (in(36, 42)) {
+            blankAndCycle(36, 6);
+            if (glyph(63) == two)
+                pointIfConstant(37, 41);
+            else
+                glyph(42) = kGlyphBlank;
+        } else if (in(20, 25)) {
+            CycleRefKind(t + 21, 6);
+            glyph(26) = kGlyphBlank;
+        }
+    } else if (id.first == 'M' && id.kind == 'X') {
+        if (in(52, 58) || in(36, 42) || in(20, 25) || in(4, 9))
+            blankAndCycle(rowStart + 4, 5);
+        else if (in(16, 18) || in(32, 34))
+            CycleLetterField(t + rowStart);
+    } else if (id.first == 'A' && id.kind == 'R') {
+        if (in(16, 18) || in(32, 34)) {
+            CycleLetterField(t + rowStart);
+        } else if (in(52, 58)) {
+            if (glyph(63) == two && glyph(2) == two) {
+                blankAndCycle(52, 6);
+                pointIfConstant(53, 57);
+            } else {
+                blankAndCycle(52, 5);
+            }
+        } else if (in(36, 42)) {
+            blankAndCycle(36, 5);
+            if (glyph(63) == two && glyph(2) == kGlyphDigit0 + 1)
+                pointIfConstant(37, 39);
+        } else if (in(20, 25) || in(4, 9)) {
+            blankAndCycle(rowStart + 4, 5);
+        }
+    } else if (id.first == 'M' && id.kind == 'U') {
+        if (in(37, 40)) {
+            CycleModbusField(t + 37);
+            if (c == 37 || c == 38)
+                m_nLcdCursor = t + 39;
+        }
     }
     TakeCursorGlyph();
 }
@@ -986,7 +1168,7 @@ void CLadPanel::CommitValueField() {
                     e[2] = (BYTE)GlyphToChar(glyph(20));
                     e[3] = packed(21, 22);
                     bStored = true;
-                } else if (c == 53 || c == 54) {
+                } else if ((c == 53 || c == 54) && (e[1] & 0x0F) == 2) {
                     e[4] = packed(53, 54);
                     bStored = true;
                 }

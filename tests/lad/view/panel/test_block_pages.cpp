@@ -1584,8 +1584,8 @@ TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
     f.Press(kKeyUp);
     f.Press(kKeyOk);
     EXPECT_EQ(e[1], 0x82);
-    f.Press(kKeyDown);
-    ASSERT_EQ(f.panel.m_nLcdCursor, 21);
+    f.Press(kKeyRight);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 21) << "the gate time, beside the edge digit";
     EXPECT_EQ(f.Text(21, 5), "00.00");
     f.Press(kKeySelect);
     f.Press(kKeyUp);
@@ -1644,13 +1644,21 @@ TEST(LadValueEdit, AddSubtractValuesSignAndOutput) {
     EXPECT_EQ(e[4], 0x13);
     EXPECT_EQ(e[5], 0x27);
     EXPECT_EQ(e[6], 0x67);
-    // The output: Down from line 1 reaches it; its number steps within the markers' range.
+    // The output: Up from the identity reaches its number (Down from line 1 goes to line 2, the same column);
+    // the number steps within the markers' range.
     f.panel.PaintBlockValuePage('A', 'S', 1);
     f.panel.m_nLcdCursor = 21;
     f.panel.TakeCursorGlyphForTest();
     f.Press(kKeyDown);
-    ASSERT_EQ(f.panel.m_nLcdCursor, 28);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 37);
     f.Press(kKeyRight);
+    f.Press(kKeyRight);
+    f.Press(kKeyRight);
+    f.Press(kKeyRight);
+    f.Press(kKeyRight);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+    f.Press(kKeyUp);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 29);
     f.Press(kKeySelect);
     f.Press(kKeyUp); // M15
     f.Press(kKeyOk);
@@ -2062,14 +2070,19 @@ TEST(LadValueEdit, RampSecondPartCursorStopsFollowThePainter) {
         f.panel.m_nLcdCursor = cell;
         f.panel.TakeCursorGlyphForTest();
     };
-    // Mode 1: Down through the mode, line 0, the inputs, the values and the output; the sign of line 3 shows.
+    // Mode 1: Down from the mode to the first input, the second, line 3 (past its sign), line 0 (past the blank
+    // 0.4), then the values down; Up back the same column to line 0, and from there the first part is drawn with
+    // the cursor on its line 3.
     f.Fill(0x10);
     f.Show();
     at(2);
-    for (int want : {5, 16, 21, 28, 32, 37, 52, 2})
+    for (int want : {18, 34, 53, 5, 21, 37, 53})
         EXPECT_EQ(key(kKeyDown), want);
-    for (int want : {52, 37, 32})
+    for (int want : {37, 21, 5})
         EXPECT_EQ(key(kKeyUp), want);
+    EXPECT_EQ(key(kKeyUp), 53);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296) << "the first part";
+    f.Show();
     // Along the gain: the point is passed over, the sign cell of an unsigned value is no stop.
     at(41);
     for (int want : {40, 38, 37, 37})
@@ -2084,8 +2097,14 @@ TEST(LadValueEdit, RampSecondPartCursorStopsFollowThePainter) {
     f.Fill(0x20);
     f.Show();
     at(2);
-    for (int want : {16, 21, 28, 32, 37, 53, 2})
+    for (int want : {18, 34, 2})
         EXPECT_EQ(key(kKeyDown), want);
+    at(21);
+    for (int want : {37, 53})
+        EXPECT_EQ(key(kKeyDown), want);
+    EXPECT_EQ(key(kKeyDown), 21) << "Down past line 3 draws the first part, on its line 1";
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    f.Show();
     at(56);
     EXPECT_EQ(key(kKeyRight), 58);
     EXPECT_EQ(key(kKeyLeft), 56);

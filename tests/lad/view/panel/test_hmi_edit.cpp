@@ -45,6 +45,8 @@ public:
         char kind;
         int n, state;
     };
+    int PanelBrandVariant() override { return brandVariant; }
+    int brandVariant = 0;
     std::vector<SimSet> simSets;
     std::vector<std::pair<std::string, int>> forces;
     std::vector<std::pair<int, std::string>> sent;
@@ -142,6 +144,23 @@ TEST(LadHmiEdit, SelectCyclesThePresetToAReferenceAndOkStoresItsCode) {
     f.Press(kKeyOk);
     EXPECT_EQ(f.T(2)[2], 0xEA) << "T1A";
     EXPECT_EQ(f.T(2)[3], 0x00);
+}
+
+// Under the view's brand variant flag Select in a value edit leaves the field's source as it is; the digits
+// still step and OK stores them.
+TEST(LadHmiEdit, UnderTheBrandVariantSelectKeepsTheSource) {
+    EditFixture f;
+    f.host.brandVariant = 1;
+    f.T(2)[1] = 0x11, f.T(2)[2] = 0x01, f.T(2)[3] = 0x00;
+    f.Line(1, 0, {0xF0, 'T', '0', '2', ' ', '1'});
+    f.ShowOffline();
+    f.Keys({kKeySelect, kKeySelect});
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.Text(0).substr(5, 5), "01.00");
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.Keys({kKeyUp, kKeyOk});
+    EXPECT_EQ(f.T(2)[2], 0x11);
 }
 
 TEST(LadHmiEdit, CounterPresetKeepsItsSixDigits) {

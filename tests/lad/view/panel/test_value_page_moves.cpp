@@ -274,7 +274,9 @@ TEST(LadValuePageMoves, LeftAndRightLandOnTheStopsOfThePaintedPage) {
         for (int s : stops)
             if (s >= 32 && s < 44)
                 last = s;
-        if (last >= 0) {
+        // The data link and the shift register have their own fixed stops (the ends their pages work out are
+        // none): their moves are checked in test_value_page_keys.cpp.
+        if (last >= 0 && !(c.first == ' ' && (c.kind == 'L' || c.kind == 'S'))) {
             EXPECT_EQ(f.Move(last, kKeyRight), kIdentity) << "from " << last;
             const int back = f.Move(kIdentity, kKeyLeft);
             EXPECT_TRUE(stops.count(back) && back >= 32 && back < 48) << "Left from the identity to " << back;

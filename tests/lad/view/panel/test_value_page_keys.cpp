@@ -1,0 +1,376 @@
+// The run screen's block value pages reached as a user reaches them: main menu line 1, Select on the kind
+// letter, Up through the block choice to the kind, OK. Then Up and Down move between the fields by each kind's
+// field order, Left and Right over the clock switch, HMI, data link and shift register pages, and Select in a
+// field's edit steps the field to its next source (constant, V01, A01, ..., or a letter field's forms). The
+// cursor cells are worked by hand from the pages as they are painted (cell = 16 x row + column).
+#include "PanelTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+using panel::kKeyBack;
+using panel::kKeyDown;
+using panel::kKeyLeft;
+using panel::kKeyOk;
+using panel::kKeyRight;
+using panel::kKeySelect;
+using panel::kKeyUp;
+
+struct ValueKeys : PanelFixture {
+    // A model with the data link (0x20) and the PWM (0x04) in the block choice.
+    ValueKeys() { host.modelCode = 0x2C; }
+    std::string Text(int from, int count) const {
+        std::string s;
+        for (int i = 0; i < count; ++i)
+            s += panel::CharFromGlyph(panel.m_lcdCells[from + i]);
+        return s;
+    }
+    // Main menu line 1 (the value pages, T01), then the block choice up to the kind shown as `kind` in cells
+    // 44-45, kept by OK: the cursor is on the kind letter (45).
+    void ChooseValuePage(const char* kind) {
+        Press(kKeyBack);
+        Press(kKeyDown);
+        Press(kKeyOk);
+        ASSERT_EQ(panel.m_nLcdCursor, 45);
+        Press(kKeySelect);
+        ASSERT_EQ(panel.m_nPanelEditMode, 5);
+        for (int i = 0; i < 16 && Text(44, 2) != kind; ++i)
+            Press(kKeyUp);
+        ASSERT_EQ(Text(44, 2), kind);
+        Press(kKeyOk);
+        ASSERT_EQ(panel.m_nPanelEditMode, 3);
+        ASSERT_EQ(panel.m_nLcdCursor, 45);
+    }
+    // Main menu line 2 (the parameter pages, T01), the block choice up to the kind in cells 12-13.
+    void ChooseParamPage(const char* kind) {
+        Press(kKeyBack);
+        Press(kKeyDown);
+        Press(kKeyDown);
+        Press(kKeyOk);
+        ASSERT_EQ(panel.m_nLcdCursor, 13);
+        Press(kKeySelect);
+        for (int i = 0; i < 12 && Text(12, 2) != kind; ++i)
+            Press(kKeyUp);
+        ASSERT_EQ(Text(12, 2), kind);
+        Press(kKeyOk);
+        ASSERT_EQ(panel.m_nPanelEditMode, 3);
+    }
+    struct Step {
+        int key, cursor;
+    };
+    void Walk(const std::vector<Step>& steps) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            Press(steps[i].key);
+            ASSERT_EQ(panel.m_nLcdCursor, steps[i].cursor) << "step " << i;
+        }
+    }
+};
+
+constexpr int U = kKeyUp, D = kKeyDown, L = kKeyLeft, R = kKeyRight;
+
+struct WalkCase {
+    const char* name;
+    const char* kind; // cells 44-45
+    std::function<void(CLadProgram&)> fill;
+    std::vector<ValueKeys::Step> steps;
+};
+
+TEST(LadValuePageKeys, UpAndDownFollowEachKindsFieldOrder) {
+    const WalkCase cases[] = {
+        // AS: lines 1-3 in the same column (line 3 from line 1 two rows down); " V05" on line 3 leaves 57 blank, so
+        // the cursor steps left onto the 5; the output (1.12-1.14) is reached from the identity only.
+        {"AS", "AS",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblAS, 20, 1);
+             e[1] = 0x03, e[2] = 0x27, e[3] = 0x67; // 32767
+             e[4] = 0x00, e[5] = 0x27, e[6] = 0x67; // 02767
+             e[7] = 0x20, e[8] = 0x05, e[9] = 0x00; // V05
+             e[10] = 1, e[11] = 0x05;               // M05
+         },
+         {{U, 29}, {D, 45}, {L, 41}, {U, 25}, {U, 56}, {D, 24}, {D, 40}, {D, 56}, {U, 40}, {U, 24}, {D, 40}}},
+        // MD: the same order.
+        {"MD", "MD", [](CLadProgram&) {}, {{U, 29}, {D, 45}, {L, 41}, {D, 57}, {D, 25}, {U, 57}, {U, 41}}},
+        // MU with a register address (DR05 in 37-40): the station (23), the address's number (39), the register's
+        // number (55), the mode (4); never a 'D'.
+        {"MU, register address", "MU",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblMU, 10, 1);
+             e[1] = 0x10, e[2] = 0x80, e[3] = 0x05, e[4] = 0, e[5] = 0x80, e[6] = 0x01, e[8] = 0x00, e[9] = 0x01;
+         },
+         {{L, 40}, {U, 24}, {U, 4}, {U, 55}, {U, 39}, {U, 23}, {D, 39}, {D, 55}, {D, 4}, {D, 23}}},
+        // Counter mode 1 ("Low" inputs, preset from 37 with 36 blank): mode, count input, preset (2.8 as 2.4 holds
+        // no digit), reset input.
+        {"C, mode 1", " C", [](CLadProgram&) {},
+         {{D, 48}, {D, 4}, {D, 16}, {D, 40}, {D, 48}, {U, 37}, {U, 16}, {U, 4}, {U, 48}}},
+        // Counter mode 8 (the high and low limits from column 5, 2.4 and 3.4 blank): mode, edge digit, high limit
+        // (2.7), low limit (3.7).
+        {"C, mode 8", " C",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblC, 10, 1);
+             e[1] = 0x81, e[2] = 0x00, e[3] = 0x01, e[6] = 0x00, e[4] = 0x00, e[5] = 0x02, e[7] = 0x00;
+             e[8] = 0x01, e[9] = 0x50;
+         },
+         {{D, 55}, {D, 4}, {D, 18}, {D, 39}, {D, 55}, {U, 39}, {U, 18}, {U, 4}, {U, 55}}},
+        // Data link mode 1: mode, word count, identity; the remote start (3.5-3.6) is never reached.
+        {"L, mode 1", " L", [](CLadProgram&) {}, {{D, 4}, {D, 18}, {D, 45}, {U, 18}, {U, 4}, {U, 45}, {D, 4}}},
+        // Data link mode 2: the remote start after the identity.
+        {"L, mode 2", " L",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblL, 10, 1);
+             e[1] = 0x12, e[2] = 'M', e[3] = 0x01, e[4] = 0x09;
+         },
+         {{D, 54}, {D, 4}, {D, 18}, {D, 45}, {U, 18}, {U, 4}, {U, 54}, {U, 45}}},
+        // Shift register: the bit count and the input, both keys alike; the identity has no Up or Down.
+        {"S", " S", [](CLadProgram&) {}, {{U, 45}, {L, 38}, {U, 18}, {D, 34}, {U, 18}, {U, 34}}},
+        // PI: the output from the identity; the values' line 3 from line 1 two rows down (onto its digit).
+        {"PI", "PI", [](CLadProgram&) {},
+         {{U, 29}, {D, 45}, {L, 41}, {U, 25}, {U, 57}, {D, 25}, {D, 41}, {D, 57}, {U, 41}}},
+        // MX: four value lines (line 0 too), line 0 up to line 3 in the same column, line 3 down to 0.4 and on
+        // to the first digit.
+        {"MX", "MX", [](CLadProgram&) {},
+         {{L, 41}, {U, 25}, {U, 9}, {U, 57}, {D, 5}, {D, 21}, {D, 37}, {D, 53}}},
+        // PWM mode 1: the step inputs at column 0, the mode, the values; Down from the second value to the mode.
+        {"P, mode 1", " P", [](CLadProgram&) {},
+         {{U, 45}, {L, 41}, {U, 18}, {U, 4}, {U, 48}, {U, 32}, {U, 16}, {U, 4}, {D, 16}, {D, 32}, {D, 48}, {D, 4},
+          {L, 4}}},
+        // PWM mode 2: the output's digit (1.15), the mode, the values' same column.
+        {"P, mode 2", " P", [](CLadProgram& p) { Entry(p.m_tblP, 100, 1)[1] = 0x20, Entry(p.m_tblP, 100, 1)[56] = 1; },
+         {{L, 41}, {U, 31}, {U, 4}, {U, 56}, {U, 40}, {D, 53}, {D, 4}, {D, 31}, {D, 37}}},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueKeys f;
+        c.fill(f.program);
+        f.ChooseValuePage(c.kind);
+        f.Walk(c.steps);
+    }
+}
+
+// The ramp's two parts: Down past line 3 of the first part draws the second (cell 63 '2'), Up from its line 0
+// draws the first again; in mode 2 Down from line 3 goes to the second part's line 1.
+TEST(LadValuePageKeys, UpAndDownBringUpTheRampsOtherPart) {
+    ValueKeys f;
+    f.ChooseValuePage("AR");
+    ASSERT_EQ(f.Text(2, 1), "1");
+    ASSERT_EQ(f.Text(63, 1), "1");
+    f.Walk({{L, 41}, {D, 57}});
+    f.Press(D);
+    EXPECT_EQ(f.Text(63, 1), "2");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+    f.Press(U);
+    EXPECT_EQ(f.Text(63, 1), "1");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 53);
+
+    ValueKeys g;
+    Entry(g.program.m_tblAR, 30, 1)[1] = 0x20;
+    g.ChooseValuePage("AR");
+    ASSERT_EQ(g.Text(2, 1), "2");
+    g.Walk({{L, 41}, {D, 57}});
+    g.Press(D);
+    EXPECT_EQ(g.Text(63, 1), "2");
+    EXPECT_EQ(g.panel.m_nLcdCursor, 21);
+}
+
+// A clock switch in mode 4 on its parameter page: Up and Down from the kind letter reach the weekday (cells
+// 8-9), Right goes on over the time; the weekday steps and OK stores it in byte 3.
+TEST(LadValuePageKeys, ClockSwitchModeFourParameterPageReachesItsWeekdayAndTimes) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x40, e[3] = 2, e[4] = 0x12, e[5] = 0x30, e[7] = 0x45;
+    f.ChooseParamPage(" R");
+    f.Walk({{D, 9}, {D, 13}, {U, 9}, {R, 54}, {R, 57}, {R, 60}, {L, 57}, {L, 54}, {L, 9}});
+    const std::string before = f.Text(8, 2);
+    f.Press(kKeySelect);
+    f.Press(U);
+    EXPECT_NE(f.Text(8, 2), before);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[3], 3);
+}
+
+// Left and Right on the pages with fixed stops. The clock switch: the two weekdays of line 0 (the end day in
+// cell 9 reached from the start day), the hours' and minutes' low digits of both times; the end day is
+// stepped and stored in byte 3.
+TEST(LadValuePageKeys, LeftAndRightOnTheClockSwitchReachTheEndDay) {
+    for (BYTE mode : {BYTE(0x10), BYTE(0x20)}) {
+        SCOPED_TRACE(int(mode));
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblR, 10, 1);
+        e[1] = mode, e[2] = 1, e[3] = 5, e[4] = 0x08, e[5] = 0x30, e[6] = 0x17, e[7] = 0x45;
+        f.ChooseValuePage(" R");
+        f.Walk({{L, 41}, {L, 38}, {L, 38}, {R, 41}, {R, 45}, {L, 41}, {D, 54}, {R, 57}, {L, 54}, {D, 6}, {R, 9},
+                {R, 9}});
+        const std::string before = f.Text(8, 2);
+        f.Press(kKeySelect);
+        f.Press(U);
+        EXPECT_NE(f.Text(8, 2), before);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[3], 6) << "the end day one on";
+        EXPECT_EQ(e[2], 1);
+    }
+    // Mode 3: the dates digit by digit on line 0.
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x30;
+    f.ChooseValuePage(" R");
+    f.Walk({{L, 41}, {U, 18}, {U, 6}, {L, 5}, {R, 6}, {R, 8}, {R, 9}, {L, 8}, {L, 6}});
+}
+
+// The HMI block: Left from its identity reaches the mode digit, Right goes back. The data link: the word
+// count and the register's letter and start; in the count's edit the cursor stays. The shift register: the
+// input's letter and number, the register's letter and start, and the identity.
+TEST(LadValuePageKeys, LeftAndRightOnTheHmiLinkAndShiftPages) {
+    {
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblH, 10, 1);
+        e[1] = 0x20;
+        f.ChooseValuePage(" H");
+        f.Walk({{L, 4}, {L, 4}, {R, 45}, {L, 4}});
+        f.Press(kKeySelect);
+        f.Press(U);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[1], 0x10) << "mode 1 stored";
+    }
+    {
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblL, 10, 1);
+        e[1] = 0x12, e[2] = 'M', e[3] = 0x01, e[4] = 0x09;
+        f.ChooseValuePage(" L");
+        f.Walk({{D, 54}, {D, 4}, {D, 18}, {R, 20}, {R, 21}, {R, 22}, {R, 22}, {L, 21}, {L, 20}, {L, 18}});
+        f.Press(kKeySelect);
+        f.Walk({{R, 18}, {L, 18}});
+    }
+    {
+        ValueKeys f;
+        f.ChooseValuePage(" S");
+        f.Walk({{L, 38}, {L, 37}, {L, 36}, {L, 34}, {L, 33}, {L, 32}, {L, 32}, {R, 33}, {R, 34}, {R, 36}, {R, 37},
+                {R, 38}, {R, 45}});
+    }
+}
+
+// Select in a field's edit steps the field to its next source: a counter's preset to V01 (stored as the
+// reference's code 0xD1), its reset input's placeholder to I01; an AS value to V01 (its sign cell blanked,
+// stored as kind 2 and number 1) and its output Nop -> M01 -> N01; the MODBUS address to a register and back.
+TEST(LadValuePageKeys, SelectStepsTheFieldToItsNextSource) {
+    {
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblC, 10, 1);
+        f.ChooseValuePage(" C");
+        f.Walk({{L, 42}});
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(37, 6), " V01  ");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[2], 0xD1);
+        f.Walk({{D, 48}});
+        ASSERT_EQ(f.Text(48, 3), "Low");
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(48, 3), "I01");
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(48, 3), "i01") << "the contact's other form";
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(48, 3), "Low");
+        f.Press(kKeySelect);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[6], 'I');
+        EXPECT_EQ(e[7], 0x01);
+    }
+    {
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblAS, 20, 1);
+        e[4] = 0x10, e[5] = 0x01, e[6] = 0x23; // -00123
+        f.ChooseValuePage("AS");
+        f.Walk({{L, 41}});
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(36, 5), "  V01");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[4], 0x20);
+        EXPECT_EQ(e[5], 0x01);
+        EXPECT_EQ(e[6], 0x00);
+        f.Walk({{R, 45}, {U, 29}});
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(28, 3), "M01");
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(28, 3), "N01");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[10], 2);
+        EXPECT_EQ(e[11], 0x01);
+    }
+    {
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblMU, 10, 1);
+        f.ChooseValuePage("MU");
+        f.Walk({{L, 40}});
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(37, 4), "DR01");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[2], 0x80);
+        EXPECT_EQ(e[3], 0x01);
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(37, 4), "0001");
+    }
+}
+
+// The same on the parameter pages: an AS value and a PI value take V01.
+TEST(LadValuePageKeys, SelectStepsAParameterPageFieldToItsNextSource) {
+    {
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblAS, 20, 1);
+        f.ChooseParamPage("AS");
+        f.Walk({{D, 21}});
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(20, 5), "  V01");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[1], 0x20);
+        EXPECT_EQ(e[2], 0x01);
+    }
+    {
+        ValueKeys f;
+        f.ChooseParamPage("PI");
+        f.Walk({{D, 21}});
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(21, 4), " V01");
+    }
+}
+
+// On a basic model a comparator's inputs name a value: Select passes over the constant, on the parameter page
+// as on the value page.
+TEST(LadValuePageKeys, BasicModelComparatorInputsTakeNoConstant) {
+    for (bool bValuePage : {false, true}) {
+        SCOPED_TRACE(bValuePage ? "value page" : "parameter page");
+        ValueKeys f;
+        f.program.m_bBasicModel = 1;
+        BYTE* e = Entry(f.program.m_tblG, 10, 1);
+        e[1] = 0x10, e[4] = 1, e[5] = 2, e[6] = 0xF3, e[7] = 0xF3;
+        int first = 20;
+        if (bValuePage) {
+            f.ChooseValuePage(" G");
+            f.Walk({{L, 40}, {U, 24}});
+            first = 21;
+        } else {
+            f.ChooseParamPage(" G");
+            f.Walk({{D, 21}});
+        }
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        for (int i = 0; i < 12; ++i) {
+            f.Press(kKeySelect);
+            EXPECT_FALSE(f.Text(first, 1) >= "0" && f.Text(first, 1) <= "9") << "press " << i << ": " << f.Text(first, 5);
+        }
+    }
+}
+
+} // namespace
+} // namespace lad::test
