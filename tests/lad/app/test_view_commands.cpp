@@ -53,13 +53,13 @@ protected:
         view->GetDeviceScrollSizes(nMapMode, total, page, line);
         return CSize(line);
     }
-    // The text the view draws at (dx, dy) of the block panel of display line 0, or "(none)".
-    std::string PanelText(int dx, int dy, bool* pMagenta = nullptr) {
+    // The text the view draws at (dx, dy) of the block panel of display line `line`, or "(none)".
+    std::string PanelText(int dx, int dy, bool* pMagenta = nullptr, int line = 0) {
         platform::RecordingDC dc(1400, 900);
         view->OnDraw(&dc);
         const std::string x = std::to_string(view->m_editor.RightRail() - 414 + dx);
         for (const platform::DcCall& c : dc.Calls())
-            if (c.name == "TextOut" && c.args[0] == x && c.args[1] == std::to_string(dy)) {
+            if (c.name == "TextOut" && c.args[0] == x && c.args[1] == std::to_string(62 * line + dy)) {
                 if (pMagenta)
                     *pMagenta = c.attributes.textColor == RGB(255, 0, 255);
                 return c.args[2];
@@ -200,6 +200,38 @@ TEST_F(LadViewCommandsTest, DataRegisterPanelInHexadecimal) {
     Command(ID_VIEW_HEX_DISPLAY);
     EXPECT_EQ(PanelText(457, 48), "\" 01234\"");
     Command(ID_SIM_STOP);
+}
+
+// A timer and a comparator of mode 0 chosen on their pages: the timer's panel shows the mode, its current value
+// (magenta) and preset, no time base; the comparator's the mode, its second value and reference, no first
+// value (the page's inputs: Ax A01, Ay A02; the reference 0, "00.00V").
+TEST_F(LadViewCommandsTest, ModeZeroPanelsFromThePages) {
+    for (UINT tool : {(UINT)ID_TOOL_T, (UINT)ID_TOOL_G}) {
+        env.Respond().Expect(CBlockTableDlg::IDD, [](DialogDriver& d) {
+            d.SelectComboIndex(1019, 0);
+            d.Ok();
+        });
+        Command(tool);
+        input::Click(hView, At(6, tool == ID_TOOL_T ? 0 : 1));
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        input::PressKey(VK_ESCAPE);
+        input::Click(hView, At(6, tool == ID_TOOL_T ? 0 : 1));
+    }
+    ASSERT_EQ(view->m_editor.m_rows.pinned[0], 1);
+    ASSERT_EQ(view->m_editor.m_rows.pinned[1], 1);
+    const CLadProgram& p = view->m_program;
+    ASSERT_EQ(p.m_tblT[1 + 1] >> 4, 0);
+    ASSERT_EQ(p.m_tblG[1 + 1] >> 4, 0);
+    bool bMagenta = false;
+    EXPECT_EQ(PanelText(457, 22), "\"0\"");
+    EXPECT_EQ(PanelText(431, 35), "(none)") << "no time base";
+    EXPECT_NE(PanelText(457, 35, &bMagenta), "(none)") << "the current value";
+    EXPECT_TRUE(bMagenta);
+    EXPECT_NE(PanelText(457, 48), "(none)") << "the preset";
+    EXPECT_EQ(PanelText(462, 22, nullptr, 1), "\"0\"");
+    EXPECT_EQ(PanelText(462, 35, nullptr, 1), "(none)") << "no first value";
+    EXPECT_EQ(PanelText(462, 49, nullptr, 1), "\" A02 V\"") << "the page's second input, A02";
+    EXPECT_EQ(PanelText(462, 61, nullptr, 1), "\"00.00V\"");
 }
 
 // While simulating, the PWM page of a PWM whose coil the program does not hold shows step 0, as the block
