@@ -76,10 +76,3 @@ bool ValidateOperandText(CString& strText, int nKind, int nCaret, bool bBasicMod
         return true;
     return value >= 1 && value <= range;
 }
-
-bool ValidateOperandEdit(CWnd& dlg, CString& strText, int nComboId, int nEditId, bool bBasicModel) {
-    const int kind = (int)dlg.SendDlgItemMessage(nComboId, CB_GETCURSEL);
-    int start = 0, end = 0;
-    dlg.SendDlgItemMessage(nEditId, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
-    return ValidateOperandText(strText, kind, start, bBasicModel);
-}

@@ -26,7 +26,3 @@ enum OperandSourceKind {
 // model; AT, AQ 1-4; DR 1-F0; PI, MX, AR 1-15; N and other kinds any); "0" and an empty text are accepted,
 // "00" is not, a single digit is checked as 0 and the digit and stays as typed.
 bool ValidateOperandText(CString& strText, int nKind, int nCaret, bool bBasicModel);
-
-// The same check on a dialog's controls: the kind is the selection of combo nComboId and the caret the
-// selection start of edit nEditId.
-bool ValidateOperandEdit(CWnd& dlg, CString& strText, int nComboId, int nEditId, bool bBasicModel);

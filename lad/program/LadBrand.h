@@ -25,7 +25,7 @@ inline bool IsBrandWord(const CString& strBrand, const char* pszWord) {
     return IsBrand(strBrand, pszWord);
 }
 
-// Whether this build's brand text is exactly the word.
+// Whether this build's brand text names the brand of the word (letter case aside).
 inline bool LadBrandIs(const char* pszWord) {
     return IsBrandWord(LadBrandText(), pszWord);
 }

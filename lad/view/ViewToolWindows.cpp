@@ -66,8 +66,9 @@ void CZephLADDERView::OnSwitchPanel() {
     CRect client, rc;
     GetClientRect(&client);
     m_switchPanelDlg.GetWindowRect(&rc);
-    CPoint at(client.right - rc.Width(), client.top + 200);
-    ClientToScreen(&at);
+    // The first place is on the screen at x = the view's client width less the panel's width, y = 200 (the
+    // view's client numbers taken as screen coordinates, as QuarnFBD places its switch panel).
+    const CPoint at(client.right - rc.Width(), client.top + 200);
     PlaceTool(m_switchPanelDlg, m_placeSwitchPanel, at);
     m_switchPanelDlg.ShowWindow(SW_SHOW);
     m_placeSwitchPanel.bPlaced = 1;

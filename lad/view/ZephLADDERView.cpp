@@ -440,9 +440,11 @@ void CZephLADDERView::OnInitialUpdate() {
     // narrow window; the run screen keeps the panel's size.
     if (m_panel.m_bRunScreen)
         return;
+    // A page and a line are each 966 pixels across and one ladder row (62) down: a click in the scroll bar
+    // beside the thumb moves one row, as the arrows do.
     const int nHeight = kGridTop + std::max(1, m_program.m_nLineCount) * kRowPixels;
-    SetScrollSizes(MM_TEXT, CSize(std::max(1150, (int)m_editor.m_rcLadder.Width() - 10), nHeight), sizeDefault,
-                   CSize(kRowPixels, kRowPixels));
+    const CSize step(966, kRowPixels);
+    SetScrollSizes(MM_TEXT, CSize(std::max(1150, (int)m_editor.m_rcLadder.Width() - 10), nHeight), step, step);
 }
 
 int CZephLADDERView::GridLeft() const {
@@ -1221,12 +1223,12 @@ void CZephLADDERView::OnGridVariant2() {
 
 void CZephLADDERView::OnUpdateGridVariant1(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_program.m_bWideLines ? 0 : 1);
-    pCmdUI->Enable(!m_editor.Running() && !m_panel.m_bRunScreen);
+    pCmdUI->Enable(!m_editor.Running());
 }
 
 void CZephLADDERView::OnUpdateGridVariant2(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_program.m_bWideLines ? 1 : 0);
-    pCmdUI->Enable(!m_editor.Running() && !m_panel.m_bRunScreen && !m_program.m_bBasicModel);
+    pCmdUI->Enable(!m_editor.Running() && !m_program.m_bBasicModel);
 }
 
 void CZephLADDERView::OnViewOption(UINT nId) {
@@ -1264,8 +1266,8 @@ void CZephLADDERView::OnPanelToggle() {
 
 void CZephLADDERView::OnUpdatePanelToggle(CCmdUI* pCmdUI) {
     ILadFrame* pFrame = GetLadFrame();
+    // Offered on the run screen too: the toolbars the run screen hid can be brought back there.
     pCmdUI->SetCheck(pFrame && pFrame->EditToolbarsShown() ? 1 : 0);
-    pCmdUI->Enable(!m_panel.m_bRunScreen);
 }
 
 void CZephLADDERView::OnChangeModel() {

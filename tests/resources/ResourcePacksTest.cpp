@@ -157,7 +157,7 @@ TEST_F(PackTest, StringTablesHoldTheirTextsVerbatim) {
         {"VEVuvu.dll", 62323, "DRAVIK Ver:3.6"},
         {"VEVuvu.dll", 62447, "D"},
         {"laddll.dll", 129, "\nUntitled\nLAD\nLAD Files (*.cli)\n.cli\nLAD.Document\nLAD Document"},
-        {"laddll.dll", 61455, "LAD Files (*.cli)|*.cli|"},
+        {"laddll.dll", 61455, "QUARN LAD files (*.cli)|*.cli|"},
         {"laddll.dll", 61458, "ZephLAD Ver:28"},
         {"laddll.dll", 61503, "\\LORVO"},
         {"laddll.dll", 61504, "DRAVIK"},

@@ -52,8 +52,8 @@ bool ContactNumberAccepted(const CString& strText, int nKind, bool bBasicModel, 
 // The contact number just typed into edit nEdit for the contact of full-list index nKind, as
 // AcceptReferenceText does it (a third character typed overwrites the one at the caret), checked by
 // ContactNumberAccepted; nOnly above 0 also refuses a number above it (a high-speed input: 01 or 02).
-// Accepted, the field shows the number's two digits ("01" for an empty text and "0", "0c" for one character
-// c), so what OK stores is what the field shows.
+// Accepted, the field keeps the text as typed (an empty text, "0" or a single character stays so); the number
+// it names (01 for an empty text and "0", 0c for one character c) is what OK stores.
 bool AcceptContactText(CWnd& page, int nEdit, CString& strText, int nKind, bool bBasicModel, bool& bGuard,
                        int& nValue, int nOnly = 0);
 // A basic model's contact list index moved to the full list (no N, n).

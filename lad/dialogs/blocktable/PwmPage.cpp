@@ -163,8 +163,10 @@ void CBlockPageP::ShowEntry(int nIndex) {
         EnableEditing(false);
         m_strPeriod.Format("%.5d", m_pHost->LiveOperand(kKindP, nIndex, 2));
         m_strWidth.Format("%.5d", m_pHost->LiveOperand(kKindP, nIndex, 3));
+        // A PWM whose coil the program does not hold has no step (its record reads -1): it shows 0, as its
+        // block panel does.
         if (pwm)
-            m_strStep.Format("%.1d", m_pHost->LiveOperand(kKindP, nIndex, 1));
+            m_strStep.Format("%.1d", std::max(0, m_pHost->LiveOperand(kKindP, nIndex, 1)));
     }
     m_strLive = m_strElapsed;
     if (!pwm && IsReadOnly())

@@ -420,9 +420,9 @@ void CBlockPageT::OnChangeOperandNumber() {
         return;
     const int kind = FullContactIndex(ComboSelection(kOperandKind), IsBasic());
     int value = 0;
+    // The field keeps the text as typed; a refused text puts back the text from before it.
     if (!AcceptContactText(*this, kOperandNo, m_strOperandNo, kind, IsBasic(), m_bShowing, value))
         return;
-    m_strOperandNo.Format("%.2X", value);
     EntryBytes e = Entry(m_nIndex);
     if (e.Get(4) != 'L')
         e.Set(5, (BYTE)value);

@@ -1040,14 +1040,6 @@ bool DecodeEntry(std::string_view reply, LadTable table, int n, CLadProgram& pro
     return true;
 }
 
-void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* pLinks) {
-    DecodeLinkDigitAt(digit, pos, nLineBytes, 1, pCells, pLinks);
-}
-
-void DecodeLinkDigitOld(char digit, int pos, char* pCells, char* pLinks) {
-    DecodeLinkDigitAt(digit, pos, 12, 0, pCells, pLinks);
-}
-
 void DecodeLineFrame(std::string_view reply, int nFrame, int nLineBytes, char* pCells, char* pLinks) {
     if (nLineBytes != kNarrowLineBytes && nLineBytes != kWideLineBytes)
         return;

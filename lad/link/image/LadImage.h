@@ -140,10 +140,6 @@ bool DecodeEntry(std::string_view reply, LadTable table, int n, CLadProgram& pro
 // One line frame's reply into the two cell planes: line frame k (from 1) carries grid lines 4(k-1) to 4k-1.
 // A plane the caller supplies (Compare's scratch planes) has the program's 5000 bytes.
 void DecodeLineFrame(std::string_view reply, int nFrame, int nLineBytes, char* pCells, char* pLinks);
-// One link digit of a line frame: pos is the plane offset of byte 2 of the cell in the frame's first line.
-void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* pLinks);
-// The same for the older relay's twelve-byte lines, whose cell keeps its connector in the link byte's place.
-void DecodeLinkDigitOld(char digit, int pos, char* pCells, char* pLinks);
 
 // Whether entry bytes e hold the default entry a Write leaves out (timer, counter, comparator, clock switch,
 // data link, a PWM entry of mode 1); false for other tables.

@@ -421,10 +421,12 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             const Entry e = TableEntry(p.m_tblT, 10, n);
             const int mode = e[1] >> 4, u = e[1] & 0x0F;
             d.Text(457, 22, Fmt("%d", mode));
-            if (mode == 0)
-                return;
-            d.Text(431, 35, Fmt("%d", u));
-            d.Pin(445, 449, 44);
+            // A timer without a mode has no time base or reset input to show, but its current value and
+            // preset stand as for every other mode.
+            if (mode != 0) {
+                d.Text(431, 35, Fmt("%d", u));
+                d.Pin(445, 449, 44);
+            }
             if (mode == 2 || mode == 3 || mode == 4 || mode == 6 || mode == 7) {
                 d.Text(425, 63, PanelInputT(e[4], e[5]));
                 d.Pin(445, 449, 72);
@@ -526,9 +528,9 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             const int mode = e[1] >> 4;
             const CompareRun& r = RunRecord(run.m_runG, n);
             d.Text(462, 22, Fmt("%d", mode));
-            if (mode == 0)
-                return;
-            d.Text(462, 35, bRunning ? PanelVolts(r.nAx) : PanelCompareInput(e[6], e[4]), bRunning);
+            // Mode 0 has no first value; its second value and reference stand as for modes 1 to 3.
+            if (mode != 0)
+                d.Text(462, 35, bRunning ? PanelVolts(r.nAx) : PanelCompareInput(e[6], e[4]), bRunning);
             if (mode <= 3)
                 d.Text(462, 49, bRunning ? PanelVolts(r.nAy) : PanelCompareInput(e[7], e[5]), bRunning);
             CString ref;
@@ -683,8 +685,8 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 }
                 d.Text(568, 61, SlotOrRun(e, 20, bRunning, r.nParam[6]));
             } else {
-                d.Text(568, 35, bRunning ? Fmt("%.5d", r.nParam[3]) : SlotOrRun(e, 11, false, 0));
-                d.Text(568, 48, bRunning ? Fmt("%.5d", r.nParam[4]) : SlotOrRun(e, 14, false, 0));
+                d.Text(568, 35, SlotOrRun(e, 11, bRunning, r.nParam[3]));
+                d.Text(568, 48, SlotOrRun(e, 14, bRunning, r.nParam[4]));
                 if (bRunning) {
                     d.Text(568, 61, PanelRampRate(f, false));
                 } else {
@@ -699,16 +701,15 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             const Entry e = TableEntry(p.m_tblDR, 10, n);
             const RegisterRun& r = RunRecord(run.m_runDR, n);
             const bool bHex = m_runModes.pHexDisplay && *m_runModes.pHexDisplay;
+            // Hexadecimal shows the last four digits as they are; decimal five digits after a lead blank.
             auto shown = [&](int v) {
                 if (bHex)
-                    return " " + Fmt("%.4X", v).Right(4);
+                    return Fmt("%.4X", v).Right(4);
                 return PanelLeadBlank(Fmt("%.5d", v));
             };
             if (bRunning) {
-                // A running value shown in hexadecimal (a blank and four digits) lines up after a lead blank
-                // as the five decimal digits do.
-                d.Text(457, 48, PanelLeadBlank(shown(RegisterValue(p, run, n - 1))), true);
-                d.Text(457, 61, PanelLeadBlank(shown(r.nSource)));
+                d.Text(457, 48, shown(RegisterValue(p, run, n - 1)), true);
+                d.Text(457, 61, shown(r.nSource));
             } else {
                 d.Text(457, 48, bHex ? " 0000" : " 00000", true);
                 CString preset = PanelLeadBlank(Op(e, 1, 2, 3, 5, kFormValueSlot));
@@ -716,7 +717,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 int value = 0;
                 const int form = DecodeImageOperand(code, &value, kFormValueSlot);
                 if (bHex && (form == kImageConstant || form == kImageNegative))
-                    preset = " " + Fmt("%.4X", value).Right(4);
+                    preset = Fmt("%.4X", value).Right(4);
                 d.Text(457, 61, preset);
             }
             break;

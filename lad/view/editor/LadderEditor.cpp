@@ -277,9 +277,12 @@ void CLadderEditor::DropTool() {
 }
 
 bool CLadderEditor::ToolEnabled(int nTool) const {
-    if (Running() || RunScreen())
+    if (Running())
         return false;
+    // The block tools a basic model lacks (AS to MU) stay offered on the run screen; the others are greyed there.
     const ElementKind* k = FindElementKind(nTool);
+    if (RunScreen() && !(k && k->bNotBasic))
+        return false;
     if (k && k->bNotBasic && m_program.m_bBasicModel)
         return false;
     if (k && k->nModelBit && !(m_host.DocModelCode() & k->nModelBit))
@@ -673,7 +676,7 @@ ToolCursor CursorsOf(int tool) {
     for (const ToolCursor& t : kToolCursors)
         if (t.tool == tool)
             return t;
-    return ToolCursor{tool, 199, 199};
+    return ToolCursor{tool, 182, 182};
 }
 } // namespace
 
@@ -1022,8 +1025,10 @@ void CLadderEditor::OnGridVariant(bool bWide) {
                 }
     } else {
         bool bMoved = false;
+        // The mark is looked for on the display lines 200 to 299, the rows the switch drops when there are no
+        // comment rows.
         for (int c = 0; c < kSelColumns && !bMoved; ++c)
-            for (int r = m_program.m_nLineCount; r < kDisplayRows; ++r)
+            for (int r = kShortGridLines; r < kNarrowGridLines && !bMoved; ++r)
                 if (m_cellSel[c][r] == 1) {
                     m_cellSel[c][r] = 0;
                     bMoved = true;

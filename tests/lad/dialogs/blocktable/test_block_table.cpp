@@ -7,11 +7,13 @@
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/program/LadBrand.h"
+#include "platform/os/Resource.h"
 #include "platform/ui/TabCtrl.h"
 
 #include <array>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -141,11 +143,12 @@ TEST_F(BlockTableTest, RealTabsFollowTheModel) {
     }
 }
 
-// The pages' hint texts (static 1211): under every brand but Dravik's the page sets its hint string, under
-// Dravik's the static keeps its template's text, and this build's brand text "DRAVIK" is Dravik's (a brand
-// word is compared without its letter case, the rule both editors share). The templates hold the same hints,
-// so each page of T, C, R, G, H, L and P shows its hint.
-TEST_F(BlockTableTest, HintTextsShowUnderTheBuildsBrand) {
+// The pages' hint texts (static 1211) by brand. A brand word is compared without its letter case (the rule both
+// editors share), so this build's brand text "DRAVIK" is Dravik's. A pack holding a brand text and hint strings
+// that differ from the templates' texts is searched before the library: under another brand ("QZR") each page
+// of T, C, R, G, H, L and P shows its hint string; under Dravik's ("dravik") the static keeps its template's
+// text, as under this build's brand.
+TEST_F(BlockTableTest, HintTextsFollowTheBrand) {
     ASSERT_EQ(LadBrandText(), "DRAVIK");
     EXPECT_TRUE(LadBrandIs("Dravik"));
     EXPECT_TRUE(LadBrandIs("DRAVIK"));
@@ -155,23 +158,55 @@ TEST_F(BlockTableTest, HintTextsShowUnderTheBuildsBrand) {
     const struct {
         Cell coil;
         UINT hint;
+        char letter;
     } rows[] = {
-        {C4(7, 'T', '0', '1'), 61639}, {C4(7, 'C', '0', '1'), 61640}, {C4(7, 'R', '0', '1'), 61641},
-        {C4(7, 'G', '0', '1'), 61642}, {C4(7, 'H', '0', '1'), 61647}, {C4(7, 'L', '0', '1'), 61648},
-        {C4(7, 'P', '0', '1'), 61649},
+        {C4(7, 'T', '0', '1'), 61639, 'T'}, {C4(7, 'C', '0', '1'), 61640, 'C'}, {C4(7, 'R', '0', '1'), 61641, 'R'},
+        {C4(7, 'G', '0', '1'), 61642, 'G'}, {C4(7, 'H', '0', '1'), 61647, 'H'}, {C4(7, 'L', '0', '1'), 61648, 'L'},
+        {C4(7, 'P', '0', '1'), 61649, 'P'},
     };
-    for (const auto& r : rows) {
-        SetCoil(0, r.coil);
+    auto shownHint = [&](const Cell& coil) {
+        SetCoil(0, coil);
         CString shown;
         Open(0, 0, [&](DialogDriver& d) {
             shown = PageText(d, 1211);
             d.Cancel();
         });
-        CString expected;
-        expected.LoadString(r.hint);
-        ASSERT_FALSE(expected.IsEmpty()) << r.hint;
-        EXPECT_EQ(shown, expected.Left(63)) << r.coil[1];
+        return shown;
+    };
+    // This build's brand: the templates' texts, which hold the same hints as the library's strings.
+    std::vector<CString> templateTexts;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.letter);
+        templateTexts.push_back(shownHint(r.coil));
+        CString library;
+        library.LoadString(r.hint);
+        ASSERT_FALSE(library.IsEmpty()) << r.hint;
+        EXPECT_EQ(templateTexts.back(), library.Left(63));
     }
+    // The library becomes the pack searched last; each brand's pack is searched first.
+    platform::SetOwnResourcePackPath(QUARN_BIN_DIR "/laddll.dll");
+    const struct {
+        const char* pack;
+        const char* brand;
+        bool bHintStrings;
+    } brands[] = {{QUARN_BRAND_QZR_PACK, "QZR", true}, {QUARN_BRAND_DRAVIK_PACK, "dravik", false}};
+    for (const auto& b : brands) {
+        SCOPED_TRACE(b.brand);
+        HINSTANCE hPack = LoadLibrary(b.pack);
+        ASSERT_NE(hPack, nullptr);
+        AfxSetResourceHandle(hPack);
+        EXPECT_EQ(LadBrandText(), b.brand);
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            SCOPED_TRACE(rows[i].letter);
+            CString expected = templateTexts[i];
+            if (b.bHintStrings)
+                expected.Format("%s hint %c", b.brand, rows[i].letter);
+            EXPECT_EQ(shownHint(rows[i].coil), expected);
+        }
+        AfxSetResourceHandle(m_hLibrary);
+        FreeLibrary(hPack);
+    }
+    platform::SetOwnResourcePackPath("");
 }
 
 // Coil cells written per kind and coil mode, bytes laid out by hand.

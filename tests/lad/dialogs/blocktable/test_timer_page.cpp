@@ -137,10 +137,10 @@ TEST_F(TimerPageTest, ActionsGiveTheEntryBytes) {
              d.SelectComboIndex(1019, 2);
              d.SelectComboIndex(1031, 6);
              d.Type(1032, "40");
-             EXPECT_EQ(d.Text(1032), "04");
+             EXPECT_EQ(d.Text(1032), "4");
          },
-         {0x21, 0, 0, 'M', 4, 0}}, // "40" is refused: the field shows the 4 typed before it, as two digits,
-                                   // and OK stores what it shows
+         {0x21, 0, 0, 'M', 4, 0}}, // "40" is refused: the field puts back the "4" typed before it, as typed,
+                                   // and OK stores its number 04
         {"source DR", [](DialogDriver& d) { d.SelectComboIndex(1026, 7); }, {0x11, 0xA0, 3, 'L', 'o', 1}},
         {"DR F5 becomes F0",
          [](DialogDriver& d) {

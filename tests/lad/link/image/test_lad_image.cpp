@@ -262,35 +262,52 @@ TEST_F(ImageTest, EveryFrameHasItsCommandsRequestLength) {
 
 // ---- replies by hand
 
+// The link digit of a line frame's first column (reply position 21), as the Read decodes the frame: bit 8 is
+// the frame's first line, 1 its last; a set bit joins its line to the line above.
 TEST(LadImageDecode, LinkDigits) {
     const int L = kNarrowLineBytes;
     char cells[kCellPlaneBytes];
     char links[kCellPlaneBytes] = {};
     std::memset(cells, 0, sizeof cells);
-    // '8' in the first frame: line 0 joined upwards, no line above to touch.
-    DecodeLinkDigitTo('8', 2, L, cells, links);
-    EXPECT_EQ(links[2], 3);
-    EXPECT_EQ(cells[3], 0x0D);
-    // 'F' in frame 2: lines 4-7 joined; the line above (3) held 0x0D and becomes 5.
-    cells[3 * L + 3] = 0x0D;
-    DecodeLinkDigitTo('F', 4 * L + 2, L, cells, links);
+    // Blank cell texts in every column, no links in columns 1 and 2, the coils blank.
+    auto frame = [](char digit) {
+        return Hand(67, {{9, std::string(12, ' ') + digit},
+                         {22, std::string(12, ' ') + "0"},
+                         {35, std::string(12, ' ') + "0"},
+                         {48, std::string(16, ' ')}});
+    };
+    // '9' in the first frame (8 and 1): line 0 joined upwards, with no line above to touch; line 3 joined to
+    // line 2 (3 above, 0x0D on the joined line).
+    DecodeLineFrame(frame('9'), 1, L, cells, links);
+    const char nine[4] = {0x0D, 0, 3, 0x0D};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(cells[k * L + 3], nine[k]) << k;
+        EXPECT_EQ(links[k * L + 2], k == 0 || k == 3 ? 3 : 0) << k;
+    }
+    // 'F' in frame 2: lines 4-7 joined; the line above (3) holds 0x0D and becomes 5.
+    DecodeLineFrame(frame('F'), 2, L, cells, links);
     EXPECT_EQ(cells[3 * L + 3], 5);
     const char run[4] = {5, 5, 5, 0x0D};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(cells[(4 + k) * L + 3], run[k]) << k;
         EXPECT_EQ(links[(4 + k) * L + 2], 3) << k;
     }
-    // '5' (lines 1 and 3): line 0 and line 2 get 3, lines 1 and 3 0x0D.
-    std::memset(cells, 0, sizeof cells);
-    DecodeLinkDigitTo('5', 8 * L + 2, L, cells, links);
+    // '5' in frame 3 (lines 9 and 11): lines 8 and 10 get 3, lines 9 and 11 0x0D; the line above the frame
+    // (7) keeps its 0x0D.
+    DecodeLineFrame(frame('5'), 3, L, cells, links);
     const char five[4] = {3, 0x0D, 3, 0x0D};
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(cells[(8 + k) * L + 3], five[k]) << k;
-    // No hex digit: nothing changes.
-    char before[kCellPlaneBytes];
-    std::memcpy(before, cells, sizeof cells);
-    DecodeLinkDigitTo('g', 2, L, cells, links);
-    EXPECT_EQ(std::memcmp(before, cells, sizeof cells), 0);
+        EXPECT_EQ(links[(8 + k) * L + 2], k % 2 == 1 ? 3 : 0) << k;
+    }
+    EXPECT_EQ(cells[7 * L + 3], 0x0D);
+    // No hex digit: the frame's links and connectors stay as they were.
+    char cellsBefore[kCellPlaneBytes], linksBefore[kCellPlaneBytes];
+    std::memcpy(cellsBefore, cells, sizeof cells);
+    std::memcpy(linksBefore, links, sizeof links);
+    DecodeLineFrame(frame('g'), 1, L, cells, links);
+    EXPECT_EQ(std::memcmp(cellsBefore, cells, sizeof cells), 0);
+    EXPECT_EQ(std::memcmp(linksBefore, links, sizeof links), 0);
 }
 
 TEST(LadImageDecode, LineFrameCoilCodes) {

@@ -171,24 +171,43 @@ TEST_F(BlockPanels, ModeSevenTimerPair) {
     ExpectTexts(*dc2, {{542, 63, "Low"}, {425, 63, "Low"}});
 }
 
-TEST_F(BlockPanels, ModeZeroShowsOnlyTheMode) {
-    struct Case {
-        const char* cell;
-        BYTE* table;
-        int modeX;
-    } cases[] = {{"\x07T03", program.m_tblT, 457},
-                 {"\x07"
-                  "C03",
-                  program.m_tblC, 457},
-                 {"\x07G03", program.m_tblG, 462}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cell);
-        Coil(0, c.cell);
-        c.table[1 + 20 + 1] = 0x05; // mode 0, a low nibble that would show
-        auto dc = PaintLine0();
-        ExpectTexts(*dc, {{c.modeX, 22, "0"}});
-        EXPECT_EQ(TextCount(*dc), 2); // the name and the mode
-    }
+// Mode 0: a counter shows only its mode; a timer its mode, current value and preset (no time base, no reset
+// input); a comparator its mode, second value and reference (no first value).
+TEST_F(BlockPanels, ModeZeroPanels) {
+    Coil(0, "\x07"
+            "C03");
+    Set(program.m_tblC, 10, 3, 1, 0x05); // mode 0, a low nibble that would show
+    Set(program.m_tblC, 10, 3, 3, 0x12);
+    auto c = PaintLine0();
+    ExpectTexts(*c, {{457, 22, "0"}});
+    EXPECT_EQ(TextCount(*c), 2); // the name and the mode
+
+    // Timer: time base 1 in the low nibble puts the point after two digits of the preset 1234 and of the
+    // current value 0000.
+    Coil(0, "\x07T03");
+    Set(program.m_tblT, 10, 3, 1, 0x01);
+    Set(program.m_tblT, 10, 3, 2, 0x12);
+    Set(program.m_tblT, 10, 3, 3, 0x34);
+    Set(program.m_tblT, 10, 3, 4, 'I');
+    Set(program.m_tblT, 10, 3, 5, 0x02);
+    auto t = PaintLine0();
+    ExpectTexts(*t, {{457, 22, "0"}, {457, 48, "12.34"}, {457, 35, "00.00", true}});
+    EXPECT_EQ(TextAt(*t, 431, 35), nullptr) << "no time base";
+    EXPECT_EQ(TextAt(*t, 425, 63), nullptr) << "no reset input";
+    EXPECT_EQ(TextCount(*t), 4);
+
+    // Comparator: second value from bytes 7 and 5 (05.00V), reference from bytes 2, 3, 8 (02.50V).
+    Coil(0, "\x07G03");
+    Set(program.m_tblG, 10, 3, 1, 0x00);
+    Set(program.m_tblG, 10, 3, 6, 0x03);
+    Set(program.m_tblG, 10, 3, 7, 0x05);
+    Set(program.m_tblG, 10, 3, 5, 0x00);
+    Set(program.m_tblG, 10, 3, 2, 0x02);
+    Set(program.m_tblG, 10, 3, 3, 0x50);
+    auto g = PaintLine0();
+    ExpectTexts(*g, {{462, 22, "0"}, {462, 49, "05.00V"}, {462, 61, "02.50V"}});
+    EXPECT_EQ(TextAt(*g, 462, 35), nullptr) << "no first value";
+    EXPECT_EQ(TextCount(*g), 4);
 }
 
 TEST_F(BlockPanels, CounterModes) {
@@ -305,14 +324,14 @@ TEST_F(BlockPanels, DataRegisterDecimalAndHex) {
     ExpectTexts(*dc, {{512, 43, "DR01"}, {457, 48, " 00000", true}, {457, 61, " 00255"}});
     hexDisplay = 1;
     auto hex = PaintLine0();
-    ExpectTexts(*hex, {{457, 48, " 0000", true}, {457, 61, " 00FF"}});
+    // In hexadecimal a constant shows its last four digits with no blank in front.
+    ExpectTexts(*hex, {{457, 48, " 0000", true}, {457, 61, "00FF"}});
     run->m_runDR[0].nValue = -1;
     run->m_runDR[0].nSource = 4660;
     simulation = 1;
     auto live = PaintLine0();
-    // Running, each value shown (a blank and the last four hex digits) gets the lead blank of a five-character
-    // text.
-    ExpectTexts(*live, {{457, 48, "  FFFF", true}, {457, 61, "  1234"}});
+    // Running, each value in hexadecimal is the last four digits of "%.4X", no blank in front.
+    ExpectTexts(*live, {{457, 48, "FFFF", true}, {457, 61, "1234"}});
     hexDisplay = 0;
     ExpectTexts(*PaintLine0(), {{457, 48, "-00001", true}, {457, 61, " 04660"}});
 }
@@ -374,6 +393,13 @@ TEST_F(BlockPanels, PidAndRampSecondBoxes) {
                       {542, 50, "M1b"},
                       {568, 61, "0012.5"},
                       {511, 32, "Nop"}});
+    // Running in mode 2, the right column's values are five digits after a lead blank.
+    run->m_simAR[0].nParam[3] = 123;
+    run->m_simAR[0].nParam[4] = 45;
+    simulation = 1;
+    auto arLive = PaintLine0();
+    ExpectTexts(*arLive, {{568, 35, " 00123"}, {568, 48, " 00045"}});
+    simulation = 0;
     Set(program.m_tblAR, 30, 1, 1, 0x10);
     auto ar1 = PaintLine0();
     ExpectTexts(*ar1, {{568, 48, " 01.25"}});
