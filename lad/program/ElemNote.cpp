@@ -32,8 +32,11 @@ void CheckCount(CArchive& ar, int nCount, int nMinBytes) {
 }
 
 // The text of a comment as the store keeps it: up to its first zero byte, at most kMaxNoteLength bytes.
+// An entry of length 0 brings an empty buffer, whose pointer may be null: no byte is looked at then.
 CString NoteText(const char* p, int n) {
     const int nMax = std::min(n, kMaxNoteLength);
+    if (nMax <= 0)
+        return CString();
     const void* zero = std::memchr(p, 0, (size_t)nMax);
     return CString(p, zero ? (int)((const char*)zero - p) : nMax);
 }

@@ -232,6 +232,17 @@ BOOL GetCommTimeouts(HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts) {
     return TRUE;
 }
 
+// Only the read's total constant is kept: it is the one time-out a read of this layer takes from the port.
+BOOL SetCommTimeouts(HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts) {
+    auto port = SerialPort::Find(hFile);
+    if (!port || !lpCommTimeouts) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    port->SetReadTimeoutConstant(lpCommTimeouts->ReadTotalTimeoutConstant);
+    return TRUE;
+}
+
 BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, LPCOMSTAT lpStat) {
     auto port = SerialPort::Find(hFile);
     if (!port) {

@@ -1,6 +1,7 @@
 // The link library: CSerial reaches a relay over a serial device (termios, raw, 19200 8N1 as the programs set
 // it) or over TCP/IP to an Ethernet link module, and holds the programs' link mutex. The port helpers
-// PurgeComm, GetCommTimeouts and ClearCommError work on its port handle for either kind. Every wait of this
+// PurgeComm, GetCommTimeouts, SetCommTimeouts (the read constant) and ClearCommError work on its port handle
+// for either kind. Every wait of this
 // module is real time times the serial time-out scale (SerialSettings.h), so tests that let a reply go
 // missing stay quick.
 #pragma once
@@ -113,6 +114,7 @@ private:
 BOOL PurgeComm(HANDLE hFile, DWORD dwFlags);
 // ReadTotalTimeoutConstant is the port's read time-out constant (1000 ms, before scaling).
 BOOL GetCommTimeouts(HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts);
+BOOL SetCommTimeouts(HANDLE hFile, LPCOMMTIMEOUTS lpCommTimeouts);
 // lpStat->cbInQue: bytes received and not yet read. Errors are always 0.
 BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, LPCOMSTAT lpStat);
 

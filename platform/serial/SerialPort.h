@@ -5,6 +5,7 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +46,7 @@ public:
     DWORD InputQueued();
     bool WaitInput(DWORD timeoutMs);
     DWORD ReadTimeoutConstant() const { return m_readTimeoutConstant; }
+    void SetReadTimeoutConstant(DWORD ms) { m_readTimeoutConstant = ms; }
 
     // The table of open ports.
     HANDLE Handle() { return (HANDLE)this; }
@@ -59,7 +61,7 @@ private:
     std::mutex m_mutex;
     int m_fd;
     Kind m_kind;
-    DWORD m_readTimeoutConstant = 1000;
+    std::atomic<DWORD> m_readTimeoutConstant{1000};
 };
 
 } // namespace platform

@@ -10,7 +10,12 @@
 // bit 4 the user answers Yes, bit 5 linked, bit 6 a transfer runs, bit 7 the search finds a station), byte 1
 // the command number, byte 2 the request letters (from a table), byte 3 the caller's reply buffer size
 // (1-128, bits 0-6) and the request buffer (bit 7: 256 bytes, else exactly the request), byte 4 the
-// project's station number; then the replies, each a length byte and its bytes. A reply
+// project's station number (bits 0-6, modulo 100) and whether an earlier exchange still owes its reply (bit 7:
+// the exchange settles the line first); then the replies, each a length byte and its bytes.
+// Nothing carries over from one input to the next: the owed reply an exchange leaves behind would make the
+// next input settle the line, and an input's path would depend on the inputs before it. The settling and the
+// station probe wait out the port's read constant when the script has no identity reply for them (twice the
+// constant, and the constant in polling steps of at least a millisecond), so the link's constant is short. A reply
 // shorter than the link waits for ends with zero bytes, as the exchange's own buffer does when the line goes
 // quiet; the station probe's reply is cut or filled to its length.
 #include "FuzzSupport.h"
@@ -210,6 +215,11 @@ bool OpenLink() {
     g_link.Setup(19200, 8, 0, 0);
     g_link.SetupHandshaking(2);
     g_link.SetupReadTimer(19200, 130);
+    // The peer answers at once, so a read constant of 50 ms is ample; the waits that run out (the settling of
+    // an owed reply, the station probe's polling) are counted from it and stay short.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadTotalTimeoutConstant = 50;
+    SetCommTimeouts(g_link.m_hPort, &timeouts);
     return true;
 }
 
@@ -277,6 +287,9 @@ quarnfuzz::Seeds MakeSeeds() {
          Input(0x25, 136, LetterIndex("BRC01"), 128, 1, {Reply("BRC01", 19), Reply("BRC01", 19)})},
         {"lad-program", Input(0x23, 96, LetterIndex("FRP"), 128, 1, {Reply("FRP002", ReplyLength(L, 96))})},
         {"settings", Input(0x22, 59, LetterIndex("SR"), 16, 1, {Reply("SR10000", ReplyLength(F, 59))})},
+        // A reply owed by an earlier exchange: the line is settled by an identity read first.
+        {"settle-then-read",
+         Input(0x22, 3, LetterIndex("MR"), 128, 0x81, {idReply, Reply("MR11", ReplyLength(F, 3))})},
     };
 }
 
@@ -313,7 +326,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int room = 1 + (sizes & 0x7F);
     // Most callers build requests in a buffer of 200 bytes or more; some in one just long enough.
     const bool roomyRequest = (sizes & 0x80) != 0;
-    const int station = in.Byte() % 100;
+    const uint8_t stationByte = in.Byte();
+    const int station = (stationByte & 0x7F) % 100;
+    const bool replyOwed = (stationByte & 0x80) != 0;
     std::vector<std::string> replies;
     while (!in.AtEnd())
         replies.emplace_back(in.Piece());
@@ -335,6 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_peer->SetScript(std::move(replies), protocol.RequestLength(0), protocol.ReplyLength(0));
     if (!OpenLink())
         quarnfuzz::Fail("the link does not open to the peer");
+    g_link.m_bReplyOwed = replyOwed;
 
     // The request as a caller builds it: header, letters, '0' filling, checksum, in a buffer exactly as long
     // as the command's request or in a large one.

@@ -3,7 +3,7 @@
 // word of INT_MIN opens as six-cell lines, paints, shows the run screen and saves the word as 1; an old
 // project whose HMI rows hold a field marker right after a field opens, paints and saves as what it opened
 // as; a project whose one comment group counts more entries than a group can use is refused at that count,
-// and one of 256 entries opens with each comment under its operand. Run under the sanitizers by
+// and one of 256 entries opens with each comment under its operand; a comment of length 0 opens as none. Run under the sanitizers by
 // QUARN_SANITIZE=1 ./test.sh, where a negative copy or an overflow while painting is a report.
 #include "CliTestSupport.h"
 #include "LadShellSession.h"
@@ -174,6 +174,31 @@ TEST_F(HostileCliTest, AnOldProjectWithAFieldAtTheRowEndOpensAndSavesAsItOpened)
     ASSERT_TRUE(OpenCliFile(saved.c_str(), back, doc).Ok());
     // The header is the program's own after any read; the rest is the program as it was opened.
     EXPECT_TRUE(back == opened);
+}
+
+// A comment entry of length 0 (I01's, in the only group) is an empty text: the project opens with no comment
+// on I01, paints, shows the run screen, and saves as it opened. Reading it handed the empty entry's buffer,
+// whose pointer is null, to the zero-byte search.
+TEST_F(HostileCliTest, AnEmptyCommentOpensAsNoCommentAndSavesAsItOpened) {
+    ASSERT_TRUE(Start());
+    std::string path;
+    CZephLADDERView* pView = OpenCopy("ub-empty-comment.cli", path);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->m_program.m_notes.GetNote("I01"), "");
+    Paint();
+    Command(ID_VIEW_RUN_SCREEN);
+    Paint();
+    Command(ID_VIEW_LADDER);
+    const CLadProgram opened = pView->m_program;
+
+    const std::string saved = env.Folder() + "/saved.cli";
+    env.Respond().ExpectFileDialog(CString(saved.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    CLadProgram back;
+    CliDocFields doc;
+    ASSERT_TRUE(OpenCliFile(saved.c_str(), back, doc).Ok());
+    EXPECT_TRUE(back == opened);
+    EXPECT_EQ(back.m_notes.GetNote("I01"), "");
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST(CliLimits, ACommentGroupHoldsAtMostTwoHundredFiftySixEntries) {
 // The hostile files: a wide-lines word of INT_MIN opens as six-cell lines and saves as 1; a station of
 // INT_MAX or INT_MIN (the latter with SWM settings at their extremes) is refused; an old project whose HMI
 // rows hold a field marker right after a field opens with every row converted as worked by hand, and saves
-// and reads back as the same program.
+// and reads back as the same program; a comment entry of length 0 reads as no comment.
 TEST(CliLimits, HostileFixtures) {
     struct Case {
         const char* file;
@@ -153,6 +153,7 @@ TEST(CliLimits, HostileFixtures) {
         {"30-station-intmax.cli", CliReadStatus::BadStation},
         {"30-station-swm-extremes.cli", CliReadStatus::BadStation},
         {"51-old-hmi-field-at-row-end.cli", CliReadStatus::Ok},
+        {"ub-empty-comment.cli", CliReadStatus::Ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -191,6 +192,11 @@ TEST(CliLimits, HostileFixtures) {
     for (int s = 1; s <= 15; ++s)
         for (int r = 0; r < 4; ++r)
             ASSERT_EQ(std::string((const char*)old.m_hmiPages[s] + 16 * r, 16), row) << s << " " << r;
+
+    // The one comment entry, I01's, has length 0: an empty text, which is no comment.
+    CLadProgram empty;
+    ASSERT_TRUE(ReadFromBytes(Fixture("ub-empty-comment.cli"), empty, doc).Ok());
+    EXPECT_EQ(empty.m_notes.GetNote("I01"), "");
 }
 
 } // namespace

@@ -189,10 +189,17 @@ TEST_F(SerialTest, PortHelpersSeeAndDropPendingInput) {
         COMMTIMEOUTS t{};
         EXPECT_TRUE(GetCommTimeouts(s.m_hPort, &t));
         EXPECT_EQ(t.ReadTotalTimeoutConstant, 1000u);
+        // The read constant set is the one read back, and the one a read without its own time-out waits.
+        t.ReadTotalTimeoutConstant = 250;
+        EXPECT_TRUE(SetCommTimeouts(s.m_hPort, &t));
+        COMMTIMEOUTS back{};
+        EXPECT_TRUE(GetCommTimeouts(s.m_hPort, &back));
+        EXPECT_EQ(back.ReadTotalTimeoutConstant, 250u);
         const HANDLE stale = s.m_hPort;
         s.Close();
         EXPECT_FALSE(PurgeComm(stale, PURGE_RXCLEAR));
         EXPECT_FALSE(ClearCommError(stale, &errors, &stat));
+        EXPECT_FALSE(SetCommTimeouts(stale, &t));
     }
 }
 
