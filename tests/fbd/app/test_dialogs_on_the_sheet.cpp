@@ -142,8 +142,10 @@ TEST_F(DialogsOnTheSheet, TheModbusAddressButtonsShowTheAddressMode) {
         d.Cancel();
     });
     // The project kept for trying the dialog in the program itself.
+    const std::string kept = std::string(QUARN_ARTEFACT_DIR) + "/modbus-from-dr.gfb";
     std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
-    env.Respond().ExpectFileDialog(CString((std::string(QUARN_ARTEFACT_DIR) + "/modbus-from-dr.gfb").c_str()));
+    std::filesystem::remove(kept);
+    env.Respond().ExpectFileDialog(CString(kept.c_str()));
     Command(ID_FILE_SAVE_AS);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
