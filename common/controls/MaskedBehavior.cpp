@@ -159,8 +159,7 @@ void CMaskedBehavior::Refuse() {
 }
 
 void CMaskedBehavior::AfterPlacing(bool bSendPoint) {
-    // The '.' fills a '.' literal that follows and is ignored anywhere else; behind the mask's end it is not
-    // sent at all, where a key of the user's own would be refused aloud.
+    // The '.' fills a '.' literal that follows and is ignored anywhere else, behind the mask's end as well.
     int nStart, nEnd;
     m_pEdit->GetEditSel(nStart, nEnd);
     if (bSendPoint && nStart < m_strMask.GetLength())
@@ -302,27 +301,16 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
     int nStart, nEnd;
     m_pEdit->GetEditSel(nStart, nEnd);
     int nMask = m_strMask.GetLength();
-    if (nStart >= nMask && nChar != VK_BACK) {
-        // The text fills the mask: a character typed behind it has no place, and the user hears so. A control
-        // character adds none and keeps its work there (Ctrl+A selects the whole text, Ctrl+C copies).
-        if (IsPrintableChar(nChar))
-            Refuse();
-        else
-            DefaultChar(nChar, nRepCnt, nFlags);
-        return;
-    }
+    if (nStart >= nMask && nChar != VK_BACK)
+        return; // the text fills the mask: a character typed behind it has no place and is ignored
     int nText = m_pEdit->GetEditText().GetLength();
     const bool bSendPoint = !bDecimal;
 
     if (!IsPrintableChar(nChar)) {
         if (nChar == VK_BACK && nStart < nText) {
-            // Inside the text Backspace would pull the character behind the caret out of the middle, and the
-            // Delete it stands for would take the one in front of it: only a selection goes, where Delete
-            // may take it.
-            if (nStart == nEnd)
-                Refuse();
-            else
-                m_pEdit->SendKeyDown(VK_DELETE);
+            // Inside the text Backspace stands for the Delete key, whose rule lets it take only the end of
+            // the text: characters are never pulled out of the middle of a masked text.
+            m_pEdit->SendKeyDown(VK_DELETE);
         } else {
             DefaultChar(nChar, nRepCnt, nFlags);
         }
@@ -368,25 +356,16 @@ void CMaskedBehavior::OnCharHex(UINT nChar, UINT nRepCnt, UINT nFlags) {
     int nStart, nEnd;
     m_pEdit->GetEditSel(nStart, nEnd);
     int nMask = m_strMask.GetLength();
-    if (nStart >= nMask && nChar != VK_BACK) {
-        // The text fills the mask: a character typed behind it has no place, and the user hears so. A control
-        // character adds none and keeps its work there (Ctrl+A selects the whole text, Ctrl+C copies).
-        if (IsPrintableChar(nChar))
-            Refuse();
-        else
-            DefaultChar(nChar, nRepCnt, nFlags);
-        return;
-    }
+    if (nStart >= nMask && nChar != VK_BACK)
+        return; // the text fills the mask: a character typed behind it has no place and is ignored
     int nText = m_pEdit->GetEditText().GetLength();
 
     if (!IsPrintableChar(nChar)) {
         if (nChar == VK_BACK && nStart < nText) {
             if (m_bFbdBuild)
                 m_pEdit->SendKeyDown(VK_LEFT);
-            else if (nStart == nEnd)
-                Refuse(); // as in the masked edit: Backspace pulls nothing out of the middle
             else
-                m_pEdit->SendKeyDown(VK_DELETE);
+                m_pEdit->SendKeyDown(VK_DELETE); // as in the masked edit, under the Delete rule
         } else {
             OnCharMasked(nChar, nRepCnt, nFlags, m_bFbdBuild != FALSE);
         }

@@ -215,11 +215,8 @@ CString PortCaption(const CString& strName) {
 }
 
 CString ModuleCaption(const ModuleEntry& module) {
-    // A module nobody has named yet shows its address alone, not the address with empty brackets.
-    CString name = module.m_strName;
-    name.Trim();
-    if (name.IsEmpty())
-        return module.m_strIp;
+    // The address and the name in brackets; a module without a name shows the brackets with the name as it
+    // stands (empty, or the blank the settings file keeps for it).
     return module.m_strIp + "(" + module.m_strName + ")";
 }
 

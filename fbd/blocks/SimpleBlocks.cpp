@@ -2,6 +2,8 @@
 // kind's own (NAND edge 22, HMI 9): the creator always stores the code that counts.
 #include "fbd/blocks/SimpleBlocks.h"
 
+#include "fbd/blocks/OperandLetters.h"
+
 #include <algorithm>
 
 namespace fbd {
@@ -86,6 +88,16 @@ CItemBase* CHMI::Clone() const {
     p->m_nParam = m_nParam;
     std::copy(std::begin(m_screen), std::end(m_screen), p->m_screen);
     return p;
+}
+
+const char* ShiftAreaLetter(int nArea) {
+    static const char* const kLetters[4] = {"Q", "Y", "M", "N"};
+    return nArea >= 0 && nArea < 4 ? kLetters[nArea] : "";
+}
+
+const char* LinkKindLetter(int nKind) {
+    static const char* const kLetters[6] = {"I", "X", "Q", "Y", "M", "N"};
+    return nKind >= 0 && nKind < 6 ? kLetters[nKind] : "";
 }
 
 IMPLEMENT_SERIAL(CShift, CItemBase, 1)

@@ -9,7 +9,6 @@
 #include "fbd/blocks/SimpleBlocks.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace fbd {
 
@@ -153,21 +152,19 @@ void CLinkDlg::OnSelChangeNumber() {
     m_nNumberSel = m_comboNumber.GetCurSel();
 }
 
-// The count is read from its field as typed (no exchange, which would complain about a field left empty
-// while typing); 9 and above become 8.
+// Every change of the count goes through the exchange, so the count the user typed is the one OK and the
+// station buttons work with; 9 and above become 8.
 void CLinkDlg::OnChangeCount() {
     if (m_bBusy)
         return;
-    CString text;
-    GetDlgItemText(kCountEdit, text);
-    if (std::atoi(text) >= 9) {
-        m_bBusy = true;
+    m_bBusy = true;
+    if (UpdateData(TRUE) && m_nCount >= 9) {
         m_nCount = 8;
         SetDlgItemText(kCountEdit, "8");
         if (CEdit* p = (CEdit*)GetDlgItem(kCountEdit))
             p->SetSel(0, 1);
-        m_bBusy = false;
     }
+    m_bBusy = false;
 }
 
 void CLinkDlg::OnChangeStart() {

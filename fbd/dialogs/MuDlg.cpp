@@ -159,7 +159,8 @@ void CMUDlg::UpdateTexts() {
         m_nAddrMode = 0;
     }
     m_bUpdating = FALSE;
-    CheckRadioButton(kAddrConstRadio, kAddrRegRadio, m_nAddrMode == 1 ? kAddrRegRadio : kAddrConstRadio);
+    // The two address buttons, named lowest id first.
+    CheckRadioButton(kAddrRegRadio, kAddrConstRadio, m_nAddrMode == 1 ? kAddrRegRadio : kAddrConstRadio);
     m_comboDataReg.SetCurSel(m_nDataReg - 1);
     SetDlgItemText(kFunctionText, FunctionText(m_nFunction));
     if (!m_bEditable)

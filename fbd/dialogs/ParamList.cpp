@@ -6,6 +6,7 @@
 #include "fbd/blocks/ArithBlocks.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/BlockText.h"
+#include "fbd/blocks/OperandLetters.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/blocks/MxMu.h"
@@ -220,10 +221,8 @@ std::vector<ParamListText> ParamListBlockTexts(const CItemBase& b, int nPaperSiz
         }
         case T::Shift: {
             const auto& s = static_cast<const CShift&>(b);
-            static const char* const kLetters[] = {"Q", "Y", "M", "N"};
             fn(CaptionColon(62169));
-            const int nKind = s.m_nParam[0];
-            par(0, CString(nKind >= 0 && nKind < 4 ? kLetters[nKind] : "") + "  " + Fmt("%d", s.m_nParam[2]));
+            par(0, CString(ShiftAreaLetter(s.m_nParam[0])) + "  " + Fmt("%d", s.m_nParam[2]));
             break;
         }
         case T::Timer: {

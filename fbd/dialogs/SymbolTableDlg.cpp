@@ -4,6 +4,7 @@
 
 #include "common/dialogs/QuestionDlg.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/HeaderCtrl.h"
 
 #include <cmath>
 
@@ -107,10 +108,26 @@ void CSymbolGrid::SetColWidth(int nCol, long nTwips) {
 }
 
 void CSymbolGrid::SetColAlignment(int nCol, int nFormat) {
-    LVCOLUMN col{};
-    col.mask = LVCF_FMT;
-    col.fmt = nFormat;
-    SetColumn(nCol, &col);
+    platform::ListViewSetColumnAlignment(GetSafeHwnd(), nCol, nFormat);
+}
+
+void CSymbolGrid::SetCellAlignment(int nFormat) {
+    if (m_nRow != 0)
+        return;
+    CHeaderCtrl* pHeader = GetHeaderCtrl();
+    if (pHeader == nullptr)
+        return;
+    HDITEM item{};
+    item.mask = HDI_FORMAT;
+    if (!pHeader->GetItem(m_nCol, &item))
+        return;
+    int justify = HDF_LEFT;
+    if ((nFormat & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
+        justify = HDF_CENTER;
+    else if ((nFormat & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
+        justify = HDF_RIGHT;
+    item.fmt = (item.fmt & ~HDF_JUSTIFYMASK) | justify;
+    pHeader->SetItem(m_nCol, &item);
 }
 
 CRect CSymbolGrid::CurrentCellPixels() {
@@ -196,6 +213,7 @@ BOOL CSymbolTableDlg::OnInitDialog() {
         m_grid.SetColAlignment(1, LVCFMT_LEFT);
         m_grid.SetRow(0);
         m_grid.SetCol(1);
+        m_grid.SetCellAlignment(LVCFMT_CENTER);
         header.LoadString(kSymbolHeader);
         m_grid.SetTextMatrix(0, 1, header);
         const long col0 = m_grid.GetColWidth(0);

@@ -42,7 +42,10 @@ public:
     void SetCol(int nCol) { m_nCol = nCol; }
     long GetColWidth(int nCol); // twips
     void SetColWidth(int nCol, long nTwips);
-    void SetColAlignment(int nCol, int nFormat); // LVCFMT_*
+    void SetColAlignment(int nCol, int nFormat); // LVCFMT_*: the column's cells and its header, column 0 too
+    // LVCFMT_*: the current cell alone; the header row's cells have their own alignment, a body cell goes with
+    // its column.
+    void SetCellAlignment(int nFormat);
     // The cell under the last mouse press (row 0 the header; -1 outside).
     int GetMouseRow() const { return m_nMouseRow; }
     int GetMouseCol() const { return m_nMouseCol; }

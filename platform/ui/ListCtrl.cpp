@@ -748,12 +748,15 @@ public:
         return true;
     }
 
-    void SyncHeaderItem(int col) {
-        if (!m_header || col < 0 || col >= ColumnCount())
+    // Passes the column's fields named by mask (HDI_TEXT, HDI_WIDTH, HDI_FORMAT) on to its header item; the
+    // fields not named stay as the header has them, so a header item aligned on its own keeps its alignment
+    // when the column's text or width changes.
+    void SyncHeaderItem(int col, UINT mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT) {
+        if (!m_header || col < 0 || col >= ColumnCount() || mask == 0)
             return;
         const Column& c = m_cols[(size_t)col];
         HDITEM hi{};
-        hi.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        hi.mask = mask;
         hi.pszText = const_cast<char*>(c.text.c_str());
         hi.cxy = c.width;
         hi.fmt = HDF_STRING | (c.fmt & LVCFMT_JUSTIFYMASK);
@@ -784,7 +787,7 @@ public:
         if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER)
             cx = AutoWidth(col, cx == LVSCW_AUTOSIZE_USEHEADER);
         m_cols[(size_t)col].width = std::max(0, cx);
-        SyncHeaderItem(col);
+        SyncHeaderItem(col, HDI_WIDTH);
         Layout();
         Redraw();
         return true;
@@ -995,7 +998,8 @@ public:
                 RECT tr = label;
                 tr.left += 2;
                 tr.right -= 2;
-                DrawCellText(hdc, t, tr, LVCFMT_LEFT, showSel ? selText : ct);
+                // Left unless LVM_SETCOLUMNALIGNMENT aligned the first column otherwise.
+                DrawCellText(hdc, t, tr, m_cols[0].fmt, showSel ? selText : ct);
             } else {
                 RECT tr = cell;
                 tr.left += kCellPad;
@@ -1661,6 +1665,16 @@ LRESULT ListViewProcedure::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return (LRESULT)BeginEdit((int)wParam, 0);
         case LVM_EDITSUBITEM:
             return (LRESULT)BeginEdit((int)wParam, (int)lParam);
+        case LVM_SETCOLUMNALIGNMENT: {
+            const int col = (int)wParam;
+            if (col < 0 || col >= ColumnCount())
+                return FALSE;
+            Column& c = m_cols[(size_t)col];
+            c.fmt = (c.fmt & ~LVCFMT_JUSTIFYMASK) | ((int)lParam & LVCFMT_JUSTIFYMASK);
+            SyncHeaderItem(col, HDI_FORMAT);
+            Redraw();
+            return TRUE;
+        }
         case LVM_GETEDITCONTROL:
             return (LRESULT)m_edit;
         case LVM_GETCOLUMN: {
@@ -1702,7 +1716,8 @@ LRESULT ListViewProcedure::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 c.subItem = in->iSubItem;
             if (in->mask & LVCF_IMAGE)
                 c.image = in->iImage;
-            SyncHeaderItem(col);
+            SyncHeaderItem(col, ((in->mask & LVCF_TEXT) ? HDI_TEXT : 0) | ((in->mask & LVCF_WIDTH) ? HDI_WIDTH : 0) |
+                                    ((in->mask & LVCF_FMT) ? HDI_FORMAT : 0));
             Layout();
             Redraw();
             return TRUE;
@@ -1829,6 +1844,9 @@ void RegisterListViewClass() {
 namespace platform {
 HWND ListViewEditSubItem(HWND hList, int nItem, int nSubItem) {
     return (HWND)::SendMessage(hList, LVM_EDITSUBITEM, (WPARAM)nItem, (LPARAM)nSubItem);
+}
+BOOL ListViewSetColumnAlignment(HWND hList, int nCol, int nFormat) {
+    return (BOOL)::SendMessage(hList, LVM_SETCOLUMNALIGNMENT, (WPARAM)nCol, (LPARAM)nFormat);
 }
 } // namespace platform
 

@@ -74,6 +74,10 @@ constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
 constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 // Our own: edits a sub-item in place as LVM_EDITLABEL edits a label (wParam item, lParam sub-item).
 constexpr UINT LVM_EDITSUBITEM = LVM_FIRST + 0xF0;
+// Our own: sets the alignment of a column's cells and header (wParam column, lParam LVCFMT_LEFT, _RIGHT or
+// _CENTER), the first column included, which LVM_SETCOLUMN keeps at the left. A grid's column of labels
+// stands centred this way.
+constexpr UINT LVM_SETCOLUMNALIGNMENT = LVM_FIRST + 0xF2;
 
 constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_FOCUSED = 0x0001;
@@ -277,6 +281,9 @@ namespace platform {
 // Edits a sub-item (0: the label) in place, as the user's F2 or a second click does for labels:
 // LVN_BEGINLABELEDIT, an edit over the cell, LVN_ENDLABELEDIT when it ends. The editor, or NULL when refused.
 HWND ListViewEditSubItem(HWND hList, int nItem, int nSubItem);
+// Aligns a column's cells and its header, the first column as well (LVM_SETCOLUMNALIGNMENT). False for a
+// column the list does not have.
+BOOL ListViewSetColumnAlignment(HWND hList, int nCol, int nFormat);
 } // namespace platform
 
 namespace platform::ui {

@@ -5,6 +5,7 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/blocks/BlockText.h"
+#include "fbd/blocks/OperandLetters.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -301,18 +302,22 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             const auto& s = static_cast<const CShift&>(block);
             e.nImage = 30;
             nCaption = 62169;
-            r.m_strShiftKind = s.m_nParam[0] == 0 ? "Q" : "Y";
+            // The area letter as the dialog's area list gives it (Q, Y, M, N).
+            r.m_strShiftKind = ShiftAreaLetter(s.m_nParam[0]);
             r.m_strShiftCount = Decimal(s.m_nParam[1]);
             break;
         }
         case BlockType::DataLink: {
-            // Direction, coil kind, first coil, start memory, bits.
+            // Station choice, operand kind, first bit, first link bit, bits; decoded as the data link dialog,
+            // the simulator, the Read and the Key Pad take them: the station is the project's (mode 1) or
+            // one chosen in the dialog (mode 2), the kind in the dialog's order I X Q Y M N, the first bit
+            // in hexadecimal as the dialog shows it.
             const int* p = static_cast<const CLink&>(block).m_nParam;
             e.nImage = 21;
             nCaption = 62139;
-            r.m_strMode = p[0] == 0 ? ResourceText(61550) : p[0] == 1 ? ResourceText(61551) : Decimal(p[0]);
-            const CString coil = p[1] >= 0 && p[1] <= 4 ? ResourceText(61540 + (UINT)p[1]) : CString("?");
-            r.m_strLinkCoil = coil + Decimal(p[2]);
+            r.m_strMode = Decimal(p[0] + 1);
+            const CString letter = LinkKindLetter(p[1]);
+            r.m_strLinkCoil = (letter.IsEmpty() ? CString("?") : letter) + Hex(p[2]);
             r.m_strLinkBits = Decimal(p[4]);
             r.m_strLinkMemory = Decimal(p[3]);
             break;
@@ -414,7 +419,8 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             const auto& m = static_cast<const CMU&>(block);
             e.nImage = 41;
             nCaption = 62425;
-            r.m_strMuA = Hex(m.m_nDataDr);
+            // The MU value: the constant address the dialog keeps (as the printed list shows it).
+            r.m_strMuA = Hex(m.m_nDataConst);
             r.m_strMuB = Hex(m.m_nSlaveId);
             break;
         }

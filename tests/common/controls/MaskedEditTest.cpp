@@ -26,7 +26,7 @@ TEST_F(MaskedEdit, MaskedScripts) {
         {"Backspace at the end", m52, "12.34", 5, 5, "{BS}", "12.3", 4},
         {"the literal typed at the end", m52, "12", 2, 2, ".", "12.", 3},
         {"a letter is ignored", m52, "12", 2, 2, "x", "12", 2},
-        {"a digit behind a full text is refused aloud", m52, "12.34", 5, 5, "5", "12.34", 5, 1},
+        {"a digit behind a full text is ignored", m52, "12.34", 5, 5, "5", "12.34", 5, 0},
         {"a digit on the last digit, then the literal behind it", m52, "12", 1, 1, "5", "15.", 3},
         {"a digit on a literal jumps to the next place", EditSetup{Kind::LadMasked, "##-##"}, "", 0, 0, "123",
          "12-3", 4},
@@ -45,8 +45,8 @@ TEST_F(MaskedEdit, MaskedScripts) {
          5},
         {"decimal: overwrite without the literal", EditSetup{Kind::LadDecimal, "###.#"}, "123.4", 1, 1, "9",
          "193.4", 2},
-        {"decimal: a full text refuses more aloud", EditSetup{Kind::LadDecimal, "###.#"}, "", 0, 0, "123.45",
-         "123.4", 5, 1},
+        {"decimal: a full text ignores more", EditSetup{Kind::LadDecimal, "###.#"}, "", 0, 0, "123.45",
+         "123.4", 5, 0},
         // The FBD masked edit is the decimal variant and overwrites a literal typed on its own place.
         {"FBD: 5 then point", EditSetup{Kind::FbdMasked, "###.#"}, "", 0, 0, "5.", "005.", 4},
         {"FBD: the literal overwrites itself", EditSetup{Kind::FbdMasked, "##.##"}, "12.3", 2, 2, ".", "12.3",
@@ -237,11 +237,11 @@ TEST_F(MaskedEdit, LiteralsBackspaceAndDeleteKeepTheValue) {
             {"a digit on the point overwrites the first decimal", m22, "12.34", 2, 2, "5", "12.54", 4, 0},
             // A digit typed in front of the point of a short text overwrites instead of pushing the point on.
             {"a digit in front of the point fills it in once", m22, "12.3", 1, 1, "5", "15.3", -1, 0},
-            // Backspace inside the text would take the digit in front of the caret (the one Delete takes):
-            // refused, with a beep. At the end it is the plain Backspace.
-            {"Backspace behind the last whole digit", m31, "123.4", 3, 3, "{BS}", "123.4", 3, 1},
-            {"Backspace behind the point", m31, "123.4", 4, 4, "{BS}", "123.4", 4, 1},
-            {"Backspace behind a decimal, not at the end", m22, "12.34", 4, 4, "{BS}", "12.34", 4, 1},
+            // Backspace inside the text is the Delete key, under its rule: on the last character it takes
+            // that character, anywhere else nothing, and silently. At the end it is the plain Backspace.
+            {"Backspace behind the last whole digit", m31, "123.4", 3, 3, "{BS}", "123.4", 3, 0},
+            {"Backspace behind the point", m31, "123.4", 4, 4, "{BS}", "123.", 4, 0},
+            {"Backspace behind a decimal, not at the end", m22, "12.34", 4, 4, "{BS}", "12.3", 4, 0},
             {"Backspace at the end", m22, "12.34", 5, 5, "{BS}", "12.3", 4, 0},
             {"Backspace over a selection up to the end", m22, "12.34", 3, 5, "{BS}", "12.", 3, 0},
             {"Backspace over a selection inside does nothing", m22, "12.34", 0, 2, "{BS}", "12.34", 2, 0},
@@ -254,8 +254,10 @@ TEST_F(MaskedEdit, LiteralsBackspaceAndDeleteKeepTheValue) {
         RunCases(cases, std::size(cases));
     }
     const ScriptCase hex[] = {
-        {"LAD hex: Backspace inside is refused", EditSetup{Kind::LadHex, "####"}, "12AB", 3, 3, "{BS}",
-         "12AB", 3, 1},
+        {"LAD hex: Backspace on the last character is Delete", EditSetup{Kind::LadHex, "####"}, "12AB", 3, 3,
+         "{BS}", "12A", 3, 0},
+        {"LAD hex: Backspace in the middle does nothing", EditSetup{Kind::LadHex, "####"}, "12AB", 1, 1, "{BS}",
+         "12AB", 1, 0},
         {"FBD hex: Backspace inside moves left", EditSetup{Kind::FbdHex, "####"}, "12AB", 3, 3, "{BS}",
          "12AB", 2, 0},
     };

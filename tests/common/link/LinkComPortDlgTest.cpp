@@ -160,6 +160,30 @@ TEST_F(LinkComPortDlgTest, TcpIpWithADiscoveredModuleOpensOverLoopback) {
               "TCPIP\n" + std::string(kModuleMac) + "\n1\n" + kModuleMac + "\nPump room\n");
 }
 
+// A module nobody named shows its address and empty brackets; Open writes its name as a blank, which the
+// next dialog reads back and shows between the brackets.
+TEST_F(LinkComPortDlgTest, ANamelessModuleShowsItsBracketsBeforeAndAfterTheFile) {
+    WriteSettings("TCPIP\n");
+    CLinkComPortDlg first(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()");
+        d.Ok();
+    });
+    ASSERT_EQ(first.DoModal(), IDOK);
+    ASSERT_TRUE(first.m_bPortOpened);
+    EXPECT_EQ(ReadFile(FilePath()), "TCPIP\n" + std::string(kModuleMac) + "\n1\n" + kModuleMac + "\n \n");
+    ASSERT_EQ(g_link.Close(), 0);
+
+    CLinkComPortDlg second(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1( )");
+        d.Cancel();
+    });
+    EXPECT_EQ(second.DoModal(), IDCANCEL);
+    EXPECT_TRUE(m_owner.messages.empty());
+}
+
 TEST_F(LinkComPortDlgTest, RangeEditsKeepOrClampTheirValues) {
     struct Case {
         int id;
@@ -195,14 +219,14 @@ TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
         EXPECT_TRUE(d.IsVisible(kModuleCombo));
         EXPECT_TRUE(d.IsEnabled(kModuleCombo));
         EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
-        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1"); // a module without a name: its address alone
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()"); // a module without a name: empty brackets
         // The tool tip of the module button shows its caption once the pointer rests on it.
         platform::test::Move(d.Control(kModuleButton), platform::test::Centre(d.Control(kModuleButton)));
         Env().Time().Advance(600);
         bool tipShown = false;
         for (HWND w : Env().LiveTopLevelWindows())
             if (Str(platform::GetWindowClassName(w)) == "tooltips_class32" &&
-                Str(platform::ToolTipShownText(w)) == "127.0.0.1")
+                Str(platform::ToolTipShownText(w)) == "127.0.0.1()")
                 tipShown = true;
         EXPECT_TRUE(tipShown);
         // The pointer leaves the button: the tip goes.
@@ -365,7 +389,7 @@ TEST_F(LinkComPortDlgTest, AddressByMacWaitsForTheModuleAndFindsItAgain) {
         EXPECT_EQ(Env().Time().NowMillis() - before, 5000);
         EXPECT_EQ(m_module.AssignedAddress(), "10.0.0.11");
         EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
-        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1"); // a module without a name: its address alone
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()"); // a module without a name: empty brackets
         d.Cancel();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -108,8 +108,8 @@ TEST(LinkSettings, ModuleCaption) {
         const char* caption;
     } cases[] = {
         {"Hall", "192.168.0.7(Hall)"},
-        {"", "192.168.0.7"},  // a module without a name: no empty brackets
-        {" ", "192.168.0.7"}, // the settings file's blank name
+        {"", "192.168.0.7()"},   // a module without a name: the brackets stay
+        {" ", "192.168.0.7( )"}, // the settings file's blank name, as it stands
     };
     for (const auto& c : cases) {
         ModuleEntry m;

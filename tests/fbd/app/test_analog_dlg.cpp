@@ -280,9 +280,10 @@ TEST_F(AnalogDlgTest, VWritesTheEditedProgram) {
     EXPECT_EQ(program.m_analogGain[0], 10) << "V01's settings stay";
 }
 
-// The V dialog's Value typed over as a user does on "0.00": after a click at the end of the field, Ctrl+A or
-// a triple click selects the whole text and 2.5 replaces it; a double click on the decimals selects the whole
-// number, and 1.25 replaces it. OK stores the last value typed.
+// The V dialog's Value typed over as a user does on "0.00": behind the full text every character but
+// Backspace is ignored, Ctrl+A and the digits alike; a triple click selects the whole text and 2.5 replaces
+// it; a double click on the decimals selects the whole number, and 1.25 replaces it. OK stores the last value
+// typed.
 TEST_F(AnalogDlgTest, VValueTypedOverASelectionReplacesIt) {
     using namespace platform::test;
     pool->Group(OperandKind::AnalogValue).m_used[0] = 1;
@@ -301,7 +302,7 @@ TEST_F(AnalogDlgTest, VValueTypedOverASelectionReplacesIt) {
         Click(h, end);
         PressKey('A', kCtrl);
         Type("2.5");
-        EXPECT_STREQ(d.Text(CVDlg::kValueEdit), "2.5") << "Ctrl+A, 2.5";
+        EXPECT_STREQ(d.Text(CVDlg::kValueEdit), "0.00") << "Ctrl+A, 2.5 behind the full text";
 
         d.SetText(CVDlg::kValueEdit, "0.00");
         env.Time().Advance(1000); // the gestures apart on the clock

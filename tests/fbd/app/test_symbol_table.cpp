@@ -10,6 +10,11 @@
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
+#include "platform/ui/HeaderCtrl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fbd::test {
@@ -182,6 +187,74 @@ TEST_F(SymbolTableTest, ALongTableLeavesRoomForTheScrollBar) {
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->m_grid.GetRows(), 14);
     EXPECT_NEAR(wide - p->m_grid.GetColumnWidth(1), 20, 1);
+    DialogDriver(p->GetSafeHwnd(), CSymbolTableDlg::IDD).Cancel();
+}
+
+// Where the text of a cell stands in the painted window: the gaps between the cell's edges and its first and
+// last pixels of ink (a pixel unlike the cell's background), or {-1, -1} without ink.
+struct InkGaps {
+    int left = -1, right = -1;
+};
+InkGaps InkGapsIn(const platform::Surface& s, CRect cell) {
+    cell.DeflateRect(2, 2);
+    const std::uint32_t back = s.Pixel(cell.left, cell.top);
+    int first = -1, last = -1;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x)
+            if (s.Contains(x, y) && s.Pixel(x, y) != back) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+    if (first < 0)
+        return {};
+    return {first - cell.left, cell.right - 1 - last};
+}
+
+// The identifiers of column 0 stand centred in their cells, and so do both headings, "label" over its
+// centred column and "symbol" over the names, which stand at the left.
+TEST_F(SymbolTableTest, IdentifiersAndHeadingsStandCentred) {
+    ASSERT_NE(Add(2, "I01", "Start"), nullptr);
+    ASSERT_NE(Add(5, "Q01", "Pump"), nullptr);
+    CSymbolTableDlg* p = Open();
+    ASSERT_NE(p, nullptr);
+    CSymbolGrid& g = p->m_grid;
+    CHeaderCtrl* pHeader = g.GetHeaderCtrl();
+    ASSERT_NE(pHeader, nullptr);
+    env.Pump();
+
+    // The list's client area in the snapshot of its window.
+    CRect window;
+    g.GetWindowRect(&window);
+    CPoint origin(0, 0);
+    g.ClientToScreen(&origin);
+    const CPoint client(origin.x - window.left, origin.y - window.top);
+    const platform::Surface list = platform::test::Snapshot(g.GetSafeHwnd());
+    for (int row = 0; row < 2; ++row) {
+        CRect cell;
+        ASSERT_TRUE(g.GetSubItemRect(row, 0, LVIR_LABEL, cell));
+        cell.OffsetRect(client);
+        const InkGaps id = InkGapsIn(list, cell);
+        ASSERT_GE(id.left, 0) << "row " << row;
+        EXPECT_LE(std::abs(id.left - id.right), 3) << "identifier of row " << row << ": " << id.left << " | "
+                                                    << id.right;
+        ASSERT_TRUE(g.GetSubItemRect(row, 1, LVIR_LABEL, cell));
+        cell.OffsetRect(client);
+        const InkGaps name = InkGapsIn(list, cell);
+        ASSERT_GE(name.left, 0) << "row " << row;
+        EXPECT_LE(name.left, 6) << "name of row " << row;
+        EXPECT_GT(name.right, name.left + 10) << "name of row " << row;
+    }
+    const platform::Surface header = platform::test::Snapshot(pHeader->GetSafeHwnd());
+    for (int col = 0; col < 2; ++col) {
+        CRect item;
+        ASSERT_TRUE(pHeader->GetItemRect(col, &item));
+        const InkGaps heading = InkGapsIn(header, item);
+        ASSERT_GE(heading.left, 0) << "heading " << col;
+        EXPECT_LE(std::abs(heading.left - heading.right), 3)
+            << "heading " << col << ": " << heading.left << " | " << heading.right;
+    }
+    std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+    platform::test::SaveSnapshot(p->GetSafeHwnd(), std::string(QUARN_ARTEFACT_DIR) + "/symbol-table-centred.png");
     DialogDriver(p->GetSafeHwnd(), CSymbolTableDlg::IDD).Cancel();
 }
 

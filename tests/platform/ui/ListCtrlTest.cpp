@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 namespace {
 
 using namespace controls_test;
@@ -396,6 +400,72 @@ TEST_F(ListCtrlTest, CustomDrawColoursARowAndGridLinesAndFullRowSelectShow) {
     EXPECT_EQ(s.GetColor(120, r2.top + 2), RGB(0, 255, 0));
     EXPECT_EQ(s.GetColor(120, r2.bottom - 1), RGB(192, 192, 192)); // the grid line under the row
     EXPECT_EQ(s.GetColor(89, r2.top + 2), RGB(192, 192, 192));     // the grid line at the column's right
+}
+
+// The first column stays at the left through LVM_SETCOLUMN, as the system's list keeps it; our own
+// LVM_SETCOLUMNALIGNMENT centres it, cells and heading. A heading aligned on its own through the header keeps
+// its alignment when its column's text or width changes. Where the ink of a cell or heading lies shows it.
+TEST_F(ListCtrlTest, TheFirstColumnAndOneHeadingTakeTheirOwnAlignment) {
+    Make(0);
+    auto gaps = [](const platform::Surface& s, CRect r) {
+        r.DeflateRect(2, 2);
+        const COLORREF back = s.GetColor(r.left, r.top);
+        int first = -1, last = -1;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (s.GetColor(x, y) != back) {
+                    first = first < 0 ? x : std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair<int, int>(first < 0 ? -1 : first - r.left, first < 0 ? -1 : r.right - 1 - last);
+    };
+    LVCOLUMN col{};
+    col.mask = LVCF_FMT;
+    col.fmt = LVCFMT_CENTER;
+    list.SetColumn(0, &col);
+    col.fmt = 0;
+    list.GetColumn(0, &col);
+    EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT) << "LVM_SETCOLUMN keeps the first column left";
+
+    EXPECT_TRUE(platform::ListViewSetColumnAlignment(list.m_hWnd, 0, LVCFMT_CENTER));
+    EXPECT_FALSE(platform::ListViewSetColumnAlignment(list.m_hWnd, 7, LVCFMT_CENTER));
+    list.GetColumn(0, &col);
+    EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_CENTER);
+    // The heading of column 1 centred on its own, then its text and width changed.
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    HDITEM hi{};
+    hi.mask = HDI_FORMAT;
+    hi.fmt = HDF_STRING | HDF_CENTER;
+    ASSERT_TRUE(header->SetItem(1, &hi));
+    col.mask = LVCF_TEXT;
+    col.pszText = const_cast<char*>("Sort");
+    list.SetColumn(1, &col);
+    list.SetColumnWidth(1, 100);
+    hi.fmt = 0;
+    ASSERT_TRUE(header->GetItem(1, &hi));
+    EXPECT_EQ(hi.fmt & HDF_JUSTIFYMASK, HDF_CENTER);
+
+    list.Invalidate();
+    const platform::Surface s = Snapshot(list.m_hWnd); // no border: window and client pixels agree
+    for (int row = 0; row < 2; ++row) {
+        CRect cell;
+        list.GetSubItemRect(row, 0, LVIR_LABEL, cell);
+        const auto [left, right] = gaps(s, cell);
+        ASSERT_GE(left, 0) << row;
+        EXPECT_LE(std::abs(left - right), 3) << "row " << row << ": " << left << " | " << right;
+        list.GetSubItemRect(row, 1, LVIR_LABEL, cell);
+        const auto [nameLeft, nameRight] = gaps(s, cell);
+        EXPECT_LE(nameLeft, 6) << "column 1 stays left, row " << row;
+        EXPECT_GT(nameRight, nameLeft + 20) << row;
+    }
+    const platform::Surface h = Snapshot(header->m_hWnd);
+    for (int i = 0; i < 2; ++i) {
+        CRect item;
+        header->GetItemRect(i, &item);
+        const auto [left, right] = gaps(h, item);
+        ASSERT_GE(left, 0) << i;
+        EXPECT_LE(std::abs(left - right), 3) << "heading " << i << ": " << left << " | " << right;
+    }
 }
 
 TEST_F(ListCtrlTest, DraggingAHeaderDividerResizesTheColumn) {

@@ -113,7 +113,9 @@ TEST_F(ParamListRows, ComparatorClockAndLinkTexts) {
     r.m_strOnYear = "24", r.m_strOffYear = "25", r.m_nOnMonth = 3, r.m_nOnDay = 1, r.m_nOffMonth = 12,
     r.m_nOffDay = 31;
     auto& l = blocks.Add<CLink>(13, "L01");
-    l.m_nParam[0] = 1, l.m_nParam[1] = 2, l.m_nParam[2] = 3, l.m_nParam[3] = 4, l.m_nParam[4] = 8;
+    l.m_nParam[0] = 1, l.m_nParam[1] = 4, l.m_nParam[2] = 0x3A, l.m_nParam[3] = 17, l.m_nParam[4] = 6;
+    auto& l2 = blocks.Add<CLink>(13, "L02");
+    l2.m_nParam[0] = 0, l2.m_nParam[1] = 2, l2.m_nParam[2] = 3, l2.m_nParam[3] = 41, l2.m_nParam[4] = 8;
     EXPECT_STREQ(Entry(0).row.m_strValue1, "1.50");
     EXPECT_STREQ(Entry(1).row.m_strValue1, "12.25");
     const CParamRow rr = Entry(2).row;
@@ -123,11 +125,33 @@ TEST_F(ParamListRows, ComparatorClockAndLinkTexts) {
     EXPECT_STREQ(rr.m_strRtcYears, "24-25");
     EXPECT_STREQ(rr.m_strRtcOnDate, "3.1");
     EXPECT_STREQ(rr.m_strRtcOffDate, "12.31");
+    // The link's station choice, kind and first bit as its dialog shows them: a chosen station (mode 2) and
+    // the project's (mode 1); kind 4 is M and kind 2 Q in the dialog's list I X Q Y M N; the first bit in
+    // hexadecimal.
     const CParamRow lr = Entry(3).row;
-    EXPECT_STREQ(lr.m_strMode, "receive");
-    EXPECT_STREQ(lr.m_strLinkCoil, "M3");
-    EXPECT_STREQ(lr.m_strLinkBits, "8");
-    EXPECT_STREQ(lr.m_strLinkMemory, "4");
+    EXPECT_STREQ(lr.m_strMode, "2");
+    EXPECT_STREQ(lr.m_strLinkCoil, "M3A");
+    EXPECT_STREQ(lr.m_strLinkBits, "6");
+    EXPECT_STREQ(lr.m_strLinkMemory, "17");
+    const CParamRow lr2 = Entry(4).row;
+    EXPECT_STREQ(lr2.m_strMode, "1");
+    EXPECT_STREQ(lr2.m_strLinkCoil, "Q3");
+    EXPECT_STREQ(lr2.m_strLinkBits, "8");
+    EXPECT_STREQ(lr2.m_strLinkMemory, "41");
+}
+
+// A shift register lists the area letter of its dialog's list, Q, Y, M or N.
+TEST_F(ParamListRows, ShiftAreaLetters) {
+    const char* letters[4] = {"Q", "Y", "M", "N"};
+    for (int area = 0; area < 4; ++area) {
+        auto& sh = blocks.Add<CShift>(12, area == 0 ? "S01" : area == 1 ? "S02" : area == 2 ? "S03" : "S04");
+        sh.m_nParam[0] = area, sh.m_nParam[1] = 3;
+    }
+    for (int area = 0; area < 4; ++area) {
+        const ParamListEntry e = Entry(area);
+        EXPECT_STREQ(e.row.m_strShiftKind, letters[area]) << area;
+        EXPECT_EQ(std::string((const char*)ParamDetailsText(e.row)), std::string("S\nType:") + letters[area] + "\nNum:3\nLabel:\n  ");
+    }
 }
 
 TEST_F(ParamListRows, PidSlotsAndRampTexts) {
@@ -194,7 +218,7 @@ TEST_F(ParamListRows, EveryKindMatchesTheTexts) {
     ar.m_nLevel[0] = 1, ar.m_nLevel[1] = 2, ar.m_nLevel[2] = 3, ar.m_nLevel[3] = 4, ar.m_nRate = 5,
     ar.m_fRatio = 0.5f, ar.m_nOffset = 7;
     auto& mu = blocks.Add<CMU>(57, "B021");
-    mu.m_nSlaveId = 0x1F, mu.m_nDataDr = 0x2A;
+    mu.m_nSlaveId = 0x1F, mu.m_nDataConst = 0x4D2;
     blocks.Add<CBoolean>(58, "B022").m_nTruthMask = 0xBEEF;
 
     const std::string none = "\nLabel:\n  ";
@@ -219,7 +243,7 @@ TEST_F(ParamListRows, EveryKindMatchesTheTexts) {
          " 1   1   0   1006   500  \n 1   1   1   B007   500  " +
              none},
         {"S01", 30, "S\nType:Y\nNum:6" + none},
-        {"L01", 21, "Link\nmode: send\nBits Num:8\nStart Coil:I1\nStart Memory:2" + none},
+        {"L01", 21, "Link\nmode: 1\nBits Num:8\nStart Coil:I1\nStart Memory:2" + none},
         {"High01", 15, "High" + none},
         {"Low01", 16, "Low" + none},
         {"B001", 7, "Pulse" + none},
@@ -251,7 +275,7 @@ TEST_F(ParamListRows, EveryKindMatchesTheTexts) {
         {"B019", 36, "MX\nPre Value1:  10\nPre Value2:  20\nPre Value3:  30\nPre Value4:  40\nLabel:\n "},
         {"B020", 37,
          "AR\nLevel1:  1\nLevel2:  2\nL3/Rate:  3\nLevel4:  4\nRate:  5\nRatio:  0.50\nOffset:  7\nLabel:\n "},
-        {"B021", 41, "MU\nAddr: 2A\nID: 1F\nLabel:\n "},
+        {"B021", 41, "MU\nAddr: 4D2\nID: 1F\nLabel:\n "},
         {"B022", 42, "Boolean\nPre Value:  BEEF\nLabel:\n "},
     };
     ASSERT_EQ(std::size(want), blocks.m_blocks.size());

@@ -1,0 +1,292 @@
+// The data link, MODBUS and timer dialogs as the user reaches them: a block placed with its tool, opened by a
+// double click on the sheet, driven by clicks and keys; what the block keeps afterwards, what the dialog shows
+// when it opens again, and what Edit > Parameters List shows of it.
+#include "ShellTestSupport.h"
+
+#include "ParamListDriver.h"
+
+#include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/MxMu.h"
+#include "fbd/blocks/SimpleBlocks.h"
+#include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/LinkDlg.h"
+#include "fbd/dialogs/MuDlg.h"
+#include "fbd/dialogs/TimerDlg.h"
+#include "fbd/view/editor/EditorIds.h"
+#include "platform/testing/Input.h"
+#include "platform/ui/MessageBox.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fbd::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class DialogsOnTheSheet : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    HWND hView = nullptr;
+
+    // A new project of the 20HT-DL, whose model has data links and MODBUS blocks.
+    bool Open() {
+        if (!Start() || NewProject(21) == nullptr)
+            return false;
+        pView = ActiveView();
+        if (pView == nullptr)
+            return false;
+        hView = pView->GetSafeHwnd();
+        return true;
+    }
+    // Places a block with its tool (a dialog that opens for the new block takes its defaults) and goes back
+    // to Select; the new block.
+    CItemBase* Place(UINT nTool, BlockType type, CPoint at) {
+        env.Respond().OnDialog(KindOf(type).dialogId, [](DialogDriver& d) { d.Ok(); });
+        Command(nTool);
+        const CPoint c = ClientOf(*pView, at);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+        Command(ID_TOOL_SELECT);
+        CItemBase* p = pView->m_editor.BlockAt(pView->m_program.m_blockList.Size() - 1);
+        return p != nullptr && p->m_nType == static_cast<int>(type) ? p : nullptr;
+    }
+    // A double click on the block with its dialog answered by f.
+    void DoubleClick(const CItemBase* pBlock, UINT nDialog, std::function<void(DialogDriver&)> f) {
+        env.Respond().Expect(nDialog, std::move(f));
+        const CPoint c = ClientOf(*pView, pBlock->m_ptPos + CPoint(30, 30));
+        platform::test::Move(hView, c);
+        platform::test::DoubleClick(hView, c);
+    }
+    // Keys to the control that has the focus, as the user types them.
+    static void Keys(const char* text) { platform::test::Type(text); }
+};
+
+// The count typed into "Bits (1~8)" is the one the dialog keeps: clicking "The station number of the project"
+// (which writes the dialog's values back into its fields) shows it still, and OK stores it. A count of 9 or
+// more becomes 8, and a count typed after that is kept again.
+TEST_F(DialogsOnTheSheet, TheLinkCountTypedIsKeptThroughTheStationButtons) {
+    ASSERT_TRUE(Open());
+    CItemBase* pBlock = Place(ID_TOOL_DATALINK, BlockType::DataLink, {370, 120});
+    ASSERT_NE(pBlock, nullptr);
+    auto* pLink = static_cast<CLink*>(pBlock);
+    ASSERT_EQ(pLink->m_nParam[4], 8);
+
+    CString shownAfterAuto;
+    DoubleClick(pLink, CLinkDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CLinkDlg::kCountEdit, "3");
+        d.Click(CLinkDlg::kStationAuto);
+        shownAfterAuto = d.Text(CLinkDlg::kCountEdit);
+        d.Ok();
+    });
+    EXPECT_STREQ(shownAfterAuto, "3");
+    EXPECT_EQ(pLink->m_nParam[4], 3);
+    EXPECT_EQ(pLink->m_nParam[0], 0);
+
+    CString cut, shownAfterManual, shownAfterBack;
+    DoubleClick(pLink, CLinkDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_STREQ(d.Text(CLinkDlg::kCountEdit), "3");
+        d.Type(CLinkDlg::kCountEdit, "12");
+        cut = d.Text(CLinkDlg::kCountEdit);
+        d.Type(CLinkDlg::kCountEdit, "5");
+        d.Click(CLinkDlg::kStationManual);
+        d.SelectComboIndex(CLinkDlg::kStationCombo, 2);
+        shownAfterManual = d.Text(CLinkDlg::kCountEdit);
+        d.Click(CLinkDlg::kStationAuto);
+        shownAfterBack = d.Text(CLinkDlg::kCountEdit);
+        d.Ok();
+    });
+    EXPECT_STREQ(cut, "8");
+    EXPECT_STREQ(shownAfterManual, "5");
+    EXPECT_STREQ(shownAfterBack, "5");
+    EXPECT_EQ(pLink->m_nParam[4], 5);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The two address buttons of the MODBUS dialog are one group: a click on one clears the other, and the
+// dialog opens with the button of the address the block keeps.
+TEST_F(DialogsOnTheSheet, TheModbusAddressButtonsShowTheAddressMode) {
+    ASSERT_TRUE(Open());
+    CItemBase* pBlock = Place(ID_TOOL_MU, BlockType::Mu, {370, 120});
+    ASSERT_NE(pBlock, nullptr);
+    auto* pMu = static_cast<CMU*>(pBlock);
+
+    int constAfter[2] = {-1, -1}, regAfter[2] = {-1, -1};
+    DoubleClick(pMu, CMUDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(CMUDlg::kAddrConstRadio), BST_CHECKED) << "a new block's address is a constant";
+        EXPECT_EQ(d.Checked(CMUDlg::kAddrRegRadio), BST_UNCHECKED);
+        d.Click(CMUDlg::kAddrRegRadio);
+        constAfter[0] = d.Checked(CMUDlg::kAddrConstRadio);
+        regAfter[0] = d.Checked(CMUDlg::kAddrRegRadio);
+        d.Click(CMUDlg::kAddrConstRadio);
+        constAfter[1] = d.Checked(CMUDlg::kAddrConstRadio);
+        regAfter[1] = d.Checked(CMUDlg::kAddrRegRadio);
+        // From a data register: DR03.
+        d.Click(CMUDlg::kAddrRegRadio);
+        d.SelectComboIndex(CMUDlg::kAddrRegCombo, 2);
+        d.Ok();
+    });
+    EXPECT_EQ(constAfter[0], BST_UNCHECKED);
+    EXPECT_EQ(regAfter[0], BST_CHECKED);
+    EXPECT_EQ(constAfter[1], BST_CHECKED);
+    EXPECT_EQ(regAfter[1], BST_UNCHECKED);
+    EXPECT_EQ(pMu->m_nDataDr, 3);
+
+    DoubleClick(pMu, CMUDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(CMUDlg::kAddrRegRadio), BST_CHECKED) << "the address comes from DR03";
+        EXPECT_EQ(d.Checked(CMUDlg::kAddrConstRadio), BST_UNCHECKED);
+        EXPECT_STREQ(d.Text(CMUDlg::kAddrRegCombo), "03");
+        EXPECT_FALSE(d.IsEnabled(CMUDlg::kAddressEdit));
+        d.Cancel();
+    });
+    // The project kept for trying the dialog in the program itself.
+    const std::string kept = std::string(QUARN_ARTEFACT_DIR) + "/modbus-from-dr.gfb";
+    std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+    std::filesystem::remove(kept);
+    env.Respond().ExpectFileDialog(CString(kept.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A constant address typed in the MODBUS dialog is the MU value the Parameters List shows under "Addr:", in
+// hexadecimal, beside the station ID.
+TEST_F(DialogsOnTheSheet, TheParametersListShowsTheModbusAddressTyped) {
+    ASSERT_TRUE(Open());
+    CItemBase* pMu = Place(ID_TOOL_MU, BlockType::Mu, {370, 120});
+    ASSERT_NE(pMu, nullptr);
+    DoubleClick(pMu, CMUDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CMUDlg::kAddressEdit, "04D2");
+        d.Type(CMUDlg::kIdEdit, "1F");
+        d.Ok();
+    });
+    CString details;
+    env.Respond().Expect(CParamListDlg::IDD, [&](DialogDriver& d) {
+        auto* dlg = dynamic_cast<CParamListDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        auto* list = static_cast<CListCtrl*>(dlg->GetDlgItem(CParamListDlg::kList));
+        ASSERT_EQ(list->GetItemCount(), 1);
+        CRect rc;
+        ASSERT_TRUE(list->GetItemRect(0, &rc, LVIR_BOUNDS));
+        platform::test::Click(list->GetSafeHwnd(), rc.CenterPoint());
+        details = d.Text(CParamListDlg::kDetails);
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    EXPECT_STREQ(details, "MU\nAddr: 4D2\nID: 1F\nLabel:\n ");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Two data links and a shift register in the Parameters List as their dialogs set them: the first link
+// takes its station from the dialog (mode 2), kind Q (the third of I X Q Y M N) from bit 3, six bits from
+// link bit 17; the second follows the project's station (mode 1), kind M from bit 3A, shown in hexadecimal as
+// the dialog shows it; the shift register's area is M.
+TEST_F(DialogsOnTheSheet, TheParametersListShowsLinksAndShiftAsTheirDialogsSetThem) {
+    ASSERT_TRUE(Open());
+    CItemBase* pShift = Place(ID_TOOL_SHIFT, BlockType::Shift, {200, 120});
+    CItemBase* pLink1 = Place(ID_TOOL_DATALINK, BlockType::DataLink, {370, 120});
+    CItemBase* pLink2 = Place(ID_TOOL_DATALINK, BlockType::DataLink, {540, 120});
+    ASSERT_NE(pShift, nullptr);
+    ASSERT_NE(pLink1, nullptr);
+    ASSERT_NE(pLink2, nullptr);
+    DoubleClick(pShift, KindOf(BlockType::Shift).dialogId, [&](DialogDriver& d) {
+        d.SelectComboIndex(1069, 2); // M (markers)
+        d.Ok();
+    });
+    DoubleClick(pLink1, CLinkDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CLinkDlg::kKindCombo, 2); // Q
+        d.Type(CLinkDlg::kStartEdit, "3");
+        d.Type(CLinkDlg::kCountEdit, "6");
+        d.Click(CLinkDlg::kStationManual);
+        d.SelectComboIndex(CLinkDlg::kStationCombo, 2); // link bits 17-24
+        d.Ok();
+    });
+    DoubleClick(pLink2, CLinkDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CLinkDlg::kKindCombo, 4); // M
+        d.Type(CLinkDlg::kStartEdit, "3A");
+        d.Type(CLinkDlg::kCountEdit, "1");
+        d.Ok();
+    });
+    std::map<std::string, std::string> details;
+    env.Respond().Expect(CParamListDlg::IDD, [&](DialogDriver& d) {
+        const std::vector<std::string> items = ParamListItems(d);
+        auto* dlg = dynamic_cast<CParamListDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        auto* list = static_cast<CListCtrl*>(dlg->GetDlgItem(CParamListDlg::kList));
+        ASSERT_EQ((size_t)list->GetItemCount(), items.size());
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            CRect rc;
+            ASSERT_TRUE(list->GetItemRect(i, &rc, LVIR_BOUNDS));
+            platform::test::Click(list->GetSafeHwnd(), rc.CenterPoint());
+            details[items[(size_t)i]] = (const char*)d.Text(CParamListDlg::kDetails);
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    ASSERT_EQ(details.size(), 3u);
+    EXPECT_EQ(details[(const char*)pShift->m_strSymbol], "S\nType:M\nNum:8\nLabel:\n  ");
+    EXPECT_EQ(details[(const char*)pLink1->m_strSymbol],
+              "Link\nmode: 2\nBits Num:6\nStart Coil:Q3\nStart Memory:17\nLabel:\n  ");
+    EXPECT_EQ(details[(const char*)pLink2->m_strSymbol].substr(0, 52),
+              "Link\nmode: 1\nBits Num:1\nStart Coil:M3A\nStart Memory:");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Keys the masked fields have no place for are ignored without a sound: a digit behind the full preset of a
+// timer of base 0.1 s, and a hexadecimal digit behind the full station ID of the MODBUS dialog. Backspace
+// inside the preset takes only its last character.
+TEST_F(DialogsOnTheSheet, MaskedFieldsIgnoreKeysSilently) {
+    ASSERT_TRUE(Open());
+    CItemBase* pTimer = Place(ID_TOOL_TIMER, BlockType::Timer, {200, 120});
+    CItemBase* pMu = Place(ID_TOOL_MU, BlockType::Mu, {370, 120});
+    ASSERT_NE(pTimer, nullptr);
+    ASSERT_NE(pMu, nullptr);
+    int beepsBehind = -1, beepsInside = -1;
+    CString behind, inside, last;
+    DoubleClick(pTimer, CTimerDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kBase1Combo, 1);
+        d.Type(CTimerDlg::kValue1Edit, "0125");
+        EXPECT_STREQ(d.Text(CTimerDlg::kValue1Edit), "012.5");
+        platform::ResetBeepCount();
+        d.Press(VK_END);
+        Keys("7");
+        behind = d.Text(CTimerDlg::kValue1Edit);
+        beepsBehind = platform::BeepCount();
+        platform::ResetBeepCount();
+        d.Press(VK_HOME);
+        d.Press(VK_RIGHT);
+        d.Press(VK_BACK); // in the middle: nothing goes
+        inside = d.Text(CTimerDlg::kValue1Edit);
+        d.Press(VK_END);
+        d.Press(VK_LEFT);
+        d.Press(VK_BACK); // on the last character: it goes, as Delete takes it
+        last = d.Text(CTimerDlg::kValue1Edit);
+        beepsInside = platform::BeepCount();
+        d.Cancel();
+    });
+    EXPECT_STREQ(behind, "012.5");
+    EXPECT_EQ(beepsBehind, 0);
+    EXPECT_STREQ(inside, "012.5");
+    EXPECT_STREQ(last, "012.");
+    EXPECT_EQ(beepsInside, 0);
+
+    int beepsId = -1;
+    CString id;
+    DoubleClick(pMu, CMUDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CMUDlg::kIdEdit, "11");
+        platform::ResetBeepCount();
+        d.Press(VK_END);
+        Keys("A");
+        id = d.Text(CMUDlg::kIdEdit);
+        beepsId = platform::BeepCount();
+        d.Ok();
+    });
+    EXPECT_STREQ(id, "11");
+    EXPECT_EQ(beepsId, 0);
+    EXPECT_EQ(static_cast<CMU*>(pMu)->m_nSlaveId, 0x11);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace fbd::test
