@@ -113,6 +113,42 @@ TEST(AutoAlign, NoBlockStandsAcrossALineBetweenPages) {
     EXPECT_TRUE(e.Consistent());
 }
 
+// A wire from I01 to Q01 whose run down between them would lie on the AND block B001 standing there: down its
+// input strokes (12 units right of each input pin) and through its symbol. The run moves aside, so the wire
+// does not look linked to B001's inputs.
+TEST(AutoAlign, AWireKeepsOffAnotherBlocksPinsAndSymbol) {
+    TestEditor e;
+    e.Add(2, "I01", 100, 40);
+    e.Add(5, "Q01", 400, 270);
+    e.Add(24, "B001", 272, 130);
+    e.Link("I01", "0", "Q01", "1");
+    ASSERT_EQ(e.m_linkTable.Size(), 1);
+    const LinkRecord& link = e.LinkAt(0);
+    std::vector<CPoint> route{e.PinOf("I01", "0", 1).m_ptPin};
+    route.insert(route.end(), link.m_points.begin(), link.m_points.end());
+    route.push_back(e.PinOf("Q01", "1", 0).m_ptPin);
+    auto crosses = [](CPoint a, CPoint b, const CRect& r) {
+        return std::max(a.x, b.x) >= r.left && std::min(a.x, b.x) < r.right && std::max(a.y, b.y) >= r.top &&
+               std::min(a.y, b.y) < r.bottom;
+    };
+    const CRect body(272 + 6, 130, 272 + 55, 130 + 61);
+    int strokes = 0;
+    for (size_t i = 1; i < route.size(); ++i) {
+        EXPECT_FALSE(crosses(route[i - 1], route[i], body)) << "through B001 at segment " << i;
+        for (const PinRecord& pin : e.m_pinTable.m_pins) {
+            if (pin.m_strBlockSymbol != "B001")
+                continue;
+            ++strokes;
+            const int inner = pin.m_nPinKind == 1 ? pin.m_ptPin.x - 12 : pin.m_ptPin.x + 12;
+            const CRect stroke(std::min<int>(pin.m_ptPin.x, inner), pin.m_ptPin.y,
+                               std::max<int>(pin.m_ptPin.x, inner) + 1, pin.m_ptPin.y + 1);
+            EXPECT_FALSE(crosses(route[i - 1], route[i], stroke))
+                << "along B001's pin " << (const char*)pin.m_strPinNo << " at segment " << i;
+        }
+    }
+    EXPECT_GT(strokes, 0);
+}
+
 TEST(AutoAlign, LoopThroughAMarkerKeepsEveryLink) {
     // No block feeds nothing: M01 feeds B001 and B002, both feed the OR B003, which feeds M01. Both links
     // leaving M01 are cut to find a start point, and both come back.
