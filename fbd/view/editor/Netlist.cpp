@@ -275,17 +275,23 @@ void CSheetEditor::RouteNewLink(int nLink) {
         const bool bZ = !(xp == fx) && fy != ty && xp > fx;
         const bool bBack = !(xp == fx) && fy != ty && xp < fx;
         CPoint own[4] = {p[0], p[1], p[2], p[3]};
+        // A shared trunk that runs over a block's lines or name, through a block or along another pin's
+        // stroke gives way to a route of the link's own, unless that one cannot keep clear either.
+        CPoint trunk[4];
+        std::vector<CRect> boxes;
+        bool trunkCrosses = false;
         if (from.m_nLinkCount > 1) {
             RouteSharedTrunk(nLink, from, to, p);
-            // A shared trunk that runs over a block's lines, another pin's stroke or another block's symbol
-            // gives way to a route of the link's own, which then finds a clean place.
             if (!std::equal(p, p + 4, own)) {
-                std::vector<CRect> boxes = CaptionsNear(from.m_ptPin, to.m_ptPin);
+                boxes = CaptionsNear(from.m_ptPin, to.m_ptPin);
                 const std::vector<CRect> strokes =
                     PinStrokesNear(from.m_ptPin, to.m_ptPin, from.m_nPinId, to.m_nPinId);
                 boxes.insert(boxes.end(), strokes.begin(), strokes.end());
-                if (CrossesAny(RoutePolyline(from.m_ptPin, p, 4, to.m_ptPin), boxes))
+                trunkCrosses = CrossesAny(RoutePolyline(from.m_ptPin, p, 4, to.m_ptPin), boxes);
+                if (trunkCrosses) {
+                    std::copy(p, p + 4, trunk);
                     std::copy(own, own + 4, p);
+                }
             }
         }
         // A route of its own (not a shared trunk) that would run along a wire of another net, or end on one,
@@ -293,6 +299,8 @@ void CSheetEditor::RouteNewLink(int nLink) {
         // no wire is drawn over the values under a block.
         if ((bZ || bBack) && std::equal(p, p + 4, own))
             KeepRouteApart(nLink, from.m_ptPin, to.m_ptPin, bBack, p);
+        if (trunkCrosses && CrossesAny(RoutePolyline(from.m_ptPin, p, 4, to.m_ptPin), boxes))
+            std::copy(trunk, trunk + 4, p);
     } else {
         const int xp = fx - o, c = (fx + tx) / 2, g = (fy + ty) / 2;
         if (xp == tx) {
@@ -334,15 +342,19 @@ bool Within(int v, int a, int b) {
 // Whether two wire segments, each horizontal or vertical, would read as one wire: they lie on one line and
 // share a stretch or a point, or one ends (or turns) on the other. Two wires that cross, each going on
 // past the other, are apart.
+// Two runs in line count as one as well when they lie up to kBeside units apart side by side (drawn a pixel or
+// two apart they read as one thick wire) or end up to kGap units short of each other (one wire with a gap).
+constexpr int kBeside = 5, kGap = 12;
+
 bool SegmentsMeet(CPoint a1, CPoint a2, CPoint b1, CPoint b2) {
     const bool aH = a1.y == a2.y, bH = b1.y == b2.y;
     const bool aV = a1.x == a2.x, bV = b1.x == b2.x;
     if (aH && bH && !(aV && bV))
-        return a1.y == b1.y && std::max(std::min(a1.x, a2.x), std::min(b1.x, b2.x)) <=
-                                   std::min(std::max(a1.x, a2.x), std::max(b1.x, b2.x));
+        return std::abs(a1.y - b1.y) <= kBeside && std::max(std::min(a1.x, a2.x), std::min(b1.x, b2.x)) <=
+                                                       std::min(std::max(a1.x, a2.x), std::max(b1.x, b2.x)) + kGap;
     if (aV && bV)
-        return a1.x == b1.x && std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) <=
-                                   std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y));
+        return std::abs(a1.x - b1.x) <= kBeside && std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) <=
+                                                       std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y)) + kGap;
     if ((aH && bV) || (aV && bH)) {
         const CPoint h1 = aH ? a1 : b1, h2 = aH ? a2 : b2, v1 = aH ? b1 : a1, v2 = aH ? b2 : a2;
         const CPoint x(v1.x, h1.y);
@@ -377,7 +389,11 @@ Extent ExtentOf(const std::vector<CPoint>& line) {
 bool CSheetEditor::RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<CPoint>& line) const {
     if (line.size() < 2)
         return false;
-    const Extent mine = ExtentOf(line);
+    Extent mine = ExtentOf(line);
+    mine.left -= kGap;
+    mine.top -= kGap;
+    mine.right += kGap;
+    mine.bottom += kGap;
     for (int i = 0; i < m_linkTable.Size(); ++i) {
         const LinkRecord& other = m_linkTable.m_links[(size_t)i];
         if (i == nLink || other.m_nFromId == nFromId || other.m_points.size() < 4)
@@ -420,7 +436,7 @@ std::vector<CRect> CSheetEditor::CaptionsNear(CPoint from, CPoint to) const {
     return boxes;
 }
 
-// Besides the strokes, the symbols of the blocks near the route.
+// Besides the strokes, the symbols of the blocks near the route and their names above them.
 std::vector<CRect> CSheetEditor::PinStrokesNear(CPoint from, CPoint to, int nFromId, int nToId) const {
     const int left = std::min(from.x, to.x) - 60, right = std::max(from.x, to.x) + 60;
     const int top = std::min(from.y, to.y) - 60, bottom = std::max(from.y, to.y) + 60;
@@ -455,6 +471,9 @@ std::vector<CRect> CSheetEditor::PinStrokesNear(CPoint from, CPoint to, int nFro
         const int x0 = b->m_ptPos.x + (split ? 0 : 6), x1 = b->m_ptPos.x + (split ? 48 : 54);
         const int y1 = b->m_ptPos.y + (split ? 24 : IsTallType(b->m_nType) ? 120 : 60);
         boxes.emplace_back(x0 - 2, b->m_ptPos.y - 2, x1 + 3, y1 + 3);
+        // The block's name, drawn in the 32 units above it.
+        if (!split)
+            boxes.emplace_back(b->m_ptPos.x - 2, b->m_ptPos.y - 34, b->m_ptPos.x + 63, b->m_ptPos.y - 2);
     }
     return boxes;
 }
@@ -522,7 +541,7 @@ void CSheetEditor::KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack,
         // reach up to some 80 units right of it; the run between them may have to pass a whole block and
         // its lines.
         for (int side = 0; side <= 60; side += 5)
-            for (int d = 0; d <= 120; d += 5)
+            for (int d = 0; d <= 150; d += 5)
                 for (int sign : {1, -1})
                     if (!(d == 0 && sign < 0) && !(side == 0 && d == 0) && (side > 20 || d > 30))
                         add(side, d, sign);

@@ -310,6 +310,10 @@ TEST_F(PrintVectorTest, AnAlignedDiagramPrintsEachBlockOnOnePageWithNoWireOverTe
                                  b->m_ptPos.y + (IsTallType(b->m_nType) ? 121 : 61));
                 EXPECT_FALSE(crosses(route[i - 1], route[i], body))
                     << what << " runs through " << (const char*)b->m_strSymbol;
+                // The block's name, in the 32 units above it.
+                const CRect name(b->m_ptPos.x, b->m_ptPos.y - 30, b->m_ptPos.x + 60, b->m_ptPos.y - 6);
+                EXPECT_FALSE(crosses(route[i - 1], route[i], name))
+                    << what << " runs through the name of " << (const char*)b->m_strSymbol;
             }
             for (const PinRecord& pin : program.m_pinTable.m_pins) {
                 // The pins of the wire's own net: its source and every input that source feeds.
@@ -326,6 +330,36 @@ TEST_F(PrintVectorTest, AnAlignedDiagramPrintsEachBlockOnOnePageWithNoWireOverTe
         }
     }
     EXPECT_GE(segments, 10);
+    // Wires of two nets never run in line a few units apart, side by side or end to end (they read as one).
+    auto runs = [&](const LinkRecord& link) {
+        std::vector<CPoint> route;
+        for (const PinRecord& pin : program.m_pinTable.m_pins)
+            if (pin.m_nPinId == link.m_nFromId)
+                route.push_back(pin.m_ptPin);
+        route.insert(route.end(), link.m_points.begin(), link.m_points.end());
+        for (const PinRecord& pin : program.m_pinTable.m_pins)
+            if (pin.m_nPinId == link.m_nToId)
+                route.push_back(pin.m_ptPin);
+        return route;
+    };
+    for (const LinkRecord& a : program.m_linkTable.m_links)
+        for (const LinkRecord& b : program.m_linkTable.m_links) {
+            if (a.m_nFromId == b.m_nFromId)
+                continue;
+            const std::vector<CPoint> ra = runs(a), rb = runs(b);
+            for (size_t i = 1; i < ra.size(); ++i)
+                for (size_t k = 1; k < rb.size(); ++k) {
+                    const CPoint a1 = ra[i - 1], a2 = ra[i], b1 = rb[k - 1], b2 = rb[k];
+                    if (a1.x != a2.x || b1.x != b2.x || a1.y == a2.y || b1.y == b2.y)
+                        continue;
+                    const bool inLine = std::abs(a1.x - b1.x) <= 3 &&
+                                        std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) <=
+                                            std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y)) + 12;
+                    EXPECT_FALSE(inLine) << (const char*)a.m_strFrom << " -> " << (const char*)a.m_strTo
+                                         << " in line with " << (const char*)b.m_strFrom << " -> "
+                                         << (const char*)b.m_strTo << " at x " << a1.x;
+                }
+        }
 
     // On paper: each name on the sheet page of its block, and on no other sheet page.
     const std::string pdf = env.Folder() + "/aligned-11.pdf";
