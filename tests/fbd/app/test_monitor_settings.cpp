@@ -87,10 +87,15 @@ TEST_F(MonitorSettingsTest, ALinkedRunningRelayMonitoredAndLeftLeavesTheNewProje
         EXPECT_EQ(pNew->m_nModelIndex, other);
         EXPECT_FALSE(pNew->IsModified()) << "after the monitor's start";
 
+        ASSERT_GE(Frame()->m_wndStatusBar.GetPaneText(2).Find("Run"), 0);
         Command(leave);
         env.Pump();
         ASSERT_EQ(pNewView->m_session.m_bMonitoring, 0);
         EXPECT_FALSE(pNew->IsModified()) << "after leaving the monitor";
+        // Quit leaves the relay running and writes no run state: the pane still reads "Run". Monitor off
+        // stops the relay and reads "Stop".
+        EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(2).Find(leave == ID_ONLINE_QUIT ? "Run" : "Stop"), 0)
+            << (const char*)Frame()->m_wndStatusBar.GetPaneText(2);
 
         env.Respond().Expect(kLinkComPortTemplate,
                              [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
