@@ -173,7 +173,6 @@ public:
     int DocModelCode() override;
     std::unique_ptr<COperandPool> ModelPool(int nModelIndex) override;
     BOOL IsDocModified() override;
-    void MarkDocModified() override { SetDocModified(); }
     BOOL SaveDocumentAs() override;
     BOOL IsProgramComplete() override;
     void StartMonitor() override;

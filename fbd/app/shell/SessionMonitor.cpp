@@ -147,19 +147,9 @@ void CRelaySession::StartMonitoring() {
         ArmRead();
     }
     m_bStoppedForWrite = 0;
-    // The relay's display settings: language (hex digit) and the third system setting (decimal digit). They
-    // are the project's settings too: when the relay's differ, the project is marked modified.
-    const int nOldLanguage = m_prog.m_nPanelLanguage, nOldCharset = m_prog.m_nPanelCharset,
-              nOldSetting2 = m_prog.m_sysSettings[2];
-    struct MarkWhenChanged {
-        CRelaySession& s;
-        int lang, charset, setting;
-        ~MarkWhenChanged() {
-            if (s.m_prog.m_nPanelLanguage != lang || s.m_prog.m_nPanelCharset != charset ||
-                s.m_prog.m_sysSettings[2] != setting)
-                s.m_host.MarkDocModified();
-        }
-    } markWhenChanged{*this, nOldLanguage, nOldCharset, nOldSetting2};
+    // The relay's display settings: language (hex digit) and the third system setting (decimal digit). The
+    // project takes them as the relay shows them; they are the relay's, no edit of the user's, so the project
+    // is not marked modified by them (a save keeps them all the same).
     if (const int lang = HexDigitValue((char)ByteAt(sr, srLen, 7)); lang >= 0)
         m_prog.m_nPanelLanguage = lang;
     if (const int setting = DecimalValue(ByteAt(sr, srLen, 9)); setting >= 0)

@@ -149,8 +149,6 @@ public:
     // The document has changes; Save As (false when the user cancelled it).
     virtual BOOL IsDocModified() { return FALSE; }
     virtual BOOL SaveDocumentAs() { return TRUE; }
-    // The project took values from the relay (Monitor's display settings): it is marked modified.
-    virtual void MarkDocModified() {}
     // Whether the diagram can be written (every input and block has its output, high-speed counters and
     // analog comparators have their inputs).
     virtual BOOL IsProgramComplete() { return TRUE; }

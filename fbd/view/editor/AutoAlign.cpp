@@ -16,6 +16,9 @@ namespace {
 constexpr int kAlignRows = 100;
 constexpr int kAlignColumns = 8;
 constexpr int kMaxColumnBlocks = 50;
+// Rows of the grid on one page of the sheet: every page starts its rows afresh 40 units below its top, so no
+// row stands across the line between two pages.
+constexpr int kRowsPerPage = 5;
 
 } // namespace
 
@@ -82,8 +85,9 @@ void CSheetEditor::ArrangeBlocks() {
     for (int pass = 0; pass < nMaxPasses; ++pass) {
         for (int r = 0; r < kAlignRows; ++r)
             for (int c = 0; c < kAlignColumns; ++c)
-                m_alignGrid[r][c] =
-                    CPoint(65 + c * ((g_nPageWidth - 60) / 8), 40 + r * ((g_nPageHeight - 60) / 5));
+                m_alignGrid[r][c] = CPoint(65 + c * ((g_nPageWidth - 60) / 8),
+                                           40 + (r / kRowsPerPage) * g_nPageHeight +
+                                               (r % kRowsPerPage) * ((g_nPageHeight - 60) / kRowsPerPage));
         for (PinRecord& p : m_pinTable.m_pins)
             p.m_nLinkCount = 0;
         for (int i = 0; i < m_pinTable.Size(); ++i) {
@@ -164,8 +168,15 @@ void CSheetEditor::PlaceBlockColumn(std::vector<int> list, int nColumn, int nFir
                 ShowViewMessage(kTextTooManyToAlign);
                 return;
             }
-            const int rStart = r;
             CItemBase* B = BlockAt(b);
+            // A block whose label, symbol and lines would run over the page's lower edge starts on the next
+            // page: printed, it would stand half on one sheet and half on the next.
+            r = FirstRowOnOnePage(B, r);
+            if (r >= kAlignRows) {
+                ShowViewMessage(kTextTooManyToAlign);
+                return;
+            }
+            const int rStart = r;
             B->m_ptPos = m_alignGrid[r][c];
             m_alignPlaced[(size_t)b] = 1;
             AlignPinsOfBlock(B);
@@ -309,6 +320,21 @@ CRect CSheetEditor::CaptionReach(const CItemBase* pBlock) const {
                                             std::max(reach.right, r.right), std::max(reach.bottom, r.bottom));
     }
     return reach;
+}
+
+int CSheetEditor::FirstRowOnOnePage(const CItemBase* pBlock, int nRow) const {
+    // How far the block reaches below its cell: its symbol, and the lines drawn under it.
+    int reach = IsTallType(pBlock->m_nType) ? 120 : 60;
+    if (DrawsParameterLines(pBlock->m_nType)) {
+        const CRect caption = CaptionReach(pBlock);
+        if (!caption.IsRectEmpty())
+            reach = std::max<int>(reach, caption.bottom - pBlock->m_ptPos.y);
+    }
+    const int row = nRow % kRowsPerPage, offset = 40 + row * ((g_nPageHeight - 60) / kRowsPerPage);
+    // At a page's first row the block stays where it is: no later row has more room.
+    if (row == 0 || offset + reach <= g_nPageHeight)
+        return nRow;
+    return nRow - row + kRowsPerPage;
 }
 
 int CSheetEditor::AlignRowsOfBlock(const CItemBase* pBlock) const {

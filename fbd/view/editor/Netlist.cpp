@@ -223,6 +223,13 @@ int FirstDigit(const CString& s) {
 
 } // namespace
 
+namespace {
+
+std::vector<CPoint> RoutePolyline(CPoint from, const CPoint* p, size_t n, CPoint to);
+bool CrossesAny(const std::vector<CPoint>& line, const std::vector<CRect>& boxes);
+
+} // namespace
+
 void CSheetEditor::RouteNewLink(int nLink) {
     if (nLink < 0 || nLink >= m_linkTable.Size())
         return;
@@ -268,13 +275,32 @@ void CSheetEditor::RouteNewLink(int nLink) {
         const bool bZ = !(xp == fx) && fy != ty && xp > fx;
         const bool bBack = !(xp == fx) && fy != ty && xp < fx;
         CPoint own[4] = {p[0], p[1], p[2], p[3]};
-        if (from.m_nLinkCount > 1)
+        // A shared trunk that runs over a block's lines or name, through a block or along another pin's
+        // stroke gives way to a route of the link's own, unless that one cannot keep clear either.
+        CPoint trunk[4];
+        std::vector<CRect> boxes;
+        bool trunkCrosses = false;
+        if (from.m_nLinkCount > 1) {
             RouteSharedTrunk(nLink, from, to, p);
+            if (!std::equal(p, p + 4, own)) {
+                boxes = CaptionsNear(from.m_ptPin, to.m_ptPin);
+                const std::vector<CRect> strokes =
+                    PinStrokesNear(from.m_ptPin, to.m_ptPin, from.m_nPinId, to.m_nPinId);
+                boxes.insert(boxes.end(), strokes.begin(), strokes.end());
+                trunkCrosses = CrossesAny(RoutePolyline(from.m_ptPin, p, 4, to.m_ptPin), boxes);
+                if (trunkCrosses) {
+                    std::copy(p, p + 4, trunk);
+                    std::copy(own, own + 4, p);
+                }
+            }
+        }
         // A route of its own (not a shared trunk) that would run along a wire of another net, or end on one,
         // or cross a block's parameter lines, moves its free run aside, so two nets never read as joined and
         // no wire is drawn over the values under a block.
         if ((bZ || bBack) && std::equal(p, p + 4, own))
             KeepRouteApart(nLink, from.m_ptPin, to.m_ptPin, bBack, p);
+        if (trunkCrosses && CrossesAny(RoutePolyline(from.m_ptPin, p, 4, to.m_ptPin), boxes))
+            std::copy(trunk, trunk + 4, p);
     } else {
         const int xp = fx - o, c = (fx + tx) / 2, g = (fy + ty) / 2;
         if (xp == tx) {
@@ -316,15 +342,19 @@ bool Within(int v, int a, int b) {
 // Whether two wire segments, each horizontal or vertical, would read as one wire: they lie on one line and
 // share a stretch or a point, or one ends (or turns) on the other. Two wires that cross, each going on
 // past the other, are apart.
+// Two runs in line count as one as well when they lie up to kBeside units apart side by side (drawn a pixel or
+// two apart they read as one thick wire) or end up to kGap units short of each other (one wire with a gap).
+constexpr int kBeside = 5, kGap = 12;
+
 bool SegmentsMeet(CPoint a1, CPoint a2, CPoint b1, CPoint b2) {
     const bool aH = a1.y == a2.y, bH = b1.y == b2.y;
     const bool aV = a1.x == a2.x, bV = b1.x == b2.x;
     if (aH && bH && !(aV && bV))
-        return a1.y == b1.y && std::max(std::min(a1.x, a2.x), std::min(b1.x, b2.x)) <=
-                                   std::min(std::max(a1.x, a2.x), std::max(b1.x, b2.x));
+        return std::abs(a1.y - b1.y) <= kBeside && std::max(std::min(a1.x, a2.x), std::min(b1.x, b2.x)) <=
+                                                       std::min(std::max(a1.x, a2.x), std::max(b1.x, b2.x)) + kGap;
     if (aV && bV)
-        return a1.x == b1.x && std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) <=
-                                   std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y));
+        return std::abs(a1.x - b1.x) <= kBeside && std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) <=
+                                                       std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y)) + kGap;
     if ((aH && bV) || (aV && bH)) {
         const CPoint h1 = aH ? a1 : b1, h2 = aH ? a2 : b2, v1 = aH ? b1 : a1, v2 = aH ? b2 : a2;
         const CPoint x(v1.x, h1.y);
@@ -359,7 +389,11 @@ Extent ExtentOf(const std::vector<CPoint>& line) {
 bool CSheetEditor::RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<CPoint>& line) const {
     if (line.size() < 2)
         return false;
-    const Extent mine = ExtentOf(line);
+    Extent mine = ExtentOf(line);
+    mine.left -= kGap;
+    mine.top -= kGap;
+    mine.right += kGap;
+    mine.bottom += kGap;
     for (int i = 0; i < m_linkTable.Size(); ++i) {
         const LinkRecord& other = m_linkTable.m_links[(size_t)i];
         if (i == nLink || other.m_nFromId == nFromId || other.m_points.size() < 4)
@@ -402,6 +436,48 @@ std::vector<CRect> CSheetEditor::CaptionsNear(CPoint from, CPoint to) const {
     return boxes;
 }
 
+// Besides the strokes, the symbols of the blocks near the route and their names above them.
+std::vector<CRect> CSheetEditor::PinStrokesNear(CPoint from, CPoint to, int nFromId, int nToId) const {
+    const int left = std::min(from.x, to.x) - 60, right = std::max(from.x, to.x) + 60;
+    const int top = std::min(from.y, to.y) - 60, bottom = std::max(from.y, to.y) + 60;
+    // A symbol draws each pin's stroke from the pin 12 units into the block: right of an input, left of an
+    // output.
+    constexpr int kStroke = 12;
+    std::vector<CRect> boxes;
+    for (const PinRecord& pin : m_pinTable.m_pins) {
+        const CPoint at = pin.m_ptPin;
+        if (pin.m_nPinId == nFromId || pin.m_nPinId == nToId || at.x < left || at.x > right || at.y < top ||
+            at.y > bottom)
+            continue;
+        const int inner = pin.m_nPinKind == 1 ? at.x - kStroke : at.x + kStroke;
+        boxes.emplace_back(std::min<int>(at.x, inner) - 2, at.y - 2, std::max<int>(at.x, inner) + 3, at.y + 3);
+    }
+    // The symbols of the blocks, the route's own two too (its runs start and end at pins 6 units outside
+    // them): a wire through one, or along its edge, reads as part of it. A split point's pins stand on its
+    // edges, so the route's own split points are left out.
+    auto blockOf = [this](int nPinId) {
+        const int i = FindPinIndexById(nPinId);
+        return i >= 0 ? m_pinTable.m_pins[(size_t)i].m_strBlockSymbol : CString();
+    };
+    const CString fromBlock = blockOf(nFromId), toBlock = blockOf(nToId);
+    for (int k = 0; k < m_blockList.Size(); ++k) {
+        const CItemBase* b = BlockAt(k);
+        if (b == nullptr || b->m_ptPos.x > right || b->m_ptPos.x + 60 < left || b->m_ptPos.y > bottom ||
+            b->m_ptPos.y + 120 < top)
+            continue;
+        const bool split = IsSplitSymbol(b->m_strSymbol);
+        if (split && (b->m_strSymbol == fromBlock || b->m_strSymbol == toBlock))
+            continue;
+        const int x0 = b->m_ptPos.x + (split ? 0 : 6), x1 = b->m_ptPos.x + (split ? 48 : 54);
+        const int y1 = b->m_ptPos.y + (split ? 24 : IsTallType(b->m_nType) ? 120 : 60);
+        boxes.emplace_back(x0 - 2, b->m_ptPos.y - 2, x1 + 3, y1 + 3);
+        // The block's name, drawn in the 32 units above it.
+        if (!split)
+            boxes.emplace_back(b->m_ptPos.x - 2, b->m_ptPos.y - 34, b->m_ptPos.x + 63, b->m_ptPos.y - 2);
+    }
+    return boxes;
+}
+
 namespace {
 
 bool CrossesAny(const std::vector<CPoint>& line, const std::vector<CRect>& boxes) {
@@ -420,20 +496,26 @@ bool CrossesAny(const std::vector<CPoint>& line, const std::vector<CRect>& boxes
 // Looks for the nearest clean place of a route's free runs, 5 units at a time: the vertical run of a route
 // that goes forward (between the two pins), or for a route that turns back the horizontal run and the two
 // vertical runs beside the blocks. Clean is a place where the route meets no other net and crosses no
-// block's parameter lines (a wire drawn over them hid the values the user reads); where no place is both,
+// block's parameter lines (a wire drawn over them hid the values the user reads), no other pin's stroke and
+// no other block's symbol (a wire along another block's inputs looked linked to them); where no place is both,
 // the nearest that meets no other net. The route as first found stays when it is clean or nothing nearby is.
 void CSheetEditor::KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack, CPoint p[4]) const {
     const int nFromId = m_linkTable.m_links[(size_t)nLink].m_nFromId;
     auto apart = [&](const CPoint* q) {
         return !RouteMeetsOtherNet(nLink, nFromId, RoutePolyline(from, q, 4, to));
     };
-    const std::vector<CRect> captions = CaptionsNear(from, to);
+    std::vector<CRect> captions = CaptionsNear(from, to);
+    const std::vector<CRect> strokes =
+        PinStrokesNear(from, to, nFromId, m_linkTable.m_links[(size_t)nLink].m_nToId);
+    captions.insert(captions.end(), strokes.begin(), strokes.end());
     auto clear = [&](const CPoint* q) { return !CrossesAny(RoutePolyline(from, q, 4, to), captions); };
     const bool bApart = apart(p);
     if (bApart && clear(p))
         return;
-    // The candidate places, nearest first.
+    // The candidate places, nearest first; the places beyond the first `near` are tried for a clean place
+    // only.
     std::vector<std::array<CPoint, 4>> places;
+    size_t near = 0;
     if (!bBack) {
         const int h = p[0].x;
         for (int d = 5; d <= 60; d += 5)
@@ -443,25 +525,36 @@ void CSheetEditor::KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack,
                     continue;
                 places.push_back({CPoint(x, p[0].y), CPoint(x, p[1].y), CPoint(x, p[2].y), CPoint(x, p[3].y)});
             }
+        near = places.size();
     } else {
+        auto add = [&](int side, int d, int sign) {
+            const int m = p[1].y + sign * d, xs = p[0].x + side, xd = p[3].x - side;
+            places.push_back({CPoint(xs, p[0].y), CPoint(xs, m), CPoint(xd, m), CPoint(xd, p[3].y)});
+        };
         for (int side = 0; side <= 20; side += 5)
             for (int d = 0; d <= 30; d += 5)
-                for (int sign : {1, -1}) {
-                    if ((d == 0 && sign < 0) || (side == 0 && d == 0))
-                        continue;
-                    const int m = p[1].y + sign * d, xs = p[0].x + side, xd = p[3].x - side;
-                    places.push_back({CPoint(xs, p[0].y), CPoint(xs, m), CPoint(xd, m), CPoint(xd, p[3].y)});
-                }
+                for (int sign : {1, -1})
+                    if (!(d == 0 && sign < 0) && !(side == 0 && d == 0))
+                        add(side, d, sign);
+        near = places.size();
+        // Further on: beside the blocks the runs may have to pass the lines under the source block, which
+        // reach up to some 80 units right of it; the run between them may have to pass a whole block and
+        // its lines.
+        for (int side = 0; side <= 60; side += 5)
+            for (int d = 0; d <= 150; d += 5)
+                for (int sign : {1, -1})
+                    if (!(d == 0 && sign < 0) && !(side == 0 && d == 0) && (side > 20 || d > 30))
+                        add(side, d, sign);
     }
     for (const auto& q : places)
-        if (apart(q.data()) && clear(q.data())) {
+        if (clear(q.data()) && apart(q.data())) {
             std::copy(q.begin(), q.end(), p);
             return;
         }
     if (bApart)
         return;
-    for (const auto& q : places)
-        if (apart(q.data())) {
+    for (size_t i = 0; i < near; ++i)
+        if (const auto& q = places[i]; apart(q.data())) {
             std::copy(q.begin(), q.end(), p);
             return;
         }

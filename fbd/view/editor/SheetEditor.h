@@ -401,6 +401,8 @@ public:
     // Rows of the layout grid a block needs in its column so that the parameter lines drawn under it end
     // above the label of the next block down (1 for a block without lines).
     int AlignRowsOfBlock(const CItemBase* pBlock) const;
+    // The first row from nRow at which the block, with its lines, ends above the lower edge of the row's page.
+    int FirstRowOnOnePage(const CItemBase* pBlock, int nRow) const;
     // The box of the parameter lines a block draws under its symbol, in sheet units (the sheet's font at the
     // zoom); empty for a block that draws none. CaptionReach: the union of the boxes at the zooms of the view.
     CRect CaptionRect(const CItemBase* pBlock, float zoom = 1.0f) const;
@@ -525,6 +527,9 @@ private:
     void RouteSharedTrunk(int nLink, const PinRecord& from, const PinRecord& to, CPoint p[4]);
     bool RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<CPoint>& line) const;
     std::vector<CRect> CaptionsNear(CPoint from, CPoint to) const;
+    // The strokes of the pins near a route between two pins (the two pins themselves left out), each two
+    // units wider all round: a wire along or across another block's pin reads as linked to it.
+    std::vector<CRect> PinStrokesNear(CPoint from, CPoint to, int nFromId, int nToId) const;
     void KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack, CPoint p[4]) const;
     std::unique_ptr<CItemBase> m_pendingBlock; // a created block that is not (yet) in the list
     // Grab preparation of the Select press.

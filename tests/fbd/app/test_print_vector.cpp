@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 namespace fbd::test {
@@ -251,6 +252,129 @@ TEST_F(PrintVectorTest, AfterAutomaticAlignmentNoNameIsPrintedOnAParameterLine) 
 }
 
 
+// A project of eleven blocks saved after an alignment (I01-I03, an AND, a timer, a counter, an analog
+// comparator, Q01-Q04), opened with File > Open, aligned with Automatic Alignment and printed into a PDF.
+// Every block stands in one of the layout's columns (x = 65 + 128 c) and, from its label 32 units above it to
+// the end of its symbol and its lines, on one page of the sheet, so its name is printed on that page and on
+// no other; no wire crosses the lines under a block or a block's symbol, and none runs along or across the
+// stroke of a pin that is not on its net (it would look linked there).
+TEST_F(PrintVectorTest, AnAlignedDiagramPrintsEachBlockOnOnePageWithNoWireOverTextsOrPins) {
+    const std::string path = std::string(QUARN_SOURCE_DIR) + "/tests/fbd/app/fixtures/aligned-11-blocks.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_NE(ActiveView(), nullptr);
+    Command(ID_ALIGN_AUTO);
+    CLorvoPCView* pView = ActiveView();
+    const CFbdProgram& program = pView->m_program;
+    ASSERT_EQ(program.m_blockList.Size(), 11);
+    ASSERT_EQ(g_nPageHeight, 680);
+
+    std::map<std::string, int> pageOf; // block name -> its page down the sheet, 0 first
+    for (const CItemBase* b : program.m_blockList.m_blocks) {
+        const std::string name = (const char*)b->m_strSymbol;
+        EXPECT_EQ((b->m_ptPos.x - 65) % 128, 0) << name << " at x " << b->m_ptPos.x;
+        const int top = b->m_ptPos.y - 32;
+        int bottom = b->m_ptPos.y + (IsTallType(b->m_nType) ? 120 : 60);
+        const CRect lines = pView->m_editor.CaptionReach(b);
+        if (!lines.IsRectEmpty())
+            bottom = std::max<int>(bottom, lines.bottom);
+        EXPECT_EQ(top / 680, (bottom - 1) / 680) << name << " from " << top << " to " << bottom;
+        pageOf[name] = top / 680;
+    }
+
+    // The wires against the lines and the pins' strokes (12 units into the block from the pin), on the sheet.
+    auto crosses = [](CPoint a, CPoint b, const CRect& r) {
+        return std::max(a.x, b.x) >= r.left && std::min(a.x, b.x) < r.right && std::max(a.y, b.y) >= r.top &&
+               std::min(a.y, b.y) < r.bottom;
+    };
+    int segments = 0;
+    for (const LinkRecord& link : program.m_linkTable.m_links) {
+        const PinRecord *from = nullptr, *to = nullptr;
+        for (const PinRecord& pin : program.m_pinTable.m_pins) {
+            from = pin.m_nPinId == link.m_nFromId ? &pin : from;
+            to = pin.m_nPinId == link.m_nToId ? &pin : to;
+        }
+        ASSERT_TRUE(from && to);
+        std::vector<CPoint> route{from->m_ptPin};
+        route.insert(route.end(), link.m_points.begin(), link.m_points.end());
+        route.push_back(to->m_ptPin);
+        const std::string what = std::string((const char*)link.m_strFrom) + " -> " + (const char*)link.m_strTo;
+        for (size_t i = 1; i < route.size(); ++i) {
+            ++segments;
+            for (const CItemBase* b : program.m_blockList.m_blocks) {
+                const CRect lines = pView->m_editor.CaptionReach(b);
+                EXPECT_FALSE(!lines.IsRectEmpty() && crosses(route[i - 1], route[i], lines))
+                    << what << " runs over the lines of " << (const char*)b->m_strSymbol;
+                // The symbol's box (from 6 to 54 units across; the wire's own pins stand outside it).
+                const CRect body(b->m_ptPos.x + 6, b->m_ptPos.y, b->m_ptPos.x + 55,
+                                 b->m_ptPos.y + (IsTallType(b->m_nType) ? 121 : 61));
+                EXPECT_FALSE(crosses(route[i - 1], route[i], body))
+                    << what << " runs through " << (const char*)b->m_strSymbol;
+                // The block's name, in the 32 units above it.
+                const CRect name(b->m_ptPos.x, b->m_ptPos.y - 30, b->m_ptPos.x + 60, b->m_ptPos.y - 6);
+                EXPECT_FALSE(crosses(route[i - 1], route[i], name))
+                    << what << " runs through the name of " << (const char*)b->m_strSymbol;
+            }
+            for (const PinRecord& pin : program.m_pinTable.m_pins) {
+                // The pins of the wire's own net: its source and every input that source feeds.
+                if (pin.m_nPinId == link.m_nFromId || (pin.m_nPinKind != 1 && pin.m_nSourceId == link.m_nFromId &&
+                                                       pin.m_strConnection == link.m_strFrom))
+                    continue;
+                const int inner = pin.m_nPinKind == 1 ? pin.m_ptPin.x - 12 : pin.m_ptPin.x + 12;
+                const CRect stroke(std::min<int>(pin.m_ptPin.x, inner), pin.m_ptPin.y,
+                                   std::max<int>(pin.m_ptPin.x, inner) + 1, pin.m_ptPin.y + 1);
+                EXPECT_FALSE(crosses(route[i - 1], route[i], stroke))
+                    << what << " meets pin " << (const char*)pin.m_strPinNo << " of "
+                    << (const char*)pin.m_strBlockSymbol;
+            }
+        }
+    }
+    EXPECT_GE(segments, 10);
+    // Wires of two nets never run in line a few units apart, side by side or end to end (they read as one).
+    auto runs = [&](const LinkRecord& link) {
+        std::vector<CPoint> route;
+        for (const PinRecord& pin : program.m_pinTable.m_pins)
+            if (pin.m_nPinId == link.m_nFromId)
+                route.push_back(pin.m_ptPin);
+        route.insert(route.end(), link.m_points.begin(), link.m_points.end());
+        for (const PinRecord& pin : program.m_pinTable.m_pins)
+            if (pin.m_nPinId == link.m_nToId)
+                route.push_back(pin.m_ptPin);
+        return route;
+    };
+    for (const LinkRecord& a : program.m_linkTable.m_links)
+        for (const LinkRecord& b : program.m_linkTable.m_links) {
+            if (a.m_nFromId == b.m_nFromId)
+                continue;
+            const std::vector<CPoint> ra = runs(a), rb = runs(b);
+            for (size_t i = 1; i < ra.size(); ++i)
+                for (size_t k = 1; k < rb.size(); ++k) {
+                    const CPoint a1 = ra[i - 1], a2 = ra[i], b1 = rb[k - 1], b2 = rb[k];
+                    if (a1.x != a2.x || b1.x != b2.x || a1.y == a2.y || b1.y == b2.y)
+                        continue;
+                    const bool inLine = std::abs(a1.x - b1.x) <= 3 &&
+                                        std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) <=
+                                            std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y)) + 12;
+                    EXPECT_FALSE(inLine) << (const char*)a.m_strFrom << " -> " << (const char*)a.m_strTo
+                                         << " in line with " << (const char*)b.m_strFrom << " -> "
+                                         << (const char*)b.m_strTo << " at x " << a1.x;
+                }
+        }
+
+    // On paper: each name on the sheet page of its block, and on no other sheet page.
+    const std::string pdf = env.Folder() + "/aligned-11.pdf";
+    ASSERT_NE(Print(pdf), nullptr);
+    const int sheetPages = program.m_nPagesDown * program.m_nPagesAcross;
+    ASSERT_EQ(program.m_nPagesAcross, 1);
+    for (int page = 1; page <= sheetPages; ++page) {
+        std::set<std::string> names;
+        for (const platform::PdfWord& w : platform::PdfPageWords(pdf, page))
+            names.insert(w.text);
+        for (const auto& [name, down] : pageOf)
+            EXPECT_EQ(names.count(name) != 0, down == page - 1) << name << " on printed page " << page;
+    }
+}
+
 // ---- the sample with an analog comparator added, aligned and printed
 
 // The user's steps after opening the sample: an input I05 and an analog input Ai01 placed on the left, an
@@ -407,10 +531,12 @@ TEST_F(PrintedComparatorTest, LabelsKeepToTheirFace) {
         for (const CItemBase* k : program.m_blockList.m_blocks)
             b = k && k->m_strSymbol == r.symbol ? k : b;
         ASSERT_NE(b, nullptr) << r.symbol;
+        // The block's sheet page (the layout puts none across a line between pages) and its place on it.
+        const int down = b->m_ptPos.y / 680, y = b->m_ptPos.y - down * 680;
         const float left = X(b->m_ptPos.x + 12 * 1.25f) * point, right = X(b->m_ptPos.x + 37 * 1.25f) * point,
-                    top = Y(b->m_ptPos.y + 3 * 1.25f) * point, bottom = Y(b->m_ptPos.y + 45 * 1.25f) * point;
+                    top = Y(y + 3 * 1.25f) * point, bottom = Y(y + 45 * 1.25f) * point;
         int found = 0;
-        for (const platform::PdfWord& w : words) {
+        for (const platform::PdfWord& w : down == 0 ? words : platform::PdfPageWords(pdf, down + 1)) {
             if (w.text != r.label || w.xMin < left - 2 || w.xMin > right || w.yMin < top - 2 || w.yMin > bottom)
                 continue;
             ++found;

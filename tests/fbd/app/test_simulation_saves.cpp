@@ -775,9 +775,9 @@ TEST_F(MonitoredProjectTest, CloseAllWhileMonitoringSavesTheProjectsValues) {
     ASSERT_EQ(ActiveView(), pView);
     GiveProjectValues();
     ASSERT_EQ(ShownNow(), m_projectShows);
-    // The relay's display settings differ from the project's: Monitor takes them into the project, which is
-    // modified.
-    relay.With([](auto& state) { state.language = '2'; });
+    // The values given stand for the user's edits, which mark the project modified (Monitor itself marks
+    // nothing: the relay's display settings it takes are no edit).
+    pMonitored->SetModifiedFlag(TRUE);
     MonitorOn();
     ASSERT_TRUE(pMonitored->IsModified());
     PollChangingValues();

@@ -579,8 +579,10 @@ TEST_F(ShellTest, APressWithinThePinsSquareEndsTheLink) {
 // outputs at (765, 70) and (765, 194). I01's wire into input 1 turns halfway, at x = (833 + 765) / 2 = 799:
 // across at y = 70, up to y = 55. I02's wire into input 2 would turn at (823 + 765) / 2 = 794 (its vertical
 // run 10 further left for input 2) and end along y = 70, the height of I01's first run, from x = 794: on top
-// of I01's wire from 794 to 799, so I01 and I02 would read as joined into both inputs. It turns at 804
-// instead, the nearest place 5 units at a time where it meets no other net: across from 804 to input 2.
+// of I01's wire from 794 to 799, so I01 and I02 would read as joined into both inputs. At 804 its run into
+// input 2 would start 5 units after the end of I01's first run, in line with it, and still read as one wire.
+// It turns at 814 instead, the nearest place 5 units at a time that keeps clear of the other net: across from
+// 814 to input 2.
 TEST_F(ShellTest, AutomaticAlignmentKeepsTwoNetsApart) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(3), nullptr);
@@ -623,7 +625,7 @@ TEST_F(ShellTest, AutomaticAlignmentKeepsTwoNetsApart) {
         return std::vector<CPoint>();
     };
     EXPECT_EQ(route("I01", "B001"), (std::vector<CPoint>{{799, 70}, {799, 70}, {799, 55}, {799, 55}}));
-    EXPECT_EQ(route("I02", "B001"), (std::vector<CPoint>{{804, 194}, {804, 194}, {804, 70}, {804, 70}}));
+    EXPECT_EQ(route("I02", "B001"), (std::vector<CPoint>{{814, 194}, {814, 194}, {814, 70}, {814, 70}}));
     EXPECT_EQ(route("B001", "Q01"), (std::vector<CPoint>{{927, 70}, {927, 70}, {927, 70}, {927, 70}}));
     EXPECT_EQ(WiresThatMeet(e), std::vector<std::string>());
 }

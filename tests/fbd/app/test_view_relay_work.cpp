@@ -166,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Generations, WriteRunAgainTest, ::testing::Values(3.1f,
 // The layout after a Read draws every net apart. The relay's I01 AND I02 (B001) into Q01 stands as
 // Automatic Alignment puts it: Q01 at (961, 40), B001 at (833, 40), I01 and I02 at (705, 40) and (705, 164).
 // I01's wire turns at x = (833 + 765) / 2 = 799 into B001's input 1 at (833, 55); I02's, whose first place
-// (823 + 765) / 2 = 794 would end it along I01's wire at y = 70, turns at 804 and goes across from there to
-// input 2 at (833, 70).
+// (823 + 765) / 2 = 794 would end it along I01's wire at y = 70, and whose next, 804, would run into input 2
+// at y = 70 in line with I01's wire, 5 units after its end (the two read as one), turns at 814 and goes across
+// from there to input 2 at (833, 70).
 TEST_F(ViewRelayWorkTest, ReadDrawsTwoInputsIntoOneGateApart) {
     relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
     ReadRelaysProgram();
@@ -181,7 +182,7 @@ TEST_F(ViewRelayWorkTest, ReadDrawsTwoInputsIntoOneGateApart) {
             (l.m_strFrom == "I01" ? i01 : i02).assign(l.m_points.begin(), l.m_points.end());
     }
     EXPECT_EQ(i01, (std::vector<CPoint>{{799, 70}, {799, 70}, {799, 55}, {799, 55}}));
-    EXPECT_EQ(i02, (std::vector<CPoint>{{804, 194}, {804, 194}, {804, 70}, {804, 70}}));
+    EXPECT_EQ(i02, (std::vector<CPoint>{{814, 194}, {814, 194}, {814, 70}, {814, 70}}));
     EXPECT_EQ(WiresThatMeet(e), std::vector<std::string>());
 }
 

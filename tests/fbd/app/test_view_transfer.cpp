@@ -750,6 +750,39 @@ TEST_F(ViewTransferTest, CloseLinkFromAnotherProjectClosesTheLinkForTheProjectHo
     pSecond->m_session.KillLinkPoll();
 }
 
+// Two projects open, the first linked and not monitoring: the second (File > New FBD) holds no link, and the
+// status bar says so for it: "*.*" for the firmware, " OFFLINE", Stop; Read, Write and Monitor are greyed for
+// it while Link Com Port stays offered (the link is open, so the dialog offers only Close Link). The first
+// project shown again says what holds for it: its relay's firmware and " ONLINE", Read, Write and Monitor
+// offered.
+TEST_F(ViewTransferTest, ASecondProjectBesideALinkedOneShowsItselfOffline) {
+    LinkThisView();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    const CString firmware = Frame()->m_wndStatusBar.GetPaneText(1);
+    ASSERT_LT(firmware.Find("*.*"), 0);
+    CLorvoPCDoc* pSecondDoc = NewProject(3);
+    ASSERT_NE(pSecondDoc, nullptr);
+    CLorvoPCView* pSecond = ActiveView();
+    ASSERT_NE(pSecond, pView);
+    auto pane = [&](int n) { return std::string((const char*)Frame()->m_wndStatusBar.GetPaneText(n)); };
+    EXPECT_NE(pane(1).find("*.*"), std::string::npos) << pane(1);
+    EXPECT_NE(pane(2).find("Stop"), std::string::npos) << pane(2);
+    EXPECT_NE(pane(3).find(" OFFLINE"), std::string::npos) << pane(3);
+    for (UINT id : {ID_ONLINE_READ, ID_ONLINE_WRITE, ID_VIEW_MONITOR})
+        EXPECT_FALSE(Update(id).m_bEnabled) << id;
+    EXPECT_TRUE(Update(ID_ONLINE_LINK).m_bEnabled);
+
+    Frame()->MDIActivate(pView->GetParentFrame());
+    env.Pump();
+    ASSERT_EQ(ActiveView(), pView);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(1), firmware);
+    EXPECT_NE(pane(3).find(" ONLINE"), std::string::npos) << pane(3);
+    for (UINT id : {ID_ONLINE_READ, ID_ONLINE_WRITE, ID_VIEW_MONITOR})
+        EXPECT_TRUE(Update(id).m_bEnabled) << id;
+    pView->m_session.m_bLinked = 0;
+    pView->m_session.KillLinkPoll();
+}
+
 // A relay locked with a password the project does not hold: the Read asks for it with the password prompt.
 // The password the relay accepts lets the Read go on and becomes the project's; a wrong one ends the Read
 // with its message and nothing read.

@@ -8,8 +8,10 @@ using fbd::test::TestEditor;
 
 namespace {
 
+// The cell of row r and column c on the default page (1090 by 680): five rows to a page, 124 units apart,
+// each page's first row 40 units below its top.
 CPoint Cell(int r, int c) {
-    return CPoint(65 + c * 128, 40 + r * 124);
+    return CPoint(65 + c * 128, 40 + (r / 5) * 680 + (r % 5) * 124);
 }
 
 CString Sym(const char* prefix, int n) {
@@ -73,6 +75,78 @@ TEST(AutoAlign, LongChainContinuesInANewBand) {
     EXPECT_EQ(e.FindBlock("B002")->m_ptPos, Cell(1, 7));
     EXPECT_EQ(e.FindBlock("I01")->m_ptPos, Cell(1, 5));
     EXPECT_TRUE(e.Consistent());
+}
+
+// Sinks of every kind that draws lines under it, one under the other in the right column, each fed by an
+// input: the sixth row starts the second page 40 units below its top (not 660, across the line between the
+// pages), and every block, from its label 32 units above it to the end of its symbol and its lines, stands on
+// one page, so none is printed half on one sheet and half on the next.
+TEST(AutoAlign, NoBlockStandsAcrossALineBetweenPages) {
+    TestEditor e;
+    const int kinds[] = {5, 5, 5, 5, 5, 5, 20, 21, 52, 23, 20, 54, 21, 53, 5, 52};
+    int n = 0;
+    for (int kind : kinds) {
+        ++n;
+        const CString sink = kind == 5 ? Sym("Q", n) : Sym("B", n);
+        e.Add(kind, sink, 10 * n, 10);
+        e.Add(2, Sym("I", n), 10 * n, 300);
+        e.Link(Sym("I", n), "0", sink, "1");
+    }
+    e.m_nPagesDown = 1;
+    ASSERT_EQ(e.AutoAlign(), 1);
+    EXPECT_EQ(e.FindBlock("Q006")->m_ptPos, Cell(5, 7));
+    EXPECT_EQ(e.FindBlock("Q006")->m_ptPos, CPoint(961, 720));
+    int lowest = 0;
+    for (int i = 0; i < e.m_blockList.Size(); ++i) {
+        const CItemBase* b = e.BlockAt(i);
+        const int top = b->m_ptPos.y - 32;
+        int bottom = b->m_ptPos.y + (IsTallType(b->m_nType) ? 120 : 60);
+        const CRect lines = e.CaptionReach(b);
+        if (!lines.IsRectEmpty())
+            bottom = std::max<int>(bottom, lines.bottom);
+        EXPECT_EQ(top / 680, (bottom - 1) / 680)
+            << (const char*)b->m_strSymbol << " from " << top << " to " << bottom;
+        EXPECT_TRUE(b->m_ptPos.x == Cell(0, 7).x || b->m_ptPos.x == Cell(0, 6).x) << (const char*)b->m_strSymbol;
+        lowest = std::max<int>(lowest, b->m_ptPos.y);
+    }
+    EXPECT_EQ(e.m_nPagesDown, (lowest + 64) / 680 + 1);
+    EXPECT_TRUE(e.Consistent());
+}
+
+// A wire from I01 to Q01 whose run down between them would lie on the AND block B001 standing there: down its
+// input strokes (12 units right of each input pin) and through its symbol. The run moves aside, so the wire
+// does not look linked to B001's inputs.
+TEST(AutoAlign, AWireKeepsOffAnotherBlocksPinsAndSymbol) {
+    TestEditor e;
+    e.Add(2, "I01", 100, 40);
+    e.Add(5, "Q01", 400, 270);
+    e.Add(24, "B001", 272, 130);
+    e.Link("I01", "0", "Q01", "1");
+    ASSERT_EQ(e.m_linkTable.Size(), 1);
+    const LinkRecord& link = e.LinkAt(0);
+    std::vector<CPoint> route{e.PinOf("I01", "0", 1).m_ptPin};
+    route.insert(route.end(), link.m_points.begin(), link.m_points.end());
+    route.push_back(e.PinOf("Q01", "1", 0).m_ptPin);
+    auto crosses = [](CPoint a, CPoint b, const CRect& r) {
+        return std::max(a.x, b.x) >= r.left && std::min(a.x, b.x) < r.right && std::max(a.y, b.y) >= r.top &&
+               std::min(a.y, b.y) < r.bottom;
+    };
+    const CRect body(272 + 6, 130, 272 + 55, 130 + 61);
+    int strokes = 0;
+    for (size_t i = 1; i < route.size(); ++i) {
+        EXPECT_FALSE(crosses(route[i - 1], route[i], body)) << "through B001 at segment " << i;
+        for (const PinRecord& pin : e.m_pinTable.m_pins) {
+            if (pin.m_strBlockSymbol != "B001")
+                continue;
+            ++strokes;
+            const int inner = pin.m_nPinKind == 1 ? pin.m_ptPin.x - 12 : pin.m_ptPin.x + 12;
+            const CRect stroke(std::min<int>(pin.m_ptPin.x, inner), pin.m_ptPin.y,
+                               std::max<int>(pin.m_ptPin.x, inner) + 1, pin.m_ptPin.y + 1);
+            EXPECT_FALSE(crosses(route[i - 1], route[i], stroke))
+                << "along B001's pin " << (const char*)pin.m_strPinNo << " at segment " << i;
+        }
+    }
+    EXPECT_GT(strokes, 0);
 }
 
 TEST(AutoAlign, LoopThroughAMarkerKeepsEveryLink) {

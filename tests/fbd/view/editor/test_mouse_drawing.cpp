@@ -59,8 +59,10 @@ TEST(MouseDrawing, SmallProgramGivesTheTables) {
     } links[] = {
         {"I01", "B001", 1, 4, {{230, 130}, {230, 130}, {230, 115}, {230, 115}}},
         // Halfway (225) this wire would end along I01's first run at y = 130 (160 to 230) and the two inputs
-        // would read as joined; 235 is the nearest place 5 units at a time that meets no other net.
-        {"I02", "B001", 2, 5, {{235, 280}, {235, 280}, {235, 130}, {235, 130}}},
+        // would read as joined; at 235 its run up lies 5 units beside I01's run at 230 and its run into input
+        // 2 starts 5 units after the end of I01's first run, in line with it, so the two still read as one
+        // wire; 245 is the nearest place 5 units at a time that keeps clear of the other net.
+        {"I02", "B001", 2, 5, {{245, 280}, {245, 280}, {245, 130}, {245, 130}}},
         {"B001", "B002", 3, 9, {{430, 130}, {430, 130}, {430, 120}, {430, 120}}},
         {"B002", "Q01", 7, 12, {{630, 120}, {630, 120}, {630, 130}, {630, 130}}},
     };
