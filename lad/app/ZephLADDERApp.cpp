@@ -452,9 +452,12 @@ void CZephLADDERApp::OnFileNewFromLink() {
     // its save question first, and its window goes once the new one stands (the program has no way to reach,
     // save or close a project window left behind the new one).
     CFrameWnd* pOld = ActiveDocumentWindow();
+    int bRunScreen = 0;
     if (m_bDocCreated && pOld) {
-        if (CZephLADDERView* pView = GetActiveLadView())
+        if (CZephLADDERView* pView = GetActiveLadView()) {
             g_pCurrentView = pView;
+            bRunScreen = pView->m_panel.m_bRunScreen;
+        }
         if (!PrepareActiveView(true))
             return;
     }
@@ -462,6 +465,8 @@ void CZephLADDERApp::OnFileNewFromLink() {
     if (!m_pCurDoc)
         return;
     DestroyOldWindow(pOld);
+    // The screen the old project showed, as after File Open (the frame's editing bars follow it).
+    RestoreRunScreen(bRunScreen);
     if (CFrameWnd* pChild = ActiveDocumentWindow())
         pChild->ActivateFrame(SW_SHOWMAXIMIZED);
     ShowPane(4, m_strModelName);

@@ -292,6 +292,9 @@ TEST_F(LadShellTest, NewFromTheLinkReplacesTheOpenProject) {
     CZephLADDERDoc* pOldDoc = NewProject(2);
     ASSERT_NE(pOldDoc, nullptr);
     CZephLADDERView* pOldView = ActiveView();
+    // On the run screen: the new project shows it too, as after File Open.
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pOldView->m_panel.m_bRunScreen, 1);
     pOldView->m_program.m_cells[0] = 'I';
     pOldDoc->SetModifiedFlag(TRUE);
 
@@ -318,6 +321,8 @@ TEST_F(LadShellTest, NewFromTheLinkReplacesTheOpenProject) {
     EXPECT_EQ(pView->m_program.m_sysSettings[6], 0);
     EXPECT_EQ(pView->m_program.m_cells[0], ' ');
     EXPECT_TRUE(pView->GetParentFrame()->IsZoomed());
+    EXPECT_EQ(pView->m_panel.m_bRunScreen, 1);
+    EXPECT_FALSE(Frame()->m_wndToolBar130.GetStyle() & WS_VISIBLE) << "the run screen's bars";
 }
 
 TEST_F(LadShellTest, FileNewWithoutModelFilesShowsTheMissingFilesText) {
