@@ -448,9 +448,25 @@ void CZephLADDERApp::OnUpdateRecentLad(CCmdUI* pCmdUI) {
 }
 
 void CZephLADDERApp::OnFileNewFromLink() {
+    // The new project replaces the open one, as File Open does: the open project's monitor or simulation and
+    // its save question first, and its window goes once the new one stands (the program has no way to reach,
+    // save or close a project window left behind the new one).
+    CFrameWnd* pOld = ActiveDocumentWindow();
+    int bRunScreen = 0;
+    if (m_bDocCreated && pOld) {
+        if (CZephLADDERView* pView = GetActiveLadView()) {
+            g_pCurrentView = pView;
+            bRunScreen = pView->m_panel.m_bRunScreen;
+        }
+        if (!PrepareActiveView(true))
+            return;
+    }
     m_pCurDoc = m_pDocTemplate->OpenDocumentFile(nullptr, TRUE);
     if (!m_pCurDoc)
         return;
+    DestroyOldWindow(pOld);
+    // The screen the old project showed, as after File Open (the frame's editing bars follow it).
+    RestoreRunScreen(bRunScreen);
     if (CFrameWnd* pChild = ActiveDocumentWindow())
         pChild->ActivateFrame(SW_SHOWMAXIMIZED);
     ShowPane(4, m_strModelName);

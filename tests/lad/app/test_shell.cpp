@@ -7,6 +7,7 @@
 #include "lad/view/LadGlobals.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
 #include "common/dialogs/RtcDlg.h"
 
 #include "platform/os/Help.h"
@@ -279,6 +280,49 @@ TEST_F(LadShellTest, FileNewTwiceReusesTheDocumentAndCancelChangesNothing) {
     EXPECT_EQ(Pane(0), " None.cli");
     EXPECT_EQ(pView->m_nResets, 1);
     EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty()) << "no recent entry for the new name";
+}
+
+// File > New from the Linked Zeph on an open project: the project's save question first (Cancel keeps it and
+// opens nothing), then the new project, which links through the link settings dialog, takes the place of the
+// old one: one project window, the old one gone, as after File Open.
+constexpr UINT kLinkSettingsDialog = kLinkComPortTemplate;
+
+TEST_F(LadShellTest, NewFromTheLinkReplacesTheOpenProject) {
+    ASSERT_TRUE(Start());
+    CZephLADDERDoc* pOldDoc = NewProject(2);
+    ASSERT_NE(pOldDoc, nullptr);
+    CZephLADDERView* pOldView = ActiveView();
+    // On the run screen: the new project shows it too, as after File Open.
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pOldView->m_panel.m_bRunScreen, 1);
+    pOldView->m_program.m_cells[0] = 'I';
+    pOldDoc->SetModifiedFlag(TRUE);
+
+    env.Respond().ExpectMessageBox("Modified", IDCANCEL);
+    Command(ID_FILE_NEW_FROM_LINK);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(env.Respond().DialogCount(kLinkSettingsDialog), 0) << "Cancel opens nothing";
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveView(), pOldView);
+    EXPECT_EQ(pOldView->m_program.m_cells[0], 'I');
+
+    env.Respond().ExpectMessageBox("Modified", IDNO);
+    env.Respond().Expect(kLinkSettingsDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_FILE_NEW_FROM_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(Docs().size(), 1u) << "the old project does not stay behind the new one";
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_NE(pView, pOldView);
+    EXPECT_EQ(g_pCurrentView, pView);
+    EXPECT_EQ(app->m_nModelIndex, 0);
+    EXPECT_EQ(app->m_strModelName, ActiveDoc()->ModelName(0));
+    EXPECT_EQ(pView->m_program.m_sysSettings[6], 0);
+    EXPECT_EQ(pView->m_program.m_cells[0], ' ');
+    EXPECT_TRUE(pView->GetParentFrame()->IsZoomed());
+    EXPECT_EQ(pView->m_panel.m_bRunScreen, 1);
+    EXPECT_FALSE(Frame()->m_wndToolBar130.GetStyle() & WS_VISIBLE) << "the run screen's bars";
 }
 
 TEST_F(LadShellTest, FileNewWithoutModelFilesShowsTheMissingFilesText) {
