@@ -582,6 +582,7 @@ private:
     void RampValueRange(int cursor, int* pLo, int* pHi) const;
     bool ParamPageLeftRight(int right);
     int PwmFieldOperand(int first) const;
+    bool CyclePwmFieldSource();
     bool BeginMoreParamEdit();
     void StepMoreParamValue(int nStep);
     void MoveMoreParamCursor(int right);
