@@ -404,7 +404,7 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
             ShowDataRegisterLiveValues(); // not over a line being edited
         if (m_nPanelMenu == 2 && live && m_nPanelEditMode == 0) {
             // The block's current values; a block the program no longer holds is not shown.
-            if (!BlockInProgram(m_pPanelBlock))
+            if (!BlockHeld(m_pPanelBlock))
                 ForgetPanelBlocks();
             ShowBlockParamScreen(m_pPanelBlock, -1, -1);
             // The blink puts back the cursor's cell as it is now: a live value that changed under the cursor
@@ -726,6 +726,17 @@ bool CPanelEmulator::BlockInProgram(const CItemBase* pBlock) const {
     return pBlock && std::find(blocks.begin(), blocks.end(), pBlock) != blocks.end();
 }
 
+// A block of the program, or one program editing made and holds until it enters the program (a new coil whose
+// parameter page is open): its parameters may be edited.
+bool CPanelEmulator::BlockHeld(const CItemBase* pBlock) const {
+    if (BlockInProgram(pBlock))
+        return true;
+    for (const auto& owned : m_panelOwned)
+        if (pBlock && owned.get() == pBlock)
+            return true;
+    return false;
+}
+
 void CPanelEmulator::ProgramRead() {
     m_nSetupPage = 1;
     if (m_nPanelLevel == 2)
@@ -786,7 +797,7 @@ void CPanelEmulator::OnPanelSelectKey() {
         return;
     if (m_nPanelMenu == 2) {
         // The name (cell 0) opens nothing: the browsing keys reach the fields.
-        if (!Live() && m_nPanelCursor != 0 && BlockInProgram(m_pPanelBlock))
+        if (!Live() && m_nPanelCursor != 0 && BlockHeld(m_pPanelBlock))
             BeginParamEdit();
         return;
     }
@@ -947,7 +958,7 @@ void CPanelEmulator::OnPanelBackKey() {
         // The typed digits are dropped: the block's screen shows its stored parameters again.
         m_nPanelEditMode = 0;
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-        if (!BlockInProgram(m_pPanelBlock))
+        if (!BlockHeld(m_pPanelBlock))
             ForgetPanelBlocks();
         ShowBlockParamScreen(m_pPanelBlock, -1, -1);
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);

@@ -590,6 +590,7 @@ private:
     void RedrawParamPage();
     int FirstEditCell(const void* pField) const;
     bool BlockInProgram(const CItemBase* pBlock) const;
+    bool BlockHeld(const CItemBase* pBlock) const;
     bool PutLinkedName(const CItemBase* pBlock, int pin, int nameCell, int blankCell, int width);
     void PutRight(int endCell, const std::string& text);
     // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).

@@ -474,7 +474,7 @@ void CPanelEmulator::MoveParamCursor(int right) {
 
 void CPanelEmulator::CommitParamField() {
     CItemBase* p = m_pPanelBlock;
-    if (!p || !BlockInProgram(p))
+    if (!p || !BlockHeld(p))
         return;
     if (const int linked = CommitParamOperand(); linked != 0) {
         if (linked < 0)

@@ -869,6 +869,28 @@ TEST(PanelProgramEditScreens, NewCoilOpensItsParameterPageFromItsName) {
         EXPECT_EQ(f.panel.m_nPanelMenu, 1);
         EXPECT_EQ(f.Cells(38, 3), c.symbol);
     }
+    // The new coil's parameters are set on its page and enter the program with the coil when its input is
+    // connected (OK on the input, "Co", Up to I01, OK).
+    EditFixture f;
+    f.Open();
+    f.Keys("UUUUO"); // H01's page, on its mode
+    f.panel.OnPanelSelectKey();
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    f.Keys("UO"); // mode 2: no display
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    ExpectLine(f.panel, 1, " Mode:2         ");
+    CHMI* h = static_cast<CHMI*>(f.panel.m_pPanelBlock);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->m_nParam, 1);
+    f.Keys("B");
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    ASSERT_EQ(f.panel.m_pPanelBlock, h);
+    f.Keys("L");
+    f.Keys("OOUO");
+    ASSERT_EQ(f.Symbols(), (std::vector<std::string>{"H01"}));
+    EXPECT_EQ(f.prog.m_blockList.m_blocks[0], h);
+    EXPECT_EQ(h->m_nParam, 1) << "the mode set on the page went into the program with the coil";
+    EXPECT_EQ(f.Source("H01", "1"), "I01");
 }
 
 // Up and Down on the name of a logic or function block (cell 12, where Left from the output puts the cursor)
