@@ -404,7 +404,7 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
             ShowDataRegisterLiveValues(); // not over a line being edited
         if (m_nPanelMenu == 2 && live && m_nPanelEditMode == 0) {
             // The block's current values; a block the program no longer holds is not shown.
-            if (!BlockInProgram(m_pPanelBlock))
+            if (!BlockHeld(m_pPanelBlock))
                 ForgetPanelBlocks();
             ShowBlockParamScreen(m_pPanelBlock, -1, -1);
             // The blink puts back the cursor's cell as it is now: a live value that changed under the cursor
@@ -726,6 +726,17 @@ bool CPanelEmulator::BlockInProgram(const CItemBase* pBlock) const {
     return pBlock && std::find(blocks.begin(), blocks.end(), pBlock) != blocks.end();
 }
 
+// A block of the program, or one program editing made and holds until it enters the program (a new coil whose
+// parameter page is open): its parameters may be edited.
+bool CPanelEmulator::BlockHeld(const CItemBase* pBlock) const {
+    if (BlockInProgram(pBlock))
+        return true;
+    for (const auto& owned : m_panelOwned)
+        if (pBlock && owned.get() == pBlock)
+            return true;
+    return false;
+}
+
 void CPanelEmulator::ProgramRead() {
     m_nSetupPage = 1;
     if (m_nPanelLevel == 2)
@@ -770,8 +781,8 @@ void CPanelEmulator::OnPanelSelectKey() {
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && HasMoreParamFields()) {
-        if (!BeginMoreParamEdit()) // the field's other form, where it has one
-            CycleParamSource();     // else its source: a constant, V, A, AT, AQ, a function block's output
+        if (!BeginMoreParamEdit() && !CyclePwmFieldSource()) // the field's other form, where it has one
+            CycleParamSource(); // else its source: a constant, V, A, AT, AQ, a function block's output
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && m_nPanelCursor != 0) {
@@ -785,7 +796,8 @@ void CPanelEmulator::OnPanelSelectKey() {
     if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
         return;
     if (m_nPanelMenu == 2) {
-        if (!Live() && BlockInProgram(m_pPanelBlock))
+        // The name (cell 0) opens nothing: the browsing keys reach the fields.
+        if (!Live() && m_nPanelCursor != 0 && BlockHeld(m_pPanelBlock))
             BeginParamEdit();
         return;
     }
@@ -946,7 +958,7 @@ void CPanelEmulator::OnPanelBackKey() {
         // The typed digits are dropped: the block's screen shows its stored parameters again.
         m_nPanelEditMode = 0;
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-        if (!BlockInProgram(m_pPanelBlock))
+        if (!BlockHeld(m_pPanelBlock))
             ForgetPanelBlocks();
         ShowBlockParamScreen(m_pPanelBlock, -1, -1);
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
@@ -1021,7 +1033,9 @@ void CPanelEmulator::OnPanelOkKey() {
         return;
     }
     if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
+        // Every OK on an open HMI field marks the project modified, the marker's switch included.
         CommitHmiField();
+        m_host.SetPanelDocModified();
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 4 && m_nPanelEditMode == 1) {
@@ -1160,8 +1174,7 @@ void CPanelEmulator::OnPanelOkKey() {
     }
     if (!live && menu == 10) {
         ReadAnalogSettings();
-        m_nPanelMenu = 10;
-        m_bAnalogPage2 = m_bAnalogPage3 = m_bAnalogPage4 = 0;
+        m_nPanelMenu = 10; // the page opens on the pair last shown
         ShowAnalogGainPage();
         m_nPanelCursor = 11;
         m_nPanelCursorGlyph = m_lcd.At(11);
@@ -1503,7 +1516,10 @@ void CPanelEmulator::StepAnalogPage(int nStep) {
         const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
         const int next = (pair - nStep + 4) % 4;
         m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
-        cursor = nStep > 0 ? 11 : c % 16;
+        // A step to the neighbouring pair starts on the first gain digit; the wraps (Up from the first pair,
+        // Down from the fourth) keep the cursor's column on line 0.
+        const bool wrap = (nStep > 0 && pair == 0) || (nStep < 0 && pair == 3);
+        cursor = wrap ? c % 16 : 11;
     }
     m_nPanelCursor = cursor;
     ShowAnalogGainPage();

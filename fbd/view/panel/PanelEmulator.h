@@ -582,6 +582,7 @@ private:
     void RampValueRange(int cursor, int* pLo, int* pHi) const;
     bool ParamPageLeftRight(int right);
     int PwmFieldOperand(int first) const;
+    bool CyclePwmFieldSource();
     bool BeginMoreParamEdit();
     void StepMoreParamValue(int nStep);
     void MoveMoreParamCursor(int right);
@@ -589,6 +590,7 @@ private:
     void RedrawParamPage();
     int FirstEditCell(const void* pField) const;
     bool BlockInProgram(const CItemBase* pBlock) const;
+    bool BlockHeld(const CItemBase* pBlock) const;
     bool PutLinkedName(const CItemBase* pBlock, int pin, int nameCell, int blankCell, int width);
     void PutRight(int endCell, const std::string& text);
     // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).

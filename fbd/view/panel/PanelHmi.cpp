@@ -490,6 +490,16 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
         }
         return;
     }
+    if (kind == 'A') {
+        // An analog input's raw volts (before its gain and offset) with two decimals, on every screen.
+        label('A', 4);
+        const float volts = number < kValueTableSize ? m_prog.m_analogValues[number] : 0.0f;
+        FormatBlockValueGlyphs(23, number, 1, out, volts);
+        m_lcd.Put(base + 5, out[0]), m_lcd.Put(base + 6, out[1]), m_lcd.Put(base + 7, kGlyphPoint);
+        m_lcd.Put(base + 8, out[2]), m_lcd.Put(base + 9, out[3]);
+        m_lcd.Put(base + 10, GlyphFromChar('V'));
+        return;
+    }
     if (m_bHmiValueEdit && m_nPanelCursor / 16 == row)
         return; // the line being edited keeps its digits
     switch (kind) {
@@ -915,7 +925,6 @@ void CPanelEmulator::CommitHmiField() {
         return; // the edit stays open
     m_bHmiValueEdit = 0;
     ApplySourcedParameters();
-    m_host.SetPanelDocModified();
     ShowHmiScreen(m_nCurHmi);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }

@@ -363,7 +363,6 @@ void CPanelEmulator::CommitHmiClockSwitch() {
         }
     }
     m_bHmiValueEdit = 0;
-    m_host.SetPanelDocModified();
     ShowHmiScreen(m_nCurHmi);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }

@@ -440,7 +440,6 @@ void CPanelEmulator::FinishHmiFieldCommit() {
     m_bHmiValueEdit = 0;
     m_bKeypadEdited = 1;
     ApplySourcedParameters();
-    m_host.SetPanelDocModified();
     ShowHmiScreen(m_nCurHmi);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }

@@ -409,7 +409,7 @@ bool CPanelEmulator::BeginParamEdit() {
     const bool arithmetic = m_pPanelBlock->m_nType == static_cast<int>(BlockType::AddSub) ||
                             m_pPanelBlock->m_nType == static_cast<int>(BlockType::MulDiv);
     // An arithmetic value opens on the line under the cursor, at the cursor (its sign cell included); from
-    // the name, the first value.
+    // any other cell, the first value.
     const int line = m_nPanelCursor / 16;
     const bool onValue = arithmetic && line >= 1 && line <= 3 && m_nPanelCursor % 16 >= 4;
     int first = 0, last = 0;
@@ -474,7 +474,7 @@ void CPanelEmulator::MoveParamCursor(int right) {
 
 void CPanelEmulator::CommitParamField() {
     CItemBase* p = m_pPanelBlock;
-    if (!p || !BlockInProgram(p))
+    if (!p || !BlockHeld(p))
         return;
     if (const int linked = CommitParamOperand(); linked != 0) {
         if (linked < 0)

@@ -447,6 +447,21 @@ int CPanelEmulator::PwmFieldOperand(int first) const {
     return kSourceConstant;
 }
 
+// Select in a PWM step's width or period: its five cells cycle a constant, V, A, AT, AQ and the function blocks'
+// outputs. The step keeps the operand itself (no pin feeds it), so OK stores what the cells show.
+bool CPanelEmulator::CyclePwmFieldSource() {
+    if (!m_pPanelBlock || m_pPanelBlock->m_nType != static_cast<int>(BlockType::Pwm))
+        return false;
+    const std::vector<Field> fields = PageFields(m_pPanelBlock, false);
+    const Field* f = FieldAt(fields, m_nPanelCursor);
+    if (!f || f->form != Form::Unsigned5)
+        return false;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    m_nPanelCursor = CycleFieldSource(f->first, f->last - f->first + 1);
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    return true;
+}
+
 bool CPanelEmulator::HasMoreParamFields() const {
     return m_pPanelBlock && !PageFields(m_pPanelBlock, false).empty();
 }

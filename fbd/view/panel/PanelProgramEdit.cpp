@@ -1024,8 +1024,9 @@ void CPanelEmulator::ProgramEditOk() {
     if (m == 0) {
         if (function && (c == 48 || c == 49) && BlockInProgram(b)) {
             OpenSubPage();
-        } else if (coil && t >= 10 && (c == 38 || c == 40) && BlockInProgram(b)) {
-            // The HMI, PWM, shift register and data link coils open their parameter page from their name.
+        } else if (coil && t >= 10 && (c == 38 || c == 40)) {
+            // The HMI, PWM, shift register and data link coils open their parameter page from their name, a coil
+            // just reached by its kind and number as well as one already in the program.
             if (m_host.GetPanelModes().bSimulation)
                 m_host.KillPartTimer(kTimerPanelLinkPoll);
             OpenBlockParamPage(b);
@@ -1171,57 +1172,46 @@ void CPanelEmulator::BrowseUpDown(int up) {
         return;
     }
     auto in = [c](std::initializer_list<int> cells) { return std::find(cells.begin(), cells.end(), c) != cells.end(); };
-    bool noMove = false, named = true;
+    // Cells a row does not name (the type field, the block's name) keep the cursor.
+    bool noMove = false;
     if (t == 17 || t == 30) {
         if (in({16, 17})) c = 32;
         else if (in({32, 33})) c = 16;
-        else named = false;
     } else if (t >= 24 && t <= 29) {
         if (in({16, 17})) c = up ? 48 : 32;
         else if (in({32, 33})) c = up ? 16 : 48;
         else if (in({48, 49})) c = up ? 32 : 16;
-        else named = false;
     } else if ((t == 20 && (mode == 0 || mode == 4 || mode == 6)) || (t == 22 && mode != 4) || t == 39 ||
                t == 50 || t == 51 || t == 52 || t == 57) {
         if (in({16, 17})) c = 48;
         else if (in({48, 49})) c = 16;
-        else named = false;
     } else if (t == 20 && mode == 7) {
-        if (!in({16, 17}))
-            named = false;
+        // One input row: the cursor stays.
     } else if (t == 20) {
         if (up) {
             if (in({16, 17})) c = 48;
             else if (in({32, 33})) c = 16;
             else if (in({48, 49})) c = 32;
-            else named = false;
         } else {
             if (c == 16) c = 32;
             else if (c == 32) c = 48;
             else if (c == 48) c = 16;
-            else if (!in({17, 33, 49})) named = false;
         }
     } else if (t == 21 && mode == 7) {
         if (in({0, 1})) c = up ? 48 : 16;
         else if (in({16, 17})) c = up ? 0 : 48;
         else if (in({48, 49})) c = up ? 16 : 0;
-        else named = false;
     } else if ((t == 21 && mode != 8) || t == 53 || t == 54 || t == 58) {
         if (in({0, 1})) c = up ? 48 : 16;
         else if (in({16, 17})) c = up ? 0 : 32;
         else if (in({32, 33})) c = up ? 16 : 48;
         else if (in({48, 49})) c = up ? 32 : 0;
-        else named = false;
     } else if (t == 23 && mode != 5) {
         c = up ? (in({48, 49}) ? 0 : 48) : (in({0, 1}) ? 48 : 0);
     } else {
-        noMove = true;
-    }
-    if (!named) {
-        // From the type field or the name: the first input line.
-        const std::vector<int> lines = InputLinesOf(b);
-        if (!lines.empty())
-            c = lines.front();
+        // Blocks whose screen has no rows to walk. The counter in mode 8, the clock switch in mode 4 and the
+        // comparator in mode 5 still step past a blank (the comparator on Down only).
+        noMove = !((t == 21 && mode == 8) || (t == 22 && mode == 4) || (t == 23 && mode == 5 && !up));
     }
     m_nPanelCursor = c;
     if (!noMove && m_lcd.At(c) == kGlyphBlank)

@@ -236,6 +236,25 @@ int CPanelEmulator::CycleFieldSource(int cell, int width) {
             case BlockType::AnalogOutput:
                 point = 2;
                 break;
+            case BlockType::Pid:
+                // Ts and Td in hundredths ("000.00"), Ti in tenths ("0000.0").
+                if (!SecondParamPage())
+                    point = line == 3 ? 3 : -1;
+                else
+                    point = line == 2 ? 4 : line == 3 ? 3 : -1;
+                break;
+            case BlockType::Ar:
+                // The ratio: hundredths ("00.00") in mode 1's rows, tenths starting from 0.1 ("0000.1") in mode 2.
+                if (SecondParamPage()) {
+                    if (static_cast<const CAR*>(m_pPanelBlock)->m_nMode != 2)
+                        point = line == 2 ? 2 : -1;
+                    else if (line == 3) {
+                        point = 4;
+                        if (width > 5)
+                            buf[5] = G('1');
+                    }
+                }
+                break;
             default:
                 break;
         }

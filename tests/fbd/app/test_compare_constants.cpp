@@ -115,7 +115,7 @@ TEST_F(CompareConstantsTest, LinkEndsAnOpenKeyPadFieldEdit) {
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     PressPanelKeys(pView, "BDO"); // the main menu, the parameter menu: B001's page
     ASSERT_EQ(pView->m_panel.m_pPanelBlock, m_pCmp);
-    PressPanelKeys(pView, "S"); // Ax's field opens
+    PressPanelKeys(pView, "DS"); // Down from the name to Ax; its field opens
     ASSERT_TRUE(pView->m_panel.m_nPanelEditMode == 1 || pView->m_panel.m_nPanelEditMode == 2);
     env.Respond().Expect(kLinkComPortTemplate, [](platform::test::DialogDriver& d) { d.Cancel(); });
     Command(ID_ONLINE_LINK);

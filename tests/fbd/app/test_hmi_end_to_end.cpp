@@ -344,5 +344,67 @@ TEST_F(HmiEndToEnd, PanelShowsTheEditAtOk) {
     Command(ID_VIEW_FBD);
 }
 
+// The comparator's "A1(unit)" choice in the HMI editor writes the whole-line field of analog input 1; in
+// simulation the Key Pad shows that line with the input's volts as the slider panel sets them.
+TEST_F(HmiEndToEnd, WholeLineAnalogInputShowsItsVolts) {
+    DrawProgram();
+    AddBlock(23, "B002", CPoint(260, 400));
+    AddBlock(5, "Q02", CPoint(460, 400));
+    for (const char* sym : {"B002", "Q02"})
+        pView->m_editor.CreateBlockPins(pView->m_editor.FindBlock(sym));
+    LinkPins(pView->m_program, "B002", "Q02", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(0).CenterPoint());
+        int item = -1;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            if (dlg->m_blockList.GetItemText(i, 0).Left(4) == "B002")
+                item = i;
+        ASSERT_GE(item, 0);
+        CRect rc;
+        dlg->m_blockList.GetItemRect(item, &rc, LVIR_BOUNDS);
+        Click(dlg->m_blockList.GetSafeHwnd(), rc.CenterPoint());
+        int field = -1;
+        for (int i = 0; i < dlg->m_fieldList.GetItemCount(); ++i)
+            if (dlg->m_fieldList.GetItemText(i, 0) == "A1(unit)")
+                field = i;
+        ASSERT_GE(field, 0);
+        dlg->m_fieldList.GetItemRect(field, &rc, LVIR_BOUNDS);
+        Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    CHMI* h = FindHmi(pView, "H01");
+    ASSERT_NE(h, nullptr);
+    const std::string screen = ScreenOf(h);
+    ASSERT_EQ(screen.substr(0, 4), std::string("\xF1" "A01", 4)) << "the editor's row of analog input 1";
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CItemBase* in = pView->m_editor.FindBlock("I01");
+    ASSERT_NE(in, nullptr);
+    in->m_nValue = 1;
+    Command(ID_VIEW_KEYPAD);
+    CPanelEmulator& panel = pView->m_panel;
+    ASSERT_EQ(panel.m_bKeyPad, 1);
+    pView->OnAnalogChannelChanged(0, 3.5f, 1);
+    env.Time().Advance(400);
+    env.Pump();
+    env.Time().Advance(400);
+    env.Pump();
+    ASSERT_EQ(panel.m_nCurHmi, 1);
+    const std::string row = panel.WindowText()[0];
+    EXPECT_EQ(row.substr(0, 15), " A01{308}03.50V") << row;
+    pView->OnAnalogChannelChanged(0, 7.25f, 1);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_EQ(panel.WindowText()[0].substr(0, 15), " A01{308}07.25V");
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+}
+
 } // namespace
 } // namespace fbd::test

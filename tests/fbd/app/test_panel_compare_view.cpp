@@ -106,7 +106,7 @@ TEST_F(PanelCompareViewTest, SourcesChosenOnTheKeysAreTheLinksDrawnOnTheSheet) {
     PressPanelKeys(pView, "BDO"); // the main menu, the parameter menu: B001's page
     ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
     ASSERT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B001");
-    PressPanelKeys(pView, "SSSSO"); // Ax: V01, A01, AT01, stored
+    PressPanelKeys(pView, "DSSSSO"); // Down to Ax; V01, A01, AT01, stored
     EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
     PressPanelKeys(pView, "DSSSUO"); // Ay: V01, A01, A02, stored
     EXPECT_EQ(pView->m_panel.m_nPanelCursor / 16, 2);

@@ -89,8 +89,10 @@ TEST_F(PanelProgramEditTest, KeyScriptBuildsTheProgramDrawnOnTheSheet) {
     Keys("BO"); // the main menu, then program editing on Q01
     ASSERT_EQ(pView->m_panel.m_nPanelMenu, 1);
     Keys("LOUUOO");   // Q01's input: a new function block, a timer, confirmed
-    Keys("UOUO");     // the timer's input: a new logic block, an AND
-    Keys("UOOUO");    // the AND's first input: I01
+    // Up and Down leave the cursor on the new block's type field: Right back to Q01, Left on its input into
+    // the timer (on its name) and Left again to the timer's input.
+    Keys("RLLL" "OUO");  // the timer's input: a new logic block, an AND
+    Keys("RLLL" "OOUO"); // the AND's first input: I01
     Keys("DOOURUO"); // its second input: I02
     ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
     EXPECT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B002");

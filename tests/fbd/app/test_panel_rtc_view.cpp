@@ -42,7 +42,7 @@ TEST_F(PanelRtcViewTest, TimesEditedOnTheKeysAreTheBlocksAndTheSimulationsValues
     ASSERT_EQ(pView->m_panel.m_pPanelBlock, r);
     EXPECT_EQ(pView->m_panel.WindowText()[2], "ON  MO 08{305}00    ");
     // ON: Tuesday 06:30.
-    PressPanelKeys(pView, "SU" "R" "DD" "R" + std::string(30, 'U') + "O");
+    PressPanelKeys(pView, "DSU" "R" "DD" "R" + std::string(30, 'U') + "O"); // Down from the name to the weekday
     EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
     // OFF: Saturday 23:45.
     PressPanelKeys(pView, "DS" + std::string(15, 'D') + "L" "UUUUUU" "L" "U" "O");

@@ -80,7 +80,7 @@ TEST_F(PanelSourcesViewTest, OperandChosenOnTheKeysIsTheLinkDrawnOnTheSheet) {
     Keys("BDO"); // the main menu, the parameter menu: B001's page
     ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
     ASSERT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B001");
-    Keys("SSO"); // the preset, V01, stored
+    Keys("DSSO"); // Down from the name to the preset, V01, stored
     EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
     // The new V01 block's operand is used in the document's pool, under its name.
     const COperandPool* pool = pView->m_editor.m_pDoc->m_pOperandPool.get();

@@ -1,6 +1,8 @@
 // The analog set-up page (menu 10) in browsing: Up and Down leaving the page at its top or bottom turn to the
-// previous or next pair of analog inputs, except on a model with two analog inputs, which has only the first
-// pair: there the cursor stays on its line.
+// previous or next pair of analog inputs, the cursor on the first gain digit (cell 11); the wraps (Up from the
+// first pair to the fourth, Down from the fourth to the first) keep the cursor's column on line 0. A model with
+// two analog inputs has only the first pair: there the cursor stays on its line. OK on the menu's analog entry
+// opens the page again on the pair last shown.
 #include "PanelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,19 @@ int PairShown(const CPanelEmulator& panel) {
     return panel.m_bAnalogPage4 ? 3 : panel.m_bAnalogPage3 ? 2 : panel.m_bAnalogPage2 ? 1 : 0;
 }
 
-void SetPair(CPanelEmulator& panel, int pair) {
-    panel.m_bAnalogPage2 = pair == 1, panel.m_bAnalogPage3 = pair == 2, panel.m_bAnalogPage4 = pair == 3;
+// Keys by letter: U Up, D Down, L Left, R Right, B Back, O OK.
+void Keys(CPanelEmulator& panel, const std::string& keys) {
+    for (char k : keys) {
+        switch (k) {
+            case 'U': panel.PressKey(panel::kKeyUp); break;
+            case 'D': panel.PressKey(panel::kKeyDown); break;
+            case 'L': panel.PressKey(panel::kKeyLeft); break;
+            case 'R': panel.PressKey(panel::kKeyRight); break;
+            case 'B': panel.PressKey(panel::kKeyBack); break;
+            case 'O': panel.PressKey(panel::kKeyOk); break;
+            default: break;
+        }
+    }
 }
 
 } // namespace
@@ -24,46 +37,65 @@ void SetPair(CPanelEmulator& panel, int pair) {
 TEST(PanelAnalogPairs, UpAndDownOffThePage) {
     struct Case {
         int inputs;
-        int pair;
-        int cursor;
-        int key;
+        const char* keys; // from the page as the menu opens it: inputs 1/2, cursor on cell 11
         int wantPair;
         int wantCursor;
     };
     const Case cases[] = {
         // Two analog inputs: the first pair only; the cursor keeps its line and column.
-        {2, 0, 59, panel::kKeyDown, 0, 59},
-        {2, 0, 11, panel::kKeyUp, 0, 11},
-        {2, 0, 60, panel::kKeyDown, 0, 60},
-        {2, 0, 27, panel::kKeyDown, 0, 43},
-        {2, 0, 43, panel::kKeyUp, 0, 27},
-        {2, 2, 59, panel::kKeyDown, 0, 59}, // a pair the model does not have goes back to the first
-        {2, 1, 12, panel::kKeyUp, 0, 12},
-        // Eight analog inputs (four pairs): Down goes on to the next pair at the column on line 0, Up back to
-        // the previous one at cell 11; the fourth and the first wrap.
-        {8, 0, 59, panel::kKeyDown, 1, 11},
-        {8, 1, 60, panel::kKeyDown, 2, 12},
-        {8, 3, 59, panel::kKeyDown, 0, 11},
-        {8, 0, 11, panel::kKeyUp, 3, 11},
-        {8, 2, 13, panel::kKeyUp, 1, 11},
-        {8, 0, 27, panel::kKeyDown, 0, 43},
+        {2, "DDDD", 0, 59},
+        {2, "RRDDDD", 0, 61},
+        {2, "U", 0, 11},
+        {2, "RRU", 0, 13},
+        {2, "D", 0, 27},
+        {2, "DU", 0, 11},
+        // Eight analog inputs (four pairs): the next or previous pair starts on cell 11, whatever the column.
+        {8, "DDDD", 1, 11},
+        {8, "RRDDDD", 1, 11},
+        {8, "RRDDDDRDDDD", 2, 11},
+        {8, "DDDDRRU", 0, 11},
+        {8, "DDDDDDDDRU", 1, 11},
+        // The wraps keep the column on line 0.
+        {8, "RRU", 3, 13},
+        {8, "RU", 3, 12},
+        {8, "URDDDD", 0, 12},
+        {8, "UDDDD", 0, 11},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.inputs << " inputs, keys " << k.keys);
         PanelFixture f;
         f.modes.nAnalogInputs = k.inputs;
         OpenMenuLine(f.panel, 9);
         ASSERT_EQ(f.panel.m_nPanelMenu, 10);
-        SetPair(f.panel, k.pair);
-        f.panel.ShowAnalogGainPage();
-        f.panel.m_nPanelCursor = k.cursor;
-        f.panel.m_nPanelCursorGlyph = f.panel.m_lcd.At(k.cursor);
-        f.panel.PressKey(k.key);
-        EXPECT_EQ(PairShown(f.panel), k.wantPair)
-            << k.inputs << " inputs, pair " << k.pair << " cursor " << k.cursor;
-        EXPECT_EQ(f.panel.m_nPanelCursor, k.wantCursor)
-            << k.inputs << " inputs, pair " << k.pair << " cursor " << k.cursor;
+        ASSERT_EQ(f.panel.m_nPanelCursor, 11);
+        Keys(f.panel, k.keys);
+        EXPECT_EQ(PairShown(f.panel), k.wantPair);
+        EXPECT_EQ(f.panel.m_nPanelCursor, k.wantCursor);
         EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd.At(f.panel.m_nPanelCursor));
         const char first = static_cast<char>('1' + 2 * k.wantPair);
         ExpectLine(f.panel, 0, std::string("A0") + first + "{308}GAIN  :010  ");
     }
+}
+
+// Back to the main menu and OK on the analog entry again: the page shows the pair last shown, cursor on 11.
+TEST(PanelAnalogPairs, EntryReopensOnThePairLastShown) {
+    PanelFixture f;
+    f.modes.nAnalogInputs = 8;
+    OpenMenuLine(f.panel, 9);
+    Keys(f.panel, "U"); // inputs 7/8
+    ASSERT_EQ(PairShown(f.panel), 3);
+    Keys(f.panel, "B");
+    ASSERT_EQ(f.panel.m_nPanelMenu, 0);
+    Keys(f.panel, "O");
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    EXPECT_EQ(PairShown(f.panel), 3);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 11);
+    ExpectLine(f.panel, 0, "A07{308}GAIN  :010  ");
+    ExpectLine(f.panel, 2, "A08{308}GAIN  :010  ");
+    // The second pair the same way.
+    Keys(f.panel, "DDDDDDDD"); // 7/8 -> 1/2 -> 3/4
+    ASSERT_EQ(PairShown(f.panel), 1);
+    Keys(f.panel, "BO");
+    EXPECT_EQ(PairShown(f.panel), 1);
+    ExpectLine(f.panel, 0, "A03{308}GAIN  :010  ");
 }

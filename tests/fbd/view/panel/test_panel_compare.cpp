@@ -63,17 +63,26 @@ struct CompareFixture {
 
 } // namespace
 
-// Select on Ax opens it; Select again walks the field's source: V01, A01, AT01, AQ01, the first function
-// block, the constant (two digits, the point, two decimals). The whole page is checked after each step.
+// Select on the name opens nothing; Down to Ax and Select opens it; Select again walks the field's source:
+// V01, A01, AT01, AQ01, the first function block, the constant (two digits, the point, two decimals). The
+// whole page is checked after each step.
 TEST(PanelCompare, SelectCyclesTheSourceOfAx) {
     CompareFixture c;
     AddBlock(c.f.prog, BlockType::Or, "B002");
     c.OpenPage();
     ExpectWindow(c.f.panel, {"B001         G01", " Ax{308}01.50V      ", " Ay{308}02.25V      ",
                              " G {308}03.00V      "});
+    ASSERT_EQ(c.f.panel.m_nPanelCursor, 0);
+    c.Press(panel::kKeySelect);
+    EXPECT_EQ(c.f.panel.m_nPanelEditMode, 0) << "Select on the name opens no field";
+    EXPECT_EQ(c.f.panel.m_nPanelCursor, 0);
+    ExpectWindow(c.f.panel, {"B001         G01", " Ax{308}01.50V      ", " Ay{308}02.25V      ",
+                             " G {308}03.00V      "});
+    c.Press(panel::kKeyDown);
+    ASSERT_EQ(c.f.panel.m_nPanelCursor, 20);
     c.Press(panel::kKeySelect);
     ASSERT_EQ(c.f.panel.m_nPanelEditMode, 2);
-    EXPECT_EQ(c.f.panel.m_nPanelCursor, 20) << "from the name the first field opens, on its first digit";
+    EXPECT_EQ(c.f.panel.m_nPanelCursor, 20) << "Ax opens on its first digit";
     struct Step {
         const char* line1;
         int cursor;
@@ -206,6 +215,7 @@ TEST(PanelCompare, LeftAndRight) {
     AddBlock(c.f.prog, BlockType::Or, "B002");
     AddBlock(c.f.prog, BlockType::DataRegister, "B003"); // a second block of the parameter menu
     c.OpenPage();
+    c.Press(panel::kKeyDown); // from the name to Ax
     c.Press(panel::kKeySelect);
     const int right[] = {21, 23, 24, 24};
     for (int want : right) {
@@ -281,6 +291,7 @@ TEST(PanelCompare, OkStoresAConstant) {
 TEST(PanelCompare, OkLinksAnOperand) {
     CompareFixture c;
     c.OpenPage();
+    c.Press(panel::kKeyDown); // from the name to Ax
     c.Press(panel::kKeySelect);
     c.Press(panel::kKeySelect, 4); // V01, A01, AT01, AQ01
     EXPECT_EQ(FieldText(c.f.panel, 20, 4), "AQ01");
@@ -323,6 +334,7 @@ TEST(PanelCompare, UndefinedOperandIsRefused) {
     CItemBase* orBlock = AddBlock(c.f.prog, BlockType::Or, "B002");
     const int orOut = AddPin(c.f.prog, orBlock, "0", 1);
     c.OpenPage();
+    c.Press(panel::kKeyDown); // from the name to Ax
     c.Press(panel::kKeySelect);
     PutField(c.f.panel, 20, "B009 ");
     c.CursorAt(23);
@@ -349,6 +361,7 @@ TEST(PanelCompare, OpeningAField) {
     CompareFixture c;
     LinkPin(c.f.prog, "B001", "2", "AT03");
     c.OpenPage();
+    c.Press(panel::kKeyDown); // from the name to Ax
     c.Press(panel::kKeySelect);
     EXPECT_EQ(c.f.panel.m_nPanelEditMode, 2);
     EXPECT_EQ(c.f.panel.m_nPanelCursor, 23);
@@ -363,6 +376,7 @@ TEST(PanelCompare, OpeningAField) {
 
     CompareFixture live;
     live.OpenPage();
+    live.Press(panel::kKeyDown);
     live.f.modes.bSimulation = true;
     live.f.panel.m_bPanelLive = 1;
     live.Press(panel::kKeySelect);

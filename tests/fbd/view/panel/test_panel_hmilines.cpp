@@ -244,3 +244,30 @@ TEST(PanelHmiLines, ScaledAnalogValueRounding) {
         EXPECT_EQ(FieldText(f.panel, 0, 4), c.shown) << c.volts;
     }
 }
+
+// The whole-line analog input field (0xF1 'A' and the input's two hex digits, the row the HMI editor writes for
+// "analog input n"): the label, the input's raw volts with two decimals and the volt label. While simulating
+// the volts the input panel gives (before gain and offset); in Key Pad mode placeholders around the point.
+TEST(PanelHmiLines, WholeLineAnalogInput) {
+    PanelFixture f;
+    CHMI* hmi = AddScreen(f.prog, {{0xF1, 'A', '0', '1'}, {0xF1, 'A', '0', '2'}});
+    f.prog.m_analogGain[0] = 200; // not applied to the shown volts
+    f.prog.m_analogOffset[0] = 5;
+    f.prog.m_analogValues[1] = 3.5f;
+    f.prog.m_analogValues[2] = 10.0f;
+    f.panel.EnterKeyPad();
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {" A01{308}{282}{282}.{282}{282}V     ",
+                           " A02{308}{282}{282}.{282}{282}V     ",
+                           "                ",
+                           "                "});
+    hmi->m_nValue = 1;
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    f.panel.OnLiveStep();
+    ExpectWindow(f.panel, {" A01{308}03.50V     ",
+                           " A02{308}10.00V     ",
+                           "                ",
+                           "                "});
+    ExpectEditable(f.panel, {});
+}

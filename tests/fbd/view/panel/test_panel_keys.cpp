@@ -830,7 +830,8 @@ TEST_F(PanelKeys, RunStopAndClearProgramPages) {
 }
 
 // While simulating, a marker field of an HMI screen is switched from the keys: Select chooses it and opens it,
-// Up toggles the shown word, OK sets the marker (block and state table); Back instead keeps the marker.
+// Up toggles the shown word, OK sets the marker (block and state table) and marks the project modified, as every
+// HMI field's OK does; Back instead keeps the marker and marks nothing.
 TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
     CItemBase* m5 = AddBlock(f.prog, BlockType::Marker, "M05");
     CHMI* hmi = AddHmi(f.prog, "H01", {{'P', 'u', 'm', 'p', ' ', 0xF2, 'M', '0', '5', ' '}});
@@ -848,15 +849,18 @@ TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
     f.panel.OnLiveStep(); // a scan keeps the edited word
     ExpectLine(f.panel, 0, "Pump ON         ");
     EXPECT_EQ(m5->m_nValue, 0);
+    const int modified = f.host.modified;
     Press(panel::kKeyOk);
     EXPECT_EQ(m5->m_nValue, 1);
     EXPECT_EQ(f.prog.m_ioState.M[4], 1);
     EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(f.host.modified, modified + 1) << "the OK marks the project modified";
     ExpectLine(f.panel, 0, "Pump ON         ");
     Press(panel::kKeySelect);
     Press(panel::kKeyDown);
     Press(panel::kKeyBack);
     EXPECT_EQ(m5->m_nValue, 1);
+    EXPECT_EQ(f.host.modified, modified + 1) << "Back marks nothing";
     ExpectLine(f.panel, 0, "Pump ON         ");
 }
 

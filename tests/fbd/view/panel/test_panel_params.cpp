@@ -193,6 +193,7 @@ TEST_F(PanelParams, DataRegisterFedByAnOperandShowsItsName) {
     AddPin(f.prog, d, "2", 0);
     OpenMenuLine(f.panel, 1);
     ASSERT_EQ(f.panel.m_pPanelBlock, d);
+    f.panel.PressKey(panel::kKeyDown); // from the name to the value
     f.panel.PressKey(panel::kKeySelect);
     f.panel.PressKey(panel::kKeySelect);
     ExpectLine(f.panel, 2, " DR12{308}  V01     ");
@@ -243,6 +244,7 @@ TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
     t->m_fPreset1 = 5.0f;
     OpenMenuLine(f.panel, 1);
     ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    f.panel.PressKey(panel::kKeyDown); // from the name to the value
     f.panel.PressKey(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
     EXPECT_EQ(f.panel.m_nPanelCursor, 36);
@@ -290,6 +292,7 @@ TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
     f.panel.EnterKeyPad();
     f.panel.OpenParameterList();
     ASSERT_EQ(f.panel.m_pPanelBlock, d);
+    f.panel.PressKey(panel::kKeyDown); // from the name to the value
     f.panel.PressKey(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelCursor, 39);
     f.panel.PressKey(panel::kKeyDown); // 0 -> 9, 8, 7: above 65535; 6 keeps the unsigned range
@@ -301,6 +304,7 @@ TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
     ASSERT_EQ(f.panel.m_nPanelCursor, 0);
     f.panel.PressKey(panel::kKeyRight);
     ASSERT_EQ(f.panel.m_pPanelBlock, as);
+    f.panel.PressKey(panel::kKeyDown); // from the name to the value
     f.panel.PressKey(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelCursor, 21);
     f.panel.PressKey(panel::kKeyUp);

@@ -496,3 +496,54 @@ TEST_F(PanelParams2, CounterTimeAndTwoValues) {
     EXPECT_EQ(f.host.unlinked[0].second, 3);
     EXPECT_EQ(f.host.unlinked[1].second, 4);
 }
+
+// Select cycling a PID time or the ramp's ratio back to a constant shows it in the field's own form, with its
+// point: Ts and Td "000.00" (hundredths), Ti "0000.0" (tenths), the ratio "00.00" (hundredths) and in mode 2
+// "0000.1" (tenths, from 0.1). A digit stepped on it and OK store the value the field shows.
+TEST_F(PanelParams2, SourceCycleBackToTheConstantKeepsThePoint) {
+    struct Case {
+        const char* name;
+        int rampMode; // 0: a PID
+        const char* walk; // U Up, D Down from the name
+        int first, width;
+        const char* constant;
+        bool stepUp; // Up on the field's first digit before OK
+        double (*read)(const CItemBase*);
+        double expected;
+    };
+    const Case cases[] = {
+        {"pid ts", 0, "DDD", 53, 6, "000.00", true, [](const CItemBase* p) { return double(static_cast<const CPID*>(p)->m_nTs); }, 10000},
+        {"pid td", 0, "U", 53, 6, "000.00", true, [](const CItemBase* p) { return double(static_cast<const CPID*>(p)->m_nTd); }, 10000},
+        {"pid ti", 0, "UU", 37, 6, "0000.0", true, [](const CItemBase* p) { return double(static_cast<const CPID*>(p)->m_nTi); }, 10000},
+        {"ramp ratio", 1, "UU", 37, 5, "00.00", true, [](const CItemBase* p) { return double(static_cast<const CAR*>(p)->m_fRatio); }, 10.0},
+        {"ramp ratio mode 2", 2, "U", 53, 6, "0000.1", false, [](const CItemBase* p) { return double(static_cast<const CAR*>(p)->m_fRatio); }, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture g;
+        CItemBase* b = c.rampMode == 0 ? static_cast<CItemBase*>(MakePid(g.prog, "B003"))
+                                       : static_cast<CItemBase*>(MakeRamp(g.prog, "B003", c.rampMode));
+        OpenMenuLine(g.panel, 1); // the parameter entry
+        ASSERT_EQ(g.panel.m_nPanelMenu, 2);
+        ASSERT_EQ(g.panel.m_pPanelBlock, b);
+        for (const char* k = c.walk; *k; ++k)
+            g.panel.PressKey(*k == 'U' ? panel::kKeyUp : panel::kKeyDown);
+        ASSERT_GE(g.panel.m_nPanelCursor, c.first);
+        ASSERT_LT(g.panel.m_nPanelCursor, c.first + c.width);
+        g.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(g.panel.m_nPanelEditMode, 2);
+        const char* operands[] = {" V01", " A01", "AT01", "AQ01"};
+        for (const char* op : operands) {
+            g.panel.PressKey(panel::kKeySelect);
+            EXPECT_EQ(FieldText(g.panel, c.first, 4), op);
+        }
+        g.panel.PressKey(panel::kKeySelect); // no function block to list: the constant again
+        EXPECT_EQ(FieldText(g.panel, c.first, c.width), c.constant);
+        EXPECT_EQ(g.panel.m_nPanelCursor, c.first);
+        if (c.stepUp)
+            g.panel.PressKey(panel::kKeyUp);
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(g.panel.m_nPanelEditMode, 0);
+        EXPECT_NEAR(c.read(b), c.expected, 1e-4);
+    }
+}

@@ -143,14 +143,27 @@ TEST(PanelProgramEdit, KeyScriptBuildsAndTimerOutput) {
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
     EXPECT_EQ(f.host.numbered, (std::vector<std::string>{"B001"})) << "the timer takes a timer number";
     ExpectLine(f.panel, 2, "    {371} {342}{268}{805}{408} {374}Q01 ");
-    f.Keys("U");
+    // Up and Down on the type field leave the cursor there; Right goes back to Q01, Left on its input shows
+    // the timer on its name and Left again reaches its first input.
+    f.Keys("UD");
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
+    EXPECT_LT(f.panel.m_nPanelCursor, 16);
+    f.Keys("RL");
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "Q01");
+    f.Keys("L");
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 12);
+    f.Keys("L");
     EXPECT_EQ(f.panel.m_nPanelCursor, 17);
     f.Keys("OUO"); // Nr: a new AND behind the timer's input
     EXPECT_EQ(f.Symbols(), (std::vector<std::string>{"Q01", "B001", "B002"}));
     EXPECT_EQ(f.Source("B001", "1"), "B002");
     EXPECT_EQ(f.panel.m_pPanelBlock->m_nType, 24);
     EXPECT_EQ(f.panel.m_nPanelCursor, 9);
-    f.Keys("U");
+    f.Keys("RLL"); // back to the timer, and Left on its input into the AND, on its name
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B002");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 12);
+    f.Keys("L");
     EXPECT_EQ(f.panel.m_nPanelCursor, 17);
     f.Keys("OO"); // Co: the operand of input 1
     EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
@@ -818,6 +831,147 @@ TEST(PanelProgramEditScreens, ProgramReplacedUnderThePanel) {
         EXPECT_EQ(f.panel.m_pPanelBlock, nullptr);
         EXPECT_TRUE(f.panel.m_panelBlockStack.empty());
     }
+}
+
+} // namespace
+} // namespace fbd::paneltest
+
+namespace fbd::paneltest {
+namespace {
+
+// OK on the name of a new HMI, PWM, shift register or data link coil, reached from Q01 by Up on the kind
+// (Q, Y, M, N, H, L, P, S), opens its parameter page at once; Back returns to the coil.
+TEST(PanelProgramEditScreens, NewCoilOpensItsParameterPageFromItsName) {
+    struct Case {
+        int ups;
+        const char* symbol;
+        const char* title;
+        int cursor;
+    };
+    const Case cases[] = {{4, "H01", "HMI01", 22}, {5, "L01", "I{294}O Link01", 22}, {6, "P01", "PWM01", 39},
+                          {7, "S01", "Shift01", 38}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        EditFixture f;
+        f.Open();
+        ASSERT_EQ(f.panel.m_nPanelCursor, 38);
+        f.Keys(std::string(static_cast<size_t>(c.ups), 'U'));
+        ASSERT_EQ(f.Cells(38, 3), c.symbol);
+        ASSERT_TRUE(f.prog.m_blockList.m_blocks.empty()) << "the coil is not in the program yet";
+        f.Keys("O");
+        EXPECT_EQ(f.panel.m_nPanelMenu, 2);
+        EXPECT_EQ(f.panel.m_bPanelSubPage, 1);
+        EXPECT_EQ(f.panel.m_nPanelCursor, c.cursor);
+        const std::vector<int> title = GlyphRow(c.title);
+        for (size_t k = 0; k < title.size(); ++k)
+            EXPECT_EQ(f.panel.m_lcd.At(static_cast<int>(k)), title[k]) << "title cell " << k;
+        f.Keys("B");
+        EXPECT_EQ(f.panel.m_nPanelMenu, 1);
+        EXPECT_EQ(f.Cells(38, 3), c.symbol);
+    }
+    // The new coil's parameters are set on its page and enter the program with the coil when its input is
+    // connected (OK on the input, "Co", Up to I01, OK).
+    EditFixture f;
+    f.Open();
+    f.Keys("UUUUO"); // H01's page, on its mode
+    f.panel.OnPanelSelectKey();
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    f.Keys("UO"); // mode 2: no display
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    ExpectLine(f.panel, 1, " Mode:2         ");
+    CHMI* h = static_cast<CHMI*>(f.panel.m_pPanelBlock);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->m_nParam, 1);
+    f.Keys("B");
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    ASSERT_EQ(f.panel.m_pPanelBlock, h);
+    f.Keys("L");
+    f.Keys("OOUO");
+    ASSERT_EQ(f.Symbols(), (std::vector<std::string>{"H01"}));
+    EXPECT_EQ(f.prog.m_blockList.m_blocks[0], h);
+    EXPECT_EQ(h->m_nParam, 1) << "the mode set on the page went into the program with the coil";
+    EXPECT_EQ(f.Source("H01", "1"), "I01");
+}
+
+// Up and Down on the name of a logic or function block (cell 12, where Left from the output puts the cursor)
+// leave the cursor there; from an input row they walk the rows.
+TEST(PanelProgramEditScreens, UpDownOnTheBlockNameStay) {
+    struct Case {
+        int type;
+        const char* keys;
+        int to;
+    };
+    const Case cases[] = {
+        {24, "U", 12}, {24, "D", 12}, {24, "DU", 12}, // AND gate
+        {17, "U", 12}, {30, "D", 12},                 // RS, XOR
+        {20, "U", 12}, {20, "D", 12},                 // timer in mode 0
+        {21, "U", 12}, {21, "D", 12},                 // counter
+        {39, "U", 12},                                // data register
+        {24, "LD", 33}, {20, "LU", 49},               // from the first input row the rows are walked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " keys " << c.keys);
+        EditFixture f;
+        f.Put(5, "Q01");
+        f.Put(c.type, "B001");
+        f.Connect("Q01", "1", "B001");
+        f.Open();
+        f.Keys("LL");
+        ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
+        ASSERT_EQ(f.panel.m_nPanelCursor, 12);
+        f.Keys(c.keys);
+        EXPECT_EQ(f.panel.m_nPanelCursor, c.to);
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd.At(c.to));
+        EXPECT_EQ(f.Cells(12, 4), "B001");
+    }
+}
+
+} // namespace
+} // namespace fbd::paneltest
+
+namespace fbd::paneltest {
+namespace {
+
+// A PWM step's width and period take an operand on the Key Pad: from program editing (Up on the kind to P01,
+// OK on its name) Select opens the value and Select again walks V01, A01, AT01, AQ01, the first function block
+// and the constant; OK stores the operand the cells show.
+TEST(PanelProgramEditScreens, PwmValuesCycleTheirSource) {
+    EditFixture f;
+    CPWM* w = static_cast<CPWM*>(f.Put(11, "P01"));
+    w->m_nWidth[0] = 500, w->m_nPeriod[0] = 1000;
+    f.Put(20, "B004");
+    f.Open();
+    f.Keys("UUUUUU"); // Q, Y, M, N, H, L, P
+    ASSERT_EQ(f.panel.m_pPanelBlock, w);
+    f.Keys("O");
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.OnPanelSelectKey();
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(f.Cells(37, 5), "00500");
+    const char* walk[] = {" V01 ", " A01 ", "AT01 ", "AQ01 ", "B004 ", "00000", " V01 "};
+    for (const char* shown : walk) {
+        f.panel.OnPanelSelectKey();
+        EXPECT_EQ(f.Cells(37, 5), shown);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+    }
+    EXPECT_EQ(w->m_nWidth[0], 500) << "cycling stores nothing";
+    f.Keys("O");
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(w->m_nWidthSource[0], kSourceV);
+    EXPECT_EQ(w->m_nWidth[0], 1);
+    ExpectLine(f.panel, 2, " TP1{308} V01       ");
+    // The period: Down to it, Select, then four steps to AQ01 and five to the block.
+    f.Keys("D");
+    ASSERT_GE(f.panel.m_nPanelCursor, 53);
+    f.panel.OnPanelSelectKey();
+    for (int i = 0; i < 5; ++i)
+        f.panel.OnPanelSelectKey();
+    EXPECT_EQ(f.Cells(53, 5), "B004 ");
+    f.Keys("O");
+    EXPECT_EQ(w->m_nPeriodSource[0], kSourceBlock);
+    EXPECT_EQ(w->m_nPeriod[0], 4);
+    ExpectLine(f.panel, 3, " TT1{308}B004       ");
 }
 
 } // namespace

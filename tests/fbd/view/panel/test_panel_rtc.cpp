@@ -67,7 +67,8 @@ TEST(PanelRtc, PagesBeforeAndAfterAnEdit) {
     {
         RtcFixture t(0);
         ExpectWindow(t.f.panel, {"B003         R01", "                ", "ON  MO 08:30    ", "OFF FR 17:05    "});
-        t.Press(panel::kKeySelect); // from the name: the ON weekday
+        t.Press(panel::kKeyDown); // from the name to the ON weekday
+        t.Press(panel::kKeySelect);
         EXPECT_EQ(t.f.panel.m_nPanelCursor, 37);
         t.Press(panel::kKeyUp); // TU
         t.Press(panel::kKeyRight);
@@ -98,7 +99,8 @@ TEST(PanelRtc, PagesBeforeAndAfterAnEdit) {
         t.r->m_nOffMinute = 45;
         t.f.panel.OpenParameterList();
         ExpectWindow(t.f.panel, {"B003         R01", "                ", "ON              ", " MO 08:30:45    "});
-        t.Press(panel::kKeySelect); // the weekday
+        t.Press(panel::kKeyDown); // from the name to the weekday
+        t.Press(panel::kKeySelect);
         EXPECT_EQ(t.f.panel.m_nPanelCursor, 50);
         t.Press(panel::kKeyDown, 2); // SA
         t.Press(panel::kKeyRight, 3); // the OFF minute
@@ -351,6 +353,7 @@ TEST(PanelRtc, CommitsIntoTheBlock) {
     {
         // Mode 3: the weekday, the hour and both minutes of line 3.
         RtcFixture t(3);
+        t.Press(panel::kKeyDown); // from the name to the weekday
         t.Press(panel::kKeySelect);
         t.Press(panel::kKeyUp, 3); // TH
         t.Press(panel::kKeyRight);

@@ -218,6 +218,7 @@ TEST_F(PanelSources, KeysLinkThePresetToAnOperand) {
     t->m_fPreset1 = 12.34f;
     OpenPage();
     ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    Press(panel::kKeyDown); // from the name to the preset
     Press(panel::kKeySelect);
     ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
     Press(panel::kKeySelect);
@@ -266,6 +267,7 @@ TEST_F(PanelSources, CounterPresetFromABlockAndBackDrops) {
     const int andOut = AddPin(f.prog, andBlock, "0", 1);
     OpenPage();
     ASSERT_EQ(f.panel.m_pPanelBlock, c);
+    Press(panel::kKeyDown); // from the name to the preset
     Press(panel::kKeySelect);
     Press(panel::kKeySelect); // V01
     Press(panel::kKeyBack);
@@ -340,6 +342,7 @@ TEST_F(PanelSources, LeftRightStayOnTheOperandsDigits) {
     AddBlock(f.prog, BlockType::And, "B003");
     OpenPage();
     ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    Press(panel::kKeyDown); // from the name to the preset
     Press(panel::kKeySelect);
     Press(panel::kKeySelect); // V01
     struct Step {
