@@ -2,7 +2,8 @@
 // linked through the link settings dialog: the analog and temperature input panels follow the relay's values
 // on the ladder; a relay lost while linked and idle is looked for (the station probe with its question, or the
 // station search over the range the link searched) and, when it is not found, told once with the link given
-// up; a Monitor whose read first is cut by the lost relay tells it once; Quit leaves the relay running and the run state pane on Stop.
+// up; a Monitor whose read first is cut by the lost relay tells it once; Quit leaves the relay running and the
+// run state pane on Stop.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "common/dialogs/StationScanDlg.h"
