@@ -589,10 +589,10 @@ void CLadScan::UpdateAnalogOutputs() {
     for (int k = 1; k <= 4; ++k) {
         const BYTE* slot = m_program.m_tblAQ + 10 * (k - 1) + 1;
         int v = ResolveValueRef(slot[0], slot[1], slot[2], 0);
-        // The mode is the project's (Edit > Analog Outputs, a Read); the simulated relay holds it in its
-        // register as the relay does after a Write.
+        // The mode is the project's (Edit > Analog Outputs, a Read), kept in its record; the run's register
+        // 208-211 starts from the same value and is the ladder's to change.
         const int m = m_program.StoredRegister(kRegAqModeFirst + k - 1);
-        m_state.SetSystemRegister(kFirstSystemRegister + kRegAnalogOutMode + k, m);
+        m_state.m_sysRegs[kRegAnalogOutMode + k][0] = m;
         const bool bCurrent = m == 1 || m == 3;
         int nRaw;
         if (slot[0] == 0) {
