@@ -426,9 +426,9 @@ bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr
     PanelSettings settings;
     if (!ReadPanelSettings(settings, pSr))
         return false;
-    // They are the project's settings too: a relay whose settings differ changes the project.
-    if (settings.ApplyTo(program))
-        m_host.ProjectChanged();
+    // They are the project's settings too. Taking them is no edit of the user's: the project is not marked
+    // (Exit asks nothing for a Monitor).
+    settings.ApplyTo(program);
     return true;
 }
 
@@ -465,8 +465,7 @@ OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bo
 }
 
 void COnlineCommands::TakeMonitorSettings(CLadProgram& program) {
-    if (m_state.monitorPanel.ApplyTo(program))
-        m_host.ProjectChanged();
+    m_state.monitorPanel.ApplyTo(program);
     m_state.monitorPanel = PanelSettings{};
 }
 

@@ -167,7 +167,7 @@ public:
     // The relay's display settings: from the "SR" reply, and "SR" 'U' above 3.099. False when that exchange
     // failed (nothing is taken then).
     bool ReadPanelSettings(PanelSettings& settings, const BYTE* pSr);
-    // The same into the program (the project marked modified when they differ). False when the exchange
+    // The same into the program (the project is not marked: no edit of the user's). False when the exchange
     // failed; the program is not changed then.
     bool ReadLanguageSettings(CLadProgram& program, const BYTE* pSr);
 
@@ -183,7 +183,7 @@ public:
     // With the program read first the settings wait in monitorPanel until the caller asked to save the user's
     // project (TakeMonitorSettings): the copy the user keeps is the project as it was.
     OnlineEnd PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst);
-    // The settings PrepareMonitor kept aside into the project (marked modified where one changed).
+    // The settings PrepareMonitor kept aside into the project (not marked, as when they come at once).
     void TakeMonitorSettings(CLadProgram& program);
     // "RU" and "ST": false when the exchange failed.
     bool SendRun();

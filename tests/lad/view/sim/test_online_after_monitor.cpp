@@ -221,3 +221,39 @@ TEST_F(LadAfterMonitorTest, TheCopySavedBeforeMonitorsReadIsTheUsersProject) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A saved project linked to the stopped relay, saved again, the run screen, Monitor (No to reading first),
+// Quit and Close Link: the user changed nothing, so the project stays unmarked, though the relay's system
+// setting 3 (1) differs from the project's (0) and is the project's now, as the monitor takes it.
+TEST_F(LadAfterMonitorTest, AMonitorTakingTheRelaysSettingsLeavesTheProjectUnmarked) {
+    const std::string path = env.Folder() + "/day.cli";
+    SaveAs(path);
+    Open(path);
+    view = ActiveView();
+    ASSERT_EQ(view->m_program.m_sysSettings[3], 0);
+    ScriptRunningRelay();
+    relay.SetRunning(false);
+    relay.With([](relayemu::RelayState& st) { st.systemDigits = "1000"; });
+    Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    ASSERT_EQ(view->m_session.m_bMonitor, 0);
+    Command(ID_FILE_SAVE);
+    ASSERT_FALSE(view->GetDocument()->IsModified());
+    Command(ID_VIEW_RUN_SCREEN);
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_TRUE(RunUntilPolled(1));
+    EXPECT_EQ(view->m_program.m_sysSettings[3], 1) << "the relay's setting";
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+    CloseLink();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "Exit asks nothing";
+}
+
+} // namespace
+} // namespace lad::test

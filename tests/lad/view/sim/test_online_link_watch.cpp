@@ -439,13 +439,14 @@ TEST_F(LadLinkWatchTest, AMonitorThatChangesNothingTheFileKeepsLeavesTheProjectU
         CloseLink();
         relay.SetRunning(true);
     }
-    // The relay's language 3 is another than the file's: the project is marked.
+    // The relay's language 3 is another than the file's: the project takes it, unmarked (taking the relay's
+    // settings is no edit of the user's).
     relay.With([](relayemu::RelayState& st) { st.selectorSettings['U'] = "030000000000"; });
     Answer(false);
     Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     EXPECT_EQ(view->m_program.m_nPanelLanguage, 3);
-    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
 // A message that comes while the program's message dialog waits for its OK (a timer's exchange failing under
