@@ -22,6 +22,15 @@ namespace {
 
 class LadAfterMonitorTest : public LadLinkDialogTest {
 protected:
+    // No test here waits out a time-out: the relay's replies may come late on a loaded machine, and the link
+    // test's exchanges and the link module's discovery wait for them.
+    void SetUp() override {
+        LadLinkDialogTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        platform::SetSerialTimeoutScale(4.0);
+        platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 1000);
+    }
     static CString Text(UINT nId) {
         CString s;
         s.LoadString(nId);
