@@ -45,6 +45,30 @@ void TakeStoredRegisterEdits(const int (&before)[kStoredDrValues], const CLadPro
             state.m_runDR[kFirstStoredRegister - 1 + k].nValue = program.m_drStoredValues[k];
 }
 
+void CLadRunState::HoldOwnRegisters(const CLadProgram& program) {
+    for (int k = 0; k < kStoredDrValues; ++k)
+        m_runDR[kFirstStoredRegister - 1 + k].nValue = program.StoredRegister(kFirstStoredRegister + k);
+    m_bOwnStoredRegisters = 1;
+}
+
+void CLadRunState::SetSystemRegister(int nRegister, int nValue) {
+    const int k = nRegister - kFirstSystemRegister;
+    if (k < 0 || k >= kSysRegRecords)
+        return;
+    m_sysRegs[k][0] = nValue;
+    if (m_bOwnStoredRegisters && IsStoredRegisterIndex(nRegister - 1))
+        m_runDR[nRegister - 1].nValue = nValue;
+}
+
+int CLadRunState::SystemRegister(int nRegister) const {
+    const int k = nRegister - kFirstSystemRegister;
+    if (k < 0 || k >= kSysRegRecords)
+        return 0;
+    if (m_bOwnStoredRegisters && IsStoredRegisterIndex(nRegister - 1))
+        return m_runDR[nRegister - 1].nValue;
+    return m_sysRegs[k][0];
+}
+
 int RegisterValue(const CLadProgram& program, const CLadRunState& state, int nIndex) {
     if (IsStoredRegisterIndex(nIndex) && !state.m_bOwnStoredRegisters)
         return program.StoredRegister(nIndex + 1);

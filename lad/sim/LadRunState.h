@@ -21,6 +21,7 @@ inline constexpr int kStateRowChars = 20;
 inline constexpr int kMarkerFirstScan = 48; // M31
 inline constexpr int kMarkerBlink = 49;     // M32
 // System register records (the first int of record k is data register 202 + k).
+inline constexpr int kFirstSystemRegister = 202;
 inline constexpr int kRegAnalogOutMode = 5;  // + k: output mode of analog output k (1-4)
 inline constexpr int kRegAnalogOutRaw = 9;   // + k: raw value of analog output k
 inline constexpr int kRegClockYear = 15;     // 15-21: year, month, day, hour, minute, second, weekday
@@ -111,6 +112,9 @@ struct CLadRunState {
     void Reset(const CLadProgram& program, bool bEndOnline = false, bool bKeepMarkers = false);
     // The reset's last step alone (the monitor's start): every cell's power pair +1, each '-' cell passing.
     void RearmCells(const CLadProgram& program);
+    // The run holds its own values of registers 201-240 from here, starting from the project's: a
+    // simulation's and a monitor's start. The run-time reset drops them.
+    void HoldOwnRegisters(const CLadProgram& program);
 
     // Element states (index = number - 1), 0 off, 1 on.
     int m_simI[12] = {}, m_simX[12] = {}, m_simQ[8] = {}, m_simY[12] = {};
@@ -141,9 +145,9 @@ struct CLadRunState {
     // (CLadProgram::StoredRegister) unless m_bOwnStoredRegisters is set: read a register's value through
     // RegisterValue.
     RegisterRun m_runDR[240];
-    // A simulation holds its own values of registers 201-240 in m_runDR, loaded from the project's when it
-    // starts: its coils change these, never what Save and Write produce. A monitor holds none (the relay's
-    // values of them are stored in the project).
+    // A simulation and a monitor hold their own values of registers 201-240 in m_runDR, loaded from the
+    // project's when they start: a simulation's coils and system registers and the relay's values a monitor
+    // reads change these, never what Save and Write produce.
     int m_bOwnStoredRegisters = 0;
     MuRun m_runMU[15];
     ShiftRun m_runShift;
@@ -171,6 +175,15 @@ struct CLadRunState {
     int m_bFirstScan = 0;
     // Run screen state rows: one character an element from position 2, '*' on, ' ' off.
     char m_strStateRows[kStateRows][kStateRowChars + 1] = {};
+
+    // A value the run writes into system register nRegister (202-241): its record in m_sysRegs and, while the
+    // run holds its own registers 201-240, that register, which every reader takes (RegisterValue): the
+    // clock, the marker range, the analog outputs' modes and raw values, the input panels' counts and
+    // Fahrenheit tenths reach the blocks and the register displays as the relay's own registers do.
+    void SetSystemRegister(int nRegister, int nValue);
+    // The run's value of system register nRegister (202-241): the run's own register while it holds one, else
+    // its record.
+    int SystemRegister(int nRegister) const;
 
     // Two states are equal when every state, record and value is: what the painters and the panel read of
     // one is what they read of the other.

@@ -246,7 +246,7 @@ void CLadScan::EvalLadder() {
         const ElementArray a = StatesOfKind(s8 <= 4 ? kKindM : kKindN);
         for (int i = kRange[(s8 - 1) % 4] - 1; i >= 0; --i)
             if (a.State(i)) {
-                m_state.m_sysRegs[kRegMarkerRange][0] = i + 1;
+                m_state.SetSystemRegister(kFirstSystemRegister + kRegMarkerRange, i + 1);
                 break;
             }
     }
@@ -271,9 +271,7 @@ void CLadScan::Start(bool bClearMarkers) {
                 s.m_cellState[r][c] = 0;
                 s.m_cellPower[r][c][0] = 0;
             }
-    for (int k = 0; k < kStoredDrValues; ++k)
-        s.m_runDR[kFirstStoredRegister - 1 + k].nValue = m_program.StoredRegister(kFirstStoredRegister + k);
-    s.m_bOwnStoredRegisters = 1;
+    s.HoldOwnRegisters(m_program);
     s.m_bFirstScan = 1;
 }
 
@@ -464,7 +462,7 @@ void CLadScan::WriteClockRegisters() {
     GetLocalTime(&st);
     const int v[7] = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wDayOfWeek};
     for (int i = 0; i < 7; ++i)
-        m_state.m_sysRegs[kRegClockYear + i][0] = v[i];
+        m_state.SetSystemRegister(kFirstSystemRegister + kRegClockYear + i, v[i]);
 }
 
 void CLadScan::SetMarker(int nKind, int nNumber, int nValue) {
@@ -537,7 +535,7 @@ int CLadScan::ResolveParam(BYTE r0, BYTE r1, BYTE r2, int nWidth) const {
         const int k = r2;
         switch (r1) {
             case 1: v = k >= 1 && k <= 8 ? m_state.m_analogRecs[k - 1][0] : 0; break;
-            case 2: v = k >= 1 && k <= 4 ? (long long)(m_state.m_sysRegs[kRegAnalogOutRaw + k][0] * 0.24420024 + 0.5) : 0; break;
+            case 2: v = k >= 1 && k <= 4 ? (long long)(m_state.SystemRegister(kFirstSystemRegister + kRegAnalogOutRaw + k) * 0.24420024 + 0.5) : 0; break;
             case 3: v = DataRegisterValue(k); break;
             case 4: v = k >= 1 && k <= 31 ? m_state.m_runAS[k - 1].nResult : 0; break;
             case 5: v = k >= 1 && k <= 31 ? m_state.m_runMD[k - 1].nResult : 0; break;
@@ -591,8 +589,8 @@ void CLadScan::UpdateAnalogOutputs() {
     for (int k = 1; k <= 4; ++k) {
         const BYTE* slot = m_program.m_tblAQ + 10 * (k - 1) + 1;
         int v = ResolveValueRef(slot[0], slot[1], slot[2], 0);
-        // The mode is the project's (Edit > Analog Outputs, a Read); the simulated relay holds it in its
-        // register as the relay does after a Write.
+        // The mode is the project's (Edit > Analog Outputs, a Read), kept in its record; the run's register
+        // 208-211 starts from the same value and is the ladder's to change.
         const int m = m_program.StoredRegister(kRegAqModeFirst + k - 1);
         m_state.m_sysRegs[kRegAnalogOutMode + k][0] = m;
         const bool bCurrent = m == 1 || m == 3;
@@ -604,7 +602,7 @@ void CLadScan::UpdateAnalogOutputs() {
             v = std::clamp(v, 0, bCurrent ? 500 : 1000);
             nRaw = v * 4095 / 1000;
         }
-        m_state.m_sysRegs[kRegAnalogOutRaw + k][0] = nRaw;
+        m_state.SetSystemRegister(kFirstSystemRegister + kRegAnalogOutRaw + k, nRaw);
         m_state.m_analogRecs[3 + k][0] = v;
         m_state.m_fAnalogOut[k - 1] = (float)v * 0.01f;
     }

@@ -66,7 +66,6 @@ void RunLadMonitorPoll(const MonitorPlan& plan, MonitorResult& result) {
     result.end = monitor.RunWorkerPoll();
     result.nExchanges = monitor.m_nExchanges;
     result.blockReads = monitor.m_blockReads;
-    result.storedRegisters = monitor.m_storedRegisters;
     if (monitor.m_bFailed)
         result.bFailed = true;
     if (!monitor.m_modeReply.empty()) {

@@ -45,10 +45,8 @@ struct MonitorResult {
     std::vector<std::vector<BYTE>> replies; // the mode reply that began the poll
     std::vector<transfer::BlockReadOutcome> blockReads; // the poll's block reads, in order
     transfer::MonitorPollEnd end = transfer::MonitorPollEnd::Failed;
-    // The plan's run state with the poll's states and values stored, and the values of the project's
-    // registers 201-240 the poll read (taken over only when end is Stored).
+    // The plan's run state with the poll's states and values stored (taken over only when end is Stored).
     std::shared_ptr<CLadRunState> pState;
-    std::vector<transfer::RegisterReading> storedRegisters;
     bool operator==(const MonitorResult&) const = default;
 };
 

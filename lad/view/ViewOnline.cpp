@@ -125,11 +125,10 @@ int CZephLADDERView::IdentifyRelayModel(int nModelCode, BOOL bInstall) {
     return IdentifyModel(nModelCode, bInstall ? FALSE : TRUE);
 }
 
+// The Write stops a running relay with the Stop command: a simulation under way ends with it, and pane 2 says
+// "Stop" as after Online > Stop.
 void CZephLADDERView::StopRelay() {
-    CRelayProtocol relay(RelayProgram::Lad, &m_session);
-    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom] = {};
-    relay.BuildStopFrame(f);
-    relay.SendCommand(f, 5, r);
+    OnStop();
 }
 
 void CZephLADDERView::SetLinkPoll(BOOL bOn) {
@@ -547,8 +546,8 @@ void CZephLADDERView::MonitorOn(bool bModifiedBefore) {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     bool readFirst = false;
-    // The save question before the Read is about the user's own changes, not the relay's settings the
-    // preparation takes into the project (which mark it modified).
+    // The save question before the Read is about the user's own changes (and a password typed at the relay's
+    // prompt); the relay's display settings come into the project after it.
     if (commands.PrepareMonitor(m_program, RelayDocStationId(), readFirst) != transfer::OnlineEnd::Armed)
         return;
     if (readFirst) {
@@ -558,9 +557,12 @@ void CZephLADDERView::MonitorOn(bool bModifiedBefore) {
             return;
         // The user kept the changes and the save did not happen: no monitor, nothing read over them.
         if (!saved) {
+            m_session.m_online.monitorPanel = transfer::PanelSettings{};
             m_session.StartLinkPoll();
             return;
         }
+        // The relay's display settings are the project's from here, after the copy the user keeps was saved.
+        commands.TakeMonitorSettings(m_program);
         // The relay's model comes with its whole program (TakeReadRelay).
         m_session.m_bReading = 1;
         SetRelayTimer(kTimerRead, 200);
@@ -599,6 +601,8 @@ void CZephLADDERView::MonitorStarted() {
     panel.m_nPanelEditMode = 0;
     // The cells start from the program's own: every power pair on, each '-' passing.
     m_simulator.m_state.RearmCells(m_program);
+    // The relay's registers the monitor reads are the run's: Save and Write carry the project's as they were.
+    m_simulator.m_state.HoldOwnRegisters(m_program);
     // The tool windows of a monitor: the input status tool when it was open (on the run screen too: it
     // forces the relay's inputs), the switch panel on a model with the data link, the analog input panel
     // when it was open.
@@ -669,12 +673,9 @@ void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
     transfer::VisibleMonitorLines(m_program, GetScrollPosition().y, client.Height(), plan);
 }
 
-void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced,
-                                      const std::vector<transfer::RegisterReading>& registers) {
+void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {
     const ShownState before = TakeShownState();
     transfer::TakePolledState(m_simulator.m_state, polled, forced);
-    for (const transfer::RegisterReading& r : registers)
-        m_program.SetStoredRegister(r.nRegister, r.nValue);
     // The data links of the powered lines exchange their states with the link table.
     CLadScan scan(m_program, m_simulator.m_state);
     scan.m_nStationId = RelayDocStationId();

@@ -126,7 +126,7 @@ void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     // The view shows what the poll changed, and only that: a running relay whose states stay as they were
     // would otherwise have the whole window composed again for the same pixels at every 100 ms tick.
     if (result.end == transfer::MonitorPollEnd::Stored && result.pState)
-        m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan, result.storedRegisters);
+        m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
     m_forcedSincePlan.clear();
     if (result.bFailed)
         m_host.RepaintView();

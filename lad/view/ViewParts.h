@@ -62,10 +62,9 @@ public:
     virtual const CLadProgram* MonitorProgram() { return nullptr; }
     virtual const CLadRunState* MonitorRunState() { return nullptr; }
     virtual void PlanMonitorPoll(transfer::MonitorPollPlan& plan) {}
-    // The poll's states become the view's, the registers 201-240 it read the project's; the view shows
-    // what they changed on the screen.
-    virtual void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced,
-                                 const std::vector<transfer::RegisterReading>& registers) {}
+    // The poll's states and values become the view's run state (the relay's registers among them; the
+    // project keeps its own); the view shows what they changed on the screen.
+    virtual void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {}
     // The project's station number changed with an exchange: the data link blocks' word numbers follow.
     virtual void RelayStationAdopted() {}
     // The link was given up: the panes of the relay's firmware and run state show no relay.

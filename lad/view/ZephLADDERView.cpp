@@ -737,7 +737,7 @@ LadRunState& CZephLADDERView::RunState() {
                     m_simAnalogDlg.SetChannelValue(g, m_panel.m_analogValues[g]);
                 }
                 s.m_fAnalogIn[g] = m_panel.m_analogValues[g];
-                s.m_sysRegs[30 + g][0] = m_panel.m_analogRaw[g];
+                s.SetSystemRegister(kFirstSystemRegister + 30 + g, m_panel.m_analogRaw[g]);
             }
             m_panel.m_analogValues[g] = m_panelSeenAnalog[g] = s.m_fAnalogIn[g];
         }

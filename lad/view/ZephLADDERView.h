@@ -581,8 +581,7 @@ public:
     const CLadProgram* MonitorProgram() override { return &m_program; }
     const CLadRunState* MonitorRunState() override { return &m_simulator.m_state; }
     void PlanMonitorPoll(transfer::MonitorPollPlan& plan) override;
-    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced,
-                         const std::vector<transfer::RegisterReading>& registers) override;
+    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
     // A link lost while monitoring is told once, when the monitor has ended.

@@ -344,10 +344,8 @@ int CLadMonitor::ReadOperandValue(int nKind, int nNumber) {
                 Exchange("HRDR" + Hex2(nNumber) + "04", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
                 return 0;
             const int v = SignedDigits(r, 13);
-            if (IsStoredRegisterIndex(nNumber - 1))
-                m_storedRegisters.push_back({nNumber, v});
-            else
-                m_state.m_runDR[nNumber - 1].nValue = v;
+            // Registers 201-240 too are the run's own while monitoring, not the project's.
+            m_state.m_runDR[nNumber - 1].nValue = v;
             return v;
         }
         default:
@@ -399,11 +397,10 @@ bool CLadMonitor::ReadMonitorBlockValues() {
             if (Exchange("HRDR" + Hex2(m) + "04", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
                 return false;
             for (int k = 0; k < 4; ++k) {
-                // The relay's registers: the project keeps them (the window thread stores them when it takes
-                // the poll), among them the analog outputs' modes the run screen shows.
+                // The relay's registers are the run's (the monitor holds its own registers 201-240), among
+                // them the analog outputs' modes the run screen shows; the project keeps its own.
                 const int v = SignedDigits(r, 13 + 6 * k);
-                m_storedRegisters.push_back({m + k, v});
-                m_state.m_sysRegs[m + k - 202][0] = v;
+                m_state.SetSystemRegister(m + k, v);
                 if (m + k >= 212 && m + k <= 215)
                     m_state.m_analogRecs[4 + m + k - 212][0] = v;
             }

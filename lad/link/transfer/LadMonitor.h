@@ -75,14 +75,6 @@ enum class MonitorPollEnd {
     Failed,     // an exchange failed: nothing stored
 };
 
-// A value of one of the registers 201-240 read from the relay: the project keeps those registers, so the
-// window thread stores it there when it takes the poll over.
-struct RegisterReading {
-    int nRegister = 0;
-    int nValue = 0;
-    bool operator==(const RegisterReading&) const = default;
-};
-
 class CLadMonitor {
 public:
     CLadMonitor(CRelayProtocol& protocol, const CLadProgram& program, CLadRunState& state, const MonitorPollPlan& plan)
@@ -116,9 +108,6 @@ public:
     bool m_bFailed = false;
     std::vector<BlockReadOutcome> m_blockReads;
     std::vector<BYTE> m_modeReply;
-    // The registers 201-240 the poll read, in order (the worker's program is a copy: they go to the
-    // project on the window thread).
-    std::vector<RegisterReading> m_storedRegisters;
 
 private:
     // One exchange of a request built from its letters (after the brand letter) for nCommand; the result of

@@ -199,7 +199,12 @@ void COnlineCommands::TakeModeReply(const BYTE* mr) {
     CString text;
     float version = 0.0f;
     if (FirmwareFromModeReply(mr[8], mr[9], text, version)) {
-        m_state.fFirmwareVersion = version;
+        // The mode reply tells two digits. A version of three digits read before (the link test's, the Write's)
+        // that these two begin is the same relay's, and the Write's checks need its third digit (3.51 takes
+        // lines of six cells, 3.5 does not): it stays.
+        const int known = (int)(m_state.fFirmwareVersion * 10.0f + 0.001f);
+        if (known != (int)(version * 10.0f + 0.5f) || m_state.strFirmwareVersion != text)
+            m_state.fFirmwareVersion = version;
         m_state.strFirmwareVersion = text;
     }
     m_state.strModuleBrand = mr[4] == '2' ? "YPT" : "";
@@ -421,9 +426,9 @@ bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr
     PanelSettings settings;
     if (!ReadPanelSettings(settings, pSr))
         return false;
-    // They are the project's settings too: a relay whose settings differ changes the project.
-    if (settings.ApplyTo(program))
-        m_host.ProjectChanged();
+    // They are the project's settings too. Taking them is no edit of the user's: the project is not marked
+    // (Exit asks nothing for a Monitor).
+    settings.ApplyTo(program);
     return true;
 }
 
@@ -445,11 +450,23 @@ OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bo
     if (bReadFirst && mr[12] == '1' && !Unlock(program))
         return OnlineEnd::Ended;
     m_state.bRestartAfterWrite = 0;
-    if (!ReadLanguageSettings(program, sr))
+    m_state.monitorPanel = PanelSettings{};
+    if (bReadFirst) {
+        // The save question before the Read comes first: the project saved is the user's, without the relay's
+        // settings.
+        if (!ReadPanelSettings(m_state.monitorPanel, sr))
+            return OnlineEnd::Ended;
+    } else if (!ReadLanguageSettings(program, sr)) {
         return OnlineEnd::Ended;
+    }
     if (!bReadFirst && !SendRun())
         return OnlineEnd::Ended;
     return OnlineEnd::Armed;
+}
+
+void COnlineCommands::TakeMonitorSettings(CLadProgram& program) {
+    m_state.monitorPanel.ApplyTo(program);
+    m_state.monitorPanel = PanelSettings{};
 }
 
 bool COnlineCommands::SendRun() {

@@ -105,6 +105,7 @@ struct OnlineState {
     int bBasicModel = 0;             // the link test's: firmware 3.0 or below
     int nRelayExpCount = 0;          // the expansion groups the relay reported when the program was read
     PendingRead read;                // the Read command's, for the project once its pass went through
+    PanelSettings monitorPanel;      // Monitor's with the program read first: the project's after the save
 };
 
 // How a command ended.
@@ -166,7 +167,7 @@ public:
     // The relay's display settings: from the "SR" reply, and "SR" 'U' above 3.099. False when that exchange
     // failed (nothing is taken then).
     bool ReadPanelSettings(PanelSettings& settings, const BYTE* pSr);
-    // The same into the program (the project marked modified when they differ). False when the exchange
+    // The same into the program (the project is not marked: no edit of the user's). False when the exchange
     // failed; the program is not changed then.
     bool ReadLanguageSettings(CLadProgram& program, const BYTE* pSr);
 
@@ -179,7 +180,11 @@ public:
     // Monitor on: "SR" (ladder mode), "MR", unless the Write stopped the relay the question whether to read
     // the program first (with the password step), the language settings, and the run frame unless the
     // program is read first (bReadFirst: the caller reads, then runs the relay). Armed: monitoring starts.
+    // With the program read first the settings wait in monitorPanel until the caller asked to save the user's
+    // project (TakeMonitorSettings): the copy the user keeps is the project as it was.
     OnlineEnd PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst);
+    // The settings PrepareMonitor kept aside into the project (not marked, as when they come at once).
+    void TakeMonitorSettings(CLadProgram& program);
     // "RU" and "ST": false when the exchange failed.
     bool SendRun();
     bool SendStop();

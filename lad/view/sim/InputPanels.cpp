@@ -5,10 +5,18 @@ namespace lad {
 
 namespace {
 
+// Registers 228-231 take Ai05-Ai08 as four times the hundredths of a volt, 236-239 as converter counts.
+constexpr int kAnalogIn400Register = kFirstSystemRegister + 26;
+constexpr int kAnalogInCountRegister = kFirstSystemRegister + 34;
+// Registers 202-205 take AT01-AT04 in tenths of a degree Fahrenheit.
+constexpr int kFahrenheitRegister = kFirstSystemRegister;
+
 void StoreAnalogCounts(CLadRunState& state, int nChannel, float fValue) {
     state.m_analogInCounts[nChannel] = (int)(fValue * 409.6f + 0.5f);
     const int n = 4 * (int)(fValue * 100.0f + 0.0001f);
     state.m_analogIn400[nChannel] = n > 2000 ? 2000 : n;
+    state.SetSystemRegister(kAnalogIn400Register + nChannel, state.m_analogIn400[nChannel]);
+    state.SetSystemRegister(kAnalogInCountRegister + nChannel, state.m_analogInCounts[nChannel]);
 }
 
 } // namespace
@@ -33,6 +41,7 @@ void StoreTemperature(CLadRunState& state, int nChannel, float fValue, bool bSig
     state.m_tempInValues[nChannel] = fValue;
     state.m_analogRecs[nChannel][0] = t;
     state.m_tempF10[nChannel] = LadFahrenheitTenths(t, bSignedValues);
+    state.SetSystemRegister(kFahrenheitRegister + nChannel, state.m_tempF10[nChannel]);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ void SimAnalogChannels::ApplyToView(int c, float v, CLadRunState& s) const {
     if (c < 0 || c > 3)
         return;
     s.m_fAnalogIn[c] = v;
-    s.m_sysRegs[30 + c][0] = (int)(v * 409.6f + 0.5f);
+    s.SetSystemRegister(kFirstSystemRegister + 30 + c, (int)(v * 409.6f + 0.5f));
     s.m_simI[8 + c] = state[c];
 }
 

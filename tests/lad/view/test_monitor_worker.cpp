@@ -28,8 +28,7 @@ public:
 
     const CLadProgram* MonitorProgram() override { return &program; }
     const CLadRunState* MonitorRunState() override { return &state; }
-    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced,
-                         const std::vector<transfer::RegisterReading>&) override {
+    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override {
         onWindowThread = onWindowThread && platform::IsWindowThread();
         transfer::TakePolledState(state, polled, forced);
         ++taken;

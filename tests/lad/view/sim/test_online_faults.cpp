@@ -647,9 +647,9 @@ TEST_F(LadOnlineFaultTest, ABlockReadThatKeepsFailingIsToldOnce) {
 }
 
 // Monitor takes the relay's display settings (its language and second language, system settings 3 and 8) and
-// a password typed at the relay's prompt into the project: where they differ, the project is marked modified;
-// where they are the project's already, it is not.
-TEST_F(LadOnlineFaultTest, MonitorMarksTheProjectModifiedWhenItTakesTheRelaysSettings) {
+// a password typed at the relay's prompt into the project. Taking the settings is no edit of the user's: the
+// project stays unmarked whether they differed or not. A password typed that differs marks it.
+TEST_F(LadOnlineFaultTest, MonitorTakesTheRelaysSettingsWithoutMarkingTheProject) {
     ASSERT_NO_FATAL_FAILURE(Generation("3.12"));
     relay.With([](relayemu::RelayState& st) {
         st.language = '3';
@@ -669,10 +669,10 @@ TEST_F(LadOnlineFaultTest, MonitorMarksTheProjectModifiedWhenItTakesTheRelaysSet
     };
     const Case cases[] = {
         {"the relay's settings", relays, false},
-        {"another language", [&](CLadProgram& p) { relays(p), p.m_nPanelLanguage = 1; }, true},
-        {"another second language", [&](CLadProgram& p) { relays(p), p.m_nPanelLanguage2 = 0; }, true},
-        {"another setting 3", [&](CLadProgram& p) { relays(p), p.m_sysSettings[3] = 0; }, true},
-        {"another setting 8", [&](CLadProgram& p) { relays(p), p.m_nSysSetting8 = 0; }, true},
+        {"another language", [&](CLadProgram& p) { relays(p), p.m_nPanelLanguage = 1; }, false},
+        {"another second language", [&](CLadProgram& p) { relays(p), p.m_nPanelLanguage2 = 0; }, false},
+        {"another setting 3", [&](CLadProgram& p) { relays(p), p.m_sysSettings[3] = 0; }, false},
+        {"another setting 8", [&](CLadProgram& p) { relays(p), p.m_nSysSetting8 = 0; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

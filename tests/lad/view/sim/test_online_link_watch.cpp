@@ -2,7 +2,8 @@
 // linked through the link settings dialog: the analog and temperature input panels follow the relay's values
 // on the ladder; a relay lost while linked and idle is looked for (the station probe with its question, or the
 // station search over the range the link searched) and, when it is not found, told once with the link given
-// up; a Monitor whose read first is cut by the lost relay tells it once; Quit leaves the run state pane on Run.
+// up; a Monitor whose read first is cut by the lost relay tells it once; Quit leaves the relay running and the
+// run state pane on Stop.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "common/dialogs/StationScanDlg.h"
@@ -438,13 +439,14 @@ TEST_F(LadLinkWatchTest, AMonitorThatChangesNothingTheFileKeepsLeavesTheProjectU
         CloseLink();
         relay.SetRunning(true);
     }
-    // The relay's language 3 is another than the file's: the project is marked.
+    // The relay's language 3 is another than the file's: the project takes it, unmarked (taking the relay's
+    // settings is no edit of the user's).
     relay.With([](relayemu::RelayState& st) { st.selectorSettings['U'] = "030000000000"; });
     Answer(false);
     Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     EXPECT_EQ(view->m_program.m_nPanelLanguage, 3);
-    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
 // A message that comes while the program's message dialog waits for its OK (a timer's exchange failing under

@@ -94,12 +94,18 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     view->KillTimer(101);
     relay.ClearLog();
     relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 30000});
+    // Ticks until the link poll starts its next worker, and not one more: each tick's own status poll
+    // exchanges on the window thread, and one that came after the worker's late request would wait behind
+    // its reply, 30 s, while the worker goes on with the rest of its poll.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Count("CRIFF") == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (!view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline) {
         Advance(100);
         env.Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    ASSERT_TRUE(view->m_session.m_worker.IsRunning());
+    // The worker sends its input read on its own thread.
+    while (Count("CRIFF") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(Count("CRIFF"), 1);
     relay.ClearLog();
     view->SendMessage(WM_TIMER, 100, 0);

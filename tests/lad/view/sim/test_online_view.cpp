@@ -127,9 +127,10 @@ TEST_F(LadOnlineViewTest, TheWriteTakesTheRelaysThreeDigitVersion) {
     EXPECT_NEAR(view->m_session.m_fFirmwareVersion, 3.2f, 1e-4);
 }
 
-// Monitoring a relay whose DR CB (203) holds 1234 with a DR CB coil on screen: the value is the project's, as
-// a simulation's is: the panels read it while monitoring, and it stays after End online.
-TEST_F(LadOnlineViewTest, AMonitoredStoredRegisterIsTheProjects) {
+// Monitoring a relay whose DR CB (203) holds 1234 with a DR CB coil on screen: the value is the run's, as a
+// simulation's is: the panels read it while monitoring; after End online the project's value, 0, stands again,
+// so Save and Write carry what they did before the monitor.
+TEST_F(LadOnlineViewTest, AMonitoredStoredRegisterIsTheRuns) {
     Line(0, {"I01", "-", "-"}, "Q01");
     Line(1, {"-", "-", "-"}, "DRCB");
     Linked();
@@ -141,7 +142,8 @@ TEST_F(LadOnlineViewTest, AMonitoredStoredRegisterIsTheProjects) {
     Command(ID_ONLINE_QUIT);
     env.Pump();
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
-    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "kept by the project over the monitor's end";
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 0) << "the project's again after the monitor's end";
+    EXPECT_EQ(view->m_program.StoredRegister(203), 0);
 }
 
 // Monitor switched on while the run screen is shown: the input status tool (shown in a new view) comes up on

@@ -80,9 +80,18 @@ TEST_F(LadWriteModesTest, ModesTheFirmwareCannotRunStopTheWriteBeforeAnythingIsS
         Line(0, {"I01", "-", "-"}, "Q01");
         c.program();
         relay.SetFirmware(c.firmware);
-        // The link test's knowledge: the "x.y" text and, above 3.0, the three-digit version.
-        Linked(relay.Station(), std::string(c.firmware).substr(0, 3).c_str());
-        view->m_session.m_online.fFirmwareVersion = (float)std::atof(c.firmware);
+        // Above 3.0 the link test reads the three-digit version: the link through the settings dialog (its
+        // poll stopped, so that only the Write's exchanges run). At 3.0 and below it knows the "x.y" the
+        // relay's mode reply gives, as the link leaves it.
+        const bool threeDigits = std::atof(c.firmware) > 3.0;
+        if (threeDigits) {
+            LinkByDialog();
+            ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+            view->KillTimer(kTimerLinkPoll);
+            ASSERT_NEAR(view->m_session.m_online.fFirmwareVersion, std::atof(c.firmware), 1e-4);
+        } else {
+            Linked(relay.Station(), c.firmware);
+        }
         relay.ClearLog();
         const size_t boxes = env.Respond().Boxes().size();
         if (c.message)
@@ -107,6 +116,8 @@ TEST_F(LadWriteModesTest, ModesTheFirmwareCannotRunStopTheWriteBeforeAnythingIsS
             EXPECT_EQ(Count("MR"), 1) << "the Write went on to the relay";
             EXPECT_EQ(Count("CL"), 0) << "the relay's program stays (the question was answered No)";
         }
+        if (threeDigits)
+            CloseLinkByDialog();
     }
 }
 
