@@ -588,6 +588,9 @@ void CPanelEmulator::ShowRunStopPage() {
     }
     PutWord(33, YesWord());
     PutWord(49, NoWord());
+    // The pointer stands on the choice under the cursor from the first paint on, in the blink's present phase.
+    if (m_nPanelCursor >= 0 && m_nPanelCursor < 208)
+        m_lcd.Put(m_nPanelCursor, m_bPanelBlink ? kGlyphBlockCursor : kGlyphMenuMark);
 }
 
 void CPanelEmulator::ShowOptionPage() {

@@ -786,7 +786,7 @@ TEST_F(PanelKeys, RunStopAndClearProgramPages) {
     ASSERT_EQ(f.panel.m_nPanelMenu, 3);
     ExpectWindow(f.panel, {"RUN PROG.       ",
                            "                ",
-                           " YES            ",
+                           "{309}YES            ",
                            " NO             "});
     Press(panel::kKeyDown);
     EXPECT_EQ(f.panel.m_nPanelCursor, 48);
@@ -827,6 +827,30 @@ TEST_F(PanelKeys, RunStopAndClearProgramPages) {
     EXPECT_EQ(f.host.clears, 1);
     EXPECT_EQ(f.panel.m_nPanelMenu, 0);
     EXPECT_EQ(f.panel.m_nPanelCursor, 64);
+}
+
+// The run/stop question shows its pointer on the confirming line as soon as it opens, in the blink's phase of
+// that moment: the menu mark in the off phase, the block cursor in the on phase.
+TEST_F(PanelKeys, RunStopPageOpensWithItsPointerShown) {
+    for (int blinkOn : {0, 1}) {
+        SCOPED_TRACE(blinkOn ? "blink on" : "blink off");
+        Press(panel::kKeyBack);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 0);
+        Press(panel::kKeyDown);
+        Press(panel::kKeyDown);
+        if (f.panel.m_bPanelBlink != blinkOn)
+            f.panel.OnTimer(kTimerPanelBlink);
+        ASSERT_EQ(f.panel.m_bPanelBlink, blinkOn);
+        Press(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 3);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 32);
+        EXPECT_EQ(f.panel.m_lcd[32], blinkOn ? 506 : 309);
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, 309);
+        EXPECT_EQ(f.panel.m_lcd[48], kGlyphBlank) << "the refusing line carries no pointer";
+        Press(panel::kKeyBack); // back to the main menu, then to the status screen
+        Press(panel::kKeyBack);
+        ASSERT_EQ(f.panel.m_nPanelLevel, 1);
+    }
 }
 
 // While simulating, a marker field of an HMI screen is switched from the keys: Select chooses it and opens it,
