@@ -29,6 +29,12 @@ int KeypadInputOfKey(int nKey) {
     }
 }
 
+// The expansion inputs that count for clicks: 4, 8 or 12 for one, two or three groups set up, none for any
+// other setting.
+int CountedExpansionInputs(int nGroups) {
+    return nGroups >= 1 && nGroups <= 3 ? 4 * nGroups : 0;
+}
+
 bool InRect(const RECT& rc, POINT pt) {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
@@ -62,7 +68,7 @@ void CLadPanel::PanelMouseMove(UINT nFlags, int x, int y) {
             m_bPanelKeyDown = 1;
     }
     if (m_host.RunState().bSimulation) {
-        const int nExp = std::clamp(m_program.m_sysSettings[6], 0, 3) * 4;
+        const int nExp = CountedExpansionInputs(m_program.m_sysSettings[6]);
         if (CPanelLayout::RectListHitTest(m_layout.m_inputTermRects, 12, pt) >= 0 ||
             CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, nExp, pt) >= 0)
             cursor = kCursorKey;
@@ -89,7 +95,10 @@ void CLadPanel::PanelButtonDown(UINT nFlags, int x, int y) {
         m_bPanelKeyDown = 1;
     }
     if (run.bSimulation) {
-        if (CPanelLayout::RectListHitTest(m_layout.m_inputTermRects, 12, pt) >= 0)
+        // The input and expansion input terminals under the point toggle on release.
+        if (CPanelLayout::RectListHitTest(m_layout.m_inputTermRects, 12, pt) >= 0 ||
+            CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects,
+                                          CountedExpansionInputs(m_program.m_sysSettings[6]), pt) >= 0)
             m_host.SetPanelCursor(kCursorKey);
         for (int g = 0; g < 4; ++g)
             for (int c = 0; c < 3; ++c)
@@ -154,7 +163,7 @@ void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
         live.simI[h] = !live.simI[h];
         m_host.SetPanelCursor(kCursorKey);
     }
-    const int nExp = std::clamp(m_program.m_sysSettings[6], 0, 3) * 4;
+    const int nExp = CountedExpansionInputs(m_program.m_sysSettings[6]);
     const int hx = CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, nExp, pt);
     if (hx >= 0)
         live.simX[hx] = !live.simX[hx];

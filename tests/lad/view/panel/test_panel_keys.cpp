@@ -423,6 +423,37 @@ TEST(LadPanelMouse, ExpansionInputsCountByTheConfiguredGroups) {
     EXPECT_EQ(f.host.run.simX[4], 0) << "only the first four count with one group";
 }
 
+// Pressing the button on an expansion input that counts shows the key pointer at once, as the input terminals
+// do; a group setting outside 1-3 (a damaged file or reply) makes no expansion input count for clicks.
+TEST(LadPanelMouse, ExpansionInputPressShowsTheKeyPointerAndOnlyGroups1To3Count) {
+    struct Case {
+        int groups, input;
+        UINT cursorOnDown;
+        int toggled;
+    };
+    const Case cases[] = {
+        {1, 0, 221u, 1}, // the first group's first input
+        {2, 7, 221u, 1}, // the second group's last input
+        {1, 4, 0u, 0},   // past the one group set up
+        {5, 0, 0u, 0},   // no such setting: none counts
+        {0, 0, 0u, 0},   // no expansion
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "groups " << c.groups << " input " << c.input);
+        PanelFixture f;
+        f.host.run.bSimulation = 1;
+        f.program.m_sysSettings[6] = c.groups;
+        f.panel.LayoutPanel(1, 0, 0);
+        ASSERT_EQ(f.panel.m_layout.m_xInputTermRects.size(), 12u);
+        const RECT r = f.panel.m_layout.m_xInputTermRects[static_cast<size_t>(c.input)];
+        f.host.cursor = 0;
+        f.panel.PanelButtonDown(MK_LBUTTON, r.left + 2, r.top + 2);
+        EXPECT_EQ(f.host.cursor, c.cursorOnDown);
+        f.panel.OnPanelButtonUp(0, r.left + 2, r.top + 2);
+        EXPECT_EQ(f.host.run.simX[c.input], c.toggled);
+    }
+}
+
 TEST(LadPanelMouse, CursorsAndTheSelectHoldTimer) {
     PanelFixture f;
     const CPoint sel = f.panel.KeypadPoint(kKeySelect);
