@@ -120,13 +120,13 @@ void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int
     if (!m_pProgressDlg->GetSafeHwnd())
         return;
     if (!m_pProgressDlg->IsWindowVisible()) {
-        // Below the middle of the view: a third across, a fifth up from the bottom.
+        // A third across the client area and a fifth of its height up from its bottom; the client values go
+        // to the window as they are, its size kept.
         CRect client, own;
         GetClientRect(&client);
-        ClientToScreen(&client);
         m_pProgressDlg->GetWindowRect(&own);
-        const int x = client.left + client.Width() / 3;
-        const int y = client.bottom - client.Height() / 5 - own.Height() / 2;
+        const int x = client.Width() / 3;
+        const int y = client.bottom - client.Height() / 5 - client.top;
         m_pProgressDlg->MoveWindow(x, y, own.Width(), own.Height());
         if (bShow)
             m_pProgressDlg->ShowWindow(SW_SHOW);

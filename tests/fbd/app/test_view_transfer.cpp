@@ -579,6 +579,26 @@ TEST_F(ViewTransferTest, AWriteOfAnEmptyDiagramKeepsTheProgressWindowHidden) {
     }
 }
 
+// The progress window of a Write is put a third across the view's client area and a fifth of its height up
+// from its bottom, its size kept: the client rectangle's values go to the window as they are.
+TEST_F(ViewTransferTest, TheWritesProgressWindowStandsAThirdAcrossAndAFifthUp) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    CRect client;
+    pView->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 0);
+    ASSERT_GT(client.Height(), 0);
+    WriteThroughTheView();
+    ASSERT_NE(pView->m_pProgressDlg, nullptr);
+    CRect placed;
+    pView->m_pProgressDlg->GetWindowRect(&placed);
+    EXPECT_EQ(placed.left, client.Width() / 3);
+    EXPECT_EQ(placed.top, client.bottom - client.Height() / 5 - client.top);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A project file of version 3.4 that ends right after the language pair where the table of 40 words now
 // stands: language 0 (none chosen), character set 1. File Open takes the language as stored, Save keeps it,
 // and the next Write sends it in the system settings frame ("SW", language digit at byte 7).
