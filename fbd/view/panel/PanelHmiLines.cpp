@@ -256,7 +256,9 @@ void CPanelEmulator::StepHmiClockSwitch(int nStep) {
     const int s = HexCharValue(r[5]);
     const int L = (m_nPanelCursor / 16) * 16, col = m_nPanelCursor - L;
     auto ring = [&](int v, int lo, int hi) { return v + nStep > hi ? lo : v + nStep < lo ? hi : v + nStep; };
-    if (k->m_nMode == 2) {
+    if (k->m_nMode < 0 || k->m_nMode > 3) {
+        // A clock switch in a mode without switching times (mode 4 and above) has nothing to step here.
+    } else if (k->m_nMode == 2) {
         if (s == 1) {
             int& d = m_editDigits[m_nPanelCursor];
             d = ring(d, 0, 9);

@@ -183,6 +183,49 @@ TEST(PanelHmiLines, ClockSwitchEditedFromTheKeys) {
     EXPECT_EQ(daily->m_nOffWeekday, 4);
 }
 
+// Up and Down on the HMI line of a clock switch in a mode without switching times (mode 4) change nothing: not
+// the cells, and after OK not the block's stored weekdays and times. The second line (the times) likewise.
+TEST(PanelHmiLines, ClockSwitchWithoutTimesIsNotSteppedFromTheKeys) {
+    PanelFixture f;
+    CRTC* pulse = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B001"));
+    pulse->m_nRtcNo = 1;
+    pulse->m_nMode = 4;
+    pulse->m_nOnWeekday = 1, pulse->m_nOffWeekday = 5;
+    pulse->m_nOnHour = 8, pulse->m_nOnMinute = 30;
+    CHMI* hmi = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '1'}, {0xF0, 'R', '0', '1', ' ', '2'}});
+    hmi->m_nValue = 1;
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    f.panel.OnLiveStep();
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiEditing, 1);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 6);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyUp);
+    f.panel.PressKey(panel::kKeyUp);
+    ExpectLine(f.panel, 0, " R01{308}MO-FR      ");
+    f.panel.PressKey(panel::kKeyRight);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 9);
+    f.panel.PressKey(panel::kKeyDown);
+    ExpectLine(f.panel, 0, " R01{308}MO-FR      ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(pulse->m_nOnWeekday, 1);
+    EXPECT_EQ(pulse->m_nOffWeekday, 5);
+
+    f.panel.PressKey(panel::kKeyDown); // the time line
+    ASSERT_EQ(f.panel.m_nPanelCursor, 16 + 6);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyRight);
+    f.panel.PressKey(panel::kKeyUp);
+    ExpectLine(f.panel, 1, "     08:30ON    ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(pulse->m_nOnHour, 8);
+    EXPECT_EQ(pulse->m_nOnMinute, 30);
+}
+
 // The two-value counter's time typed on its HMI line while simulating: OK stores it and its running copy and
 // removes the link of the time's pin.
 TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
