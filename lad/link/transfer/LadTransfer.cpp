@@ -86,7 +86,8 @@ struct ReadStep {
     const char* letters;
     int nCommand;
     UINT nCaption;
-    int nModelBit; // 0: always
+    int nModelBit;   // 0: always
+    int nBarEnd = 0; // the bar's end; 0: the table's entry count
 };
 
 constexpr ReadStep kReadSteps[] = {
@@ -95,7 +96,7 @@ constexpr ReadStep kReadSteps[] = {
     {LadTable::H, "FRH", 89, 61611, 0},       {LadTable::A, "AR", 61, 61612, 0},
     {LadTable::P, "FRP", 90, 61613, 0x04},    {LadTable::L, "FRL", 91, 61614, 0x20},
     {LadTable::MU, "GRMU", 142, 61704, 0x20}, {LadTable::Shift, "FRS", 97, 61664, 0},
-    {LadTable::AS, "GRAS", 98, 61665, 0},     {LadTable::MD, "GRMD", 98, 61666, 0},
+    {LadTable::AS, "GRAS", 98, 61665, 0, 30}, {LadTable::MD, "GRMD", 98, 61666, 0, 30},
     {LadTable::PI, "GRPI", 99, 61668, 0},     {LadTable::MX, "GRMX", 100, 61669, 0},
     {LadTable::AR, "GRAR", 101, 61667, 0},
 };
@@ -124,6 +125,7 @@ constexpr OlderStep kOlderSteps[] = {
 void CLadTransfer::Progress(UINT nCaption, int nPos, int nRange) {
     if (m_pProgress == nullptr || nCaption == 0)
         return;
+    m_nBarPos = nPos;
     CString caption;
     if (!caption.LoadString(nCaption))
         caption.Format("%u", nCaption);
@@ -232,13 +234,14 @@ bool CLadTransfer::ReadLines(CLadProgram& program, UINT nCaption) {
 }
 
 bool CLadTransfer::ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand,
-                               UINT nCaption, const image::BlockUsage* pUsed) {
+                               UINT nCaption, const image::BlockUsage* pUsed, int nBarEnd) {
     const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
     const int count = image::TableEntries(table);
+    const int barEnd = nBarEnd > 0 ? nBarEnd : count;
     for (int n = 1; n <= count; ++n) {
         if (pUsed && !pUsed->Used(table, n))
             continue;
-        Progress(nCaption, n, count);
+        Progress(nCaption, n, barEnd);
         char request[12];
         std::snprintf(request, sizeof request, "%s%02X", letters, n);
         if (!Request(request, (int)std::strlen(request) + 8, nCommand))
@@ -285,8 +288,9 @@ bool CLadTransfer::ReadAnalogOutputs(CLadProgram& program) {
 
 bool CLadTransfer::ReadSystemRegisters(std::array<int, 20>& sysRegs) {
     const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    // The registers' frames set the bar's end and leave its position where the step before put it.
     for (int i = 0; i < 5; ++i) {
-        Progress(61678, i + 1, 5);
+        Progress(61678, m_nBarPos, 40);
         char letters[12];
         std::snprintf(letters, sizeof letters, "HRDR%02X04", 208 + 4 * i);
         if (!Request(letters, 16, 139))
@@ -312,10 +316,10 @@ bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& t
     if (!ReadLines(copy, kCaptionReadLines))
         return false;
     static constexpr ReadStep kSteps[] = {
-        {LadTable::T, "FRT", 83, 61607, 0},    {LadTable::C, "FRC", 84, 61608, 0},
-        {LadTable::G, "FRG", 86, 61609, 0},    {LadTable::R, "FRR", 87, 61610, 0},
-        {LadTable::H, "FRH", 89, 61611, 0},    {LadTable::AS, "GRAS", 98, 61665, 0},
-        {LadTable::MD, "GRMD", 98, 61666, 0},  {LadTable::MX, "GRMX", 100, 61669, 0},
+        {LadTable::T, "FRT", 83, 61607, 0, 50},   {LadTable::C, "FRC", 84, 61608, 0},
+        {LadTable::G, "FRG", 86, 61609, 0},       {LadTable::R, "FRR", 87, 61610, 0},
+        {LadTable::H, "FRH", 89, 61611, 0},       {LadTable::AS, "GRAS", 98, 61665, 0, 30},
+        {LadTable::MD, "GRMD", 98, 61666, 0, 30}, {LadTable::MX, "GRMX", 100, 61669, 0},
     };
     static constexpr ReadStep kLaterSteps[] = {
         {LadTable::AR, "GRAR", 101, 61667, 0},   {LadTable::PI, "GRPI", 99, 61668, 0},
@@ -334,7 +338,7 @@ bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& t
             BYTE pages[kHmiPages][kHmiPageBytes];
             if (s.table == LadTable::H)
                 std::memcpy(pages, copy.m_hmiPages, sizeof pages);
-            if (!ReadEntries(copy, s.table, s.letters, s.nCommand, s.nCaption, nullptr))
+            if (!ReadEntries(copy, s.table, s.letters, s.nCommand, s.nCaption, nullptr, s.nBarEnd))
                 return false;
             if (s.table == LadTable::H)
                 std::memcpy(copy.m_hmiPages, pages, sizeof pages);
@@ -390,7 +394,8 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
             continue;
         if (s.table != LadTable::A) {
             const bool always = s.table == LadTable::H;
-            if (!ReadEntries(scratch, s.table, s.letters, s.nCommand, s.nCaption, always ? nullptr : &used))
+            if (!ReadEntries(scratch, s.table, s.letters, s.nCommand, s.nCaption, always ? nullptr : &used,
+                             s.nBarEnd))
                 return false;
             continue;
         }

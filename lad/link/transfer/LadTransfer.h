@@ -78,8 +78,9 @@ private:
     bool ReadSystemRegisters(std::array<int, 20>& sysRegs);
     bool ReadDataRegisters(CLadProgram& program);
     bool ReadAnalogOutputs(CLadProgram& program);
+    // nBarEnd: the bar's end for the step, 0 for the table's entry count.
     bool ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand, UINT nCaption,
-                     const image::BlockUsage* pUsed);
+                     const image::BlockUsage* pUsed, int nBarEnd = 0);
     // One exchange; its reply in m_reply. False on failure: a frame counts only when its own reply came (a
     // settled result ends the pass with the exchange's "Communication Error!!!").
     bool Exchange(BYTE* pRequest, int nCommand);
@@ -93,6 +94,7 @@ private:
     int m_nExchanges = 0;
     image::BlockUsage m_entriesRead;
     int m_nGlyphsRead = 0;
+    int m_nBarPos = 0; // the bar's position as last set: a step that leaves it passes it on
     float m_fFirmwareRead = 0.0f;
 };
 

@@ -257,3 +257,72 @@ TEST_F(LadTransferTest, ReadCutOffMidwayFails) {
 
 } // namespace
 } // namespace lad::transfer
+
+namespace lad::transfer {
+namespace {
+
+class LadReadBarTest : public LadTransferTest {
+protected:
+    static std::string Caption(UINT nId) {
+        CString s;
+        if (!s.LoadString(nId))
+            s.Format("%u", nId);
+        return s.GetString();
+    }
+    // The steps shown under one caption.
+    std::vector<Recorder::Step> StepsOf(UINT nId) const {
+        std::vector<Recorder::Step> out;
+        for (const Recorder::Step& s : progress.steps)
+            if (s.caption == Caption(nId))
+                out.push_back(s);
+        return out;
+    }
+};
+
+// The Read's bar: AS and MD ask 31 entries against an end of 30 (the bar stays full at the last); the system
+// registers set the end 40 and leave the position where the analog outputs put it (1), for all five frames.
+TEST_F(LadReadBarTest, TheReadsBarEndsAndTheRegistersKeepThePosition) {
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(EveryKind(), target, 0, 1));
+    progress.steps.clear();
+    CLadProgram scratch;
+    ReadExtras extras;
+    ASSERT_TRUE(transfer.Read(scratch, target, nullptr, extras));
+    for (UINT id : {61665u, 61666u}) {
+        const std::vector<Recorder::Step> steps = StepsOf(id);
+        ASSERT_EQ(steps.size(), 31u) << id;
+        for (int n = 1; n <= 31; ++n)
+            EXPECT_EQ(steps[(size_t)n - 1], (Recorder::Step{Caption(id), n, 30})) << id;
+    }
+    EXPECT_EQ(StepsOf(61681), (std::vector<Recorder::Step>{{Caption(61681), 1, 1}}));
+    EXPECT_EQ(StepsOf(61678), std::vector<Recorder::Step>(5, {Caption(61678), 1, 40}));
+}
+
+// The Compare's read: the timers against an end of 50, AS and MD of 30, the system registers' end 40 with the
+// position the analog outputs left.
+TEST_F(LadReadBarTest, TheComparesBarEndsAndTheRegistersKeepThePosition) {
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(EveryKind(), target, 0, 1));
+    progress.steps.clear();
+    CLadProgram copy = image::MakeCompareCopy(EveryKind(), target.nModelCode);
+    std::array<int, 20> regs{};
+    ASSERT_TRUE(transfer.ReadForCompare(copy, target, regs));
+    const std::vector<Recorder::Step> timers = StepsOf(61607);
+    ASSERT_EQ(timers.size(), 31u);
+    for (int n = 1; n <= 31; ++n)
+        EXPECT_EQ(timers[(size_t)n - 1], (Recorder::Step{Caption(61607), n, 50}));
+    for (UINT id : {61665u, 61666u}) {
+        const std::vector<Recorder::Step> steps = StepsOf(id);
+        ASSERT_EQ(steps.size(), 31u) << id;
+        EXPECT_EQ(steps.back(), (Recorder::Step{Caption(id), 31, 30})) << id;
+    }
+    EXPECT_EQ(StepsOf(61608).back(), (Recorder::Step{Caption(61608), 31, 31}));
+    EXPECT_EQ(StepsOf(61678), std::vector<Recorder::Step>(5, {Caption(61678), 1, 40}));
+}
+
+} // namespace
+} // namespace lad::transfer
