@@ -155,10 +155,10 @@ void CLadPanel::RunWriteEntry() {
 }
 
 void CLadPanel::RunReadEntry() {
+    // The view's Read pauses and restarts the link poll itself, and only while the link is still open: a poll
+    // started here after it would run on a link the Read lost, or over the poll of a monitor the Read started.
     if (m_host.RunState().bCommPoll) {
-        m_host.KillPanelTimer(kTimerPanelLinkPoll);
         m_host.PanelReadFromRelay();
-        m_host.SetPanelTimer(kTimerPanelLinkPoll, 400);
     } else {
         m_host.ShowPanelMessage(61572);
     }

@@ -107,7 +107,7 @@ TEST(LadPanelMenu, ClearProgramOnlyOnYes) {
 
 // ---- Write and Read
 
-TEST(LadPanelMenu, WriteAndReadPauseTheLinkPollOrRefuseOffline) {
+TEST(LadPanelMenu, WritePausesTheLinkPollReadLeavesItToTheViewBothRefuseOffline) {
     for (int line : {6, 7}) {
         MenuFixture offline;
         offline.OpenLine(line);
@@ -120,7 +120,9 @@ TEST(LadPanelMenu, WriteAndReadPauseTheLinkPollOrRefuseOffline) {
         linked.OpenLine(line);
         EXPECT_TRUE(linked.host.messages.empty());
         std::erase_if(linked.host.events, [](const std::string& e) { return e == "kill 7"; });
-        const std::vector<std::string> want = {"kill 6", line == 6 ? "write" : "read", "set 6 400"};
+        // Write pauses the link poll around the view's command; Read leaves the poll to the view's Read.
+        const std::vector<std::string> want =
+            line == 6 ? std::vector<std::string>{"kill 6", "write", "set 6 400"} : std::vector<std::string>{"read"};
         EXPECT_EQ(linked.host.events, want) << line;
         EXPECT_EQ(linked.panel.m_nPanelMenu, 0);
         EXPECT_EQ(linked.panel.m_nLcdCursor, 16 * line);
