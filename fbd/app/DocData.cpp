@@ -111,11 +111,6 @@ void CFbdDocData::RebuildOperandPool(const CModelTypeRec* pOldModel) {
         COperandPool::Rebuilt(*m_pOperandPool, OperandCountsOf(old), OperandCountsOf(*m_pModel)));
 }
 
-void CFbdDocData::ResetOperandPool() {
-    // A fresh pool of the current record: every flag clear, every free count the record's count.
-    m_pOperandPool = std::make_unique<COperandPool>(*m_pModel);
-}
-
 int CFbdDocData::MapModelIndex(const CString& strFileWord, int nStoredIndex) const {
     return MapModelIndexFor(strFileWord.View(), nStoredIndex, BuildBrandWord().View());
 }

@@ -73,7 +73,6 @@ public:
     // missing or lists no model; the model then stays as it was.
     BOOL ReloadModelFiles();
     void RebuildOperandPool(const CModelTypeRec* pOldModel);
-    void ResetOperandPool();
     int MapModelIndex(const CString& strFileWord, int nStoredIndex) const;
     // New project for the model the link code chose (entry m_nModelIndex).
     void NewProjectPreset();

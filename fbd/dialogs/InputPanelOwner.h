@@ -21,22 +21,12 @@ struct InputPanelValues {
     int m_tempF10[4] = {};
 };
 
-// The elements of the document's model beyond its inputs (which follow the model code): the outputs Q, the
-// expansion inputs X and outputs Y.
-struct PanelElementCounts {
-    int nOutputs = 8;
-    int nX = 12;
-    int nY = 12;
-};
-
 class IInputPanelOwner {
 public:
     virtual CFbdProgram& PanelProgram() = 0;
     virtual InputPanelValues& PanelValues() = 0;
     // The model code of the view's document; 0 without one.
     virtual int PanelModelCode() = 0;
-    // What the model has of the outputs and expansion elements; all of them without a model.
-    virtual PanelElementCounts PanelElements() { return {}; }
     // The view monitors a relay: the panels' switches go to it.
     virtual bool PanelMonitoring() = 0;
     // Holds element strName ("I01", "M1A" ...) on or off on the relay.

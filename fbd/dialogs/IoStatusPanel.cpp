@@ -114,40 +114,8 @@ InputClick CInputStatusDlg::ClassifyInputClick(int c, int k) {
     return (c & 0x10) && (c & 0x08) ? InputClick::Digital : InputClick::Analog;
 }
 
-bool CInputStatusDlg::ModelHasElement(int c, const PanelElementCounts& counts, int nId) {
-    if (nId >= kFirstI && nId < kFirstI + 12)
-        return ClassifyInputClick(c, nId - kFirstI) != InputClick::None;
-    if (nId >= kFirstX && nId < kFirstX + 12)
-        return nId - kFirstX < counts.nX;
-    if (nId >= kFirstQ && nId < kFirstQ + 8)
-        return nId - kFirstQ < counts.nOutputs;
-    if (nId >= kFirstY && nId < kFirstY + 12)
-        return nId - kFirstY < counts.nY;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Window
-
-// The elements the view's model lacks are hidden with their names: the panel shows what the relay has.
-void CInputStatusDlg::ShowModelElements() {
-    if (m_pView == nullptr)
-        return;
-    const int c = m_pView->PanelModelCode();
-    const PanelElementCounts counts = m_pView->PanelElements();
-    auto show = [&](int nFirst, int n) {
-        for (int k = 0; k < n; ++k) {
-            const bool bShown = ModelHasElement(c, counts, nFirst + k);
-            for (int nId : {nFirst + k, nFirst + k + kCaptionOffset})
-                if (CWnd* p = GetDlgItem(nId))
-                    p->ShowWindow(bShown ? SW_SHOW : SW_HIDE);
-        }
-    };
-    show(kFirstI, 12);
-    show(kFirstX, 12);
-    show(kFirstQ, 8);
-    show(kFirstY, 12);
-}
 
 BOOL CInputStatusDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -176,7 +144,6 @@ BOOL CInputStatusDlg::OnInitDialog() {
             p->ShowWindow(SW_HIDE);
     ShowMarkerCaptions(kFirstMCaption, 'M', 0);
     ShowMarkerCaptions(kFirstNCaption, 'N', 0);
-    ShowModelElements();
     return TRUE;
 }
 

@@ -55,9 +55,6 @@ public:
     // The number of plain inputs of a model, and what a click on input k does there.
     static int PlainInputCount(int nModelCode);
     static InputClick ClassifyInputClick(int nModelCode, int k);
-    // Whether the panel shows element id nId (with its name) on the view's model: the inputs a click acts on,
-    // the outputs and expansion elements the model has, every Z and marker.
-    static bool ModelHasElement(int nModelCode, const PanelElementCounts& counts, int nId);
     // The marker entry (0-62) that button d (0-15) stands for on page p (0-3); -1 for button 0 of page 0.
     static int MarkerEntry(int nPage, int d) { return nPage * 16 + d - 1; }
 
@@ -89,7 +86,6 @@ private:
     void ShowLed(int nId, int nState);
     void ShowMarkerCaptions(int nFirstCaption, char cKind, int nPage);
     void TakePictures();
-    void ShowModelElements();
     static int ComboPage(CWnd* pCombo);
 
     HBITMAP m_hButtonOn = nullptr, m_hButtonOff = nullptr, m_hLedOn = nullptr, m_hLedOff = nullptr;

@@ -495,6 +495,18 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
                 case SC_RESTORE:
                     ShowWindow(hWnd, SW_RESTORE);
                     break;
+                case SC_NEXTWINDOW:
+                case kScPrevWindow:
+                    // An MDI child hands the activation on through its client.
+                    if ((w->style & WS_CHILD) && w->parent)
+                        SendMessage(w->parent, WM_MDINEXT, (WPARAM)hWnd, (wParam & 0xFFF0) == kScPrevWindow);
+                    break;
+                case SC_KEYMENU:
+                    // Alt+- opens an MDI child's system menu, Alt+Space a top-level window's.
+                    if (lParam == ((w->style & WS_CHILD) ? '-' : ' '))
+                        if (auto open = CurrentWindowMenuHooks().systemMenu)
+                            open(hWnd);
+                    break;
             }
             return 0;
         case WM_SETCURSOR: {

@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -503,9 +504,13 @@ public:
                     HWND from = wParam ? (HWND)wParam : active;
                     auto it = std::find(kids.begin(), kids.end(), from);
                     size_t i = it == kids.end() ? 0 : (size_t)(it - kids.begin());
-                    HWND next =
-                        lParam ? kids[(i + kids.size() - 1) % kids.size()] : kids[(i + 1) % kids.size()];
+                    // Next: the window behind, while the one left goes to the back, so that repeated
+                    // presses visit every window; previous: the one at the back.
+                    HWND next = lParam ? kids.back() : kids[(i + 1) % kids.size()];
                     Activate(hWnd, next);
+                    if (!lParam && from != next && ::IsWindow(from))
+                        ::SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0,
+                                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
                 }
                 return 0;
             }
@@ -711,12 +716,61 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+namespace {
+
+// Ctrl+F6 and Ctrl+Tab go to the next child window (with Shift to the previous one), Ctrl+F4 closes the
+// active child and Alt+- opens its system menu: each as a system command to the active child, which sees it
+// before the default handling does. Closing and the system menu need a child that has a system menu.
+BOOL TranslateWindowKeys(CMDIFrameWnd* pFrame, MSG* pMsg) {
+    if (!pFrame->m_hWndMDIClient || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    CMDIChildWnd* pActive = pFrame->MDIGetActive();
+    if (pActive == nullptr || !pActive->IsWindowEnabled())
+        return FALSE;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0 || (HIWORD(pMsg->lParam) & KF_ALTDOWN);
+    const bool sysMenu = (pActive->GetStyle() & WS_SYSMENU) != 0;
+    UINT nCommand = 0;
+    LPARAM lParam = 0;
+    switch (pMsg->wParam) {
+        case VK_F6:
+        case VK_TAB:
+            if (ctrl && !alt)
+                nCommand = shift ? platform::ui::kScPrevWindow : SC_NEXTWINDOW;
+            break;
+        case VK_F4:
+            if (ctrl && !alt && sysMenu)
+                nCommand = SC_CLOSE;
+            break;
+        case VK_OEM_MINUS:
+        case VK_SUBTRACT:
+            if (alt && !ctrl && sysMenu) {
+                nCommand = SC_KEYMENU;
+                lParam = '-';
+            }
+            break;
+        default:
+            break;
+    }
+    if (nCommand == 0)
+        return FALSE;
+    pActive->SendMessage(WM_SYSCOMMAND, nCommand, lParam);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
         g_frameHooks.translateAccelerator && g_frameHooks.translateAccelerator(m_hWnd, m_hAccelTable, pMsg))
         return TRUE;
+    // The window keys of the project windows come after the accelerators, which may take them first.
+    if (TranslateWindowKeys(this, pMsg))
+        return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
+
 
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
     CFrameWnd::OnIdleUpdateCmdUI();
@@ -917,6 +971,7 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeac
             ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)m_hMenuShared, 0);
         else if (!bActivate && !pActivateWnd && pFrame->m_hMenuDefault)
             ::SendMessage(pFrame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)pFrame->m_hMenuDefault, 0);
+        ::DrawMenuBar(pFrame->m_hWnd);
     }
 }
 
@@ -932,8 +987,12 @@ int CMDIChildWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message
 
 void CMDIChildWnd::OnSize(UINT nType, int cx, int cy) {
     CFrameWnd::OnSize(nType, cx, cy);
-    if (CMDIFrameWnd* pFrame = GetMDIFrame())
+    if (CMDIFrameWnd* pFrame = GetMDIFrame()) {
         pFrame->OnUpdateFrameTitle(TRUE);
+        // A maximised child shows its system menu and buttons on the frame's menu bar.
+        if (pFrame->GetSafeHwnd())
+            ::DrawMenuBar(pFrame->m_hWnd);
+    }
 }
 
 void CMDIChildWnd::OnChildActivate() {

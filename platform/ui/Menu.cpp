@@ -17,6 +17,7 @@
 #include "platform/ui/WindowTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -246,15 +247,71 @@ PopupLayout LayoutPopup(HMENU h) {
 
 constexpr int kBarItemPad = 7;
 
-// Items of a menu bar in bar coordinates (0, 0 at the bar's top-left), wrapping into rows.
-std::vector<RECT> LayoutBar(HMENU h, int width, int* rows) {
+// A maximised MDI child gives its caption up to the frame: its system menu stands first on the frame's menu
+// bar and its minimise, restore and close buttons last, on the bar's first row.
+struct ChildBarParts {
+    HWND child = nullptr;
+    bool sysMenu = false, minimize = false, restore = false, close = false;
+    int Left() const { return sysMenu ? kChildIconWidth : 0; }
+    int Right() const { return child ? (minimize + restore + close) * kChildButtonWidth + 4 : 0; }
+    static constexpr int kChildIconWidth = 20;
+    static constexpr int kChildButtonWidth = 16;
+};
+
+ChildBarParts MaximisedChildParts(HWND frame) {
+    ChildBarParts parts;
+    if (!frame)
+        return parts;
+    for (HWND h = ::GetTopWindow(frame); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char name[32] = {};
+        ::GetClassName(h, name, (int)sizeof name);
+        if (std::strcmp(name, kMDIClientClassName) != 0)
+            continue;
+        // The active child stands first among the client's visible children. Only the window table is read:
+        // the bar's height is asked for while the table is locked, and perhaps from another thread.
+        HWND child = ::GetTopWindow(h);
+        while (child && !::IsWindowVisible(child))
+            child = ::GetWindow(child, GW_HWNDNEXT);
+        if (!child || !::IsZoomed(child))
+            return parts;
+        const DWORD style = (DWORD)::GetWindowLongPtr(child, GWL_STYLE);
+        parts.child = child;
+        parts.sysMenu = parts.close = (style & WS_SYSMENU) != 0;
+        parts.minimize = parts.sysMenu && (style & WS_MINIMIZEBOX) != 0;
+        parts.restore = parts.sysMenu && (style & WS_MAXIMIZEBOX) != 0;
+        if (!parts.sysMenu)
+            parts.child = nullptr; // a child without a system menu shows nothing of its own
+        return parts;
+    }
+    return parts;
+}
+
+// The child's buttons in bar coordinates: minimise, restore, close (empty rectangles for those it lacks).
+std::array<RECT, 3> ChildButtons(const ChildBarParts& parts, int width) {
+    std::array<RECT, 3> out{};
+    int x = width - 2;
+    const bool has[3] = {parts.minimize, parts.restore, parts.close};
+    for (int i = 2; i >= 0; --i) {
+        if (!has[i])
+            continue;
+        out[(size_t)i] = RECT{x - ChildBarParts::kChildButtonWidth, 2, x, platform::kMenuBarHeight - 2};
+        x -= ChildBarParts::kChildButtonWidth + (i == 2 ? 2 : 0);
+    }
+    return out;
+}
+
+// Items of a menu bar in bar coordinates (0, 0 at the bar's top-left), wrapping into rows; a maximised MDI
+// child's system menu and buttons keep their room on the first row.
+std::vector<RECT> LayoutBar(HWND hWnd, HMENU h, int width, int* rows) {
     std::vector<RECT> out;
     MenuRec* m = GetMenuRec(h);
-    int x = 0, y = 0, row = 1;
+    const ChildBarParts parts = MaximisedChildParts(hWnd);
+    int x = parts.Left(), y = 0, row = 1;
     if (m) {
         for (auto& it : m->items) {
             int w = (it.flags & MF_BITMAP) ? 20 : MeasureText(it.text) + 2 * kBarItemPad;
-            if (x > 0 && x + w > width) {
+            const int limit = row == 1 ? width - parts.Right() : width;
+            if (x > 0 && x + w > limit) {
                 x = 0;
                 y += platform::kMenuBarHeight;
                 ++row;
@@ -379,7 +436,7 @@ public:
         RECT br;
         if (!BarRect(barWnd, &br) || !::PtInRect(&br, p))
             return -1;
-        auto items = LayoutBar(barMenu, br.right - br.left, nullptr);
+        auto items = LayoutBar(barWnd, barMenu, br.right - br.left, nullptr);
         for (size_t i = 0; i < items.size(); ++i) {
             RECT r = items[i];
             OffsetRect(&r, br.left, br.top);
@@ -475,7 +532,7 @@ public:
         RECT br;
         if (!BarRect(barWnd, &br))
             return;
-        auto items = LayoutBar(barMenu, br.right - br.left, nullptr);
+        auto items = LayoutBar(barWnd, barMenu, br.right - br.left, nullptr);
         RECT r = items[(size_t)i];
         Open(sub, POINT{br.left + r.left, br.top + r.bottom}, i);
         if (keyboard)
@@ -762,9 +819,88 @@ UINT RunLoop(MenuLoop& loop, const platform::PopupMenuRequest& request, POINT at
 
 // ------------------------------------------------------------------------------------------------ hooks
 
-int BarHeight(HMENU hMenu, int width) {
+// The maximised child's system-menu box and its three buttons, drawn in the classic style.
+void DrawChildParts(HDC hdc, const RECT& bar, const ChildBarParts& parts) {
+    using namespace platform::ui;
+    if (!parts.child)
+        return;
+    HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
+    auto fill = [&](int l, int t, int r, int b) {
+        RECT a{l, t, r, b};
+        FillRect(hdc, &a, ink);
+    };
+    if (parts.sysMenu) {
+        // A small document window: its frame and title bar.
+        RECT icon{bar.left + 3, bar.top + 3, bar.left + 17, bar.top + platform::kMenuBarHeight - 3};
+        FillSys(hdc, icon, COLOR_WINDOW);
+        fill(icon.left, icon.top, icon.right, icon.top + 3);
+        fill(icon.left, icon.top, icon.left + 1, icon.bottom);
+        fill(icon.right - 1, icon.top, icon.right, icon.bottom);
+        fill(icon.left, icon.bottom - 1, icon.right, icon.bottom);
+    }
+    const auto buttons = ChildButtons(parts, bar.right - bar.left);
+    for (int i = 0; i < 3; ++i) {
+        RECT r = buttons[(size_t)i];
+        if (IsRectEmpty(&r))
+            continue;
+        OffsetRect(&r, bar.left, bar.top);
+        FillSys(hdc, r, COLOR_BTNFACE);
+        DrawEdge3d(hdc, r, EdgeKind::Raised);
+        const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        if (i == 0) { // minimise: a bar at the foot
+            fill(cx - 4, cy + 2, cx + 3, cy + 4);
+        } else if (i == 1) { // restore: two overlapping windows
+            fill(cx - 2, cy - 5, cx + 4, cy - 3);
+            fill(cx + 3, cy - 5, cx + 4, cy + 1);
+            fill(cx - 5, cy - 2, cx + 1, cy);
+            fill(cx - 5, cy - 2, cx - 4, cy + 4);
+            fill(cx, cy - 2, cx + 1, cy + 4);
+            fill(cx - 5, cy + 3, cx + 1, cy + 4);
+        } else { // close: a cross
+            for (int d = -3; d <= 3; ++d) {
+                fill(cx + d, cy + d, cx + d + 2, cy + d + 1);
+                fill(cx + d, cy - d, cx + d + 2, cy - d + 1);
+            }
+        }
+    }
+}
+
+// The system menu of a window, at a screen point: the commands its style and state allow; the chosen one goes
+// to the window as a system command. An MDI child closes with Ctrl+F4 and offers the next window.
+void TrackSystemMenu(HWND hWnd, POINT screen) {
+    if (!::IsWindow(hWnd))
+        return;
+    const DWORD style = (DWORD)::GetWindowLongPtr(hWnd, GWL_STYLE);
+    if (!(style & WS_SYSMENU))
+        return;
+    const bool mdiChild = (style & WS_CHILD) != 0;
+    const bool maximised = ::IsZoomed(hWnd) != FALSE, minimised = ::IsIconic(hWnd) != FALSE;
+    const bool sizable = (style & WS_THICKFRAME) != 0;
+    auto state = [](bool on) { return (UINT)(MF_STRING | (on ? MF_ENABLED : MF_GRAYED)); };
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, state((maximised || minimised) && (style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX))), SC_RESTORE,
+                 "&Restore");
+    ::AppendMenu(menu, state(!maximised), SC_MOVE, "&Move");
+    ::AppendMenu(menu, state(!maximised && !minimised && sizable), SC_SIZE, "&Size");
+    ::AppendMenu(menu, state(!minimised && (style & WS_MINIMIZEBOX)), SC_MINIMIZE, "Mi&nimize");
+    ::AppendMenu(menu, state(!maximised && (style & WS_MAXIMIZEBOX)), SC_MAXIMIZE, "Ma&ximize");
+    ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenu(menu, MF_STRING, SC_CLOSE, mdiChild ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
+    if (mdiChild) {
+        ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenu(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
+    }
+    HWND self = hWnd;
+    const UINT id = (UINT)::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x,
+                                           screen.y, 0, hWnd, nullptr);
+    ::DestroyMenu(menu);
+    if (id && ::IsWindow(self))
+        ::SendMessage(self, WM_SYSCOMMAND, id, MAKELPARAM((WORD)(short)screen.x, (WORD)(short)screen.y));
+}
+
+int BarHeight(HWND hWnd, HMENU hMenu, int width) {
     int rows = 1;
-    LayoutBar(hMenu, width, &rows);
+    LayoutBar(hWnd, hMenu, width, &rows);
     return rows * platform::kMenuBarHeight;
 }
 
@@ -774,7 +910,7 @@ void DrawBar(HDC hdc, const RECT& bar, HMENU hMenu, HWND hWnd) {
     if (!m)
         return;
     HGDIOBJ old = SelectObject(hdc, MenuFont());
-    auto items = LayoutBar(hMenu, bar.right - bar.left, nullptr);
+    auto items = LayoutBar(hWnd, hMenu, bar.right - bar.left, nullptr);
     int open = (g_loop && g_loop->bar && g_loop->barWnd == hWnd) ? g_loop->barIndex : -1;
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItemRec& it = m->items[i];
@@ -796,6 +932,7 @@ void DrawBar(HDC hdc, const RECT& bar, HMENU hMenu, HWND hWnd) {
                         GetSysColor(COLOR_MENUTEXT));
     }
     SelectObject(hdc, old);
+    DrawChildParts(hdc, bar, MaximisedChildParts(hWnd));
 }
 
 void TrackBar(HWND hWnd, POINT screen, int index, bool keyboard) {
@@ -855,7 +992,25 @@ void TrackBarClick(HWND hWnd, POINT screen) {
     RECT br;
     if (!BarRect(hWnd, &br))
         return;
-    auto items = LayoutBar(::GetMenu(hWnd), br.right - br.left, nullptr);
+    // The maximised child's own parts of the bar: its system menu and its buttons act on the child.
+    if (const ChildBarParts parts = MaximisedChildParts(hWnd); parts.child) {
+        RECT icon{br.left, br.top, br.left + parts.Left(), br.top + platform::kMenuBarHeight};
+        if (parts.sysMenu && ::PtInRect(&icon, screen)) {
+            TrackSystemMenu(parts.child, POINT{br.left, br.top + platform::kMenuBarHeight});
+            return;
+        }
+        const auto buttons = ChildButtons(parts, br.right - br.left);
+        const UINT commands[3] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+        for (int i = 0; i < 3; ++i) {
+            RECT r = buttons[(size_t)i];
+            OffsetRect(&r, br.left, br.top);
+            if (!IsRectEmpty(&buttons[(size_t)i]) && ::PtInRect(&r, screen)) {
+                ::SendMessage(parts.child, WM_SYSCOMMAND, commands[i], 0);
+                return;
+            }
+        }
+    }
+    auto items = LayoutBar(hWnd, ::GetMenu(hWnd), br.right - br.left, nullptr);
     for (size_t i = 0; i < items.size(); ++i) {
         RECT r = items[i];
         OffsetRect(&r, br.left, br.top);
@@ -1273,7 +1428,7 @@ BOOL GetMenuBarItemRect(HWND hWnd, int nPos, RECT* pRect) {
     RECT br;
     if (!pRect || !BarRect(hWnd, &br))
         return FALSE;
-    auto items = LayoutBar(::GetMenu(hWnd), br.right - br.left, nullptr);
+    auto items = LayoutBar(hWnd, ::GetMenu(hWnd), br.right - br.left, nullptr);
     if (nPos < 0 || nPos >= (int)items.size())
         return FALSE;
     *pRect = items[(size_t)nPos];
@@ -1308,11 +1463,29 @@ namespace platform::ui {
 
 void InstallMenuHooks() {
     MenuBarHooks bar;
-    bar.height = &BarHeight;
+    bar.height = [](HMENU hMenu, int width) { return BarHeight(nullptr, hMenu, width); };
     bar.draw = &DrawBar;
     bar.track = &TrackBarClick;
     bar.key = &BarKey;
     SetMenuBarHooks(bar);
+
+    WindowMenuHooks windowHooks;
+    windowHooks.barHeight = &BarHeight;
+    windowHooks.systemMenu = [](HWND hWnd) {
+        // The menu opens below the window's system-menu box: on the frame's bar for a maximised MDI child,
+        // else at the left of its caption.
+        POINT at{0, 0};
+        RECT r;
+        HWND client = ::GetParent(hWnd);
+        HWND frame = client ? ::GetParent(client) : nullptr;
+        if (::IsZoomed(hWnd) && (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) && frame && BarRect(frame, &r)) {
+            at = POINT{r.left, r.top + platform::kMenuBarHeight};
+        } else if (::GetWindowRect(hWnd, &r)) {
+            at = POINT{r.left + 4, r.top + 4 + platform::kCaptionHeight};
+        }
+        TrackSystemMenu(hWnd, at);
+    };
+    SetWindowMenuHooks(windowHooks);
 
     CmdUIMenuHooks cmd;
     cmd.enable = &CmdUIEnable;
@@ -1332,6 +1505,28 @@ void InstallMenuHooks() {
     SetFrameMenuHooks(frame);
 
     SetRecentFileMenuHook(&UpdateRecentFiles);
+}
+
+bool MenuBarChildPartRect(HWND hFrame, UINT nCommand, RECT* pRect) {
+    RECT br;
+    const ChildBarParts parts = MaximisedChildParts(hFrame);
+    if (!pRect || !parts.child || !BarRect(hFrame, &br))
+        return false;
+    RECT r{};
+    if (nCommand == SC_KEYMENU && parts.sysMenu) {
+        r = RECT{0, 0, parts.Left(), platform::kMenuBarHeight};
+    } else {
+        const auto buttons = ChildButtons(parts, br.right - br.left);
+        const UINT commands[3] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+        for (int i = 0; i < 3; ++i)
+            if (commands[i] == nCommand)
+                r = buttons[(size_t)i];
+    }
+    if (IsRectEmpty(&r))
+        return false;
+    OffsetRect(&r, br.left, br.top);
+    *pRect = r;
+    return true;
 }
 
 void RegisterMenuClass() {

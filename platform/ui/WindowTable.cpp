@@ -237,7 +237,10 @@ Insets ComputeInsets(const Window& w) {
         in.caption = kCaptionHeight;
     if (IsTopLevel(w) && w.menu) {
         int width = std::max(0, (int)(w.rect.right - w.rect.left) - 2 * in.frame);
-        in.menu = g_menuBarHooks.height ? g_menuBarHooks.height(w.menu, width) : kMenuBarHeight;
+        if (CurrentWindowMenuHooks().barHeight)
+            in.menu = CurrentWindowMenuHooks().barHeight(w.hwnd, w.menu, width);
+        else
+            in.menu = g_menuBarHooks.height ? g_menuBarHooks.height(w.menu, width) : kMenuBarHeight;
     }
     if (ex & WS_EX_CLIENTEDGE)
         in.edge = 2;
@@ -572,6 +575,21 @@ void InvalidateNonClient(HWND hWnd) {
 
 const MenuBarHooks& CurrentMenuBarHooks() {
     return g_menuBarHooks;
+}
+
+namespace {
+WindowMenuHooks& WindowMenuHookStore() {
+    static WindowMenuHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void SetWindowMenuHooks(const WindowMenuHooks& hooks) {
+    WindowMenuHookStore() = hooks;
+}
+
+const WindowMenuHooks& CurrentWindowMenuHooks() {
+    return WindowMenuHookStore();
 }
 
 void PaintNonClient(HWND hWnd) {

@@ -176,6 +176,20 @@ void InvalidateWindow(HWND hWnd, const RECT* rect, bool erase, bool children);
 void InvalidateNonClient(HWND hWnd);
 // The menu module's hooks (zeros until it sets them).
 const MenuBarHooks& CurrentMenuBarHooks();
+// The menu module's services that need the window: the height of a frame's menu bar (a maximised MDI child
+// keeps room on it for its system menu and buttons; only the window table may be read, as the table may be
+// locked) and a window's system menu opened from the keyboard.
+struct WindowMenuHooks {
+    int (*barHeight)(HWND hWnd, HMENU hMenu, int width) = nullptr;
+    void (*systemMenu)(HWND hWnd) = nullptr;
+};
+void SetWindowMenuHooks(const WindowMenuHooks& hooks);
+const WindowMenuHooks& CurrentWindowMenuHooks();
+// The system command that activates the previous MDI child (Ctrl+Shift+F6).
+constexpr UINT kScPrevWindow = 0xF050;
+// Where a maximised MDI child's part of its frame's menu bar lies, in screen coordinates: SC_KEYMENU for its
+// system-menu box, SC_MINIMIZE, SC_RESTORE and SC_CLOSE for its buttons. false when the frame shows none.
+bool MenuBarChildPartRect(HWND hFrame, UINT nCommand, RECT* pRect);
 // Paints the window now when it has an update area (and its descendants with one when children is true).
 void PaintNow(HWND hWnd, bool children);
 // Draws the non-client area when it changed.

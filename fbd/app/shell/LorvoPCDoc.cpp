@@ -267,9 +267,6 @@ BOOL CLorvoPCDoc::SaveModified() {
         return TRUE;
     CYesNoCancelDlg dlg;
     dlg.m_strText.LoadString(IDS_SAVE_MODIFIED);
-    // The question names the project it is about: with several projects open (Exit, Close All) the user
-    // could not tell them apart.
-    dlg.m_strText = GetTitle() + "\n" + dlg.m_strText;
     dlg.DoModal();
     return CloseAfterSavePrompt(
         dlg.m_nChoice, [this] { return (m_bUntitled ? SaveProjectFileAs() : SaveProjectFile()) != FALSE; });

@@ -372,8 +372,6 @@ public:
     int m_hiddenByFocus[kFocusHiddenWindows] = {};
     int m_bScreenOutput = 1;
     int m_bGridDot = 1;
-    CPoint m_ptSheetPress{-1, -1};
-    int m_sheetDragIndex[2] = {-1, -1};
     int m_bLargeFonts = 0;
 
     // ---- panels, modes and status (ViewPanels.cpp): the tool windows of simulation and monitoring, pause
@@ -460,7 +458,6 @@ public:
     CFbdProgram& PanelProgram() override { return m_program; }
     InputPanelValues& PanelValues() override { return m_inputPanelValues; }
     int PanelModelCode() override { return ModelCodeOfDoc(); }
-    PanelElementCounts PanelElements() override;
     bool PanelMonitoring() override { return m_session.m_bMonitoring != 0; }
     void PanelForceElement(const CString& strName, int bOn) override { ForceElement(strName, bOn); }
     bool PanelDriveSliderChannel(int nChannel, int bOn) override;

@@ -66,8 +66,8 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
     if (!TakeFirmware(mr))
         return fail();
     const int code = ModelCodeOf(mr);
-    if (code < 0 || transfer::ModelIndexOfCode(m_host.BrandText(), (unsigned)code) < 0) {
-        // A code that names no model of the build: nothing to link a project to.
+    if (code < 0) {
+        // Model digits that are no hex digits name no model at all: nothing to link a project to.
         ShowMessage("Error!\nModule type do not match!!!");
         g_link.Close();
         return LinkResult::Failed;

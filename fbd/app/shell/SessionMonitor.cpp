@@ -393,8 +393,8 @@ void CRelaySession::LinkPollTick() {
             m_strModuleBrand = ByteAt(reply, len, 4) == '2' ? "YPT" : "";
         }
         // The model: a code the build's brand table knows, and whose relay can run the diagram, becomes the
-        // document's model; any other code leaves the document's model as it is (the Link and the Write
-        // refuse such a relay with their own texts).
+        // document's model; any other code leaves the document's model as it is (the Link and the Write let
+        // the model bits decide for it).
         const int code = Hex2At(reply, len, 10);
         bool modelFits = false;
         if (code >= 0) {

@@ -414,7 +414,10 @@ void CRelaySession::UploadStep() {
             ShowMessage(transfer.m_strError);
         return; // the open program stays as it was
     }
-    std::memcpy(read.m_specialDr + (kDrTableFirst - kSpecialDrFirst), extras.drTable, sizeof extras.drTable);
+    // Registers 208-227 come from the relay only where it gave them; the older relays' Read leaves the
+    // project's values.
+    if (extras.drTableRead)
+        std::memcpy(read.m_specialDr + (kDrTableFirst - kSpecialDrFirst), extras.drTable, sizeof extras.drTable);
     m_bUnavailableElement = transfer.m_bElementUnavailable ? 1 : 0;
     m_host.AdoptReadProgram(read, *pool, m_nReadModelIndex);
     if (m_bUnavailableElement)

@@ -556,8 +556,9 @@ void CLorvoPCView::UpdateFrameForActiveView(CView* pActivateView) {
         pFrame->m_bShowToolBar133 = 1;
     }
     CLorvoPCDoc* pDoc = GetDocument();
-    if (pDoc)
-        ShowProjectFileName(pDoc->GetPathName());
+    // Activation shows the whole path, so two projects of the same name in different folders tell apart.
+    if (pDoc && pFrame->m_wndStatusBar.GetSafeHwnd())
+        pFrame->m_wndStatusBar.SetPaneText(0, pDoc->GetPathName());
     SetStatusPane(1, m_session.m_bLinked ? m_session.m_strFirmwareText : CString(kNoFirmwareText));
     SetStatusPane(2, m_session.m_bMonitoring || m_simulator.m_bSimulation ? "Run" : "Stop");
     if (pDoc && pDoc->m_pModel)

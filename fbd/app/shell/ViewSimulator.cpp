@@ -79,17 +79,6 @@ void CLorvoPCView::BringBackToolWindows() {
         m_pWnd34002->ShowWindow(SW_SHOW);
 }
 
-PanelElementCounts CLorvoPCView::PanelElements() {
-    PanelElementCounts counts;
-    const CLorvoPCDoc* pDoc = GetDocument();
-    if (const CModelTypeRec* pModel = pDoc ? pDoc->m_pModel.get() : nullptr) {
-        counts.nOutputs = pModel->m_nOutput;
-        counts.nX = pModel->m_nX;
-        counts.nY = pModel->m_nY;
-    }
-    return counts;
-}
-
 void CLorvoPCView::ShowScanPanelScreen() {
     if (m_panel.m_bKeyPad)
         m_panel.OnLiveStep();

@@ -35,10 +35,16 @@ int ModelIndexOfCode(const CString& strBrand, unsigned nCode) {
 }
 
 int ModelIndexFromCode(const CString& strBrand, unsigned nCode, unsigned nDocCode, int& nLinkedIndex) {
-    const int index = ModelIndexOfCode(strBrand, nCode);
-    if (index < 0)
-        return IsBrand(strBrand, "OSTRASP") ? kModelUnknownCode : kModelMismatch;
-    nLinkedIndex = index;
+    const CodeIndexTable table = TableOf(strBrand);
+    const int index = ModelIndexInTable(table, nCode);
+    if (index >= 0) {
+        nLinkedIndex = index;
+    } else if (table == CodeIndexTable::OstraSp) {
+        return kModelUnknownCode;
+    } else if (table == CodeIndexTable::Ulvo || table == CodeIndexTable::Qj || table == CodeIndexTable::Vxl) {
+        nLinkedIndex = 0; // these brands name model 0 for a code they do not list; the others keep the index
+    }
+    // The model bits decide, for a code of the table and for any other.
     return ModelCodesCompatible(nCode & 0xFF, nDocCode & 0xFF) ? kModelFits : kModelMismatch;
 }
 

@@ -18,10 +18,11 @@ inline constexpr int kModelUnknownCode = -2;
 // Brand texts outside the known words take the default table (the one of "VXL" and "MIRREN").
 int ModelIndexOfCode(const CString& strBrand, unsigned nCode);
 
-// nLinkedIndex becomes the relay's model index when the brand knows the code. The result is kModelFits when
-// the relay can run the diagram of the document's model (code nDocCode), kModelMismatch when it cannot or
-// when the code is none the brand knows (nLinkedIndex then stays as it was, so no caller switches the
-// document to a model the code does not name), kModelUnknownCode for an unknown code under "OSTRASP".
+// nLinkedIndex becomes the relay's model index when the brand knows the code; for a code it does not know,
+// "ULVO", "QJ", "VXL" and "MIRREN" (and the brands outside the words) give model 0 and the others leave it
+// as it was. The result is kModelFits when the model bits say the relay can run the diagram of the document's
+// model (code nDocCode), known code or not, kModelMismatch when they say it cannot, kModelUnknownCode for an
+// unknown code under "OSTRASP" (nLinkedIndex untouched).
 int ModelIndexFromCode(const CString& strBrand, unsigned nCode, unsigned nDocCode, int& nLinkedIndex);
 
 } // namespace fbd::transfer

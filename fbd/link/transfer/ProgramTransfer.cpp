@@ -244,6 +244,7 @@ bool CProgramTransfer::ReadNewer(const CString& strFirmwareText, CFbdProgramData
             extras.drTable[start - 208 + i] = (int)v;
         }
     }
+    extras.drTableRead = true;
 
     const int aqCount = std::min(pool.Count(OperandKind::AnalogOutput), 8);
     for (int i = 0; i < aqCount; ++i) {

@@ -28,6 +28,7 @@ namespace fbd::transfer {
 // What a Read brings besides the diagram, where the program has no member of its own for it.
 struct ReadExtras {
     int drTable[20] = {}; // data registers D0-E3 (the HW records' values)
+    bool drTableRead = false; // the relay gave them (the older relays' Read asks for none)
     std::vector<int> unresolvedPins; // inputs whose source name no block answers (left unconnected)
 };
 

@@ -141,7 +141,8 @@ BYTE CSheetEditor::CheckModelFit() {
             case BlockType::Comparator:
                 if (auto* a = dynamic_cast<const CAnalogCompare*>(p)) {
                     maxComparator = std::max(maxComparator, a->m_nBlockNo);
-                    if (a->m_fPreValue2 != 0 || a->m_fRefValue != 0)
+                    // The older record carries the reference alone: the Ax and Ay constants do not fit it.
+                    if (a->m_fPreValue1 != 0 || a->m_fPreValue2 != 0)
                         result = 0;
                     lastComparatorMode = a->m_nMode;
                 }

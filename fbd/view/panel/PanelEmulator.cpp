@@ -629,7 +629,6 @@ void CPanelEmulator::StepAnalogControls(CPoint point) {
                     m_prog.m_ioState.I[8 + g] = 1;
             }
             SetSwitchedInput("I%02X", 8 + g, m_prog.m_ioState.I, m_prog.m_ioState.I[8 + g]);
-            m_analogRaw[g] = static_cast<int>(value * 409.6f);
             CString strAi;
             strAi.Format("Ai0%d", g + 1);
             for (CItemBase* pBlock : m_prog.m_blockList.m_blocks)

@@ -509,11 +509,6 @@ public:
     int m_analogValueGlyphs[4][4] = {};
     int m_nAnalogCtlHit = -1;
     int m_analogStepMode[4] = {}; // 0 steps of 1, 2 of 0.1, 3 of 0.01
-    int m_analogRaw[4] = {};      // the stepped values as the relay's counts
-    int m_nSetupOption = 1;
-    int m_nShiftStep = 1;
-    int m_keypadEditState[4] = {8, 1, -1, 1};
-    int m_nPanelEditModeSaved = -1;
 
 private:
     bool Live() const { return m_bPanelLive != 0; }

@@ -120,19 +120,18 @@ void CPanelEmulator::CommitPanelPassword() {
     if (m_nPanelEditMode != 10)
         return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    // Every commit of the page marks the project, whatever it did to the password.
+    m_host.SetPanelDocModified();
     const int* e = m_editDigits + kPasswordDigit0;
     const int v = e[0] * 4096 + e[1] * 256 + e[2] * 16 + e[3];
     int compared = 0;
     if (m_prog.m_nPassword <= 0) {
         // A new password; FFFF means none.
         m_prog.m_nPassword = v == 0xFFFF ? 0 : v;
-        m_host.SetPanelDocModified();
     } else {
         compared = v;
-        if (SamePassword(v, m_prog.m_nPassword) && !m_bPanelPasswordPage) {
+        if (SamePassword(v, m_prog.m_nPassword) && !m_bPanelPasswordPage)
             m_prog.m_nPassword = 0; // the right password removes it
-            m_host.SetPanelDocModified();
-        }
     }
     for (int k = 0; k < 4; ++k)
         m_editDigits[kPasswordDigit0 + k] = 0;

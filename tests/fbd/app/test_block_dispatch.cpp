@@ -892,6 +892,49 @@ TEST_F(BlockDispatchTest, RunningAndTransferLimitTheDialog) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Select Model offers the older relays' capacity file while a comparator keeps only its reference: their record
+// carries the reference and no Ax or Ay constant, so a comparator with either constant greys the choice.
+TEST_F(BlockDispatchTest, TheOlderCapacityFileTakesAComparatorsReferenceButNotItsConstants) {
+    ASSERT_TRUE(Open());
+    const int modeEntry = CAnalogCompareDlg::EntryOfMode(1); // Ax<=Ay: every value may be typed
+    auto setValues = [modeEntry](const char* ax, const char* ay, const char* ref) {
+        return [=](DialogDriver& d) {
+            d.SelectComboIndex(CAnalogCompareDlg::kModeCombo, modeEntry);
+            d.Type(CAnalogCompareDlg::kAxEdit, ax);
+            d.Type(CAnalogCompareDlg::kAyEdit, ay);
+            d.Type(CAnalogCompareDlg::kRefEdit, ref);
+            d.Ok();
+        };
+    };
+    auto olderFileOffered = [&] {
+        bool enabled = false;
+        env.Respond().Expect(kModelDialog, [&](DialogDriver& d) {
+            enabled = d.IsEnabled(1415) != 0;
+            d.Cancel();
+        });
+        Command(ID_SELECT_MODEL);
+        return enabled;
+    };
+    env.Respond().Expect(CAnalogCompareDlg::IDD, setValues("0000", "0000", "0300"));
+    CItemBase* pCmp = pView->m_editor.BlockAt(Place(ID_TOOL_ANALOG_COMPARE, {370, 120}));
+    ASSERT_EQ(pCmp->m_nType, 23);
+    ASSERT_FLOAT_EQ(static_cast<CAnalogCompare*>(pCmp)->m_fRefValue, 3.f);
+    EXPECT_TRUE(olderFileOffered()) << "a reference alone fits the older record";
+
+    const struct {
+        const char *ax, *ay, *ref;
+        bool offered;
+    } rows[] = {{"0250", "0000", "0000", false},
+                {"0000", "0125", "0300", false},
+                {"0000", "0000", "0000", true}};
+    for (const auto& r : rows) {
+        env.Respond().Expect(CAnalogCompareDlg::IDD, setValues(r.ax, r.ay, r.ref));
+        DoubleClick(pCmp);
+        EXPECT_EQ(olderFileOffered(), r.offered) << r.ax << " " << r.ay << " " << r.ref;
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A comparator whose Ax input is linked shows Ax as 0 and read-only (Cancel keeps its set value); mode 5
 // unlinks inputs 2 to 4.
 TEST_F(BlockDispatchTest, LinkedComparatorInputShowsZeroAndModeFiveUnlinksIt) {

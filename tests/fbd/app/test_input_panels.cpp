@@ -330,6 +330,85 @@ TEST_F(IoStatusPanelTest, I09SetsTheAnalogValueAndDrivesTheSliderPanel) {
     EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[2], 9.8f);
 }
 
+// The I/O status panel keeps every input button and output lamp, with its name, whatever the project's model
+// has: on a model without every X input, Y output or Q output all of them are there.
+TEST_F(ShellTest, TheIoStatusPanelKeepsEveryButtonAndLamp) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pFirst = NewProject(0);
+    ASSERT_NE(pFirst, nullptr);
+    // A model of the list without every X input, Y output or Q output.
+    int nSmall = -1;
+    for (int i = 0; i < (int)pFirst->m_pModels.size() && nSmall < 0; ++i) {
+        const CModelTypeRec& m = pFirst->m_pModels[(size_t)i];
+        if (m.m_nX < 12 || m.m_nY < 12 || m.m_nOutput < 8)
+            nSmall = i;
+    }
+    ASSERT_GE(nSmall, 0);
+    CLorvoPCDoc* pDoc = NewProject(nSmall);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_TRUE(pDoc->m_pModel->m_nX < 12 || pDoc->m_pModel->m_nY < 12 || pDoc->m_pModel->m_nOutput < 8);
+    CLorvoPCView* pView = ActiveView();
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    if (!pView->m_pIoStatusPanel->GetSafeHwnd() || !pView->m_pIoStatusPanel->IsWindowVisible())
+        Command(ID_PANEL_IO_STATUS);
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    const struct {
+        int first, count;
+    } rows[] = {{CInputStatusDlg::kFirstI, 12}, {CInputStatusDlg::kFirstX, 12}, {CInputStatusDlg::kFirstQ, 8},
+                {CInputStatusDlg::kFirstY, 12}};
+    for (const auto& r : rows)
+        for (int k = 0; k < r.count; ++k)
+            for (int nId : {r.first + k, r.first + k + CInputStatusDlg::kCaptionOffset}) {
+                CWnd* pItem = pPanel->GetDlgItem(nId);
+                ASSERT_NE(pItem, nullptr) << nId;
+                EXPECT_TRUE(pItem->IsWindowVisible()) << nId;
+            }
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// The slider panel's spins step their channel by a hundredth: clicks on the arrows of the second and the
+// first channel's spins give the channel's value, its edit and the view's analog value.
+TEST_F(ShellTest, TheSliderPanelsSpinsStepTheirChannel) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    if (!pView->m_pSliderPanel->GetSafeHwnd() || !pView->m_pSliderPanel->IsWindowVisible())
+        Command(ID_PANEL_ANALOG_SLIDER);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(pSlider->GetSafeHwnd() && pSlider->IsWindowVisible());
+    // The user brings the panel to the front (the other tool windows of the simulation may lie over it).
+    ::SetWindowPos(pSlider->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    env.Pump();
+    auto clickArrow = [&](int c, bool up) {
+        HWND hSpin = ::GetDlgItem(pSlider->m_hWnd, CSimAnalogDlg::kFirstSpin + c);
+        RECT r;
+        ::GetClientRect(hSpin, &r);
+        platform::test::Click(hSpin, POINT{r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4});
+        env.Pump();
+    };
+    const struct {
+        int channel;
+        bool up;
+        int hundredths; // the channel's value after the click
+    } steps[] = {{1, true, 1}, {1, true, 2}, {0, true, 1}, {0, true, 2}, {0, false, 1}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.channel * 10 + s.up);
+        clickArrow(s.channel, s.up);
+        const float volts = (float)s.hundredths * 0.01f;
+        EXPECT_NEAR(pSlider->m_fValue[s.channel], volts, 1e-4);
+        CString text;
+        pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit + s.channel, text);
+        EXPECT_EQ(text, CString(s.hundredths == 1 ? "0.01" : "0.02"));
+        EXPECT_NEAR(pView->m_program.m_analogValues[s.channel + 1], volts, 1e-4);
+    }
+    EXPECT_NEAR(pSlider->m_fValue[1], 0.02f, 1e-4) << "the second channel kept its value";
+    Command(ID_VIEW_SIMULATOR);
+}
+
 // The timer hub hands a state to a block through a panel object that has no window.
 TEST_F(IoStatusPanelTest, ApplyToBlockWorksWithoutAWindow) {
     CItemBase* pInput = Add(BlockType::Input, "I0C", CPoint(60, 60));

@@ -332,7 +332,10 @@ TEST_F(DocModel, ReplaceAndRebuild) {
     doc.RebuildOperandPool(pOld.get());
     EXPECT_EQ(doc.m_pOperandPool->FreeCount(OperandKind::Timer), 22);
     EXPECT_TRUE(doc.m_pOperandPool->IsUsed(OperandKind::Timer, 9));
-    doc.ResetOperandPool();
+    // The recount starts from the pool emptied in place (the pool others hold stays the same object).
+    COperandPool* pPool = doc.m_pOperandPool.get();
+    pPool->Reset();
+    EXPECT_EQ(doc.m_pOperandPool.get(), pPool);
     EXPECT_EQ(doc.m_pOperandPool->FreeCount(OperandKind::Timer), 32);
     EXPECT_FALSE(doc.m_pOperandPool->IsUsed(OperandKind::Timer, 9));
 }

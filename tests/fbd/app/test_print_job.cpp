@@ -499,6 +499,35 @@ TEST_F(PrintViewTest, PrintSetupLimitsTheTextsAndChangesThePaper) {
     EXPECT_EQ(g_nPageWidth, 1360);
 }
 
+// A paper changed in Print Setup lays the sheet out again for the new page: the blocks then stand where
+// Automatic Alignment puts them. OK with the paper as it was moves nothing.
+TEST_F(PrintViewTest, APaperChangeInPrintSetupAlignsTheBlocksAgain) {
+    PlaceOnSheet(pView, 2, "I01", CPoint(733, 517));
+    PlaceOnSheet(pView, 24, "B001", CPoint(411, 913));
+    PlaceOnSheet(pView, 5, "Q01", CPoint(97, 1301));
+    auto positions = [&] {
+        std::vector<CPoint> out;
+        for (const CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            out.push_back(p->m_ptPos);
+        return out;
+    };
+    const std::vector<CPoint> placed = positions();
+    env.Respond().Expect(CPrintSetupDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_FILE_PRINT_TITLE_SETUP);
+    EXPECT_EQ(positions(), placed) << "the same paper";
+    env.Respond().Expect(CPrintSetupDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(CPrintSetupDlg::kPaperCombo, 0); // A3
+        d.Ok();
+    });
+    Command(ID_FILE_PRINT_TITLE_SETUP);
+    ASSERT_EQ(pView->m_printJob.m_nPrintPaperChoice, 0);
+    const std::vector<CPoint> aligned = positions();
+    EXPECT_NE(aligned, placed);
+    Command(ID_ALIGN_AUTO);
+    EXPECT_EQ(positions(), aligned) << "already where Automatic Alignment puts them";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The six title-block texts are saved with the project: a programmer's name typed and OK'd (the paper as it
 // was) marks the project modified, so closing asks to save it; OK with the texts as they were marks nothing.
 TEST_F(PrintViewTest, ChangedTitleTextsMarkTheProject) {

@@ -18,6 +18,8 @@
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/testing/Input.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/WindowTable.h"
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
@@ -712,7 +714,7 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
 
 // Exit with two modified projects: the save question names the project it asks about, and Cancel ends the
 // Exit at once with both projects open (the second project was asked the same question next).
-TEST_F(ShellTest, ExitWithTwoModifiedProjectsNamesEachAndCancelKeepsBoth) {
+TEST_F(ShellTest, ExitWithTwoModifiedProjectsAsksOnceAndCancelKeepsBoth) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     ASSERT_NE(NewProject(1), nullptr);
@@ -727,9 +729,7 @@ TEST_F(ShellTest, ExitWithTwoModifiedProjectsNamesEachAndCancelKeepsBoth) {
     env.Pump();
     ASSERT_NE(Frame(), nullptr);
     ASSERT_EQ(asked.size(), 1u);
-    const CString question = "\nThe file Modified!\nDo you want to save it?";
-    EXPECT_TRUE(asked[0] == Docs()[0]->GetTitle() + question || asked[0] == Docs()[1]->GetTitle() + question)
-        << asked[0].GetString();
+    EXPECT_EQ(asked[0], CString("The file Modified!\nDo you want to save it?"));
     EXPECT_EQ(Docs().size(), 2u);
     for (CLorvoPCDoc* pDoc : Docs())
         EXPECT_TRUE(pDoc->IsModified());
@@ -984,6 +984,115 @@ TEST(HelpTopics, FollowTheBlockKind) {
         else
             EXPECT_STREQ(p, c.pszTopic) << c.nType;
     }
+}
+
+// Two saved projects, each window maximised: Ctrl+F6, Ctrl+Tab and Ctrl+Shift+F6 reach the window behind, and
+// each activation shows that project's path in pane 0; Alt+- opens the window's system menu, whose Next does the
+// same; the frame's menu bar carries the window's system-menu box and its buttons (Minimize, Restore, Close),
+// whose Close closes that project; Ctrl+F4 closes the last one.
+TEST_F(ShellTest, TheWindowKeysAndTheMenuBarReachEveryProjectWindow) {
+    ASSERT_TRUE(Start());
+    std::vector<CLorvoPCDoc*> docs;
+    std::vector<std::string> paths;
+    for (const char* name : {"first.gfb", "second.gfb"}) {
+        CLorvoPCDoc* pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        paths.push_back(env.Folder() + "/" + name);
+        env.Respond().ExpectFileDialog(CString(paths.back().c_str()));
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_FALSE(pDoc->IsModified());
+        docs.push_back(pDoc);
+    }
+    auto activeDoc = [&]() -> CDocument* {
+        CMDIChildWnd* pChild = Frame()->MDIGetActive();
+        return pChild ? pChild->GetActiveDocument() : nullptr;
+    };
+    auto focusView = [&] {
+        if (CLorvoPCView* pView = ActiveView())
+            pView->SetFocus();
+        env.Pump();
+    };
+    ASSERT_EQ(activeDoc(), docs[1]);
+    const HWND hFrame = Frame()->GetSafeHwnd();
+
+    const struct {
+        UINT vk, modifiers;
+        int active;
+    } keys[] = {{VK_F6, platform::test::kCtrl, 0},
+                {VK_F6, platform::test::kCtrl, 1},
+                {VK_TAB, platform::test::kCtrl, 0},
+                {VK_F6, platform::test::kCtrl | platform::test::kShift, 1}};
+    for (const auto& k : keys) {
+        focusView();
+        platform::test::PressKey(k.vk, k.modifiers);
+        env.Pump();
+        EXPECT_EQ(activeDoc(), docs[(size_t)k.active]) << k.vk << " " << k.modifiers;
+        EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), CString(paths[(size_t)k.active].c_str()))
+            << "pane 0 shows the activated project's path";
+        EXPECT_TRUE(::IsZoomed(Frame()->MDIGetActive()->GetSafeHwnd()));
+    }
+    CString title;
+    Frame()->GetWindowText(title);
+    EXPECT_GE(title.Find("[second.gfb]"), 0) << (const char*)title;
+
+    // Alt+-: the system menu of the active window; its Next activates the other project.
+    HWND hMenuOwner = nullptr;
+    UINT restore = 0, move = 0, close = 0, next = 0;
+    platform::SetPopupMenuHook([&](const platform::PopupMenuRequest& r) -> std::optional<UINT> {
+        hMenuOwner = r.owner;
+        restore = ::GetMenuState(r.hMenu, SC_RESTORE, MF_BYCOMMAND);
+        move = ::GetMenuState(r.hMenu, SC_MOVE, MF_BYCOMMAND);
+        close = ::GetMenuState(r.hMenu, SC_CLOSE, MF_BYCOMMAND);
+        next = ::GetMenuState(r.hMenu, SC_NEXTWINDOW, MF_BYCOMMAND);
+        return SC_NEXTWINDOW;
+    });
+    const HWND hSecond = Frame()->MDIGetActive()->GetSafeHwnd();
+    focusView();
+    platform::test::PressKey(VK_OEM_MINUS, platform::test::kAlt);
+    env.Pump();
+    EXPECT_EQ(hMenuOwner, hSecond);
+    EXPECT_FALSE(restore & MF_GRAYED) << "a maximised window can be restored";
+    EXPECT_TRUE(move & MF_GRAYED) << "nor moved while maximised";
+    EXPECT_FALSE(close & MF_GRAYED);
+    EXPECT_FALSE(next & MF_GRAYED);
+    EXPECT_EQ(activeDoc(), docs[0]);
+
+    // The bar: the box opens the same menu (dismissed here), the Close button closes the active project.
+    RECT box{}, minimize{}, restoreButton{}, closeButton{};
+    ASSERT_TRUE(platform::ui::MenuBarChildPartRect(hFrame, SC_KEYMENU, &box));
+    ASSERT_TRUE(platform::ui::MenuBarChildPartRect(hFrame, SC_MINIMIZE, &minimize));
+    ASSERT_TRUE(platform::ui::MenuBarChildPartRect(hFrame, SC_RESTORE, &restoreButton));
+    ASSERT_TRUE(platform::ui::MenuBarChildPartRect(hFrame, SC_CLOSE, &closeButton));
+    RECT firstMenu{};
+    ASSERT_TRUE(platform::GetMenuBarItemRect(hFrame, 0, &firstMenu));
+    EXPECT_LE(box.right, firstMenu.left) << "the box stands before the first menu";
+    EXPECT_LT(minimize.right, restoreButton.left + 1);
+    EXPECT_LT(restoreButton.right, closeButton.left + 1);
+    auto clickAt = [&](const RECT& r) {
+        const POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        platform::InjectButton(0, true, p);
+        platform::InjectButton(0, false, p);
+        env.Pump();
+    };
+    hMenuOwner = nullptr;
+    platform::SetPopupMenuHook([&](const platform::PopupMenuRequest& r) -> std::optional<UINT> {
+        hMenuOwner = r.owner;
+        return 0;
+    });
+    clickAt(box);
+    EXPECT_EQ(hMenuOwner, Frame()->MDIGetActive()->GetSafeHwnd());
+    EXPECT_EQ(Docs().size(), 2u);
+    platform::SetPopupMenuHook(nullptr);
+    clickAt(closeButton);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0], docs[1]) << "the first project closed";
+
+    focusView();
+    platform::test::PressKey(VK_F4, platform::test::kCtrl);
+    env.Pump();
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_FALSE(platform::ui::MenuBarChildPartRect(hFrame, SC_CLOSE, &closeButton));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

@@ -36,21 +36,20 @@ protected:
     }
 };
 
-// Simulator on opens the I/O status panel with the inputs, outputs and expansion elements of the model (every
-// element's name hidden with it); the first run opens the analog input and temperature panels as well, whatever
-// the model, since every window starts marked as shown.
-TEST_F(SimulationWindowsTest, SimulatorOnShowsWhatTheModelHas) {
+// Simulator on opens the I/O status panel with every input button and output lamp, each with its name, whatever
+// the model has (a click on an input the model lacks does nothing); the slider panel comes with the models that
+// have analog inputs; the first run opens the analog input and temperature panels as well, whatever the model,
+// since every window starts marked as shown.
+TEST_F(SimulationWindowsTest, SimulatorOnShowsEveryElementAndThePanelsOfTheModel) {
     struct Case {
         int nModel;
         const char* name;
-        const char* inputs; // I01 .. I0C: 1 shown
-        int nOutputs;
         bool bSlider;
     };
     const Case cases[] = {
-        {0, "Zeph-10HR-A", "111111000000", 4, false}, // six inputs, no analog inputs
-        {1, "Zeph-12HR-D", "111111001100", 4, true},  // I09 and I0A double as Ai01 and Ai02
-        {11, "Zeph-20HR-D", "111111111111", 8, true},
+        {0, "Zeph-10HR-A", false}, // six inputs, four outputs, no analog inputs
+        {1, "Zeph-12HR-D", true},  // I09 and I0A double as Ai01 and Ai02
+        {11, "Zeph-20HR-D", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,15 +62,13 @@ TEST_F(SimulationWindowsTest, SimulatorOnShowsWhatTheModelHas) {
         CInputStatusDlg* pIo = pView->m_pIoStatusPanel;
         ASSERT_TRUE(Shown(pIo));
         for (int k = 0; k < 12; ++k) {
-            const bool bShown = c.inputs[k] == '1';
-            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstI + k), bShown) << "I" << k + 1;
-            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstI + k + CInputStatusDlg::kCaptionOffset), bShown)
+            EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstI + k)) << "I" << k + 1;
+            EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstI + k + CInputStatusDlg::kCaptionOffset))
                 << "the name of I" << k + 1;
         }
         for (int k = 0; k < 8; ++k) {
-            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstQ + k), k < c.nOutputs) << "Q" << k + 1;
-            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstQ + k + CInputStatusDlg::kCaptionOffset),
-                      k < c.nOutputs);
+            EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstQ + k)) << "Q" << k + 1;
+            EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstQ + k + CInputStatusDlg::kCaptionOffset));
         }
         // The expansion units of every model: X01-X0C and Y01-Y0C; the keypad inputs and markers.
         EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstX + 11));

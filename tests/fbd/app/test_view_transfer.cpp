@@ -466,6 +466,43 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// A relay whose code no brand table lists (the project's code with bit 0x80, which no model has and the check
+// does not compare) is no refusal: its model bits fit the project's, so it is linked with the link's notice
+// only; a Write then goes through to the relay.
+TEST_F(ViewTransferTest, ALinkAndAWriteLetTheModelBitsDecideForAnUnlistedCode) {
+    const int code = (pDoc->m_nModelCode & 0xFF) | 0x80;
+    relay.SetModelCode(code);
+    pView->m_session.m_bLinked = 0;
+    env.Respond().ExpectMessageBox("linked with PC", IDOK);
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bLinked, 1);
+    EXPECT_EQ(Docs().size(), 1u) << "no project of another model";
+    EXPECT_EQ(env.Respond().Boxes().size(), 1u) << "no word but the link's notice";
+    EXPECT_TRUE(g_link.IsOpen());
+    pView->m_session.KillLinkPoll();
+    relay.ClearLog();
+    WriteThroughTheView();
+    EXPECT_FALSE(Sent("CL").empty()) << "the Write went on past its model check";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    pView->m_session.m_bLinked = 0;
+}
+
+// Online > Stop with a linked relay that runs but is not monitored stops the relay's program and shows "Stop".
+TEST_F(ViewTransferTest, StopStopsALinkedRelayThatIsNotMonitored) {
+    LinkThisView();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    pView->m_session.KillLinkPoll();
+    relay.SetRunning(true);
+    Frame()->SetStatusPane(2, "Run");
+    Command(ID_ONLINE_STOP);
+    EXPECT_FALSE(relay.Running());
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(2), " Status:Stop");
+    pView->m_session.m_bLinked = 0;
+}
+
 // A two-timer block's second time feeds an on-delay timer's preset. The Cuter cuts that link into a split
 // pair labelled "B001/3"; Online > Write sends the preset's reference as the second time of B001 ("b001",
 // bytes 26-30), and a Read wires the preset from B001's output 2 again.

@@ -13,6 +13,7 @@
 #include "platform/os/Help.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/WindowTable.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
 #include "tests/support/FreshGlyphTable.h"
@@ -1198,6 +1199,23 @@ TEST_F(LadShellTest, CtrlF4DoesNothingAndTheWheelScrollsByRows) {
     EXPECT_TRUE(pView->PreTranslateMessage(&ctrlF4));
     platform::test::KeyUp(VK_CONTROL);
     EXPECT_FALSE(pView->PreTranslateMessage(&ctrlF4)) << "F4 alone reaches the editor";
+    // The project window has no system menu: its maximised frame puts no box or buttons on the menu bar, and
+    // Alt+- opens no menu.
+    const HWND hMain = Frame()->GetSafeHwnd();
+    RECT part{};
+    for (UINT nCommand : {(UINT)SC_KEYMENU, (UINT)SC_MINIMIZE, (UINT)SC_RESTORE, (UINT)SC_CLOSE})
+        EXPECT_FALSE(platform::ui::MenuBarChildPartRect(hMain, nCommand, &part)) << nCommand;
+    int menus = 0;
+    platform::SetPopupMenuHook([&](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        ++menus;
+        return 0;
+    });
+    pView->SetFocus();
+    platform::test::PressKey(VK_OEM_MINUS, platform::test::kAlt);
+    env.Pump();
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(ActiveView(), pView);
 
     const POINT centre = platform::test::Centre(pView->GetSafeHwnd());
     platform::test::Wheel(pView->GetSafeHwnd(), centre, -120);

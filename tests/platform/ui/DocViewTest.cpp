@@ -1,6 +1,7 @@
 // The application shell: an MDI application with two documents routes commands to the active view (and greys
 // them through its update handler), the routing order view, document, child frame, main frame, application;
 // documents save and open through CArchive, ask the save question on close, and survive bad files.
+#include "platform/testing/Input.h"
 #include "platform/testing/TestApp.h"
 #include "platform/testing/TestResources.h"
 #include "platform/ui/Ui.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <optional>
@@ -242,6 +244,42 @@ TEST_F(DocViewTest, MdiWithTwoDocumentsRoutesToTheActiveViewAndGreysThroughItsUp
     // The other document's view is not asked.
     Main()->MDIActivate(v2->GetParentFrame());
     EXPECT_TRUE(platform::QueryCommandState(Main(), kViewCmd).enabled);
+}
+
+// The window keys of the children: Ctrl+F6 and Ctrl+Tab visit every child in turn (the one left goes to the
+// back), Ctrl+Shift+F6 goes the other way, Ctrl+F4 closes the active child. A child without a system menu is
+// not closed by Ctrl+F4.
+TEST_F(DocViewTest, TheWindowKeysVisitEveryChildAndCloseTheActiveOne) {
+    for (int i = 0; i < 3; ++i)
+        Command(ID_FILE_NEW);
+    const std::vector<CTestDoc*> docs = Docs();
+    ASSERT_EQ(docs.size(), 3u);
+    auto active = [&]() -> CDocument* { return Main()->GetActiveFrame()->GetActiveDocument(); };
+    auto press = [&](UINT vk, UINT modifiers) {
+        ViewOf(active())->SetFocus();
+        env.Pump();
+        platform::test::PressKey(vk, modifiers);
+        env.Pump();
+    };
+    ASSERT_EQ(active(), docs[2]);
+    std::vector<CDocument*> seen;
+    for (int i = 0; i < 3; ++i) {
+        press(VK_F6, platform::test::kCtrl);
+        seen.push_back(active());
+    }
+    EXPECT_EQ(seen, (std::vector<CDocument*>{docs[1], docs[0], docs[2]}));
+    press(VK_F6, platform::test::kCtrl | platform::test::kShift);
+    EXPECT_EQ(active(), docs[0]) << "the one at the back";
+    press(VK_TAB, platform::test::kCtrl);
+    EXPECT_EQ(active(), docs[2]);
+    press(VK_F4, platform::test::kCtrl);
+    const std::vector<CTestDoc*> left = Docs();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), docs[2]), 0) << "the active child closed";
+
+    Main()->MDIGetActive()->ModifyStyle(WS_SYSMENU, 0);
+    press(VK_F4, platform::test::kCtrl);
+    EXPECT_EQ(Docs().size(), 2u) << "no system menu, no Close";
 }
 
 TEST_F(DocViewTest, CommandsRouteViewDocumentChildFrameMainFrameApplication) {

@@ -37,9 +37,18 @@ TEST(ModelIdent, FromCode) {
     index = 5;
     EXPECT_EQ(ModelIndexFromCode("OSTRASP", 0x08, 0x00, index), kModelUnknownCode);
     EXPECT_EQ(index, 5);
-    // An unknown code is a mismatch whatever the bits say, and names no model (ULVO used to give model 0).
-    EXPECT_EQ(ModelIndexFromCode("ULVO", 0x01, 0x01, index), kModelMismatch);
+    // A code the table does not list: the bits decide. ULVO (as QJ, VXL and MIRREN) names model 0 for it,
+    // BRUSK keeps the index it had.
+    EXPECT_EQ(ModelIndexFromCode("ULVO", 0x01, 0x01, index), kModelFits);
+    EXPECT_EQ(index, 0);
+    index = 5;
+    EXPECT_EQ(ModelIndexFromCode("ULVO", 0x01, 0x00, index), kModelMismatch) << "bit 0x01 needs it in the project";
+    EXPECT_EQ(index, 0);
+    index = 5;
+    EXPECT_EQ(ModelIndexFromCode("BRUSK", 0x01, 0x01, index), kModelFits);
     EXPECT_EQ(index, 5);
+    EXPECT_EQ(ModelIndexFromCode("QJ", 0x02, 0x00, index), kModelFits) << "bit 0x02 is not compared";
+    EXPECT_EQ(index, 0);
     // Bit 0x04 clear while the document's code has it: a mismatch, though the table has a row; the index
     // names the relay's model (the link command opens a project for it).
     EXPECT_EQ(ModelIndexFromCode("BRUSK", 0x00, 0x04, index), kModelMismatch);

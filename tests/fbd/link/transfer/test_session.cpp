@@ -334,8 +334,8 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
 // with the written blocks and links.
 // The Write's progress window: each phase runs its own range from 0, one position a record. The analog
 // outputs and the Q coils share the caption "Write Q Coils" but are two phases: the outputs' range is their
-// count, and the Q coils start again at 0 with theirs. Firmware 3.0 sends no second data-register record
-// between the two.
+// count, and the Q coils start again at 0 with theirs; so do the M coils after them. Firmware 3.0 sends no
+// second data-register record between the outputs and the Q coils.
 TEST_P(SessionTest, WriteProgressRunsEachPhaseFromZero) {
     m_relay.SetFirmware("3.0");
     m_session.m_fFirmwareVersion = 3.0f;
@@ -353,13 +353,21 @@ TEST_P(SessionTest, WriteProgressRunsEachPhaseFromZero) {
     p.In("Q01", "1", "B001");
     p.Add(5, "Q02");
     p.In("Q02", "1", "B002");
+    // The M coils are a phase of their own: they start at 0 again, after the Q coils.
+    p.Add(8, "M01");
+    p.In("M01", "1", "B001");
+    p.Add(8, "M02");
+    p.In("M02", "1", "B002");
+    p.Add(8, "M03");
+    p.In("M03", "1", "I01");
     m_prog.SwapProjectData(p.program);
     m_session.OnWrite();
     FinishWrite();
     ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
     using Step = RecordingHost::Step;
     std::vector<Step> expected = {{"Write Blocks", 0, 2},  {"Write Blocks", 1, 2},  {"Write Q Coils", 0, 1},
-                                  {"Write Q Coils", 0, 2}, {"Write Q Coils", 1, 2}};
+                                  {"Write Q Coils", 0, 2}, {"Write Q Coils", 1, 2}, {"Write M Coils", 0, 3},
+                                  {"Write M Coils", 1, 3}, {"Write M Coils", 2, 3}};
     for (int g = 0; g < 60; ++g)
         expected.push_back({"Write Editabel Character Points", g, 60});
     ASSERT_EQ(m_host.progress.size(), expected.size());
@@ -412,6 +420,9 @@ TEST_P(SessionTest, OlderGenerationWriteAndRead) {
     EXPECT_TRUE(m_relay.Record("DRB02").has_value());
 
     SecondProject second(2.1f, "2.1");
+    // The reading project's registers 208-227: the older relay's Read asks for none and leaves them.
+    for (int i = 0; i < 20; ++i)
+        second.program.m_specialDr[kDrTableFirst - kSpecialDrFirst + i] = 100 + i;
     CRelaySession& reader = second.session;
     RecordingHost& host = second.host;
     reader.OnRead();
@@ -419,6 +430,8 @@ TEST_P(SessionTest, OlderGenerationWriteAndRead) {
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
     ASSERT_NE(host.adopted, nullptr);
     EXPECT_EQ(Feeds(*host.adopted), Feeds(m_prog));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(host.adopted->m_specialDr[kDrTableFirst - kSpecialDrFirst + i], 100 + i) << 208 + i;
 }
 
 // A reply cut off, garbled or missing midway: the message, no program handed over, the open program and the
@@ -461,6 +474,21 @@ TEST_P(SessionTest, ReadTakesTheUsersDaylightRule) {
             EXPECT_EQ(host.adopted->m_dstRules[2][i], c.rule[i]) << i;
         EXPECT_EQ(host.adopted->m_dstRules[0][0], 3); // rule 1 as the project had it
     }
+
+    // A relay that answers "SRN" whole (its checksum right) but short of the 36 bytes: its mode digit '3' and
+    // a start month 04 are not taken; the project's mode 0 and rule 1, 1, 1, 1, 1 stay, and the Read goes on.
+    m_relay.RegisterCommand({"SRN", 11, 0, false, false, false, [](relayemu::RelayState&, const std::string&) {
+                                 return relayemu::Reply::Data("N3" + std::string(16, '9') + "0420");
+                             }});
+    SecondProject second(3.1f, "3.1");
+    second.session.OnRead();
+    ASSERT_TRUE(second.host.timers.count(11));
+    second.session.OnTransferTimer(11);
+    ASSERT_NE(second.host.adopted, nullptr);
+    EXPECT_TRUE(second.host.messages.empty()) << second.host.messages.front();
+    EXPECT_EQ(second.host.adopted->m_nDstMode, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(second.host.adopted->m_dstRules[2][i], 1) << i;
 }
 
 TEST_P(SessionTest, ReadFailingMidwayChangesNothing) {

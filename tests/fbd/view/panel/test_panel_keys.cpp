@@ -316,7 +316,6 @@ TEST_F(PanelKeys, AnalogSteppers) {
         }
     }
     EXPECT_NEAR(static_cast<CAinput*>(ai)->m_fValue, 9.5f, 1e-4);
-    EXPECT_EQ(f.panel.m_analogRaw[0], static_cast<int>(9.5f * 409.6f));
     // The step button walks 1, 0.1, 0.01.
     f.panel.m_analogStepMode[0] = 0;
     click(0);

@@ -97,9 +97,11 @@ TEST_F(PanelPassword, PageCommitRules) {
         t.f.prog.m_nPassword = c.stored;
         t.OpenFromMenu();
         t.Type(c.typed);
+        const int marksBefore = t.f.host.modified;
         t.Press(panel::kKeyOk);
         EXPECT_EQ(t.f.prog.m_nPassword, c.expected);
         EXPECT_EQ(t.f.panel.m_nPanelMenu, 11);
+        EXPECT_GT(t.f.host.modified, marksBefore) << "every commit marks the project";
     }
 }
 
