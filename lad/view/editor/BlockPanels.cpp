@@ -12,6 +12,7 @@
 //   the stored pair as it is ("%c%.2X");
 // - a running ramp's right column in modes other than 1: 6-cell lines give its two values the lead blank,
 //   4-cell lines do not;
+// - a running timer's negative preset in effect: the point of time bases 1 and 2 on 4-cell lines only;
 // - a data register in hexadecimal: 6-cell lines show the last four digits alone, 4-cell lines a blank before
 //   them (and, running, the lead blank before that);
 // - the bottom serif of the second box's left bracket starts one pixel further left on 6-cell lines;
@@ -214,10 +215,13 @@ bool IsTwoLetterName(char a, char b) {
            (a == 'P' && b == 'I') || (a == 'D' && b == 'R');
 }
 
-// The timer's preset and current value texts with the point of time bases 1 and 2.
-CString TimerPreset(const Entry& e, const TimerRun& run, bool bRunning, int u) {
+// The timer's preset and current value texts with the point of time bases 1 and 2. The preset gets the point
+// when it starts with a digit on 6-cell lines, with any character below 'A' but a blank on 4-cell lines (so a
+// negative preset in effect gets it there too).
+CString TimerPreset(const Entry& e, const TimerRun& run, bool bRunning, int u, bool bSix) {
     CString s = bRunning ? Fmt("%.4d", run.nPreset) : Op(e, 2, 3, 6, 4, kFormParamRef);
-    if ((u == 1 || u == 2) && !s.IsEmpty() && s[0] < 'A' && s[0] != ' ')
+    const bool bNumber = !s.IsEmpty() && (bSix ? s[0] >= '0' && s[0] <= '9' : s[0] < 'A' && s[0] != ' ');
+    if ((u == 1 || u == 2) && bNumber)
         s.Insert(u + 1, '.');
     return s;
 }
@@ -447,7 +451,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 d.Pin(445, 449, 72);
             }
             const TimerRun& r = RunRecord(run.m_runT, n);
-            d.Text(457, 48, TimerPreset(e, r, bRunning, u));
+            d.Text(457, 48, TimerPreset(e, r, bRunning, u, bSix));
             d.Text(457, 35, TimerCurrent(r, u), true);
             if (mode == 7) {
                 const Entry e2 = TableEntry(p.m_tblT, 10, n + 1);
@@ -459,7 +463,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 d.Text(572, 22, "7");
                 d.Text(550, 35, Fmt("%d", u2));
                 d.Pin(560, 564, 44);
-                d.Text(567, 48, TimerPreset(e2, r2, bRunning, u2));
+                d.Text(567, 48, TimerPreset(e2, r2, bRunning, u2, bSix));
                 d.Text(567, 35, TimerCurrent(r2, u2), true);
                 // The pair's reset input: on 6-cell lines by the timer's own rule ("Low" for the low level),
                 // on 4-cell lines the stored pair as it is.

@@ -153,6 +153,18 @@ TEST_F(BlockPanels, RunningTimerShowsItsRecord) {
     auto dc = PaintLine0();
     // A five-digit current value gets no point; the reset input's low level reads "Low".
     ExpectTexts(*dc, {{457, 48, "15.00"}, {457, 35, "12345", true}, {425, 63, "Low"}});
+    // A negative preset in effect (a reference's value), "%.4d" of -5 = "-0005": on 4-cell lines the point goes
+    // in at index 2 as for any text starting below 'A' ("-0.005"); on 6-cell lines only a text starting with a
+    // digit gets it.
+    run->m_runT[1].nPreset = -5;
+    for (bool bSix : {false, true}) {
+        SCOPED_TRACE(bSix ? "6-cell" : "4-cell");
+        simulation = 0;
+        Width(bSix);
+        simulation = 1;
+        Coil(0, "\x07T02");
+        ExpectTexts(*PaintLine0(), {{457, 48, bSix ? "-0005" : "-0.005"}});
+    }
 }
 
 TEST_F(BlockPanels, ModeSevenTimerPair) {
