@@ -201,6 +201,11 @@ void LadViewCommandsTest::DataRegisterHexPanel(bool bSix) {
         input::Click(hView, At(coil, 0));
         ASSERT_EQ(view->m_editor.m_rows.pinned[0], 1);
         EXPECT_EQ(PanelText(457, 61), "\" 01234\"");
+        // View > Block Details hides the pinned panel and shows it again.
+        Command(ID_VIEW_BLOCK_DETAILS);
+        EXPECT_EQ(PanelText(457, 61), "(none)");
+        Command(ID_VIEW_BLOCK_DETAILS);
+        EXPECT_EQ(PanelText(457, 61), "\" 01234\"");
         Command(ID_VIEW_HEX_DISPLAY);
         bool bMagenta = false;
         EXPECT_EQ(PanelText(457, 48, &bMagenta), "\" 0000\"");
