@@ -4,6 +4,19 @@
 //
 // Every position below is written as in the 4-cell design, relative to the 4-cell origin whose right rail is
 // at +414; with 6-cell lines the whole design moves with the right rail (+662, 248 further right).
+//
+// The two line widths differ in a few texts, each width keeping its own table (`bSix` below picks the row):
+// - a timer in mode 0: 6-cell lines show its current value and preset, 4-cell lines only the mode digit;
+// - a comparator in mode 0: 6-cell lines show its second value and reference, 4-cell lines only the mode digit;
+// - the reset input in a timer pair's second box: 6-cell lines read the low level as "Low", 4-cell lines show
+//   the stored pair as it is ("%c%.2X");
+// - a running ramp's right column in modes other than 1: 6-cell lines give its two values the lead blank,
+//   4-cell lines do not;
+// - a running timer's negative preset in effect: the point of time bases 1 and 2 on 4-cell lines only;
+// - a data register in hexadecimal: 6-cell lines show the last four digits alone, 4-cell lines a blank before
+//   them (and, running, the lead blank before that);
+// - the bottom serif of the second box's left bracket starts one pixel further left on 6-cell lines;
+// - an MU block's stopped texts of five characters get the lead blank on 6-cell lines.
 #include "lad/view/editor/BlockPanels.h"
 #include "lad/view/editor/LadderEditor.h"
 
@@ -173,13 +186,13 @@ struct PanelDraw {
         Line(rightSerif, 72, right, 72);
         Line(right, 51, right + 4, 51);
     }
-    void SecondBox(const CString& name) const {
+    void SecondBox(const CString& name, bool bSix) const {
         pDC->SelectObject(pThin);
         Line(539, 20, 649, 20);
         Line(539, 82, 649, 82);
         Line(649, 20, 649, 82);
         pDC->SelectObject(pThick);
-        Bracket(564, 615, 563, 564, 569, 609);
+        Bracket(564, 615, 563, bSix ? 563 : 564, 569, 609);
         Text(618, 43, name);
     }
     void OutputLabel(const CString& label, bool bSecond) const {
@@ -202,10 +215,13 @@ bool IsTwoLetterName(char a, char b) {
            (a == 'P' && b == 'I') || (a == 'D' && b == 'R');
 }
 
-// The timer's preset and current value texts with the point of time bases 1 and 2.
-CString TimerPreset(const Entry& e, const TimerRun& run, bool bRunning, int u) {
+// The timer's preset and current value texts with the point of time bases 1 and 2. The preset gets the point
+// when it starts with a digit on 6-cell lines, with any character below 'A' but a blank on 4-cell lines (so a
+// negative preset in effect gets it there too).
+CString TimerPreset(const Entry& e, const TimerRun& run, bool bRunning, int u, bool bSix) {
     CString s = bRunning ? Fmt("%.4d", run.nPreset) : Op(e, 2, 3, 6, 4, kFormParamRef);
-    if ((u == 1 || u == 2) && !s.IsEmpty() && s[0] < 'A' && s[0] != ' ')
+    const bool bNumber = !s.IsEmpty() && (bSix ? s[0] >= '0' && s[0] <= '9' : s[0] < 'A' && s[0] != ' ');
+    if ((u == 1 || u == 2) && bNumber)
         s.Insert(u + 1, '.');
     return s;
 }
@@ -416,13 +432,16 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
     const CLadRunState& run = m_pRunState ? *m_pRunState : kStopped;
     const bool bRunning = Running();
     const CLadProgram& p = m_program;
+    const bool bSix = p.m_bWideLines != 0;
     switch (kind) {
         case kKindT: {
             const Entry e = TableEntry(p.m_tblT, 10, n);
             const int mode = e[1] >> 4, u = e[1] & 0x0F;
             d.Text(457, 22, Fmt("%d", mode));
-            // A timer without a mode has no time base or reset input to show, but its current value and
-            // preset stand as for every other mode.
+            // A timer without a mode: 4-cell lines show the mode only; 6-cell lines show no time base or reset
+            // input, but the current value and preset as for every other mode.
+            if (mode == 0 && !bSix)
+                return;
             if (mode != 0) {
                 d.Text(431, 35, Fmt("%d", u));
                 d.Pin(445, 449, 44);
@@ -432,7 +451,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 d.Pin(445, 449, 72);
             }
             const TimerRun& r = RunRecord(run.m_runT, n);
-            d.Text(457, 48, TimerPreset(e, r, bRunning, u));
+            d.Text(457, 48, TimerPreset(e, r, bRunning, u, bSix));
             d.Text(457, 35, TimerCurrent(r, u), true);
             if (mode == 7) {
                 const Entry e2 = TableEntry(p.m_tblT, 10, n + 1);
@@ -440,14 +459,17 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 const int u2 = e2[1] & 0x0F;
                 CString second;
                 second.Format(" %c%.2X", 'T', n + 1);
-                d.SecondBox(second);
+                d.SecondBox(second, bSix);
                 d.Text(572, 22, "7");
                 d.Text(550, 35, Fmt("%d", u2));
                 d.Pin(560, 564, 44);
-                d.Text(567, 48, TimerPreset(e2, r2, bRunning, u2));
+                d.Text(567, 48, TimerPreset(e2, r2, bRunning, u2, bSix));
                 d.Text(567, 35, TimerCurrent(r2, u2), true);
-                // The pair's reset input, by the timer's own rule ("Low" for the low level).
-                d.Text(542, 63, PanelInputT(e[4], e[5]));
+                // The pair's reset input: on 6-cell lines by the timer's own rule ("Low" for the low level),
+                // on 4-cell lines the stored pair as it is.
+                CString reset;
+                reset.Format("%c%.2X", (char)e[4], (int)e[5]);
+                d.Text(542, 63, bSix ? PanelInputT(e[4], e[5]) : reset);
                 d.Pin(553, 557, 72);
             }
             break;
@@ -528,7 +550,10 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             const int mode = e[1] >> 4;
             const CompareRun& r = RunRecord(run.m_runG, n);
             d.Text(462, 22, Fmt("%d", mode));
-            // Mode 0 has no first value; its second value and reference stand as for modes 1 to 3.
+            // A comparator without a mode: 4-cell lines show the mode only; 6-cell lines have no first value,
+            // but the second value and reference stand as for modes 1 to 3.
+            if (mode == 0 && !bSix)
+                return;
             if (mode != 0)
                 d.Text(462, 35, bRunning ? PanelVolts(r.nAx) : PanelCompareInput(e[6], e[4]), bRunning);
             if (mode <= 3)
@@ -613,8 +638,10 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
         case kKindMD: {
             const Entry e = kind == kKindAS ? TableEntry(p.m_tblAS, 20, n) : TableEntry(p.m_tblMD, 20, n);
             const ArithRun& r = kind == kKindAS ? RunRecord(run.m_runAS, n) : RunRecord(run.m_runMD, n);
-            d.OutputLabel(
-                e[10] == 0 && kind == kKindMD ? CString("Nop") : OutputLabelText(e[10], e[11], true), false);
+            // MD's "Nop" has no blank in front, whatever other output kind the byte holds.
+            d.OutputLabel((e[10] != 1 && e[10] != 2) && kind == kKindMD ? CString("Nop")
+                                                                        : OutputLabelText(e[10], e[11], true),
+                          false);
             d.Text(457, 22, PanelLeadBlank(Fmt("%.5d", r.nResult)), true);
             d.Text(457, 35, SlotOrRun(e, 1, bRunning, r.nV1));
             d.Text(457, 48, SlotOrRun(e, 4, bRunning, r.nV2));
@@ -626,7 +653,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             const PidRun& r = RunRecord(run.m_simPI, n);
             CString second;
             second.Format("PI%.2X", n);
-            d.SecondBox(second);
+            d.SecondBox(second, bSix);
             d.OutputLabel(OutputLabelText(e[20], e[21], false), true);
             d.Text(457, 22, PanelLeadBlank(Fmt("%.5d", r.nMV)), true);
             const int left[3] = {r.nSV, r.nPV, r.nTs}, right[3] = {r.nKp, r.nTi, r.nTd};
@@ -653,7 +680,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             const int mode = e[1] >> 4;
             CString second;
             second.Format("AR%.2X", n);
-            d.SecondBox(second);
+            d.SecondBox(second, bSix);
             d.OutputLabel(OutputLabelText(e[27], e[28], false), true);
             for (int col : {425, 542}) {
                 d.Text(col, 22, Fmt("%d", mode));
@@ -685,8 +712,10 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 }
                 d.Text(568, 61, SlotOrRun(e, 20, bRunning, r.nParam[6]));
             } else {
-                d.Text(568, 35, SlotOrRun(e, 11, bRunning, r.nParam[3]));
-                d.Text(568, 48, SlotOrRun(e, 14, bRunning, r.nParam[4]));
+                // Running, 4-cell lines show these two values without the lead blank (as the rate below them).
+                const bool bBare = bRunning && !bSix;
+                d.Text(568, 35, bBare ? Fmt("%.5d", r.nParam[3]) : SlotOrRun(e, 11, bRunning, r.nParam[3]));
+                d.Text(568, 48, bBare ? Fmt("%.5d", r.nParam[4]) : SlotOrRun(e, 14, bRunning, r.nParam[4]));
                 if (bRunning) {
                     d.Text(568, 61, PanelRampRate(f, false));
                 } else {
@@ -701,10 +730,12 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             const Entry e = TableEntry(p.m_tblDR, 10, n);
             const RegisterRun& r = RunRecord(run.m_runDR, n);
             const bool bHex = m_runModes.pHexDisplay && *m_runModes.pHexDisplay;
-            // Hexadecimal shows the last four digits as they are; decimal five digits after a lead blank.
+            // Hexadecimal: the last four digits of "%.4X", on 4-cell lines after a blank (then, as five
+            // characters, after the lead blank too); decimal: five digits after a lead blank.
+            auto hex = [&](int v) { return (bSix ? CString() : CString(" ")) + Fmt("%.4X", v).Right(4); };
             auto shown = [&](int v) {
                 if (bHex)
-                    return Fmt("%.4X", v).Right(4);
+                    return bSix ? hex(v) : PanelLeadBlank(hex(v));
                 return PanelLeadBlank(Fmt("%.5d", v));
             };
             if (bRunning) {
@@ -717,7 +748,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 int value = 0;
                 const int form = DecodeImageOperand(code, &value, kFormValueSlot);
                 if (bHex && (form == kImageConstant || form == kImageNegative))
-                    preset = Fmt("%.4X", value).Right(4);
+                    preset = hex(value);
                 d.Text(457, 61, preset);
             }
             break;
@@ -743,11 +774,13 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 d.Text(457, 48, PanelLeadBlank(Fmt("%.4X", r.nV1)));
                 d.Text(457, 61, PanelLeadBlank(Fmt("%.4X", r.nV2)));
             } else {
-                d.Text(457, 35, Fmt("%.2X", Bcd(e[9]) + 100 * e[8]));
+                // 6-cell lines give a five-character text the lead blank here too.
+                auto pad = [bSix](const CString& s) { return bSix ? PanelLeadBlank(s) : s; };
+                d.Text(457, 35, pad(Fmt("%.2X", Bcd(e[9]) + 100 * e[8])));
                 d.Text(457, 48,
-                       e[2] == 0x80 ? Op(e, 2, 3, 4, 5, kFormValueSlot)
-                                    : Fmt("%.4X", 10000 * e[2] + 100 * Bcd(e[3]) + Bcd(e[4])));
-                d.Text(457, 61, Fmt("DR%.2X", e[6]));
+                       pad(e[2] == 0x80 ? Op(e, 2, 3, 4, 5, kFormValueSlot)
+                                        : Fmt("%.4X", 10000 * e[2] + 100 * Bcd(e[3]) + Bcd(e[4]))));
+                d.Text(457, 61, pad(Fmt("DR%.2X", e[6])));
             }
             break;
         }

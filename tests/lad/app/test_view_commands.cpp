@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace lad::test {
 namespace {
@@ -66,6 +67,14 @@ protected:
             }
         return "(none)";
     }
+
+    // A new project in 6-cell lines: the option switches the empty grid.
+    void SixCellLines() {
+        Command(ID_OPTIONS_6_CELL_LINES);
+        ASSERT_EQ(view->m_program.m_bWideLines, 1);
+    }
+    void DataRegisterHexPanel(bool bSix);
+    void ModeZeroPanels(bool bSix);
 
     CZephLADDERView* view = nullptr;
     HWND hView = nullptr;
@@ -167,71 +176,144 @@ TEST_F(LadViewCommandsTest, SixCellSwitchMovesAMarkOnLine200) {
     EXPECT_EQ(view->GetScrollPosition().y, 0);
 }
 
-// DR01 with the constant 1234 as its source, its panel pinned, the hexadecimal display on (the context
-// menu's command): stopped, the value " 0000" and the source "04D2"; simulating, both the four digits with
-// no blank in front.
-TEST_F(LadViewCommandsTest, DataRegisterPanelInHexadecimal) {
-    env.Respond().Expect(CBlockTableDlg::IDD, [](DialogDriver& d) {
-        d.Type(1009, "1234");
-        d.Ok();
-    });
-    Command(ID_TOOL_DR);
-    input::Click(hView, At(6, 0));
-    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
-    // Horizontal lines from the rail to the coil.
-    Command(ID_TOOL_HLINE);
-    for (int column : {0, 2, 4})
-        input::Click(hView, At(column, 0));
-    input::PressKey(VK_ESCAPE);
-    input::Click(hView, At(6, 0));
-    ASSERT_EQ(view->m_editor.m_rows.pinned[0], 1);
-    EXPECT_EQ(PanelText(457, 61), "\" 01234\"");
-    Command(ID_VIEW_HEX_DISPLAY);
-    bool bMagenta = false;
-    EXPECT_EQ(PanelText(457, 48, &bMagenta), "\" 0000\"");
-    EXPECT_TRUE(bMagenta);
-    EXPECT_EQ(PanelText(457, 61), "\"04D2\"");
-    Command(ID_SIM_SIMULATION);
-    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    env.Time().Advance(1200);
-    env.Pump();
-    EXPECT_EQ(PanelText(457, 48), "\"04D2\"");
-    EXPECT_EQ(PanelText(457, 61), "\"04D2\"");
-    Command(ID_VIEW_HEX_DISPLAY);
-    EXPECT_EQ(PanelText(457, 48), "\" 01234\"");
-    Command(ID_SIM_STOP);
-}
-
-// A timer and a comparator of mode 0 chosen on their pages: the timer's panel shows the mode, its current value
-// (magenta) and preset, no time base; the comparator's the mode, its second value and reference, no first
-// value (the page's inputs: Ax A01, Ay A02; the reference 0, "00.00V").
-TEST_F(LadViewCommandsTest, ModeZeroPanelsFromThePages) {
-    for (UINT tool : {(UINT)ID_TOOL_T, (UINT)ID_TOOL_G}) {
+// DR01 with the constant 1234 as its source, its panel pinned by a click on the coil, the hexadecimal display on
+// (the context menu's command). 6-cell lines show the last four digits alone: stopped, the value " 0000" and
+// the source "04D2"; simulating, both "04D2". 4-cell lines put a blank before the four digits: stopped " 04D2";
+// simulating, " 04D2" is five characters and gets the lead blank too, "  04D2". Decimal is the same in both.
+void LadViewCommandsTest::DataRegisterHexPanel(bool bSix) {
+    {
+        const char* stoppedSource = bSix ? "\"04D2\"" : "\" 04D2\"";
+        const char* running = bSix ? "\"04D2\"" : "\"  04D2\"";
+        ASSERT_EQ(view->m_program.m_bWideLines, bSix ? 1 : 0);
+        const int coil = bSix ? 10 : 6;
         env.Respond().Expect(CBlockTableDlg::IDD, [](DialogDriver& d) {
-            d.SelectComboIndex(1019, 0);
+            d.Type(1009, "1234");
             d.Ok();
         });
-        Command(tool);
-        input::Click(hView, At(6, tool == ID_TOOL_T ? 0 : 1));
+        Command(ID_TOOL_DR);
+        input::Click(hView, At(coil, 0));
         ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        // Horizontal lines from the rail to the coil.
+        Command(ID_TOOL_HLINE);
+        for (int column = 0; column < coil; column += 2)
+            input::Click(hView, At(column, 0));
         input::PressKey(VK_ESCAPE);
-        input::Click(hView, At(6, tool == ID_TOOL_T ? 0 : 1));
+        input::Click(hView, At(coil, 0));
+        ASSERT_EQ(view->m_editor.m_rows.pinned[0], 1);
+        EXPECT_EQ(PanelText(457, 61), "\" 01234\"");
+        // View > Block Details hides the pinned panel and shows it again.
+        Command(ID_VIEW_BLOCK_DETAILS);
+        EXPECT_EQ(PanelText(457, 61), "(none)");
+        Command(ID_VIEW_BLOCK_DETAILS);
+        EXPECT_EQ(PanelText(457, 61), "\" 01234\"");
+        Command(ID_VIEW_HEX_DISPLAY);
+        bool bMagenta = false;
+        EXPECT_EQ(PanelText(457, 48, &bMagenta), "\" 0000\"");
+        EXPECT_TRUE(bMagenta);
+        EXPECT_EQ(PanelText(457, 61), stoppedSource);
+        Command(ID_SIM_SIMULATION);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+        env.Time().Advance(1200);
+        env.Pump();
+        EXPECT_EQ(PanelText(457, 48, &bMagenta), running);
+        EXPECT_TRUE(bMagenta);
+        EXPECT_EQ(PanelText(457, 61), running);
+        Command(ID_VIEW_HEX_DISPLAY);
+        EXPECT_EQ(PanelText(457, 48), "\" 01234\"");
+        EXPECT_EQ(PanelText(457, 61), "\" 01234\"");
+        Command(ID_SIM_STOP);
     }
-    ASSERT_EQ(view->m_editor.m_rows.pinned[0], 1);
-    ASSERT_EQ(view->m_editor.m_rows.pinned[1], 1);
-    const CLadProgram& p = view->m_program;
-    ASSERT_EQ(p.m_tblT[1 + 1] >> 4, 0);
-    ASSERT_EQ(p.m_tblG[1 + 1] >> 4, 0);
-    bool bMagenta = false;
-    EXPECT_EQ(PanelText(457, 22), "\"0\"");
-    EXPECT_EQ(PanelText(431, 35), "(none)") << "no time base";
-    EXPECT_NE(PanelText(457, 35, &bMagenta), "(none)") << "the current value";
-    EXPECT_TRUE(bMagenta);
-    EXPECT_NE(PanelText(457, 48), "(none)") << "the preset";
-    EXPECT_EQ(PanelText(462, 22, nullptr, 1), "\"0\"");
-    EXPECT_EQ(PanelText(462, 35, nullptr, 1), "(none)") << "no first value";
-    EXPECT_EQ(PanelText(462, 49, nullptr, 1), "\" A02 V\"") << "the page's second input, A02";
-    EXPECT_EQ(PanelText(462, 61, nullptr, 1), "\"00.00V\"");
+}
+TEST_F(LadViewCommandsTest, DataRegisterPanelInHexadecimalOnFourCellLines) {
+    DataRegisterHexPanel(false);
+}
+TEST_F(LadViewCommandsTest, DataRegisterPanelInHexadecimalOnSixCellLines) {
+    SixCellLines();
+    DataRegisterHexPanel(true);
+}
+
+// A timer and a comparator of mode 0 chosen on their pages, the panel of each shown by resting the pointer on
+// its coil, then pinned by a click. 6-cell lines: the timer's panel shows the mode, its current value
+// (magenta) and preset, no time base; the comparator's the mode, its second value and reference, no first
+// value (the page's inputs: Ax A01, Ay A02; the reference 0, "00.00V"). 4-cell lines: each panel shows only
+// the mode digit 0.
+void LadViewCommandsTest::ModeZeroPanels(bool bSix) {
+    {
+        ASSERT_EQ(view->m_program.m_bWideLines, bSix ? 1 : 0);
+        const int coil = bSix ? 10 : 6;
+        for (UINT tool : {(UINT)ID_TOOL_T, (UINT)ID_TOOL_G}) {
+            env.Respond().Expect(CBlockTableDlg::IDD, [](DialogDriver& d) {
+                d.SelectComboIndex(1019, 0);
+                d.Ok();
+            });
+            Command(tool);
+            input::Click(hView, At(coil, tool == ID_TOOL_T ? 0 : 1));
+            ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        }
+        input::PressKey(VK_ESCAPE);
+        const CLadProgram& p = view->m_program;
+        ASSERT_EQ(p.m_tblT[1 + 1] >> 4, 0);
+        ASSERT_EQ(p.m_tblG[1 + 1] >> 4, 0);
+        // The page's time base 1: a point after two digits of "0000".
+        ASSERT_EQ(p.m_tblT[1 + 1] & 0x0F, 1);
+        // The pointer on the timer's coil shows its panel; a click on each coil pins both.
+        input::Move(hView, At(coil, 0));
+        ASSERT_EQ(view->m_editor.m_rows.hover[0], 1);
+        bool bMagenta = false;
+        EXPECT_EQ(PanelText(457, 22), "\"0\"");
+        EXPECT_EQ(PanelText(431, 35), "(none)") << "no time base";
+        if (bSix) {
+            EXPECT_EQ(PanelText(457, 35, &bMagenta), "\"00.00\"") << "the current value";
+            EXPECT_TRUE(bMagenta);
+            EXPECT_EQ(PanelText(457, 48), "\"00.00\"") << "the preset";
+        } else {
+            EXPECT_EQ(PanelText(457, 35), "(none)");
+            EXPECT_EQ(PanelText(457, 48), "(none)");
+        }
+        for (int row : {0, 1})
+            input::Click(hView, At(coil, row));
+        ASSERT_EQ(view->m_editor.m_rows.pinned[0], 1);
+        ASSERT_EQ(view->m_editor.m_rows.pinned[1], 1);
+        EXPECT_EQ(PanelText(457, 22), "\"0\"");
+        EXPECT_EQ(PanelText(462, 22, nullptr, 1), "\"0\"");
+        EXPECT_EQ(PanelText(462, 35, nullptr, 1), "(none)") << "no first value";
+        if (bSix) {
+            EXPECT_EQ(PanelText(462, 49, nullptr, 1), "\" A02 V\"") << "the page's second input, A02";
+            EXPECT_EQ(PanelText(462, 61, nullptr, 1), "\"00.00V\"");
+        } else {
+            EXPECT_EQ(PanelText(462, 49, nullptr, 1), "(none)");
+            EXPECT_EQ(PanelText(462, 61, nullptr, 1), "(none)");
+        }
+        // Simulating: 6-cell lines show the run records (the timer's current value and preset, the
+        // comparator's second value in magenta); 4-cell lines still only the mode digits.
+        Command(ID_SIM_SIMULATION);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+        env.Time().Advance(1200);
+        env.Pump();
+        EXPECT_EQ(PanelText(457, 22), "\"0\"");
+        EXPECT_EQ(PanelText(462, 22, nullptr, 1), "\"0\"");
+        EXPECT_EQ(PanelText(431, 35), "(none)");
+        EXPECT_EQ(PanelText(462, 35, nullptr, 1), "(none)");
+        if (bSix) {
+            EXPECT_EQ(PanelText(457, 35, &bMagenta), "\"00.00\"");
+            EXPECT_TRUE(bMagenta);
+            EXPECT_NE(PanelText(457, 48), "(none)");
+            EXPECT_NE(PanelText(462, 49, &bMagenta, 1), "(none)");
+            EXPECT_TRUE(bMagenta);
+            EXPECT_NE(PanelText(462, 61, nullptr, 1), "(none)");
+        } else {
+            for (auto [dx, dy, line] : {std::tuple{457, 35, 0}, {457, 48, 0}, {462, 49, 1}, {462, 61, 1}})
+                EXPECT_EQ(PanelText(dx, dy, nullptr, line), "(none)");
+        }
+        Command(ID_SIM_STOP);
+    }
+}
+TEST_F(LadViewCommandsTest, ModeZeroPanelsFromThePagesOnFourCellLines) {
+    ModeZeroPanels(false);
+}
+TEST_F(LadViewCommandsTest, ModeZeroPanelsFromThePagesOnSixCellLines) {
+    SixCellLines();
+    ModeZeroPanels(true);
 }
 
 // While simulating, the PWM page of a PWM whose coil the program does not hold shows step 0, as the block

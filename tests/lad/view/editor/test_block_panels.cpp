@@ -42,7 +42,14 @@ protected:
         editor.SetRunModes({&simulation, &monitor, &runScreen, &hexDisplay});
     }
     void Coil(int line, const char* four) {
-        std::memcpy(program.m_cells + program.CellOffset(line, 3), four, 4);
+        std::memcpy(program.m_cells + program.CellOffset(line, program.CellsPerLine() - 1), four, 4);
+    }
+    // The line width by the editor's grid switch, on a blank grid.
+    void Width(bool bSix) {
+        std::memset(program.m_cells, ' ', sizeof program.m_cells);
+        editor.OnGridVariant(bSix);
+        ASSERT_EQ(program.m_bWideLines, bSix ? 1 : 0);
+        std::memset(program.m_cells, ' ', sizeof program.m_cells);
     }
     // Byte k of entry n of a table.
     template <size_t N> static void Set(BYTE (&table)[N], int stride, int n, int k, BYTE v) {
@@ -146,6 +153,18 @@ TEST_F(BlockPanels, RunningTimerShowsItsRecord) {
     auto dc = PaintLine0();
     // A five-digit current value gets no point; the reset input's low level reads "Low".
     ExpectTexts(*dc, {{457, 48, "15.00"}, {457, 35, "12345", true}, {425, 63, "Low"}});
+    // A negative preset in effect (a reference's value), "%.4d" of -5 = "-0005": on 4-cell lines the point goes
+    // in at index 2 as for any text starting below 'A' ("-0.005"); on 6-cell lines only a text starting with a
+    // digit gets it.
+    run->m_runT[1].nPreset = -5;
+    for (bool bSix : {false, true}) {
+        SCOPED_TRACE(bSix ? "6-cell" : "4-cell");
+        simulation = 0;
+        Width(bSix);
+        simulation = 1;
+        Coil(0, "\x07T02");
+        ExpectTexts(*PaintLine0(), {{457, 48, bSix ? "-0005" : "-0.005"}});
+    }
 }
 
 TEST_F(BlockPanels, ModeSevenTimerPair) {
@@ -164,50 +183,75 @@ TEST_F(BlockPanels, ModeSevenTimerPair) {
                       {567, 35, "000.0", true},
                       {542, 63, "I03"},
                       {425, 63, "I03"}});
-    // The pair's reset at the low level reads "Low" in both boxes.
+    // The pair's reset at the low level: the first box reads "Low"; the second box too on 6-cell lines, the
+    // stored pair 'L' 0x6F as "%c%.2X" on 4-cell lines. The second box's left bracket: its bottom serif from
+    // 564 on 4-cell lines, from 563 (as the top one) on 6-cell lines.
     Set(program.m_tblT, 10, 15, 4, 'L');
     Set(program.m_tblT, 10, 15, 5, 'o');
-    auto dc2 = PaintLine0();
-    ExpectTexts(*dc2, {{542, 63, "Low"}, {425, 63, "Low"}});
+    for (bool bSix : {false, true}) {
+        SCOPED_TRACE(bSix ? "6-cell" : "4-cell");
+        Width(bSix);
+        Coil(0, "\x07T0F");
+        auto dc2 = PaintLine0();
+        ExpectTexts(*dc2, {{618, 43, " T10"}, {542, 63, bSix ? "Low" : "L6F"}, {425, 63, "Low"}});
+        EXPECT_TRUE(HasLine(*dc2, 563, 30, 569, 30));
+        EXPECT_TRUE(HasLine(*dc2, bSix ? 563 : 564, 72, 569, 72));
+        EXPECT_FALSE(HasLine(*dc2, bSix ? 564 : 563, 72, 569, 72));
+    }
 }
 
-// Mode 0: a counter shows only its mode; a timer its mode, current value and preset (no time base, no reset
-// input); a comparator its mode, second value and reference (no first value).
+// Mode 0: a counter shows only its mode on both line widths. 6-cell lines: a timer its mode, current value and
+// preset (no time base, no reset input); a comparator its mode, second value and reference (no first value).
+// 4-cell lines: the timer and the comparator show only the mode digit.
 TEST_F(BlockPanels, ModeZeroPanels) {
-    Coil(0, "\x07"
-            "C03");
     Set(program.m_tblC, 10, 3, 1, 0x05); // mode 0, a low nibble that would show
     Set(program.m_tblC, 10, 3, 3, 0x12);
-    auto c = PaintLine0();
-    ExpectTexts(*c, {{457, 22, "0"}});
-    EXPECT_EQ(TextCount(*c), 2); // the name and the mode
-
     // Timer: time base 1 in the low nibble puts the point after two digits of the preset 1234 and of the
     // current value 0000.
-    Coil(0, "\x07T03");
     Set(program.m_tblT, 10, 3, 1, 0x01);
     Set(program.m_tblT, 10, 3, 2, 0x12);
     Set(program.m_tblT, 10, 3, 3, 0x34);
     Set(program.m_tblT, 10, 3, 4, 'I');
     Set(program.m_tblT, 10, 3, 5, 0x02);
-    auto t = PaintLine0();
-    ExpectTexts(*t, {{457, 22, "0"}, {457, 48, "12.34"}, {457, 35, "00.00", true}});
-    EXPECT_EQ(TextAt(*t, 431, 35), nullptr) << "no time base";
-    EXPECT_EQ(TextAt(*t, 425, 63), nullptr) << "no reset input";
-    EXPECT_EQ(TextCount(*t), 4);
-
     // Comparator: second value from bytes 7 and 5 (05.00V), reference from bytes 2, 3, 8 (02.50V).
-    Coil(0, "\x07G03");
     Set(program.m_tblG, 10, 3, 1, 0x00);
     Set(program.m_tblG, 10, 3, 6, 0x03);
     Set(program.m_tblG, 10, 3, 7, 0x05);
     Set(program.m_tblG, 10, 3, 5, 0x00);
     Set(program.m_tblG, 10, 3, 2, 0x02);
     Set(program.m_tblG, 10, 3, 3, 0x50);
-    auto g = PaintLine0();
-    ExpectTexts(*g, {{462, 22, "0"}, {462, 49, "05.00V"}, {462, 61, "02.50V"}});
-    EXPECT_EQ(TextAt(*g, 462, 35), nullptr) << "no first value";
-    EXPECT_EQ(TextCount(*g), 4);
+    for (bool bSix : {false, true}) {
+        SCOPED_TRACE(bSix ? "6-cell" : "4-cell");
+        Width(bSix);
+        Coil(0, "\x07"
+                "C03");
+        auto c = PaintLine0();
+        ExpectTexts(*c, {{457, 22, "0"}});
+        EXPECT_EQ(TextCount(*c), 2); // the name and the mode
+
+        Coil(0, "\x07T03");
+        auto t = PaintLine0();
+        ExpectTexts(*t, {{512, 43, " T03"}, {457, 22, "0"}});
+        EXPECT_EQ(TextAt(*t, 431, 35), nullptr) << "no time base";
+        EXPECT_EQ(TextAt(*t, 425, 63), nullptr) << "no reset input";
+        if (bSix) {
+            ExpectTexts(*t, {{457, 48, "12.34"}, {457, 35, "00.00", true}});
+            EXPECT_EQ(TextCount(*t), 4);
+        } else {
+            EXPECT_EQ(TextCount(*t), 2);
+        }
+
+        Coil(0, "\x07G03");
+        auto g = PaintLine0();
+        ExpectTexts(*g, {{515, 43, "G03"}, {462, 22, "0"}});
+        EXPECT_EQ(TextAt(*g, 462, 35), nullptr) << "no first value";
+        if (bSix) {
+            ExpectTexts(*g, {{462, 49, "05.00V"}, {462, 61, "02.50V"}});
+            EXPECT_EQ(TextCount(*g), 4);
+        } else {
+            EXPECT_EQ(TextCount(*g), 2);
+        }
+    }
 }
 
 TEST_F(BlockPanels, CounterModes) {
@@ -315,25 +359,36 @@ TEST_F(BlockPanels, DataLinkBeyondL8ShowsNoEntry) {
     EXPECT_EQ(TextAt(*l9, 456, 35), nullptr);
 }
 
+// The data register stopped and running, decimal and hexadecimal (preset 255, running value -1 and source
+// 4660). Decimal is the same on both widths; in hexadecimal 6-cell lines show the last four digits of "%.4X"
+// alone, 4-cell lines a blank before them, and running, that five-character text after the lead blank.
 TEST_F(BlockPanels, DataRegisterDecimalAndHex) {
-    Coil(0, "DR01");
     Set(program.m_tblDR, 10, 1, 1, 0x00);
     Set(program.m_tblDR, 10, 1, 2, 0x02);
     Set(program.m_tblDR, 10, 1, 3, 0x55);
-    auto dc = PaintLine0();
-    ExpectTexts(*dc, {{512, 43, "DR01"}, {457, 48, " 00000", true}, {457, 61, " 00255"}});
-    hexDisplay = 1;
-    auto hex = PaintLine0();
-    // In hexadecimal a constant shows its last four digits with no blank in front.
-    ExpectTexts(*hex, {{457, 48, " 0000", true}, {457, 61, "00FF"}});
-    run->m_runDR[0].nValue = -1;
-    run->m_runDR[0].nSource = 4660;
-    simulation = 1;
-    auto live = PaintLine0();
-    // Running, each value in hexadecimal is the last four digits of "%.4X", no blank in front.
-    ExpectTexts(*live, {{457, 48, "FFFF", true}, {457, 61, "1234"}});
-    hexDisplay = 0;
-    ExpectTexts(*PaintLine0(), {{457, 48, "-00001", true}, {457, 61, " 04660"}});
+    struct Case {
+        bool bSix;
+        const char *stoppedPreset, *runningValue, *runningSource;
+    } cases[] = {{false, " 00FF", "  FFFF", "  1234"}, {true, "00FF", "FFFF", "1234"}};
+    for (const Case& w : cases) {
+        SCOPED_TRACE(w.bSix ? "6-cell" : "4-cell");
+        simulation = 0;
+        Width(w.bSix);
+        Coil(0, "DR01");
+        hexDisplay = 0;
+        auto dc = PaintLine0();
+        ExpectTexts(*dc, {{512, 43, "DR01"}, {457, 48, " 00000", true}, {457, 61, " 00255"}});
+        hexDisplay = 1;
+        auto hex = PaintLine0();
+        ExpectTexts(*hex, {{457, 48, " 0000", true}, {457, 61, w.stoppedPreset}});
+        run->m_runDR[0].nValue = -1;
+        run->m_runDR[0].nSource = 4660;
+        simulation = 1;
+        auto live = PaintLine0();
+        ExpectTexts(*live, {{457, 48, w.runningValue, true}, {457, 61, w.runningSource}});
+        hexDisplay = 0;
+        ExpectTexts(*PaintLine0(), {{457, 48, "-00001", true}, {457, 61, " 04660"}});
+    }
 }
 
 TEST_F(BlockPanels, ShiftRange) {
@@ -366,6 +421,34 @@ TEST_F(BlockPanels, ArithmeticValueSlots) {
     Coil(0, "MD01");
     auto md = PaintLine0();
     ExpectTexts(*md, {{511, 32, "Nop"}});
+    // An output kind other than M (1) and N (2): "Nop", for MD with no blank in front.
+    Set(program.m_tblMD, 20, 1, 10, 3);
+    ExpectTexts(*PaintLine0(), {{511, 32, "Nop"}});
+    Coil(0, "AS01");
+    Set(program.m_tblAS, 20, 1, 10, 3);
+    ExpectTexts(*PaintLine0(), {{511, 32, " Nop"}});
+}
+
+// MU stopped: the register 10000 x 7 + 100 x 12 + 34 = 71234 is 0x11642, five hex digits: after a lead blank
+// on 6-cell lines, as it is on 4-cell lines; the station 100 x 1 + 23 = 0x7B and DR0C need none.
+TEST_F(BlockPanels, MuStoppedTexts) {
+    Set(program.m_tblMU, 10, 1, 1, 0x20);
+    Set(program.m_tblMU, 10, 1, 2, 0x07);
+    Set(program.m_tblMU, 10, 1, 3, 0x12);
+    Set(program.m_tblMU, 10, 1, 4, 0x34);
+    Set(program.m_tblMU, 10, 1, 6, 0x0C);
+    Set(program.m_tblMU, 10, 1, 8, 0x01);
+    Set(program.m_tblMU, 10, 1, 9, 0x23);
+    for (bool bSix : {false, true}) {
+        SCOPED_TRACE(bSix ? "6-cell" : "4-cell");
+        Width(bSix);
+        Coil(0, "MU01");
+        ExpectTexts(*PaintLine0(), {{512, 43, "MU01"},
+                                    {457, 22, "2"},
+                                    {457, 35, "7B"},
+                                    {457, 48, bSix ? " 11642" : "11642"},
+                                    {457, 61, "DR0C"}});
+    }
 }
 
 TEST_F(BlockPanels, PidAndRampSecondBoxes) {
@@ -393,12 +476,23 @@ TEST_F(BlockPanels, PidAndRampSecondBoxes) {
                       {542, 50, "M1b"},
                       {568, 61, "0012.5"},
                       {511, 32, "Nop"}});
-    // Running in mode 2, the right column's values are five digits after a lead blank.
+    // Running in mode 2, the right column's values are five digits: after a lead blank on 6-cell lines,
+    // without it on 4-cell lines. The left column has the lead blank on both.
+    run->m_simAR[0].nParam[1] = 7;
     run->m_simAR[0].nParam[3] = 123;
     run->m_simAR[0].nParam[4] = 45;
     simulation = 1;
-    auto arLive = PaintLine0();
-    ExpectTexts(*arLive, {{568, 35, " 00123"}, {568, 48, " 00045"}});
+    for (bool bSix : {false, true}) {
+        SCOPED_TRACE(bSix ? "6-cell" : "4-cell");
+        simulation = 0;
+        Width(bSix);
+        simulation = 1;
+        Coil(0, "AR01");
+        auto arLive = PaintLine0();
+        ExpectTexts(*arLive, {{568, 35, bSix ? " 00123" : "00123"},
+                              {568, 48, bSix ? " 00045" : "00045"},
+                              {457, 48, " 00007"}});
+    }
     simulation = 0;
     Set(program.m_tblAR, 30, 1, 1, 0x10);
     auto ar1 = PaintLine0();
