@@ -25,9 +25,10 @@ void CopyLine(CLadProgram& p, int dst, int src) {
 }
 
 // Row data: the line flag, the four texts and the display state.
-void CopyRow(CLadProgram& p, LadRowState* rows, int dst, int src) {
+void CopyRow(CLadProgram& p, LadRowState* rows, int dst, int src, bool bTexts = true) {
     p.m_lineFlags[dst] = p.m_lineFlags[src];
-    std::memcpy(p.m_comments[dst], p.m_comments[src], sizeof p.m_comments[dst]);
+    if (bTexts)
+        std::memcpy(p.m_comments[dst], p.m_comments[src], sizeof p.m_comments[dst]);
     if (rows) {
         rows->hover[(size_t)dst] = rows->hover[(size_t)src];
         rows->pinned[(size_t)dst] = rows->pinned[(size_t)src];
@@ -503,14 +504,22 @@ bool PasteLines(CLadProgram& p, int row, const LadLineClip& clip, LadRowState* r
         std::memcpy(p.m_links + (d + i) * s, clip.links + i * s, (size_t)s);
     }
     ClearLineLinks(p, 0);
-    for (int r = kDisplayRows - 1 - k; r >= row; --r)
-        CopyRow(p, rows, r + k, r);
+    // The rows from the insertion row move down by the lines pasted: each takes its flag and panel states
+    // along, its four texts only when it is a comment row (a program row's texts stay at their row).
+    for (int r = kDisplayRows - 1 - k; r >= row; --r) {
+        const bool bComment = p.m_lineFlags[r] == 1;
+        CopyRow(p, rows, r + k, r, bComment);
+    }
+    // The pasted rows: a comment row takes the clipboard's texts and starts with no panel shown; a program row
+    // keeps the texts and panel states of its row.
     for (int i = 0; i < k && row + i < kDisplayRows; ++i) {
         const int r = row + i;
         p.m_lineFlags[r] = clip.flags[i];
-        std::memcpy(p.m_comments[r], clip.texts[i], sizeof p.m_comments[r]);
-        if (rows && clip.flags[i] == 1)
-            rows->hover[(size_t)r] = rows->pinned[(size_t)r] = rows->skip[(size_t)r] = 0;
+        if (clip.flags[i] == 1) {
+            std::memcpy(p.m_comments[r], clip.texts[i], sizeof p.m_comments[r]);
+            if (rows)
+                rows->hover[(size_t)r] = rows->pinned[(size_t)r] = rows->skip[(size_t)r] = 0;
+        }
     }
     p.m_nLineCount += k - n;
     return true;

@@ -400,6 +400,41 @@ TEST_F(Editing, LinesCopyCutPasteThroughTheEditor) {
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
+// Paste moves the rows below the insertion row down: a comment row takes its texts along, a program row
+// leaves the texts of the row it moves onto as they were, and a pasted program row keeps its row's texts.
+TEST_F(Editing, PasteMovesTextsOnlyWithCommentRows) {
+    Key('I'); // line 0 on row 0
+    editor.SetCursor(0, 1);
+    Key('X'); // line 1 on row 1
+    host.commentTexts[0] = "A";
+    editor.SetCursor(0, 1);
+    Key('W'); // comment row 1; X01 on row 2
+    host.commentTexts[0] = "B";
+    editor.SetCursor(0, 3);
+    Key('W'); // comment row 3
+    ASSERT_EQ(program.m_lineFlags[1], 1);
+    ASSERT_EQ(program.m_lineFlags[2], 0);
+    ASSERT_EQ(program.m_lineFlags[3], 1);
+    // Copy row 0 (one program line) and paste it on the comment row 1.
+    editor.m_nCurLine = 0;
+    editor.OnMarkSelStart();
+    editor.OnCopyLines();
+    editor.SetCursor(0, 1);
+    editor.OnPasteLines();
+    // Rows: 0 I01, 1 I01 (pasted), 2 comment "A", 3 X01, 4 comment "B".
+    EXPECT_EQ(program.m_nLineCount, 302);
+    const int flags[5] = {0, 0, 1, 0, 1};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(program.m_lineFlags[r], flags[r]) << "row " << r;
+    EXPECT_EQ(Cell(1, 0), "I01-");
+    EXPECT_EQ(Cell(2, 0), "X01-");
+    EXPECT_EQ(program.Comment(2, 0), "A");
+    EXPECT_EQ(program.Comment(4, 0), "B");
+    // The program rows keep the texts their rows held (saved with the project, not shown).
+    EXPECT_EQ(program.Comment(1, 0), "A");
+    EXPECT_EQ(program.Comment(3, 0), "B");
+}
+
 TEST_F(Editing, RemovingACoilClearsItsScreenFieldsAndUndoBringsThemBack) {
     // A timer set up (mode 1) whose coil is on line 0, shown by a row field of screen 1 and an embedded field
     // of screen 2.
