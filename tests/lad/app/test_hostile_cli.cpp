@@ -3,7 +3,8 @@
 // word of INT_MIN opens as six-cell lines, paints, shows the run screen and saves the word as 1; an old
 // project whose HMI rows hold a field marker right after a field opens, paints and saves as what it opened
 // as; a project whose one comment group counts more entries than a group can use is refused at that count,
-// and one of 256 entries opens with each comment under its operand; a comment of length 0 opens as none. Run under the sanitizers by
+// and one of 256 entries opens with each comment under its operand; a comment of length 0 is none, and the
+// fuzzers' file that holds one and is damaged further on is refused as damaged. Run under the sanitizers by
 // QUARN_SANITIZE=1 ./test.sh, where a negative copy or an overflow while painting is a report.
 #include "CliTestSupport.h"
 #include "LadShellSession.h"
@@ -176,29 +177,39 @@ TEST_F(HostileCliTest, AnOldProjectWithAFieldAtTheRowEndOpensAndSavesAsItOpened)
     EXPECT_TRUE(back == opened);
 }
 
-// A comment entry of length 0 (I01's, in the only group) is an empty text: the project opens with no comment
-// on I01, paints, shows the run screen, and saves as it opened. Reading it handed the empty entry's buffer,
-// whose pointer is null, to the zero-byte search.
-TEST_F(HostileCliTest, AnEmptyCommentOpensAsNoCommentAndSavesAsItOpened) {
+// A file the file fuzzers made, whose one comment entry (I01's) has length 0 and which is damaged further on, is
+// refused as damaged with its message, the open project staying (reading the empty comment on the way handed
+// its empty buffer's null pointer to the zero-byte search). A project whose T01 comment has length 0 and T02
+// comment is "c" opens with no comment on T01 and "c" on T02.
+TEST_F(HostileCliTest, AnEmptyCommentIsNoCommentAndTheFuzzersFileIsRefusedAsDamaged) {
     ASSERT_TRUE(Start());
-    std::string path;
-    CZephLADDERView* pView = OpenCopy("ub-empty-comment.cli", path);
-    ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(pView->m_program.m_notes.GetNote("I01"), "");
-    Paint();
-    Command(ID_VIEW_RUN_SCREEN);
-    Paint();
-    Command(ID_VIEW_LADDER);
-    const CLadProgram opened = pView->m_program;
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const CLadProgram before = pView->m_program;
+    const std::string path = Copy("ub-empty-comment.cli");
+    CString shown;
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    env.Respond().Expect(kMessageDialog, [&shown](DialogDriver& d) {
+        if (auto* pDlg = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            shown = pDlg->m_strText;
+        d.Cancel();
+    });
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(shown, CliReadMessage(CliReadStatus::Damaged));
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveView(), pView);
+    EXPECT_TRUE(pView->m_program == before);
 
-    const std::string saved = env.Folder() + "/saved.cli";
-    env.Respond().ExpectFileDialog(CString(saved.c_str()));
-    Command(ID_FILE_SAVE_AS);
-    CLadProgram back;
-    CliDocFields doc;
-    ASSERT_TRUE(OpenCliFile(saved.c_str(), back, doc).Ok());
-    EXPECT_TRUE(back == opened);
-    EXPECT_EQ(back.m_notes.GetNote("I01"), "");
+    const std::string empty = env.Folder() + "/empty-comment.cli";
+    std::ofstream(empty, std::ios::binary) << ladtest::WithTimerComments({{0, ""}, {1, "c"}});
+    env.Respond().ExpectFileDialog(CString(empty.c_str()));
+    Command(ID_FILE_OPEN);
+    CZephLADDERView* pOpened = ActiveView();
+    ASSERT_NE(pOpened, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(empty.c_str()));
+    EXPECT_EQ(pOpened->m_program.m_notes.GetNote("T01"), "");
+    EXPECT_EQ(pOpened->m_program.m_notes.GetNote("T02"), "c");
+    Paint();
 }
 
 } // namespace

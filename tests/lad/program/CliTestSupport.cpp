@@ -166,21 +166,30 @@ AssembledFile AssembleCurrent(const CLadProgram& p, const CliDocFields& doc, int
     return f;
 }
 
-std::string WithOneTimerCommentGroup(int nEntries, int nFirst, const CliDocFields& doc) {
+std::string WithTimerComments(const std::vector<std::pair<int, std::string>>& entries, const CliDocFields& doc) {
     const AssembledFile f = AssembleCurrent(CLadProgram(), doc);
     const size_t at = f.offsets.at("notes");
     ByteWriter block;
     block.Dw(1);
-    block.Dw(nEntries), block.Dw(kNoteT);
-    char text[16];
-    for (int i = 0; i < nEntries; ++i) {
-        const int number = nFirst - i;
-        std::snprintf(text, sizeof text, "c%X", number & 0xFFFFF);
-        block.Dw(number), block.Dw((int)std::strlen(text));
+    block.Dw((int)entries.size()), block.Dw(kNoteT);
+    for (const auto& [number, text] : entries) {
+        block.Dw(number), block.Dw((int)text.size());
         block.s += text;
     }
     // The assembled program has no comments: its block is the group count 0 alone.
     return f.bytes.substr(0, at) + block.s + f.bytes.substr(at + 4);
+}
+
+std::string WithOneTimerCommentGroup(int nEntries, int nFirst, const CliDocFields& doc) {
+    std::vector<std::pair<int, std::string>> entries;
+    entries.reserve((size_t)nEntries);
+    char text[16];
+    for (int i = 0; i < nEntries; ++i) {
+        const int number = nFirst - i;
+        std::snprintf(text, sizeof text, "c%X", number & 0xFFFFF);
+        entries.emplace_back(number, text);
+    }
+    return WithTimerComments(entries, doc);
 }
 
 CLadProgram EveryTableProgram() {

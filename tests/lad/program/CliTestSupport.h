@@ -7,6 +7,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ladtest {
 
@@ -65,6 +67,11 @@ AssembledFile AssembleCurrent(const lad::CLadProgram& p, const lad::CliDocFields
 // comments: nEntries entries numbered downwards from nFirst (the costliest order for a group kept sorted),
 // entry n's text "c" and n in hex.
 std::string WithOneTimerCommentGroup(int nEntries, int nFirst, const lad::CliDocFields& doc = {});
+
+// The same file with a comment group of T comments given entry by entry (entry number, text; a text may be
+// empty, its length 0), in that order.
+std::string WithTimerComments(const std::vector<std::pair<int, std::string>>& entries,
+                              const lad::CliDocFields& doc = {});
 
 // A program whose every table, text, comment, glyph, stimulus and setting holds something the defaults do not
 // (stimulus strings of each archive prefix size, a 51-character line comment, a comment for several families).

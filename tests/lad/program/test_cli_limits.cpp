@@ -142,7 +142,8 @@ TEST(CliLimits, ACommentGroupHoldsAtMostTwoHundredFiftySixEntries) {
 // The hostile files: a wide-lines word of INT_MIN opens as six-cell lines and saves as 1; a station of
 // INT_MAX or INT_MIN (the latter with SWM settings at their extremes) is refused; an old project whose HMI
 // rows hold a field marker right after a field opens with every row converted as worked by hand, and saves
-// and reads back as the same program; a comment entry of length 0 reads as no comment.
+// and reads back as the same program; a file the fuzzers made, damaged after a comment of length 0, is refused
+// (reading that comment on the way was undefined behaviour).
 TEST(CliLimits, HostileFixtures) {
     struct Case {
         const char* file;
@@ -153,7 +154,7 @@ TEST(CliLimits, HostileFixtures) {
         {"30-station-intmax.cli", CliReadStatus::BadStation},
         {"30-station-swm-extremes.cli", CliReadStatus::BadStation},
         {"51-old-hmi-field-at-row-end.cli", CliReadStatus::Ok},
-        {"ub-empty-comment.cli", CliReadStatus::Ok},
+        {"ub-empty-comment.cli", CliReadStatus::Damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -192,11 +193,34 @@ TEST(CliLimits, HostileFixtures) {
     for (int s = 1; s <= 15; ++s)
         for (int r = 0; r < 4; ++r)
             ASSERT_EQ(std::string((const char*)old.m_hmiPages[s] + 16 * r, 16), row) << s << " " << r;
+}
 
-    // The one comment entry, I01's, has length 0: an empty text, which is no comment.
-    CLadProgram empty;
-    ASSERT_TRUE(ReadFromBytes(Fixture("ub-empty-comment.cli"), empty, doc).Ok());
-    EXPECT_EQ(empty.m_notes.GetNote("I01"), "");
+// A comment entry of length 0 is an empty text, which is no comment; the last entry of a number decides, so an
+// empty one after a text removes it. T01 is entry 0, T02 entry 1. (The empty entry first: its buffer was never
+// allocated, and its null pointer went to the zero-byte search.)
+TEST(CliLimits, ACommentOfLengthZeroIsNoComment) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> entries;
+        const char* t01;
+        const char* t02;
+    };
+    const Case cases[] = {
+        {{{0, ""}, {1, "c"}}, "", "c"},
+        {{{1, "c"}, {1, ""}}, "", ""},
+        {{{0, ""}}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries.size());
+        CLadProgram program;
+        CliDocFields doc;
+        ASSERT_TRUE(ReadFromBytes(ladtest::WithTimerComments(c.entries), program, doc).Ok());
+        EXPECT_EQ(program.m_notes.GetNote("T01"), c.t01);
+        EXPECT_EQ(program.m_notes.GetNote("T02"), c.t02);
+        CLadProgram again;
+        CliDocFields doc2;
+        ASSERT_TRUE(ReadFromBytes(WriteToBytes(program, doc), again, doc2).Ok());
+        EXPECT_TRUE(again == program);
+    }
 }
 
 } // namespace
