@@ -1108,7 +1108,7 @@ void CLadPanel::MoveParamField(bool bUp) {
                 if (bUp)
                     to = c == 13 ? 52 : row == 3 ? c - 16 : row == 2 ? 13 : c;
                 else
-                    to = c == 13 ? 36 : (c == 36 || c == 37 || c == 40 || c == 43) ? c + 16 : 13;
+                    to = c == 13 ? 36 : (c == 36 || c == 37 || c == 40 || c == 43) ? c - 16 : 13;
             } else if (mode == 4) {
                 // The weekday this page draws in cells 8-9; Right goes on from it to the time.
                 to = c == 13 ? 9 : 13;

@@ -195,9 +195,6 @@ void CLadPanel::UpdateHmiPages() {
     m_nHmiFirstActive = first;
     m_nHmiLastActive = last;
     const bool bChanged = count != m_nHmiCount;
-    // With no block on, only pages shown by hand (Select held) are settled: the pages set up.
-    if (!bChanged && count == 0 && !m_bHmiShown)
-        return;
     const int shown = m_nCurHmiPage;
     m_nHmiCount = count;
     if (!bChanged) {

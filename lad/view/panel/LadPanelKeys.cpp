@@ -1104,7 +1104,7 @@ void CLadPanel::StepKey(int d) {
             }
             if (m_bKeyHold)
                 return;
-            StepLanguageList(bUp, 9);
+            StepLanguageList(bUp, 6); // the RUN list's cursor goes down to line 6
             break;
         case 13:
             if (m_bKeyHold)

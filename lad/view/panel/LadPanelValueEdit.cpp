@@ -189,11 +189,18 @@ void CLadPanel::ValueLeftRight(int d) {
     const bool bTwoLetter = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D') ||
                             (id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I') ||
                             (id.first == 'A' && id.kind == 'R');
-    // From the identity back to the last stop of line 2.
+    // PWM with steps: its output's digit (cell 31) sits beside the first input and the step's first value.
+    const bool bPwmSteps = id.first == ' ' && id.kind == 'P' && m_lcdCells[t + 4] == kGlyphDigit0 + 1;
+    // A timer's Left from cell 42 goes to the preset's third stop (cell 39), over its last digit.
+    if (id.first == ' ' && id.kind == 'T' && c == 42 && d < 0)
+        return done(39);
+    // From the identity back to the last stop of line 2; on the PWM page without steps Left from the identity
+    // passes over the value's last digit (cell 41) to cell 40.
     if (c == 45) {
         if (d > 0 || m_nPanelEditMode == 4)
             return done(c);
-        for (int k = 43; k >= 36; --k)
+        const bool bPwmPlain = id.first == ' ' && id.kind == 'P' && !bPwmSteps;
+        for (int k = bPwmPlain ? 40 : 43; k >= 36; --k)
             if (IsDigitGlyph(m_lcdCells[t + k]))
                 return done(k);
         return done(c);
@@ -210,8 +217,6 @@ void CLadPanel::ValueLeftRight(int d) {
     const bool bOutputField = (id.first == 'A' && (id.kind == 'S' || id.kind == 'R')) ||
                               (id.first == 'M' && id.kind == 'D') || (id.first == 'P' && id.kind == 'I');
     const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
-    // PWM with steps: its output's digit (cell 31) sits beside the first input and the step's first value.
-    const bool bPwmSteps = id.first == ' ' && id.kind == 'P' && m_lcdCells[t + 4] == kGlyphDigit0 + 1;
     if (bPwmSteps && c == 31 && d < 0)
         return within(18);
     if (bOutputField && c == 29 && d < 0)

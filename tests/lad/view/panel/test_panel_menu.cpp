@@ -260,6 +260,23 @@ TEST(LadPanelMenu, LanguageListOpensOnTheChosenLanguageAndCommits) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 192);
 }
 
+// In RUN the language list (main menu line 8) opens on line 0; Down goes a line at a time and stops on line 6
+// (cell 96), Up comes back.
+TEST(LadPanelMenu, RunLanguageListDownStopsOnLineSix) {
+    MenuFixture f;
+    f.StartSimulation();
+    f.OpenLine(8);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 9);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 0);
+    f.Keys("DDDDDD");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 96);
+    EXPECT_EQ(f.panel.m_nListTopRow, 3);
+    f.Keys("DDD");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 96) << "Down stops on line 6";
+    f.Keys("U");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 80);
+}
+
 // ---- analog page
 
 TEST(LadPanelMenu, AnalogCommitStoresTableBytesByHand) {

@@ -139,9 +139,9 @@ TEST(LadValuePageKeys, UpAndDownFollowEachKindsFieldOrder) {
         {"P, mode 1", " P", [](CLadProgram&) {},
          {{U, 45}, {L, 41}, {U, 18}, {U, 4}, {U, 48}, {U, 32}, {U, 16}, {U, 4}, {D, 16}, {D, 32}, {D, 48}, {D, 4},
           {L, 4}}},
-        // PWM mode 2: the output's digit (1.15), the mode, the values' same column.
+        // PWM mode 2: Left from the identity to 40, the output's digit (1.15), the mode, the values' same column.
         {"P, mode 2", " P", [](CLadProgram& p) { Entry(p.m_tblP, 100, 1)[1] = 0x20, Entry(p.m_tblP, 100, 1)[56] = 1; },
-         {{L, 41}, {U, 31}, {U, 4}, {U, 56}, {U, 40}, {D, 53}, {D, 4}, {D, 31}, {D, 37}}},
+         {{L, 40}, {U, 31}, {U, 4}, {U, 56}, {U, 40}, {D, 53}, {D, 4}, {D, 31}, {D, 37}}},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +221,22 @@ TEST(LadValuePageKeys, LeftAndRightOnTheClockSwitchReachTheEndDay) {
     f.Walk({{L, 41}, {U, 18}, {U, 6}, {L, 5}, {R, 6}, {R, 8}, {R, 9}, {L, 8}, {L, 6}});
 }
 
+// Clock switch mode 3 on its parameter page (dates 12.24.31 and 01.06.15 on lines 2 and 3): Down from the kind
+// letter goes to the first date's first cell, and from each stop of line 2 a row up (line 1, free on this page
+// offline), from where Down returns to the kind letter. Up reaches line 3. Nothing is stored on the way.
+TEST(LadValuePageKeys, ClockSwitchModeThreeParameterPageDownGoesARowUp) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x30, e[2] = 0x12, e[3] = 0x01, e[4] = 0x24, e[5] = 0x31, e[6] = 0x06, e[7] = 0x15;
+    const std::vector<BYTE> saved(e, e + 10);
+    f.ChooseParamPage(" R");
+    ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+    ASSERT_EQ(f.Text(36, 8), "12.24.31");
+    f.Walk({{D, 36}, {D, 20}, {D, 13}, {D, 36}, {R, 37}, {D, 21}, {D, 13}, {D, 36}, {R, 37}, {R, 40}, {D, 24},
+            {D, 13}, {D, 36}, {R, 37}, {R, 40}, {R, 43}, {D, 27}, {D, 13}, {U, 52}, {U, 36}, {U, 13}});
+    EXPECT_EQ(std::vector<BYTE>(e, e + 10), saved);
+}
+
 // The HMI block: Left from its identity reaches the mode digit, Right goes back. The data link: the word
 // count and the register's letter and start; in the count's edit the cursor stays. The shift register: the
 // input's letter and number, the register's letter and start, and the identity.
@@ -251,6 +267,17 @@ TEST(LadValuePageKeys, LeftAndRightOnTheHmiLinkAndShiftPages) {
         f.Walk({{L, 38}, {L, 37}, {L, 36}, {L, 34}, {L, 33}, {L, 32}, {L, 32}, {R, 33}, {R, 34}, {R, 36}, {R, 37},
                 {R, 38}, {R, 45}});
     }
+}
+
+// PWM without steps, value in digits (00001 in cells 37-41): Left from the identity passes over the last digit
+// to 40; Right along the digits reaches 41 and, on the value pages' menu, the identity again.
+TEST(LadValuePageKeys, PwmWithoutStepsLeftFromTheIdentityAndBack) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblP, 100, 1);
+    e[1] = 0x20;
+    f.ChooseValuePage(" P");
+    ASSERT_EQ(f.Text(37, 5), "00001");
+    f.Walk({{L, 40}, {L, 39}, {R, 40}, {R, 41}, {R, 45}, {L, 40}});
 }
 
 // Select in a field's edit steps the field to its next source: a counter's preset to V01 (stored as the

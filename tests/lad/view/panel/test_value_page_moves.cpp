@@ -294,9 +294,10 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
         std::vector<std::array<int, 2>> left4 = {}, right4 = {};
     } cases[] = {
         // Timer, time base 1: the preset t0 t1 . t2 t3 in cells 36-40.
-        {&kPages[0], {{37, 36}, {39, 37}, {40, 39}, {45, 40}}, {{36, 37}, {37, 39}, {39, 40}, {40, 45}}},
+        // Left from cell 42 goes to the third stop, 39, over the last digit.
+        {&kPages[0], {{37, 36}, {39, 37}, {40, 39}, {42, 39}, {45, 40}}, {{36, 37}, {37, 39}, {39, 40}, {40, 45}}},
         // Timer with the reference T05 in cells 37-39: its number's digits, then the identity.
-        {&kPages[2], {{39, 38}, {45, 39}}, {{38, 39}, {39, 45}}},
+        {&kPages[2], {{39, 38}, {42, 39}, {45, 39}}, {{38, 39}, {39, 45}}},
         // Counter, mode 1: the input I01 in 16-18, the preset's six digits in 37-42, the input Low in 48-50.
         {&kPages[3], {{17, 16}, {18, 17}, {38, 37}, {39, 38}, {40, 39}, {41, 40}, {42, 41}, {45, 42}},
          {{16, 17}, {17, 18}, {37, 38}, {38, 39}, {39, 40}, {40, 41}, {41, 42}, {42, 45}}},

@@ -584,6 +584,64 @@ TEST_F(LadHmiFollowViewTest, PageFollowsTheBlocksAlsoWhenTheirCountStays) {
     EXPECT_EQ(panel.m_nPanelLevel, 1);
 }
 
+// Simulating at the display level with no H coil in the program: the status page stays on the LCD scan after
+// scan (never blank), also with a page set up whose block is not on.
+TEST_F(LadHmiFollowViewTest, StatusPageStaysWhileNoBlockIsOn) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    TextPage(2, "PAGE TWO");
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelLevel, 1);
+    auto blank = [&] {
+        for (const std::string& line : panel.WindowText())
+            if (line != std::string(16, ' '))
+                return false;
+        return true;
+    };
+    const auto status = panel.WindowText();
+    ASSERT_FALSE(blank());
+    for (int i = 0; i < 5; ++i) {
+        Scan();
+        EXPECT_FALSE(blank()) << "scan " << i;
+        EXPECT_EQ(panel.WindowText()[0], status[0]) << "scan " << i;
+        EXPECT_EQ(panel.m_bHmiShown, 0);
+    }
+    // The status page stays live: I01 switched on shows on its line.
+    ClickInput(1);
+    Scan();
+    EXPECT_FALSE(blank());
+    EXPECT_EQ(panel.WindowText()[0], "I.{241}23456789ABC  ");
+}
+
+// With no block on, Select held for 1.5 s shows the page set up (page 2); Back returns to the status page, which
+// then stays scan after scan.
+TEST_F(LadHmiFollowViewTest, BackFromThePagesShownByHandKeepsTheStatusPage) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    TextPage(2, "PAGE TWO");
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    const std::string status = Lcd(0);
+    const CPoint at = panel.KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    for (int i = 0; i < 15; ++i) {
+        Advance(100);
+        env.Pump();
+    }
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    env.Pump();
+    Scan();
+    ASSERT_EQ(panel.m_bHmiShown, 1);
+    EXPECT_EQ(Lcd(0), "PAGE TWO        ");
+    Numpad(1); // Back
+    Scan();
+    EXPECT_EQ(panel.m_bHmiShown, 0);
+    EXPECT_EQ(Lcd(0), status);
+    for (int i = 0; i < 3; ++i) {
+        Scan();
+        EXPECT_EQ(Lcd(0), status) << "scan " << i;
+    }
+}
+
 // A field selected by Select leaves the page live: I01's line shows the input switched on. While a value is
 // edited the page's bit fields stay as they were; Back ends the edit and the line follows again.
 TEST_F(LadHmiFollowViewTest, SelectedFieldLeavesThePageLive) {
