@@ -317,7 +317,7 @@ void CHmiEditModel::Open(const CharPalette& palette, const CString& strBrandWord
     for (size_t j = 0; j < m_hmiBlocks.size(); ++j) {
         const auto* h = dynamic_cast<const CHMI*>(m_access.pBlocks->m_blocks[(size_t)m_hmiBlocks[j]]);
         if (h != nullptr) {
-            m_screens[j] = LoadScreen(*h, m_palette);
+            m_screens[j] = LoadScreen(*h, m_palette, [this](int n) { return IsCompareCounter(n); });
             RedrawRowItems((int)j);
         }
     }
@@ -475,18 +475,22 @@ int CHmiEditModel::FieldWidthAt(int nCell) const {
             if (nCell + 3 >= kScreenCells)
                 return 6;
             const int n = HmiHexValue((char)s.m_codes[nCell + 2]) * 16 + HmiHexValue((char)s.m_codes[nCell + 3]);
-            for (size_t i = 0; i < m_blockItems.size(); ++i) {
-                if (!IsType(m_blockItems[i].m_nType, BlockType::Counter))
-                    continue;
-                const auto* c = dynamic_cast<const CCounter*>(BlockOfItem((int)i));
-                if (c != nullptr && c->m_nCounterNo == n)
-                    return c->m_nMode == 7 ? 4 : 6;
-            }
-            return 6;
+            return IsCompareCounter(n) ? 4 : 6;
         }
         default:
             return 0;
     }
+}
+
+bool CHmiEditModel::IsCompareCounter(int nCounter) const {
+    for (size_t i = 0; i < m_blockItems.size(); ++i) {
+        if (!IsType(m_blockItems[i].m_nType, BlockType::Counter))
+            continue;
+        const auto* c = dynamic_cast<const CCounter*>(BlockOfItem((int)i));
+        if (c != nullptr && c->m_nCounterNo == nCounter)
+            return c->m_nMode == 7;
+    }
+    return false;
 }
 
 void CHmiEditModel::FreeFieldCells(int n) {

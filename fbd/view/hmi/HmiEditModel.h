@@ -59,6 +59,8 @@ public:
     void EraseCell(int nCell);
     void EraseRowItem(int nMode);
     void FreeFieldCells(int n);
+    // The first counter of the block list with the number is a 1 kHz compare counter (mode 8).
+    bool IsCompareCounter(int nCounter) const;
     void EraseFieldsAtCursor(int n);
     void ClearWideCharsAtCursor();
     // Entry e of the current palette page at the cursor (the cursor is not advanced for page 0, by one for a

@@ -107,7 +107,7 @@ CRect CHmiEditorDlg::PaletteDraw(int k) const {
 }
 
 CRect CHmiEditorDlg::LcdArea() const {
-    return m_bLargeLayout ? CRect(18, 66, 278, 180) : CRect(8, 56, 208, 140);
+    return m_bLargeLayout ? CRect(20, 70, 276, 178) : CRect(12, 60, 208, 140);
 }
 
 CRect CHmiEditorDlg::PaletteArea() const {

@@ -90,7 +90,8 @@ int PreviewWidth(char letter) {
 
 } // namespace
 
-HmiEditScreen LoadScreen(const CHMI& block, const CharPalette& palette) {
+HmiEditScreen LoadScreen(const CHMI& block, const CharPalette& palette,
+                         const std::function<bool(int)>& isCompareCounter) {
     HmiEditScreen s;
     std::copy(std::begin(block.m_screen), std::end(block.m_screen), s.m_codes);
     s.m_bStepOver = block.m_nParam;
@@ -121,8 +122,12 @@ HmiEditScreen LoadScreen(const CHMI& block, const CharPalette& palette) {
             const int c = row + k;
             const BYTE code = s.m_codes[c];
             if (code == kCodeField) {
-                const int w = std::min(PreviewWidth(c + 1 < kScreenCells ? (char)s.m_codes[c + 1] : ' '),
-                                       kScreenColumns - k);
+                const char letter = c + 1 < kScreenCells ? (char)s.m_codes[c + 1] : ' ';
+                int width = PreviewWidth(letter);
+                if (letter == 'C' && c + 3 < kScreenCells && isCompareCounter &&
+                    isCompareCounter(HmiHexValue((char)s.m_codes[c + 2]) * 16 + HmiHexValue((char)s.m_codes[c + 3])))
+                    width = 4;
+                const int w = std::min(width, kScreenColumns - k);
                 const bool bPicture = stored[c] == kGlyphPlaceholder;
                 for (int j = 0; j < w; ++j) {
                     if (bPicture)

@@ -10,6 +10,8 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+#include <functional>
+
 namespace fbd {
 
 class CHMI;
@@ -75,8 +77,10 @@ CString HmiBlockName(int n);
 
 // The working record of a block's screen: its codes and step-over flag, the glyphs derived from the codes
 // (characters through the palette, double-width characters, and the block's own preview pictures of its
-// items where they are there, generic placeholders where not).
-HmiEditScreen LoadScreen(const CHMI& block, const CharPalette& palette);
+// items where they are there, generic placeholders where not). isCompareCounter tells whether the counter of
+// a number is a 1 kHz compare counter, whose in-row field is four cells wide (six for every other counter).
+HmiEditScreen LoadScreen(const CHMI& block, const CharPalette& palette,
+                         const std::function<bool(int)>& isCompareCounter = {});
 // The working record back into the block (codes, glyphs, step-over flag).
 void StoreScreen(const HmiEditScreen& screen, CHMI& block);
 

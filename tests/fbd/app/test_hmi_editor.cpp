@@ -267,6 +267,42 @@ TEST_F(HmiEditorRun, LargeLayoutHitsWhatItPaints) {
     EXPECT_EQ(h.m_screen[17], '7');
 }
 
+// The LCD's ground covers the LCD area of each layout exactly: (12, 60)-(208, 140) in the small layout,
+// (20, 70)-(276, 178) in the large one. Painted into a white picture, the corners inside are the ground and
+// the pixels just outside stay white, on every side.
+TEST_F(HmiEditorRun, LcdGroundCoversTheLcdAreaOfEachLayout) {
+    Add<CHMI>(10, "H01");
+    const CRect areas[2] = {CRect(12, 60, 208, 140), CRect(20, 70, 276, 178)};
+    for (int large = 0; large <= 1; ++large) {
+        view->m_bLargeFonts = large;
+        env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+            auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+            ASSERT_NE(dlg, nullptr);
+            const CRect a = areas[large];
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(&dc, 700, 560);
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 700, 560, RGB(255, 255, 255));
+            dlg->PaintEditor(dc);
+            // Corners beside the cells, which are drawn over the ground.
+            const COLORREF ground = dc.GetPixel(a.right - 1, a.bottom - 1);
+            EXPECT_NE(ground, RGB(255, 255, 255)) << "large " << large;
+            EXPECT_EQ(dc.GetPixel(a.left, a.bottom - 1), ground) << "large " << large;
+            EXPECT_EQ(dc.GetPixel(a.right - 1, a.top), ground) << "large " << large;
+            const CPoint outside[] = {{a.left - 1, a.top + 5}, {a.left + 5, a.top - 1}, {a.right, a.top + 5},
+                                      {a.left + 5, a.bottom}};
+            for (const CPoint& pt : outside)
+                EXPECT_EQ(dc.GetPixel(pt.x, pt.y), RGB(255, 255, 255))
+                    << "large " << large << " at " << pt.x << ", " << pt.y;
+            dc.SelectObject(pOld);
+            d.Cancel();
+        });
+        Command(ID_EDIT_HMI_TEXT);
+    }
+}
+
 // The special screen's number: the short text dialog's text goes into row 0 from cell 1.
 TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
     auto& h = Add<CHMI>(10, "H01");

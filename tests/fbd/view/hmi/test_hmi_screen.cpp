@@ -359,6 +359,19 @@ TEST_F(HmiModelTest, ReopenedRegisterRowShowsItsPresentPreset) {
     EXPECT_EQ(Codes(0, 6), (std::vector<int>{0xF0, 'D', '1', '2', ' ', '1'}));
 }
 
+// A screen that holds codes only (as a program read from the relay brings it, every glyph blank): the field of
+// a 1 kHz compare counter (mode 8) is four cells wide, so the two characters behind it show as themselves; the
+// field of a counter in another mode, or of one the list does not hold, takes six cells.
+TEST_F(HmiModelTest, CodesOnlyScreenShowsACompareCounterFieldFourCellsWide) {
+    auto& h = static_cast<CHMI&>(*blocks.m_blocks[0]);
+    const char row1[] = {(char)0xF2, 'C', '0', '5', 'a', 'b', ' ', (char)0xF2, 'C', '0', '6', 'x', 'y', 'z'};
+    for (int i = 0; i < (int)sizeof row1; ++i)
+        h.m_screen[16 + i] = row1[i];
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    EXPECT_EQ(Glyphs(16, 14), (std::vector<int>{282, 314, 295, 300, 344, 345, 279, 282, 314, 295, 301, 282, 282,
+                                                 369}));
+}
+
 // The scripted run of the editor's model: text, a timer's current value, a user glyph, OK; the block holds the
 // cells assembled by hand.
 TEST_F(HmiModelTest, ScriptedRunStoresTheScreen) {
