@@ -594,15 +594,15 @@ void CLadScan::UpdateAnalogOutputs() {
         const int m = m_program.StoredRegister(kRegAqModeFirst + k - 1);
         m_state.m_sysRegs[kRegAnalogOutMode + k][0] = m;
         const bool bCurrent = m == 1 || m == 3;
-        int nRaw;
+        // A plain constant keeps the raw register its dialog or HMI page set (the constant's converter count,
+        // 0-4095 for 0-10 V); taking the constant's hundredths for the count made a DR display of 212 and a
+        // reference to the output read 500 and 122 for an output at 5.00 V. An operand's value gives the count.
         if (slot[0] == 0) {
             v = std::clamp(v, 0, bCurrent ? 2047 : 4095);
-            nRaw = v;
         } else {
             v = std::clamp(v, 0, bCurrent ? 500 : 1000);
-            nRaw = v * 4095 / 1000;
+            m_state.SetSystemRegister(kFirstSystemRegister + kRegAnalogOutRaw + k, v * 4095 / 1000);
         }
-        m_state.SetSystemRegister(kFirstSystemRegister + kRegAnalogOutRaw + k, nRaw);
         m_state.m_analogRecs[3 + k][0] = v;
         m_state.m_fAnalogOut[k - 1] = (float)v * 0.01f;
     }

@@ -95,10 +95,12 @@ TEST_F(ValueTest, AnalogOutputLimits) {
         BYTE x, y, z;
         int mode, value, raw;
     };
+    // A plain constant leaves the raw register as the project holds it (777 here): only an operand's value or a
+    // five-digit constant gives the count.
     const Case cases[] = {
-        {0x00, 0x50, 0x00, 0, 4095, 4095}, // constant 5000
-        {0x00, 0x50, 0x00, 1, 2047, 2047}, // current output
-        {0x00, 0x12, 0x34, 2, 1234, 1234},
+        {0x00, 0x50, 0x00, 0, 4095, 777}, // constant 5000
+        {0x00, 0x50, 0x00, 1, 2047, 777}, // current output
+        {0x00, 0x12, 0x34, 2, 1234, 777},
         {0x80, 0x01, 0x00, 0, 1000, 4095}, // DR01 = 5000, named: 0-1000
         {0x80, 0x01, 0x00, 3, 500, 2047},
         {0x01, 0x00, 0x00, 0, 1000, 4095}, // five digits
@@ -107,11 +109,12 @@ TEST_F(ValueTest, AnalogOutputLimits) {
     for (const Case& c : cases) {
         Bytes(p.m_tblAQ, 1, {c.x, c.y, c.z});
         p.m_drStoredValues[208 - 201] = c.mode; // the project's mode of AQ01 (register 208)
+        p.m_drStoredValues[212 - 201] = 777;    // the project's raw value of AQ01 (register 212)
         Start();
         s.m_runDR[0].nValue = 5000;
         Step();
         EXPECT_EQ(s.m_analogRecs[4][0], c.value) << std::hex << (int)c.x << (int)c.y << (int)c.z << " " << c.mode;
-        EXPECT_EQ(s.m_sysRegs[kRegAnalogOutRaw + 1][0], c.raw);
+        EXPECT_EQ(s.SystemRegister(kFirstSystemRegister + kRegAnalogOutRaw + 1), c.raw); // register 212
         EXPECT_FLOAT_EQ(s.m_fAnalogOut[0], c.value * 0.01f);
     }
 }
