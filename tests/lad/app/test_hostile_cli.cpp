@@ -60,6 +60,19 @@ protected:
         return pView;
     }
 
+    // File Open on a file the program refuses: the text of the message it shows (answered with Cancel).
+    CString OpenRefused(const std::string& path) {
+        CString shown;
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        env.Respond().Expect(kMessageDialog, [&shown](DialogDriver& d) {
+            if (auto* pDlg = dynamic_cast<CMessageDlg*>(d.Dialog()))
+                shown = pDlg->m_strText;
+            d.Cancel();
+        });
+        Command(ID_FILE_OPEN);
+        return shown;
+    }
+
     void Paint() {
         CZephLADDERView* pView = ActiveView();
         ASSERT_NE(pView, nullptr);
@@ -77,15 +90,7 @@ TEST_F(HostileCliTest, AStationOutsideZeroToNinetyNineIsRefusedWithItsMessage) {
     for (const char* name : {"30-station-intmax.cli", "30-station-swm-extremes.cli"}) {
         SCOPED_TRACE(name);
         const std::string path = Copy(name);
-        CString shown;
-        env.Respond().ExpectFileDialog(CString(path.c_str()));
-        env.Respond().Expect(kMessageDialog, [&shown](DialogDriver& d) {
-            if (auto* pDlg = dynamic_cast<CMessageDlg*>(d.Dialog()))
-                shown = pDlg->m_strText;
-            d.Cancel();
-        });
-        Command(ID_FILE_OPEN);
-        EXPECT_EQ(shown, CliReadMessage(CliReadStatus::BadStation));
+        EXPECT_EQ(OpenRefused(path), CliReadMessage(CliReadStatus::BadStation));
         ASSERT_EQ(Docs().size(), 1u);
         EXPECT_EQ(ActiveView(), pView);
         EXPECT_TRUE(pView->m_program == before);
@@ -105,15 +110,7 @@ TEST_F(HostileCliTest, ACommentGroupOfMoreEntriesThanOperandsIsRefusedAtItsCount
 
     const std::string big = env.Folder() + "/one-group.cli";
     std::ofstream(big, std::ios::binary) << ladtest::WithOneTimerCommentGroup(200000, 199998);
-    CString shown;
-    env.Respond().ExpectFileDialog(CString(big.c_str()));
-    env.Respond().Expect(kMessageDialog, [&shown](DialogDriver& d) {
-        if (auto* pDlg = dynamic_cast<CMessageDlg*>(d.Dialog()))
-            shown = pDlg->m_strText;
-        d.Cancel();
-    });
-    Command(ID_FILE_OPEN);
-    EXPECT_EQ(shown, CliReadMessage(CliReadStatus::Damaged));
+    EXPECT_EQ(OpenRefused(big), CliReadMessage(CliReadStatus::Damaged));
     ASSERT_EQ(Docs().size(), 1u);
     EXPECT_EQ(ActiveView(), pView);
     EXPECT_TRUE(pView->m_program == before);
@@ -186,16 +183,7 @@ TEST_F(HostileCliTest, AnEmptyCommentIsNoCommentAndTheFuzzersFileIsRefusedAsDama
     ASSERT_NE(NewProject(0), nullptr);
     CZephLADDERView* pView = ActiveView();
     const CLadProgram before = pView->m_program;
-    const std::string path = Copy("ub-empty-comment.cli");
-    CString shown;
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    env.Respond().Expect(kMessageDialog, [&shown](DialogDriver& d) {
-        if (auto* pDlg = dynamic_cast<CMessageDlg*>(d.Dialog()))
-            shown = pDlg->m_strText;
-        d.Cancel();
-    });
-    Command(ID_FILE_OPEN);
-    EXPECT_EQ(shown, CliReadMessage(CliReadStatus::Damaged));
+    EXPECT_EQ(OpenRefused(Copy("ub-empty-comment.cli")), CliReadMessage(CliReadStatus::Damaged));
     ASSERT_EQ(Docs().size(), 1u);
     EXPECT_EQ(ActiveView(), pView);
     EXPECT_TRUE(pView->m_program == before);
