@@ -72,7 +72,7 @@ struct ValueKeys : PanelFixture {
     }
 };
 
-constexpr int U = kKeyUp, D = kKeyDown, L = kKeyLeft, R = kKeyRight;
+constexpr int kU = kKeyUp, kD = kKeyDown, kL = kKeyLeft, kR = kKeyRight;
 
 struct WalkCase {
     const char* name;
@@ -93,9 +93,9 @@ TEST(LadValuePageKeys, UpAndDownFollowEachKindsFieldOrder) {
              e[7] = 0x20, e[8] = 0x05, e[9] = 0x00; // V05
              e[10] = 1, e[11] = 0x05;               // M05
          },
-         {{U, 29}, {D, 45}, {L, 41}, {U, 25}, {U, 56}, {D, 24}, {D, 40}, {D, 56}, {U, 40}, {U, 24}, {D, 40}}},
+         {{kU, 29}, {kD, 45}, {kL, 41}, {kU, 25}, {kU, 56}, {kD, 24}, {kD, 40}, {kD, 56}, {kU, 40}, {kU, 24}, {kD, 40}}},
         // MD: the same order.
-        {"MD", "MD", [](CLadProgram&) {}, {{U, 29}, {D, 45}, {L, 41}, {D, 57}, {D, 25}, {U, 57}, {U, 41}}},
+        {"MD", "MD", [](CLadProgram&) {}, {{kU, 29}, {kD, 45}, {kL, 41}, {kD, 57}, {kD, 25}, {kU, 57}, {kU, 41}}},
         // MU with a register address (DR05 in 37-40): the station (23), the address's number (39), the register's
         // number (55), the mode (4); never a 'D'.
         {"MU, register address", "MU",
@@ -103,11 +103,11 @@ TEST(LadValuePageKeys, UpAndDownFollowEachKindsFieldOrder) {
              BYTE* e = Entry(p.m_tblMU, 10, 1);
              e[1] = 0x10, e[2] = 0x80, e[3] = 0x05, e[4] = 0, e[5] = 0x80, e[6] = 0x01, e[8] = 0x00, e[9] = 0x01;
          },
-         {{L, 40}, {U, 24}, {U, 4}, {U, 55}, {U, 39}, {U, 23}, {D, 39}, {D, 55}, {D, 4}, {D, 23}}},
+         {{kL, 40}, {kU, 24}, {kU, 4}, {kU, 55}, {kU, 39}, {kU, 23}, {kD, 39}, {kD, 55}, {kD, 4}, {kD, 23}}},
         // Counter mode 1 ("Low" inputs, preset from 37 with 36 blank): mode, count input, preset (2.8 as 2.4 holds
         // no digit), reset input.
         {"C, mode 1", " C", [](CLadProgram&) {},
-         {{D, 48}, {D, 4}, {D, 16}, {D, 40}, {D, 48}, {U, 37}, {U, 16}, {U, 4}, {U, 48}}},
+         {{kD, 48}, {kD, 4}, {kD, 16}, {kD, 40}, {kD, 48}, {kU, 37}, {kU, 16}, {kU, 4}, {kU, 48}}},
         // Counter mode 8 (the high and low limits from column 5, 2.4 and 3.4 blank): mode, edge digit, high limit
         // (2.7), low limit (3.7).
         {"C, mode 8", " C",
@@ -116,32 +116,32 @@ TEST(LadValuePageKeys, UpAndDownFollowEachKindsFieldOrder) {
              e[1] = 0x81, e[2] = 0x00, e[3] = 0x01, e[6] = 0x00, e[4] = 0x00, e[5] = 0x02, e[7] = 0x00;
              e[8] = 0x01, e[9] = 0x50;
          },
-         {{D, 55}, {D, 4}, {D, 18}, {D, 39}, {D, 55}, {U, 39}, {U, 18}, {U, 4}, {U, 55}}},
+         {{kD, 55}, {kD, 4}, {kD, 18}, {kD, 39}, {kD, 55}, {kU, 39}, {kU, 18}, {kU, 4}, {kU, 55}}},
         // Data link mode 1: mode, word count, identity; the remote start (3.5-3.6) is never reached.
-        {"L, mode 1", " L", [](CLadProgram&) {}, {{D, 4}, {D, 18}, {D, 45}, {U, 18}, {U, 4}, {U, 45}, {D, 4}}},
+        {"L, mode 1", " L", [](CLadProgram&) {}, {{kD, 4}, {kD, 18}, {kD, 45}, {kU, 18}, {kU, 4}, {kU, 45}, {kD, 4}}},
         // Data link mode 2: the remote start after the identity.
         {"L, mode 2", " L",
          [](CLadProgram& p) {
              BYTE* e = Entry(p.m_tblL, 10, 1);
              e[1] = 0x12, e[2] = 'M', e[3] = 0x01, e[4] = 0x09;
          },
-         {{D, 54}, {D, 4}, {D, 18}, {D, 45}, {U, 18}, {U, 4}, {U, 54}, {U, 45}}},
+         {{kD, 54}, {kD, 4}, {kD, 18}, {kD, 45}, {kU, 18}, {kU, 4}, {kU, 54}, {kU, 45}}},
         // Shift register: the bit count and the input, both keys alike; the identity has no Up or Down.
-        {"S", " S", [](CLadProgram&) {}, {{U, 45}, {L, 38}, {U, 18}, {D, 34}, {U, 18}, {U, 34}}},
+        {"S", " S", [](CLadProgram&) {}, {{kU, 45}, {kL, 38}, {kU, 18}, {kD, 34}, {kU, 18}, {kU, 34}}},
         // PI: the output from the identity; the values' line 3 from line 1 two rows down (onto its digit).
         {"PI", "PI", [](CLadProgram&) {},
-         {{U, 29}, {D, 45}, {L, 41}, {U, 25}, {U, 57}, {D, 25}, {D, 41}, {D, 57}, {U, 41}}},
+         {{kU, 29}, {kD, 45}, {kL, 41}, {kU, 25}, {kU, 57}, {kD, 25}, {kD, 41}, {kD, 57}, {kU, 41}}},
         // MX: four value lines (line 0 too), line 0 up to line 3 in the same column, line 3 down to 0.4 and on
         // to the first digit.
         {"MX", "MX", [](CLadProgram&) {},
-         {{L, 41}, {U, 25}, {U, 9}, {U, 57}, {D, 5}, {D, 21}, {D, 37}, {D, 53}}},
+         {{kL, 41}, {kU, 25}, {kU, 9}, {kU, 57}, {kD, 5}, {kD, 21}, {kD, 37}, {kD, 53}}},
         // PWM mode 1: the step inputs at column 0, the mode, the values; Down from the second value to the mode.
         {"P, mode 1", " P", [](CLadProgram&) {},
-         {{U, 45}, {L, 41}, {U, 18}, {U, 4}, {U, 48}, {U, 32}, {U, 16}, {U, 4}, {D, 16}, {D, 32}, {D, 48}, {D, 4},
-          {L, 4}}},
+         {{kU, 45}, {kL, 41}, {kU, 18}, {kU, 4}, {kU, 48}, {kU, 32}, {kU, 16}, {kU, 4}, {kD, 16}, {kD, 32}, {kD, 48}, {kD, 4},
+          {kL, 4}}},
         // PWM mode 2: Left from the identity to 40, the output's digit (1.15), the mode, the values' same column.
         {"P, mode 2", " P", [](CLadProgram& p) { Entry(p.m_tblP, 100, 1)[1] = 0x20, Entry(p.m_tblP, 100, 1)[56] = 1; },
-         {{L, 40}, {U, 31}, {U, 4}, {U, 56}, {U, 40}, {D, 53}, {D, 4}, {D, 31}, {D, 37}}},
+         {{kL, 40}, {kU, 31}, {kU, 4}, {kU, 56}, {kU, 40}, {kD, 53}, {kD, 4}, {kD, 31}, {kD, 37}}},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,11 +159,11 @@ TEST(LadValuePageKeys, UpAndDownBringUpTheRampsOtherPart) {
     f.ChooseValuePage("AR");
     ASSERT_EQ(f.Text(2, 1), "1");
     ASSERT_EQ(f.Text(63, 1), "1");
-    f.Walk({{L, 41}, {D, 57}});
-    f.Press(D);
+    f.Walk({{kL, 41}, {kD, 57}});
+    f.Press(kD);
     EXPECT_EQ(f.Text(63, 1), "2");
     EXPECT_EQ(f.panel.m_nLcdCursor, 5);
-    f.Press(U);
+    f.Press(kU);
     EXPECT_EQ(f.Text(63, 1), "1");
     EXPECT_EQ(f.panel.m_nLcdCursor, 53);
 
@@ -171,8 +171,8 @@ TEST(LadValuePageKeys, UpAndDownBringUpTheRampsOtherPart) {
     Entry(g.program.m_tblAR, 30, 1)[1] = 0x20;
     g.ChooseValuePage("AR");
     ASSERT_EQ(g.Text(2, 1), "2");
-    g.Walk({{L, 41}, {D, 57}});
-    g.Press(D);
+    g.Walk({{kL, 41}, {kD, 57}});
+    g.Press(kD);
     EXPECT_EQ(g.Text(63, 1), "2");
     EXPECT_EQ(g.panel.m_nLcdCursor, 21);
 }
@@ -184,10 +184,10 @@ TEST(LadValuePageKeys, ClockSwitchModeFourParameterPageReachesItsWeekdayAndTimes
     BYTE* e = Entry(f.program.m_tblR, 10, 1);
     e[1] = 0x40, e[3] = 2, e[4] = 0x12, e[5] = 0x30, e[7] = 0x45;
     f.ChooseParamPage(" R");
-    f.Walk({{D, 9}, {D, 13}, {U, 9}, {R, 54}, {R, 57}, {R, 60}, {L, 57}, {L, 54}, {L, 9}});
+    f.Walk({{kD, 9}, {kD, 13}, {kU, 9}, {kR, 54}, {kR, 57}, {kR, 60}, {kL, 57}, {kL, 54}, {kL, 9}});
     const std::string before = f.Text(8, 2);
     f.Press(kKeySelect);
-    f.Press(U);
+    f.Press(kU);
     EXPECT_NE(f.Text(8, 2), before);
     f.Press(kKeyOk);
     EXPECT_EQ(e[3], 3);
@@ -203,11 +203,11 @@ TEST(LadValuePageKeys, LeftAndRightOnTheClockSwitchReachTheEndDay) {
         BYTE* e = Entry(f.program.m_tblR, 10, 1);
         e[1] = mode, e[2] = 1, e[3] = 5, e[4] = 0x08, e[5] = 0x30, e[6] = 0x17, e[7] = 0x45;
         f.ChooseValuePage(" R");
-        f.Walk({{L, 41}, {L, 38}, {L, 38}, {R, 41}, {R, 45}, {L, 41}, {D, 54}, {R, 57}, {L, 54}, {D, 6}, {R, 9},
-                {R, 9}});
+        f.Walk({{kL, 41}, {kL, 38}, {kL, 38}, {kR, 41}, {kR, 45}, {kL, 41}, {kD, 54}, {kR, 57}, {kL, 54}, {kD, 6}, {kR, 9},
+                {kR, 9}});
         const std::string before = f.Text(8, 2);
         f.Press(kKeySelect);
-        f.Press(U);
+        f.Press(kU);
         EXPECT_NE(f.Text(8, 2), before);
         f.Press(kKeyOk);
         EXPECT_EQ(e[3], 6) << "the end day one on";
@@ -218,7 +218,7 @@ TEST(LadValuePageKeys, LeftAndRightOnTheClockSwitchReachTheEndDay) {
     BYTE* e = Entry(f.program.m_tblR, 10, 1);
     e[1] = 0x30;
     f.ChooseValuePage(" R");
-    f.Walk({{L, 41}, {U, 18}, {U, 6}, {L, 5}, {R, 6}, {R, 8}, {R, 9}, {L, 8}, {L, 6}});
+    f.Walk({{kL, 41}, {kU, 18}, {kU, 6}, {kL, 5}, {kR, 6}, {kR, 8}, {kR, 9}, {kL, 8}, {kL, 6}});
 }
 
 // Clock switch mode 3 on its parameter page (dates 12.24.31 and 01.06.15 on lines 2 and 3): Down from the kind
@@ -232,8 +232,8 @@ TEST(LadValuePageKeys, ClockSwitchModeThreeParameterPageDownGoesARowUp) {
     f.ChooseParamPage(" R");
     ASSERT_EQ(f.panel.m_nLcdCursor, 13);
     ASSERT_EQ(f.Text(36, 8), "12.24.31");
-    f.Walk({{D, 36}, {D, 20}, {D, 13}, {D, 36}, {R, 37}, {D, 21}, {D, 13}, {D, 36}, {R, 37}, {R, 40}, {D, 24},
-            {D, 13}, {D, 36}, {R, 37}, {R, 40}, {R, 43}, {D, 27}, {D, 13}, {U, 52}, {U, 36}, {U, 13}});
+    f.Walk({{kD, 36}, {kD, 20}, {kD, 13}, {kD, 36}, {kR, 37}, {kD, 21}, {kD, 13}, {kD, 36}, {kR, 37}, {kR, 40}, {kD, 24},
+            {kD, 13}, {kD, 36}, {kR, 37}, {kR, 40}, {kR, 43}, {kD, 27}, {kD, 13}, {kU, 52}, {kU, 36}, {kU, 13}});
     EXPECT_EQ(std::vector<BYTE>(e, e + 10), saved);
 }
 
@@ -246,9 +246,9 @@ TEST(LadValuePageKeys, LeftAndRightOnTheHmiLinkAndShiftPages) {
         BYTE* e = Entry(f.program.m_tblH, 10, 1);
         e[1] = 0x20;
         f.ChooseValuePage(" H");
-        f.Walk({{L, 4}, {L, 4}, {R, 45}, {L, 4}});
+        f.Walk({{kL, 4}, {kL, 4}, {kR, 45}, {kL, 4}});
         f.Press(kKeySelect);
-        f.Press(U);
+        f.Press(kU);
         f.Press(kKeyOk);
         EXPECT_EQ(e[1], 0x10) << "mode 1 stored";
     }
@@ -257,15 +257,15 @@ TEST(LadValuePageKeys, LeftAndRightOnTheHmiLinkAndShiftPages) {
         BYTE* e = Entry(f.program.m_tblL, 10, 1);
         e[1] = 0x12, e[2] = 'M', e[3] = 0x01, e[4] = 0x09;
         f.ChooseValuePage(" L");
-        f.Walk({{D, 54}, {D, 4}, {D, 18}, {R, 20}, {R, 21}, {R, 22}, {R, 22}, {L, 21}, {L, 20}, {L, 18}});
+        f.Walk({{kD, 54}, {kD, 4}, {kD, 18}, {kR, 20}, {kR, 21}, {kR, 22}, {kR, 22}, {kL, 21}, {kL, 20}, {kL, 18}});
         f.Press(kKeySelect);
-        f.Walk({{R, 18}, {L, 18}});
+        f.Walk({{kR, 18}, {kL, 18}});
     }
     {
         ValueKeys f;
         f.ChooseValuePage(" S");
-        f.Walk({{L, 38}, {L, 37}, {L, 36}, {L, 34}, {L, 33}, {L, 32}, {L, 32}, {R, 33}, {R, 34}, {R, 36}, {R, 37},
-                {R, 38}, {R, 45}});
+        f.Walk({{kL, 38}, {kL, 37}, {kL, 36}, {kL, 34}, {kL, 33}, {kL, 32}, {kL, 32}, {kR, 33}, {kR, 34}, {kR, 36}, {kR, 37},
+                {kR, 38}, {kR, 45}});
     }
 }
 
@@ -277,7 +277,7 @@ TEST(LadValuePageKeys, PwmWithoutStepsLeftFromTheIdentityAndBack) {
     e[1] = 0x20;
     f.ChooseValuePage(" P");
     ASSERT_EQ(f.Text(37, 5), "00001");
-    f.Walk({{L, 40}, {L, 39}, {R, 40}, {R, 41}, {R, 45}, {L, 40}});
+    f.Walk({{kL, 40}, {kL, 39}, {kR, 40}, {kR, 41}, {kR, 45}, {kL, 40}});
 }
 
 // Select in a field's edit steps the field to its next source: a counter's preset to V01 (stored as the
@@ -288,13 +288,13 @@ TEST(LadValuePageKeys, SelectStepsTheFieldToItsNextSource) {
         ValueKeys f;
         BYTE* e = Entry(f.program.m_tblC, 10, 1);
         f.ChooseValuePage(" C");
-        f.Walk({{L, 42}});
+        f.Walk({{kL, 42}});
         f.Press(kKeySelect);
         f.Press(kKeySelect);
         EXPECT_EQ(f.Text(37, 6), " V01  ");
         f.Press(kKeyOk);
         EXPECT_EQ(e[2], 0xD1);
-        f.Walk({{D, 48}});
+        f.Walk({{kD, 48}});
         ASSERT_EQ(f.Text(48, 3), "Low");
         f.Press(kKeySelect);
         f.Press(kKeySelect);
@@ -313,7 +313,7 @@ TEST(LadValuePageKeys, SelectStepsTheFieldToItsNextSource) {
         BYTE* e = Entry(f.program.m_tblAS, 20, 1);
         e[4] = 0x10, e[5] = 0x01, e[6] = 0x23; // -00123
         f.ChooseValuePage("AS");
-        f.Walk({{L, 41}});
+        f.Walk({{kL, 41}});
         f.Press(kKeySelect);
         f.Press(kKeySelect);
         EXPECT_EQ(f.Text(36, 5), "  V01");
@@ -321,7 +321,7 @@ TEST(LadValuePageKeys, SelectStepsTheFieldToItsNextSource) {
         EXPECT_EQ(e[4], 0x20);
         EXPECT_EQ(e[5], 0x01);
         EXPECT_EQ(e[6], 0x00);
-        f.Walk({{R, 45}, {U, 29}});
+        f.Walk({{kR, 45}, {kU, 29}});
         f.Press(kKeySelect);
         f.Press(kKeySelect);
         EXPECT_EQ(f.Text(28, 3), "M01");
@@ -335,7 +335,7 @@ TEST(LadValuePageKeys, SelectStepsTheFieldToItsNextSource) {
         ValueKeys f;
         BYTE* e = Entry(f.program.m_tblMU, 10, 1);
         f.ChooseValuePage("MU");
-        f.Walk({{L, 40}});
+        f.Walk({{kL, 40}});
         f.Press(kKeySelect);
         f.Press(kKeySelect);
         EXPECT_EQ(f.Text(37, 4), "DR01");
@@ -354,7 +354,7 @@ TEST(LadValuePageKeys, SelectStepsAParameterPageFieldToItsNextSource) {
         ValueKeys f;
         BYTE* e = Entry(f.program.m_tblAS, 20, 1);
         f.ChooseParamPage("AS");
-        f.Walk({{D, 21}});
+        f.Walk({{kD, 21}});
         f.Press(kKeySelect);
         f.Press(kKeySelect);
         EXPECT_EQ(f.Text(20, 5), "  V01");
@@ -365,7 +365,7 @@ TEST(LadValuePageKeys, SelectStepsAParameterPageFieldToItsNextSource) {
     {
         ValueKeys f;
         f.ChooseParamPage("PI");
-        f.Walk({{D, 21}});
+        f.Walk({{kD, 21}});
         f.Press(kKeySelect);
         f.Press(kKeySelect);
         EXPECT_EQ(f.Text(21, 4), " V01");
@@ -384,11 +384,11 @@ TEST(LadValuePageKeys, BasicModelComparatorInputsTakeNoConstant) {
         int first = 20;
         if (bValuePage) {
             f.ChooseValuePage(" G");
-            f.Walk({{L, 40}, {U, 24}});
+            f.Walk({{kL, 40}, {kU, 24}});
             first = 21;
         } else {
             f.ChooseParamPage(" G");
-            f.Walk({{D, 21}});
+            f.Walk({{kD, 21}});
         }
         f.Press(kKeySelect);
         ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
