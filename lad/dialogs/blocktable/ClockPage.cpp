@@ -166,7 +166,7 @@ void CBlockPageR::ShowEntry(int nIndex) {
         SendDlgItemMessage(kDay1, CB_SETCURSEL, (WPARAM)DayItem(e.Get(3)));
         ShowControl(kDay2, false);
         SetDlgItemText(kRowText, LoadText(kStrWeekDay));
-        for (int id : {kLabelOn, kSep2, kLabelOff, kLabelDays, kOffHour, kOffMinute, kTimeHint})
+        for (int id : {kLabelOn, kSep2, kLabelOff, kLabelDays, kOffHour, kOffMinute})
             ShowControl(id, false);
         ShowControl(kLabelTime, true);
         ShowControl(kSecond, true), EnableControl(kSecond, true);

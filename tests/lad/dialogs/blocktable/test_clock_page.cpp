@@ -129,6 +129,9 @@ TEST_F(ClockPageTest, WeeklyPulseToEveryDayAndBack) {
     OpenClock(5, [&](DialogDriver& d) {
         EXPECT_EQ(Sel(d, 1025), 3);
         EXPECT_EQ(d.Text(1052), "56");
+        // The time hint beside the row caption stays, as in every mode but the date range.
+        EXPECT_TRUE(d.IsVisible(1217));
+        EXPECT_EQ(d.Text(1217), "(Hour:Minute)");
         d.Type(1052, "07");
         d.SelectComboIndex(1025, 6);
         d.Ok();
