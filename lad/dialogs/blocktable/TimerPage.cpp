@@ -224,7 +224,9 @@ void CBlockPageT::ShowEntry(int nIndex) {
         SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
         EnableControl(kMode, false);
     }
-    EnableControl(kPair, settings && nIndex + 1 < count);
+    // The pair radio follows the timer's number alone: a timer in mode 0 can still become a pair (only the
+    // last timer of the model has no next one to pair with).
+    EnableControl(kPair, nIndex + 1 < count);
     const int item = ComboSelection(kBase);
     CString text;
     if (item >= 0)
@@ -420,9 +422,24 @@ void CBlockPageT::OnChangeOperandNumber() {
         return;
     const int kind = FullContactIndex(ComboSelection(kOperandKind), IsBasic());
     int value = 0;
-    // The field keeps the text as typed; a refused text puts back the text from before it.
+    // A refused text puts back the text from before it.
     if (!AcceptContactText(*this, kOperandNo, m_strOperandNo, kind, IsBasic(), m_bShowing, value))
         return;
+    // An accepted number shows as two upper-case digits: "01" for an empty text or "0", "05" for "5", the
+    // caret at the end after a single digit so the next one completes the number.
+    CString digits;
+    digits.Format("%.2X", value);
+    if (m_strOperandNo != digits) {
+        int start = 0, end = 0;
+        SendDlgItemMessage(kOperandNo, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        if (m_strOperandNo.GetLength() == 1)
+            start = 2;
+        m_bShowing = true;
+        SetDlgItemText(kOperandNo, digits);
+        m_bShowing = false;
+        SendDlgItemMessage(kOperandNo, EM_SETSEL, (WPARAM)start, (LPARAM)start);
+        m_strOperandNo = digits;
+    }
     EntryBytes e = Entry(m_nIndex);
     if (e.Get(4) != 'L')
         e.Set(5, (BYTE)value);
