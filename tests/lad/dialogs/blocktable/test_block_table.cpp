@@ -335,6 +335,36 @@ TEST_F(BlockTableTest, DoubleUseAndTimerRefusals) {
               IDCANCEL);
 }
 
+// A refused OK puts the focus back on the page's number list, on the shift register's page as well (whose
+// first focus is its input list).
+TEST_F(BlockTableTest, RefusalFocusesTheNumberList) {
+    const struct {
+        Cell other;
+        int tool;
+        const char* text;
+    } rows[] = {
+        {C4(7, 'S', '0', '1'), kKindShift, "S01 double used!"},
+        {C4('A', 'S', '0', '1'), kKindAS, "AS01 double used!"},
+    };
+    for (const auto& r : rows) {
+        CLadProgram fresh;
+        program = fresh;
+        SetCoil(5, r.other);
+        env.Respond().ExpectMessageBox(r.text, IDOK);
+        bool firstFocus = false, focused = false;
+        Open(2, r.tool, [&](DialogDriver& d) {
+            firstFocus = d.HasFocus(r.tool == kKindShift ? 1277 : CBlockPage::kNumberCombo) != FALSE;
+            d.Ok();
+            env.Pump();
+            focused = d.HasFocus(CBlockPage::kNumberCombo) != FALSE;
+            d.Cancel();
+        });
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << r.text;
+        EXPECT_TRUE(firstFocus) << r.text;
+        EXPECT_TRUE(focused) << r.text;
+    }
+}
+
 TEST_F(BlockTableTest, CommentKeysInTheStore) {
     SetCoil(1, C4(7, 'Q', '0', '3'));
     env.Respond().Expect(283, [&](DialogDriver& d) {
