@@ -218,12 +218,9 @@ void CBlockPageT::ShowEntry(int nIndex) {
             static_cast<CComboBox*>(GetDlgItem(kBase2))->GetLBText(item, text);
         SetDlgItemText(kUnit2a, UnitText(text, item));
         SetDlgItemText(kUnit2b, UnitText(text, item));
-    } else if (m_nTimerMode == 7) {
-        // The last timer cannot start a pair: its entry shows mode 7 alone.
-        SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
-        SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
-        EnableControl(kMode, false);
     }
+    // The last timer in mode 7 has no next one to pair with: its mode list stays empty (the single timer
+    // radio gives it mode 1).
     // The pair radio follows the timer's number alone: a timer in mode 0 can still become a pair (only the
     // last timer of the model has no next one to pair with).
     EnableControl(kPair, nIndex + 1 < count);

@@ -263,6 +263,21 @@ TEST_F(TimerPageTest, PairChosenFromModeZero) {
     });
 }
 
+// The last timer in mode 7 (a file may hold it) has no second timer: no pair is shown and its mode list is
+// empty; the single timer radio gives it mode 1.
+TEST_F(TimerPageTest, LastTimerInModeSeven) {
+    Entry(0x1F)[1] = 0x73;
+    OpenTimer(0x1F, [&](DialogDriver& d) {
+        EXPECT_EQ((int)::SendMessage(d.Control(1019), CB_GETCOUNT, 0, 0), 0);
+        EXPECT_FALSE(d.IsVisible(1036));
+        EXPECT_EQ(d.Checked(1018), BST_CHECKED);
+        d.Click(1015);
+        EXPECT_EQ(ComboText(d, 1019), "1");
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(0x1F)[1], 0x13);
+}
+
 TEST_F(TimerPageTest, ReadOnlyWithLiveValues) {
     host.m_bRunning = true;
     host.m_nLive = 1234 - 1; // timer 2 (index 1) shows 1234
