@@ -202,15 +202,21 @@ void CBlockTableDlg::ShowPage(int nIndex, int nCoilMode) {
         page->SetTables(std::vector<BYTE>(table.begin(), table.end()));
     page->m_nNoteIndex = -1;
     page->ShowEntry(nIndex);
-    FocusNumberCombo();
+    FocusPageControl(page->FirstFocusId());
 }
 
-void CBlockTableDlg::FocusNumberCombo() {
+void CBlockTableDlg::FocusPageControl(int nId) {
     CBlockPage* page = PageOfKind(m_nKind);
     if (page == nullptr || page->GetSafeHwnd() == nullptr)
         return;
-    if (CWnd* control = page->GetDlgItem(page->FirstFocusId()))
+    if (CWnd* control = page->GetDlgItem(nId))
         control->SetFocus();
+}
+
+void CBlockTableDlg::FocusNumberCombo() {
+    // A refusal of OK names an element number: the focus goes to the number list of every page, the shift
+    // register's included (its first focus, the input list, is only where the page starts).
+    FocusPageControl(CBlockPage::kNumberCombo);
 }
 
 void CBlockTableDlg::OnSelChangeTab(NMHDR* pNMHDR, LRESULT* pResult) {

@@ -116,6 +116,7 @@ protected:
 private:
     // Shows the page of m_nKind on entry nIndex with the coil mode given; the tables from m_tables.
     void ShowPage(int nIndex, int nCoilMode);
+    void FocusPageControl(int nId);
     void FocusNumberCombo();
     // The first coil cell of another element of the same kind and number, or an empty text.
     CString FindDoubleUse() const;

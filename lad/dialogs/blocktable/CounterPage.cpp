@@ -17,9 +17,9 @@ constexpr int kMode = 1019, kModeText = 1020, kContact1 = 1029, kContactNo1 = 10
               kContactNo2 = 1032, kContactLabel = 1058, kValue = 1008, kValue2 = 1035, kHint = 1211;
 constexpr int kSourceEdit[3] = {1003, 1007, 1230};
 constexpr int kConstEdit[3] = {1009, 1036, 1045};
-// Value B's and gate time C's rows are mode 8's: hidden in the other modes with their labels (value C's source
-// list too, which would stand there unlabelled).
-constexpr int kModeEightOnly[] = {1021, 1230, 1046, 1025, 1045, 1035, 1036, 1037, 1007, 1047, 1041};
+// Value B's and gate time C's rows are mode 8's: hidden in the other modes with their labels; value C's source
+// list stays in its place, disabled outside mode 8.
+constexpr int kModeEightOnly[] = {1021, 1230, 1046, 1045, 1035, 1036, 1037, 1007, 1047, 1041};
 constexpr UINT kStrModeZero = 61459, kStrModeBase = 61467, kStrHighSpeed = 61627, kStrContacts = 61628,
                kStrHint = 61640;
 

@@ -218,13 +218,12 @@ void CBlockPageT::ShowEntry(int nIndex) {
             static_cast<CComboBox*>(GetDlgItem(kBase2))->GetLBText(item, text);
         SetDlgItemText(kUnit2a, UnitText(text, item));
         SetDlgItemText(kUnit2b, UnitText(text, item));
-    } else if (m_nTimerMode == 7) {
-        // The last timer cannot start a pair: its entry shows mode 7 alone.
-        SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
-        SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
-        EnableControl(kMode, false);
     }
-    EnableControl(kPair, settings && nIndex + 1 < count);
+    // The last timer in mode 7 has no next one to pair with: its mode list stays empty (the single timer
+    // radio gives it mode 1).
+    // The pair radio follows the timer's number alone: a timer in mode 0 can still become a pair (only the
+    // last timer of the model has no next one to pair with).
+    EnableControl(kPair, nIndex + 1 < count);
     const int item = ComboSelection(kBase);
     CString text;
     if (item >= 0)
@@ -420,9 +419,24 @@ void CBlockPageT::OnChangeOperandNumber() {
         return;
     const int kind = FullContactIndex(ComboSelection(kOperandKind), IsBasic());
     int value = 0;
-    // The field keeps the text as typed; a refused text puts back the text from before it.
+    // A refused text puts back the text from before it.
     if (!AcceptContactText(*this, kOperandNo, m_strOperandNo, kind, IsBasic(), m_bShowing, value))
         return;
+    // An accepted number shows as two upper-case digits: "01" for an empty text or "0", "05" for "5", the
+    // caret at the end after a single digit so the next one completes the number.
+    CString digits;
+    digits.Format("%.2X", value);
+    if (m_strOperandNo != digits) {
+        int start = 0, end = 0;
+        SendDlgItemMessage(kOperandNo, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        if (m_strOperandNo.GetLength() == 1)
+            start = 2;
+        m_bShowing = true;
+        SetDlgItemText(kOperandNo, digits);
+        m_bShowing = false;
+        SendDlgItemMessage(kOperandNo, EM_SETSEL, (WPARAM)start, (LPARAM)start);
+        m_strOperandNo = digits;
+    }
     EntryBytes e = Entry(m_nIndex);
     if (e.Get(4) != 'L')
         e.Set(5, (BYTE)value);

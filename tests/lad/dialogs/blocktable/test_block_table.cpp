@@ -90,6 +90,10 @@ protected:
     }
 };
 
+int CoilPosOf(const CLadProgram& p, int line) {
+    return line * p.m_nLineBytes + p.m_nLineBytes - kCellBytes;
+}
+
 Cell C4(char a, char b, char c, char d) {
     return Cell{a, b, c, d};
 }
@@ -331,6 +335,36 @@ TEST_F(BlockTableTest, DoubleUseAndTimerRefusals) {
               IDCANCEL);
 }
 
+// A refused OK puts the focus back on the page's number list, on the shift register's page as well (whose
+// first focus is its input list).
+TEST_F(BlockTableTest, RefusalFocusesTheNumberList) {
+    const struct {
+        Cell other;
+        int tool;
+        const char* text;
+    } rows[] = {
+        {C4(7, 'S', '0', '1'), kKindShift, "S01 double used!"},
+        {C4('A', 'S', '0', '1'), kKindAS, "AS01 double used!"},
+    };
+    for (const auto& r : rows) {
+        CLadProgram fresh;
+        program = fresh;
+        SetCoil(5, r.other);
+        env.Respond().ExpectMessageBox(r.text, IDOK);
+        bool firstFocus = false, focused = false;
+        Open(2, r.tool, [&](DialogDriver& d) {
+            firstFocus = d.HasFocus(r.tool == kKindShift ? 1277 : CBlockPage::kNumberCombo) != FALSE;
+            d.Ok();
+            env.Pump();
+            focused = d.HasFocus(CBlockPage::kNumberCombo) != FALSE;
+            d.Cancel();
+        });
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << r.text;
+        EXPECT_TRUE(firstFocus) << r.text;
+        EXPECT_TRUE(focused) << r.text;
+    }
+}
+
 TEST_F(BlockTableTest, CommentKeysInTheStore) {
     SetCoil(1, C4(7, 'Q', '0', '3'));
     env.Respond().Expect(283, [&](DialogDriver& d) {
@@ -378,6 +412,53 @@ TEST_F(BlockTableTest, CancelEscAndCloseWriteNothing) {
             }
         });
         EXPECT_TRUE(program == before) << way;
+    }
+}
+
+// Enter in a field of a page is the dialog's OK, whatever kind of field has the focus: an edit, a list, a
+// radio. What the page holds is written, with the coil cell.
+TEST_F(BlockTableTest, EnterInAPageFieldIsOk) {
+    const struct {
+        const char* what;
+        Cell cell;
+        std::function<void(DialogDriver&)> act; // leaves the focus on a field of the page
+        std::function<bool(const CLadProgram&)> stored;
+    } rows[] = {
+        {"timer preset edit", C4(7, 'T', '0', '5'),
+         [](DialogDriver& d) { d.Type(1009, "1234"); },
+         [](const CLadProgram& p) { return p.m_tblT[41 + 2] == 0x12 && p.m_tblT[41 + 3] == 0x34; }},
+        {"MU address edit", C4('M', 'U', '0', '1'),
+         [](DialogDriver& d) { d.Type(1009, "04D2"); },
+         [](const CLadProgram& p) { return p.m_tblMU[3] == 0x00 && p.m_tblMU[4] == 0x12 && p.m_tblMU[5] == 0x34; }},
+        {"shift register first number", C4(7, 'S', '0', '1'),
+         [](DialogDriver& d) { d.Type(1003, "05"); },
+         [](const CLadProgram& p) { return p.m_tblShift[4] == 0x05; }},
+        {"data link mode list", C4(7, 'L', '0', '1'),
+         [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 1);
+             d.Focus(1019);
+         },
+         [](const CLadProgram& p) { return (p.m_tblL[2] & 0x0F) == 2; }},
+        {"output coil radio", C4(7, 'Q', '0', '3'),
+         [](DialogDriver& d) {
+             d.Click(1018);
+             d.Focus(1018);
+         },
+         [](const CLadProgram& p) { return (BYTE)p.m_cells[CoilPosOf(p, 1)] == 80; }},
+    };
+    for (const auto& r : rows) {
+        CLadProgram fresh;
+        program = fresh;
+        program.m_tblT[42] = 0x13; // T05 in mode 1, time base 3: its preset edit takes four digits
+        SetCoil(1, r.cell);
+        const INT_PTR result = Open(1, 0, [&](DialogDriver& d) {
+            r.act(d);
+            d.Press(VK_RETURN);
+            env.Pump();
+        });
+        EXPECT_EQ(result, IDOK) << r.what;
+        EXPECT_TRUE(r.stored(program)) << r.what;
+        EXPECT_EQ(Coil(1)[1], r.cell[1]) << r.what;
     }
 }
 

@@ -82,19 +82,53 @@ TEST_F(CounterPageTest, ModeEightMovesThePresetAndBack) {
     EXPECT_EQ(Got(3), (CounterBytes{0x11, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0}));
 }
 
-// Gate time C's row is mode 8's: outside mode 8 its source list is hidden with its label (it stood there
-// disabled and unlabelled under the reset contact), in mode 8 both show.
+// Values B and C are mode 8's: outside mode 8 their rows are hidden, except value C's source list, which
+// stays shown and disabled; in mode 8 all show and the list is usable.
 TEST_F(CounterPageTest, GateTimeRowShowsOnlyInModeEight) {
     const BYTE mode1[9] = {0x10, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0};
     std::memcpy(Entry(4) + 1, mode1, 9);
     OpenCounter(4, [&](DialogDriver& d) {
-        for (int id : {1046, 1025, 1045, 1230, 1021, 1037})
+        for (int id : {1046, 1045, 1230, 1021, 1037})
             EXPECT_FALSE(d.IsVisible(id)) << id << " in mode 1";
+        EXPECT_TRUE(d.IsVisible(1025));
+        EXPECT_FALSE(d.IsEnabled(1025));
         d.SelectComboIndex(1019, 8);
         for (int id : {1046, 1025, 1045, 1230, 1021, 1037})
             EXPECT_TRUE(d.IsVisible(id)) << id << " in mode 8";
+        EXPECT_TRUE(d.IsEnabled(1025));
         d.Cancel();
     });
+}
+
+// A counter in mode 0 has no settings, yet it shows its own comment; choosing mode 8 from it leaves the
+// source lists usable; while the program runs every editing control is disabled, as in the other modes.
+TEST_F(CounterPageTest, ModeZeroCounter) {
+    program.m_notes.SetNote("CC04", "gate");
+    Entry(4)[1] = 0x00;
+    CString note;
+    env.Respond().Expect(283, [&](DialogDriver& d) {
+        note = d.Text(1169);
+        d.Cancel();
+    });
+    OpenCounter(4, [&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(1026));
+        d.Click(CBlockPage::kNoteButton);
+        d.SelectComboIndex(1019, 8);
+        for (int id : {1025, 1026, 1037})
+            EXPECT_TRUE(d.IsEnabled(id)) << id;
+        d.Ok();
+    });
+    EXPECT_EQ(note, "gate");
+    EXPECT_EQ(Entry(4)[1], 0x81);
+    RunStateHost running;
+    running.m_bRunning = true;
+    Entry(4)[1] = 0x00;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        for (int id : {1013, 1019, 1025, 1230, 1045, 1009, 1036, 1026, 1003, 1037, 1007, 1029, 1030, 1031, 1032})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Cancel();
+    });
+    OpenOnCoil(program, running, CoilPos(0), 0);
 }
 
 TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {

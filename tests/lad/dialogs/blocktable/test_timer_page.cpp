@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace lad::test {
 namespace {
@@ -137,10 +138,9 @@ TEST_F(TimerPageTest, ActionsGiveTheEntryBytes) {
              d.SelectComboIndex(1019, 2);
              d.SelectComboIndex(1031, 6);
              d.Type(1032, "40");
-             EXPECT_EQ(d.Text(1032), "4");
+             EXPECT_EQ(d.Text(1032), "04");
          },
-         {0x21, 0, 0, 'M', 4, 0}}, // "40" is refused: the field puts back the "4" typed before it, as typed,
-                                   // and OK stores its number 04
+         {0x21, 0, 0, 'M', 4, 0}}, // the "4" typed first shows as "04"; "40" is refused and "04" comes back
         {"source DR", [](DialogDriver& d) { d.SelectComboIndex(1026, 7); }, {0x11, 0xA0, 3, 'L', 'o', 1}},
         {"DR F5 becomes F0",
          [](DialogDriver& d) {
@@ -205,6 +205,77 @@ TEST_F(TimerPageTest, TimerPairAndSingleTimer) {
         EXPECT_FALSE(d.IsEnabled(1018));
         d.Cancel();
     });
+}
+
+// The reset contact's number shows as two upper-case digits once accepted: a single digit gets its leading
+// zero (the caret after it, so the next digit completes the number), an emptied field reads 01.
+TEST_F(TimerPageTest, ResetContactNumberShownAsTwoDigits) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        BYTE stored;
+    } rows[] = {
+        {"5", "05", 0x05},   // one digit
+        {"", "01", 0x01},    // the field emptied
+        {"0", "01", 0x01},   // a lone zero
+        {"12", "12", 0x12},  // two digits stay
+        {"1", "01", 0x01},   // then a second digit after the caret at the end: "012" keeps "12"
+    };
+    for (const auto& r : rows) {
+        Entry(6)[1] = 0x23, Entry(6)[4] = 'M', Entry(6)[5] = 0x3A; // mode 2, reset M3A
+        OpenTimer(6, [&](DialogDriver& d) {
+            EXPECT_EQ(d.Text(1032), "3A");
+            d.Type(1032, r.typed);
+            EXPECT_EQ(d.Text(1032), r.shown) << r.typed;
+            if (std::string(r.typed) == "1") {
+                platform::test::Type("2");
+                EXPECT_EQ(d.Text(1032), "12");
+            }
+            d.Ok();
+        });
+        EXPECT_EQ(Entry(6)[5], std::string(r.typed) == "1" ? 0x12 : r.stored) << r.typed;
+    }
+}
+
+// Mode 0 disables the timer's settings, but not the pair: a timer in mode 0 can be made the first of a pair
+// (only the model's last timer cannot).
+TEST_F(TimerPageTest, PairChosenFromModeZero) {
+    Entry(9)[1] = 0x03, Entry(9)[2] = 0x01, Entry(9)[3] = 0x50;
+    Entry(10)[1] = 0x02;
+    OpenTimer(9, [&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(1015));
+        EXPECT_FALSE(d.IsEnabled(1025));
+        EXPECT_TRUE(d.IsEnabled(1018));
+        d.Click(1018);
+        EXPECT_EQ(ComboText(d, 1019), "7");
+        EXPECT_EQ(d.Text(1038), "T09");
+        EXPECT_EQ(d.Text(1039), "T0A");
+        d.Ok();
+    });
+    const BYTE first[5] = {0x73, 0x01, 0x50, 'T', 0x0A}, second[5] = {0x72, 0, 0, 'T', 0x0A};
+    EXPECT_EQ(std::memcmp(Entry(9) + 1, first, 5), 0);
+    EXPECT_EQ(std::memcmp(Entry(10) + 1, second, 5), 0);
+    EXPECT_EQ((BYTE)program.m_cells[CoilPos(0)], 80);
+    Entry(0x1F)[1] = 0x03;
+    OpenTimer(0x1F, [&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(1018));
+        d.Cancel();
+    });
+}
+
+// The last timer in mode 7 (a file may hold it) has no second timer: no pair is shown and its mode list is
+// empty; the single timer radio gives it mode 1.
+TEST_F(TimerPageTest, LastTimerInModeSeven) {
+    Entry(0x1F)[1] = 0x73;
+    OpenTimer(0x1F, [&](DialogDriver& d) {
+        EXPECT_EQ((int)::SendMessage(d.Control(1019), CB_GETCOUNT, 0, 0), 0);
+        EXPECT_FALSE(d.IsVisible(1036));
+        EXPECT_EQ(d.Checked(1018), BST_CHECKED);
+        d.Click(1015);
+        EXPECT_EQ(ComboText(d, 1019), "1");
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(0x1F)[1], 0x13);
 }
 
 TEST_F(TimerPageTest, ReadOnlyWithLiveValues) {
