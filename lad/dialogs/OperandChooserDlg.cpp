@@ -128,7 +128,6 @@ void COperandChooserDlg::OnSelchangeNumber() {
 }
 
 void COperandChooserDlg::OnCloseupNumber() {
-    m_bTypedList = false;
     NoteOfSelection();
 }
 
@@ -140,12 +139,6 @@ BOOL COperandChooserDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && m_number.GetSafeHwnd() && GetFocus() == &m_number) {
         const ChooserTab& tab = m_tabs[(size_t)CurrentTab()];
         const UINT key = (UINT)pMsg->wParam;
-        // The list that a typed first key opened already shows the number chosen: Enter closes it and is the
-        // dialog's OK, as everywhere else in the dialog (the list itself would take Enter only to close).
-        if (key == VK_RETURN && m_bTypedList && m_number.GetDroppedState()) {
-            m_number.ShowDropDown(FALSE);
-            return CDialog::PreTranslateMessage(pMsg);
-        }
         if (tab.nLastNumber > 0 && HexKeyValue(key) >= 0) {
             const bool bOpen = m_number.GetDroppedState() != FALSE;
             // The keys name a number: its entry in the list 01..last.
@@ -159,7 +152,6 @@ BOOL COperandChooserDlg::PreTranslateMessage(MSG* pMsg) {
                     return CDialog::PreTranslateMessage(pMsg);
                 m_number.SetCurSel(entry ? *entry : -1);
                 m_number.ShowDropDown(TRUE);
-                m_bTypedList = true;
             } else {
                 m_number.ShowDropDown(FALSE);
                 m_number.SetCurSel(entry ? *entry : -1);

@@ -77,8 +77,6 @@ private:
     std::vector<ChooserTab> m_tabs;
     // The preset cell's tab and list entry (-1 none): OK with no number chosen on that tab keeps the number.
     int m_nPresetTab = -1, m_nPresetEntry = -1;
-    // The number list is open because a first key was typed (closing it clears the mark).
-    bool m_bTypedList = false;
     CToolTipCtrl m_toolTip;
     CComboBox m_number;
 };

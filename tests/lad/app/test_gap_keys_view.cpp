@@ -41,9 +41,11 @@ protected:
 };
 
 TEST_F(GapKeysViewTest, AInALinkPlaceDrawsNothingEndAndACoilKeyPlaceOnlyTheCoil) {
-    // I, 1, Enter on line 0's first cell: I01; the cursor moves on to the second cell (column 2).
+    // I, 1, Enter (the list closes), Enter on line 0's first cell: I01; the cursor moves on to the second cell
+    // (column 2).
     env.Respond().Expect(COperandChooserDlg::IDD, [](DialogDriver& d) {
         d.Press('1');
+        d.Press(VK_RETURN);
         d.Press(VK_RETURN);
     });
     input::Click(hView, CellClient(pView, 0, 0));

@@ -369,6 +369,7 @@ TEST_F(LadViewCommandsTest, SwitchPanelFirstPlace) {
 TEST_F(LadViewCommandsTest, ArrowsStopOnALinkPlaceWhereADrawsNothing) {
     env.Respond().Expect(159, [](DialogDriver& d) {
         d.Press('7');
+        d.Press(VK_RETURN); // closes the list
         d.Press(VK_RETURN);
     });
     input::Click(hView, At(0, 1));

@@ -1,5 +1,6 @@
 // The operand chooser and the block-table dialog opened from QuarnLAD's real view: the chooser's preset from the
-// tool or the cell, and the number typed as one digit and placed with one Enter in both dialogs.
+// tool or the cell, and the number typed as one digit: the chooser's Enter first closes the list the digit
+// opened (a second Enter is its OK), the block table's Enter places it at once.
 #include "LadViewTest.h"
 
 #include "lad/dialogs/OperandChooserDlg.h"
@@ -69,12 +70,12 @@ TEST_F(KeysOnViewTest, ChooserPresetFromTheToolOrTheCell) {
 }
 
 // The I key on the first cell opens the chooser on I01 with the focus in the number list; typing 3 opens the
-// list on I03, and one Enter places I03 (the list closes and the dialog's OK runs). In the block table, End
-// and M open the M page; typing 3 and one Enter places M03 in the coil. A list the user opened himself (F4)
-// keeps the list's own Enter: it only closes.
-TEST_F(KeysOnViewTest, OneDigitAndOneEnterPlaceTheElement) {
+// list on I03. The list keeps its own Enter: the first Enter chooses and closes it and the chooser goes on,
+// the second is the chooser's OK and places I03. In the block table, End and M open the M page; typing 3 and
+// one Enter places M03 in the coil. A list the user opened himself (F4) takes Enter the same way.
+TEST_F(KeysOnViewTest, TheChoosersListTakesTheFirstEnterTheBlockTablePlacesAtOnce) {
     view->SetFocus();
-    bool chooserShown = false;
+    bool chooserShown = false, openAfterEnter = true, goesOnAfterEnter = false, goesOnAfterSecond = true;
     env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
         chooserShown = true;
         EXPECT_TRUE(d.HasFocus(COperandChooserDlg::kNumber));
@@ -82,10 +83,17 @@ TEST_F(KeysOnViewTest, OneDigitAndOneEnterPlaceTheElement) {
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "03");
         EXPECT_TRUE(::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETDROPPEDSTATE, 0, 0));
         d.Press(VK_RETURN);
+        openAfterEnter = ::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETDROPPEDSTATE, 0, 0) != 0;
+        goesOnAfterEnter = d.Dialog()->ContinueModal() != FALSE;
+        d.Press(VK_RETURN);
+        goesOnAfterSecond = d.Dialog()->ContinueModal() != FALSE;
     });
     platform::test::PressKey('I');
     EXPECT_TRUE(chooserShown);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_FALSE(openAfterEnter);
+    EXPECT_TRUE(goesOnAfterEnter) << "the first Enter only closes the list";
+    EXPECT_FALSE(goesOnAfterSecond) << "the second Enter is the chooser's OK";
     EXPECT_EQ(CellAt(0, 0), "I03-");
 
     bool pageShown = false;
@@ -104,7 +112,8 @@ TEST_F(KeysOnViewTest, OneDigitAndOneEnterPlaceTheElement) {
     EXPECT_EQ(CellAt(6, 0), std::string(m03, 4));
 
     // The list opened with F4: Enter chooses and closes it; the dialog stays until the second Enter.
-    bool openAfterEnter = true, stillShown = false;
+    bool stillShown = false;
+    openAfterEnter = true;
     env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
         d.Press(VK_F4);
         EXPECT_TRUE(::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETDROPPEDSTATE, 0, 0));
@@ -120,7 +129,8 @@ TEST_F(KeysOnViewTest, OneDigitAndOneEnterPlaceTheElement) {
 }
 
 // The I tab lists I01-I0C on every model: on the new project's model, which has six inputs, I on the first
-// cell, 7 and Enter place I07 (the program check, not the chooser, tells the model has no such input).
+// cell, 7 and Enter (which closes the list) and Enter place I07 (the program check, not the chooser, tells the
+// model has no such input).
 TEST_F(KeysOnViewTest, TheInputTabListsTwelveInputsOnASixInputModel) {
     ASSERT_FALSE(ModelHasInput(view->SimModelCode() & 0xFF, 6)) << "the model lacks I07";
     ASSERT_TRUE(ModelHasInput(view->SimModelCode() & 0xFF, 5));
@@ -130,6 +140,7 @@ TEST_F(KeysOnViewTest, TheInputTabListsTwelveInputsOnASixInputModel) {
         count = (int)::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETCOUNT, 0, 0);
         d.Press('7');
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "07");
+        d.Press(VK_RETURN);
         d.Press(VK_RETURN);
     });
     platform::test::PressKey('I');

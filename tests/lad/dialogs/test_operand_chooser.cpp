@@ -186,7 +186,8 @@ TEST_F(ChooserDlgTest, InputTabListsTwelveAndAKeyBeyondKeepsTheCell) {
         d.Focus(COperandChooserDlg::kNumber);
         d.Press('9'); // beyond Z01-Z04
         EXPECT_EQ(::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETCURSEL, 0, 0), CB_ERR);
-        d.Press(VK_RETURN); // closes the list and is the dialog's OK
+        d.Press(VK_RETURN); // closes the list
+        d.Press(VK_RETURN); // the dialog's OK
     });
     ASSERT_EQ(RunOperandChooser(host, nullptr, zc, z, note), IDOK);
     EXPECT_EQ(Cell(zc), "Z03-");
