@@ -702,8 +702,10 @@ void CLadPanel::StepLinkField(int t, int c, bool bUp) {
         const int i = at ? (int)(at - cycle) : 0;
         const char next = cycle[(i + (bUp ? 1 : len - 1)) % len];
         cell(20) = GlyphFromChar(next);
-        cell(22) = kGlyphDigit0 + 1;
-        cell(25) = cell(18);
+        // The new letter's registers start at 01, so the start and the end stay within them (a start of M11
+        // kept its high digit under Y, whose twelve outputs end at Y0C).
+        cell(21) = kGlyphDigit0, cell(22) = kGlyphDigit0 + 1;
+        cell(24) = kGlyphDigit0, cell(25) = cell(18);
         return;
     }
     if (regs == 0)

@@ -434,5 +434,27 @@ TEST(LadValuePageKeys, AnInputsLetterStepsThroughTheOperandLetters) {
     }
 }
 
+// A data link's register letter stepped on its value page: the new letter's registers start at 01 and the end
+// follows the count, so a start of M11 (three words, M11-M13) becomes Y01-Y03, never Y11 past Y's twelve
+// outputs; OK stores the letter and the start 01. Down from Y gives M back, from 01.
+TEST(LadValuePageKeys, ADataLinksLetterStartsItsRegistersAtOne) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblL, 10, 1);
+    e[1] = 0x32, e[2] = 'M', e[3] = 0x11, e[4] = 0x09; // three words from M11, mode 2
+    f.ChooseValuePage(" L");
+    ASSERT_EQ(f.Text(20, 6), "M11 13");
+    f.Walk({{kD, 54}, {kD, 4}, {kD, 18}, {kR, 20}});
+    f.Press(kKeySelect);
+    f.Press(kU);
+    EXPECT_EQ(f.Text(20, 6), "Y01 03");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'Y');
+    EXPECT_EQ(e[3], 0x01);
+    EXPECT_EQ(e[1], 0x32) << "the count and the mode stay";
+    f.Press(kKeySelect);
+    f.Press(kD);
+    EXPECT_EQ(f.Text(20, 6), "M01 03");
+}
+
 } // namespace
 } // namespace lad::test
