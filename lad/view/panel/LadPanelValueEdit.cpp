@@ -702,8 +702,10 @@ void CLadPanel::StepLinkField(int t, int c, bool bUp) {
         const int i = at ? (int)(at - cycle) : 0;
         const char next = cycle[(i + (bUp ? 1 : len - 1)) % len];
         cell(20) = GlyphFromChar(next);
-        cell(22) = kGlyphDigit0 + 1;
-        cell(25) = cell(18);
+        // The new letter's registers start at 01, so the start and the end stay within them (a start of M11
+        // kept its high digit under Y, whose twelve outputs end at Y0C).
+        cell(21) = kGlyphDigit0, cell(22) = kGlyphDigit0 + 1;
+        cell(24) = kGlyphDigit0, cell(25) = cell(18);
         return;
     }
     if (regs == 0)
@@ -1372,8 +1374,9 @@ using namespace panel;
 
 namespace {
 
-// The operand letters in the order Up steps them (Down the reverse); the basic model has no N.
-constexpr char kOperandLetterCycle[] = "IGRCTNMYQZX";
+// The operand letters in the order Up steps them on the block pages (Down the reverse), the order of the
+// program page's contact letters; the basic model has no N.
+constexpr char kOperandLetterCycle[] = "IXZQYMNTCRG";
 
 // The glyph of character c in the case of glyph g (lower-case glyphs are the inverted contact forms).
 int SameCaseGlyph(int g, char c) {
@@ -1422,8 +1425,9 @@ void CLadPanel::CycleOperandLetter(bool bUp) {
     }
     const char* at = std::strchr(kOperandLetterCycle, letter);
     if (letter == 'L' && c + 2 < kLcdBufferCells && GlyphToChar(m_lcdCells[c + 1]) == 'o') {
-        // The "Low" placeholder of an unused input: the first operand of the cycle takes its place.
-        m_lcdCells[c] = GlyphFromChar(bUp ? 'I' : 'X');
+        // The "Low" placeholder of an unused input: the first operand of the cycle takes its place (Up), or
+        // the last (Down).
+        m_lcdCells[c] = GlyphFromChar(bUp ? 'I' : 'G');
         m_lcdCells[c + 1] = kGlyphDigit0;
         m_lcdCells[c + 2] = kGlyphDigit0 + 1;
     } else if (letter != 0 && at) {

@@ -399,5 +399,62 @@ TEST(LadValuePageKeys, BasicModelComparatorInputsTakeNoConstant) {
     }
 }
 
+// An input's letter on a value page steps I X Z Q Y M N T C R G upward and back downward, its number
+// becoming 01 at each step: a counter's count input (line 1, reached by Up), a ramp's and a multiplexer's
+// second input (line 2, reached by Left), each from the letter its table holds.
+TEST(LadValuePageKeys, AnInputsLetterStepsThroughTheOperandLetters) {
+    struct Case {
+        const char* kind;
+        std::function<void(CLadProgram&)> fill;
+        int cell, move;
+        std::vector<std::pair<int, const char*>> keys; // a key and the three cells after it
+    } cases[] = {
+        {" C", [](CLadProgram& p) { BYTE* e = Entry(p.m_tblC, 10, 1); e[1] = 0x10, e[4] = 'I', e[5] = 0x05; }, 16, kU,
+         {{kU, "X01"}, {kU, "Z01"}, {kU, "Q01"}, {kU, "Y01"}, {kU, "M01"}, {kU, "N01"}, {kU, "T01"}, {kU, "C01"},
+          {kU, "R01"}, {kU, "G01"}, {kU, "I01"}, {kD, "G01"}, {kD, "R01"}}},
+        {"AR", [](CLadProgram& p) { BYTE* e = Entry(p.m_tblAR, 30, 1); e[1] = 0x10, e[25] = 'T', e[26] = 0x03; }, 32, kL,
+         {{kU, "C01"}, {kD, "T01"}, {kD, "N01"}}},
+        {"MX", [](CLadProgram& p) { BYTE* e = Entry(p.m_tblMX, 20, 1); e[16] = 'X', e[17] = 0x02; }, 32, kL,
+         {{kU, "Z01"}, {kD, "X01"}, {kD, "I01"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ValueKeys f;
+        c.fill(f.program);
+        f.ChooseValuePage(c.kind);
+        for (int i = 0; i < 12 && f.panel.m_nLcdCursor != c.cell; ++i)
+            f.Press(c.move);
+        ASSERT_EQ(f.panel.m_nLcdCursor, c.cell);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        for (const auto& [key, after] : c.keys) {
+            f.Press(key);
+            EXPECT_EQ(f.Text(c.cell, 3), after);
+        }
+    }
+}
+
+// A data link's register letter stepped on its value page: the new letter's registers start at 01 and the end
+// follows the count, so a start of M11 (three words, M11-M13) becomes Y01-Y03, never Y11 past Y's twelve
+// outputs; OK stores the letter and the start 01. Down from Y gives M back, from 01.
+TEST(LadValuePageKeys, ADataLinksLetterStartsItsRegistersAtOne) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblL, 10, 1);
+    e[1] = 0x32, e[2] = 'M', e[3] = 0x11, e[4] = 0x09; // three words from M11, mode 2
+    f.ChooseValuePage(" L");
+    ASSERT_EQ(f.Text(20, 6), "M11 13");
+    f.Walk({{kD, 54}, {kD, 4}, {kD, 18}, {kR, 20}});
+    f.Press(kKeySelect);
+    f.Press(kU);
+    EXPECT_EQ(f.Text(20, 6), "Y01 03");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'Y');
+    EXPECT_EQ(e[3], 0x01);
+    EXPECT_EQ(e[1], 0x32) << "the count and the mode stay";
+    f.Press(kKeySelect);
+    f.Press(kD);
+    EXPECT_EQ(f.Text(20, 6), "M01 03");
+}
+
 } // namespace
 } // namespace lad::test
