@@ -176,25 +176,44 @@ void CZephLADDERView::RelayStationAdopted() {
     RepaintView();
 }
 
-void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {
+// The progress window of a pass: made once, hidden; a third across the view's client area and a fifth of its
+// height up from its bottom when it comes up, the client values going to the window as they are, its size
+// kept.
+bool CZephLADDERView::PlaceRelayProgress() {
     if (!GetSafeHwnd())
-        return;
+        return false;
     if (!m_pProgressDlg) {
         m_pProgressDlg = std::make_unique<CTransferProgressDlg>();
         m_pProgressDlg->CreateHidden();
     }
     if (!m_pProgressDlg->GetSafeHwnd())
-        return;
+        return false;
     if (!m_pProgressDlg->IsWindowVisible()) {
         CRect client, own;
         GetClientRect(&client);
-        ClientToScreen(&client);
         m_pProgressDlg->GetWindowRect(&own);
-        m_pProgressDlg->MoveWindow(client.left + client.Width() / 3, client.bottom - client.Height() / 5 - own.Height() / 2,
-                                   own.Width(), own.Height());
-        m_pProgressDlg->ShowWindow(SW_SHOWNOACTIVATE);
+        m_pProgressDlg->MoveWindow(client.Width() / 3, client.bottom - client.Height() / 5 - client.top, own.Width(),
+                                   own.Height());
+        m_pProgressDlg->ShowWindow(SW_SHOW);
     }
-    m_pProgressDlg->SetProgress(strCaption, nPos, nRange ? nRange : 100);
+    return true;
+}
+
+// A pass's start: the window, when it is up already, takes the focus; else it is placed and shown.
+void CZephLADDERView::BringUpRelayProgress() {
+    const bool wasUp = m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible();
+    if (PlaceRelayProgress() && wasUp)
+        m_pProgressDlg->SetFocus();
+}
+
+// A step's caption (an empty one keeps the caption shown), the bar's range and its position.
+void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {
+    if (!PlaceRelayProgress())
+        return;
+    CString caption = strCaption;
+    if (caption.IsEmpty())
+        m_pProgressDlg->GetDlgItemText(CTransferProgressDlg::kCaption, caption);
+    m_pProgressDlg->SetProgress(caption, nPos, nRange ? nRange : 100);
     m_pProgressDlg->UpdateWindow();
 }
 
@@ -416,6 +435,7 @@ void CZephLADDERView::ReadPass() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ViewProgress progress(*this);
     transfer::CLadTransfer pass(relay, &progress);
+    BringUpRelayProgress();
     const image::ImageTarget target = RelayImageTarget();
     CLadProgram scratch;
     scratch.m_bBasicModel = m_program.m_bBasicModel;
@@ -484,6 +504,7 @@ void CZephLADDERView::OnCompareWithRelay() {
     CLadProgram copy = image::MakeCompareCopy(m_program, DocModelCode());
     std::array<int, 20> regs{};
     const int told = m_session.m_nFailuresTold;
+    BringUpRelayProgress();
     const bool ok = pass.ReadForCompare(copy, target, regs);
     HideRelayProgress();
     if (!ok) {
@@ -834,6 +855,7 @@ void CZephLADDERView::WritePass() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ViewProgress progress(*this);
     transfer::CLadTransfer pass(relay, &progress);
+    BringUpRelayProgress();
     image::ImageTarget target = RelayImageTarget();
     target.strFirmware = m_session.m_online.strFirmwareVersion; // the Write's frames carry the relay's own text
     target.used = transfer::UsageOfProgram(m_program);

@@ -552,6 +552,8 @@ public:
     // its pass), while the link is open.
     void RestoreLinkPoll();
     void ShowTransferProgress(const CString& strCaption, int nPos, int nRange);
+    bool PlaceRelayProgress();
+    void BringUpRelayProgress();
     std::unique_ptr<CTransferProgressDlg> m_pProgressDlg;
     // transfer::IOnlineHost
     void ShowMessageId(UINT nStringId) override;

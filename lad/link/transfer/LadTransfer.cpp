@@ -127,7 +127,7 @@ void CLadTransfer::Progress(UINT nCaption, int nPos, int nRange) {
         return;
     m_nBarPos = nPos;
     CString caption;
-    if (!caption.LoadString(nCaption))
+    if (nCaption != kKeepCaption && !caption.LoadString(nCaption))
         caption.Format("%u", nCaption);
     m_pProgress->ShowProgress(caption, nPos, nRange);
 }
@@ -238,6 +238,9 @@ bool CLadTransfer::ReadEntries(CLadProgram& program, LadTable table, const char*
     const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
     const int count = image::TableEntries(table);
     const int barEnd = nBarEnd > 0 ? nBarEnd : count;
+    // The step's caption and range come up before its first entry, even when no entry of it is asked; the
+    // position moves only with the entries read.
+    Progress(nCaption, m_nBarPos, barEnd);
     for (int n = 1; n <= count; ++n) {
         if (pUsed && !pUsed->Used(table, n))
             continue;
@@ -313,7 +316,8 @@ bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& t
         image::FinishOlderRead(copy, target.nModelCode & kModelBitPwm, target.nModelCode & kModelBitLink);
         return true;
     }
-    if (!ReadLines(copy, kCaptionReadLines))
+    // Lines of six cells are read under the caption the window shows.
+    if (!ReadLines(copy, copy.m_nLineBytes == kWideLineBytes ? kKeepCaption : kCaptionReadLines))
         return false;
     static constexpr ReadStep kSteps[] = {
         {LadTable::T, "FRT", 83, 61607, 0, 50},   {LadTable::C, "FRC", 84, 61608, 0},

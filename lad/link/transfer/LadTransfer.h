@@ -19,6 +19,8 @@ namespace lad::transfer {
 // Caption string ids of the progress window.
 inline constexpr UINT kCaptionLines = 61594;
 inline constexpr UINT kCaptionReadLines = 61606;
+// A step that leaves the caption shown as it is (the Compare's lines of six cells).
+inline constexpr UINT kKeepCaption = 0xFFFFFFFFu;
 
 // The register of ReadExtras::sysRegs[0].
 inline constexpr int kReadRegisterFirst = 208;

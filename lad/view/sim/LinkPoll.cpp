@@ -4,8 +4,6 @@
 #include "common/HexDigits.h"
 #include "common/link/SerialLink.h"
 
-#include <algorithm>
-
 namespace lad {
 
 LinkPollOutcome PollLinkStatus(CRelayProtocol& relay, LinkPollReading& reading) {
@@ -31,7 +29,8 @@ LinkPollOutcome PollLinkStatus(CRelayProtocol& relay, LinkPollReading& reading) 
         relay.BuildSrSelectFrame(vRequest, 'V');
         if (relay.SendCommand(vRequest, relay.SrVCommand(), vReply) != CRelayProtocol::kReplyOk)
             return LinkPollOutcome::VersionReadFailed;
-        auto d = [](BYTE c) { return (float)std::max(0, HexDigitValue((char)c)); };
+        // Each digit is the byte's hexadecimal value; a byte that is no hexadecimal digit counts -1.
+        auto d = [](BYTE c) { return (float)HexDigitValue((char)c); };
         reading.fFirmwareVersion = d(vReply[8]) + 0.1f * d(vReply[9]) + 0.01f * d(vReply[10]);
     }
     return LinkPollOutcome::Polled;

@@ -4,6 +4,7 @@
 #include "lad/link/transfer/LadTransfer.h"
 
 #include "lad/link/image/LadCompare.h"
+#include "lad/link/transfer/OnlineCommands.h"
 
 #include "tests/common/link/LinkFixture.h"
 
@@ -290,11 +291,16 @@ TEST_F(LadReadBarTest, TheReadsBarEndsAndTheRegistersKeepThePosition) {
     CLadProgram scratch;
     ReadExtras extras;
     ASSERT_TRUE(transfer.Read(scratch, target, nullptr, extras));
+    // Each step's caption and range come first, the bar where the step before left it (the shift register's
+    // one entry, then AS's 31), then a position per entry.
+    int before = 1;
     for (UINT id : {61665u, 61666u}) {
         const std::vector<Recorder::Step> steps = StepsOf(id);
-        ASSERT_EQ(steps.size(), 31u) << id;
+        ASSERT_EQ(steps.size(), 32u) << id;
+        EXPECT_EQ(steps[0], (Recorder::Step{Caption(id), before, 30})) << id;
         for (int n = 1; n <= 31; ++n)
-            EXPECT_EQ(steps[(size_t)n - 1], (Recorder::Step{Caption(id), n, 30})) << id;
+            EXPECT_EQ(steps[(size_t)n], (Recorder::Step{Caption(id), n, 30})) << id;
+        before = 31;
     }
     EXPECT_EQ(StepsOf(61681), (std::vector<Recorder::Step>{{Caption(61681), 1, 1}}));
     EXPECT_EQ(StepsOf(61678), std::vector<Recorder::Step>(5, {Caption(61678), 1, 40}));
@@ -311,17 +317,61 @@ TEST_F(LadReadBarTest, TheComparesBarEndsAndTheRegistersKeepThePosition) {
     CLadProgram copy = image::MakeCompareCopy(EveryKind(), target.nModelCode);
     std::array<int, 20> regs{};
     ASSERT_TRUE(transfer.ReadForCompare(copy, target, regs));
+    // The timers' caption and range come up with the bar where the 75 line frames left it.
     const std::vector<Recorder::Step> timers = StepsOf(61607);
-    ASSERT_EQ(timers.size(), 31u);
+    ASSERT_EQ(timers.size(), 32u);
+    EXPECT_EQ(timers[0], (Recorder::Step{Caption(61607), 75, 50}));
     for (int n = 1; n <= 31; ++n)
-        EXPECT_EQ(timers[(size_t)n - 1], (Recorder::Step{Caption(61607), n, 50}));
+        EXPECT_EQ(timers[(size_t)n], (Recorder::Step{Caption(61607), n, 50}));
     for (UINT id : {61665u, 61666u}) {
         const std::vector<Recorder::Step> steps = StepsOf(id);
-        ASSERT_EQ(steps.size(), 31u) << id;
+        ASSERT_EQ(steps.size(), 32u) << id;
         EXPECT_EQ(steps.back(), (Recorder::Step{Caption(id), 31, 30})) << id;
     }
     EXPECT_EQ(StepsOf(61608).back(), (Recorder::Step{Caption(61608), 31, 31}));
     EXPECT_EQ(StepsOf(61678), std::vector<Recorder::Step>(5, {Caption(61678), 1, 40}));
+}
+
+// A Read whose program has no timer, counter, comparator or clock switch coil: each of those steps still
+// shows its caption and range (31), asking nothing, and the bar stays where the 75 line frames left it.
+TEST_F(LadReadBarTest, AStepWithNothingToAskStillShowsItsCaptionAndRange) {
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(EveryKind(), target, 0, 1));
+    progress.steps.clear();
+    m_relay.ClearLog();
+    CLadProgram scratch;
+    ReadExtras extras;
+    ASSERT_TRUE(transfer.Read(scratch, target, UsageOfProgram, extras));
+    for (UINT id : {61607u, 61608u, 61609u, 61610u})
+        EXPECT_EQ(StepsOf(id), (std::vector<Recorder::Step>{{Caption(id), 75, 31}})) << id;
+    for (const std::string& line : m_relay.Log())
+        for (const char* letters : {"FRT", "FRC", "FRG", "FRR"})
+            EXPECT_EQ(line.find(letters), std::string::npos) << line;
+}
+
+// The Compare of a project with lines of six cells reads its 50 line frames under the caption the window
+// showed (none: an empty caption leaves it); four-cell lines show 61606.
+TEST_F(LadReadBarTest, TheComparesSixCellLinesKeepTheCaption) {
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    CLadProgram wide;
+    wide.m_bWideLines = 1;
+    wide.SetGridGeometry();
+    target.strFirmware = "3.51";
+    m_owner.firmware = 3.51f;
+    m_relay.SetFirmware("3.51");
+    ASSERT_TRUE(transfer.Write(wide, target, 0, 1));
+    progress.steps.clear();
+    CLadProgram copy = image::MakeCompareCopy(wide, target.nModelCode);
+    std::array<int, 20> regs{};
+    ASSERT_TRUE(transfer.ReadForCompare(copy, target, regs));
+    ASSERT_GE(progress.steps.size(), 50u);
+    for (int k = 1; k <= 50; ++k)
+        EXPECT_EQ(progress.steps[(size_t)k - 1], (Recorder::Step{"", k, 50})) << k;
+    EXPECT_TRUE(StepsOf(61606).empty());
 }
 
 } // namespace

@@ -36,11 +36,10 @@ TEST_F(LadLinkPollTest, ReadsClockModeAndVersionAboveThree) {
         const char* text;
         int versionReads;
     };
-    for (const Case& c : {Case{"3.1", 0x48, 3.12f, "3.1", 1}, Case{"3.0", 0x1A, 3.0f, "3.0", 0},
-                          Case{"2.5", 0x10, 2.5f, "2.5", 0}}) {
-        std::string firmware = c.firmware;
-        if (c.versionReads)
-            firmware += "2";
+    // A version digit that is no hexadecimal digit counts -1: "3.1" then 'G' reads 3 + 0.1 - 0.01.
+    for (const Case& c : {Case{"3.12", 0x48, 3.12f, "3.1", 1}, Case{"3.0", 0x1A, 3.0f, "3.0", 0},
+                          Case{"2.5", 0x10, 2.5f, "2.5", 0}, Case{"3.1G", 0x48, 3.09f, "3.1", 1}}) {
+        const std::string firmware = c.firmware;
         m_relay.SetFirmware(firmware);
         m_relay.SetModelCode(c.code);
         relayemu::RelayClock clock;

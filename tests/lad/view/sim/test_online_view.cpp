@@ -127,6 +127,22 @@ TEST_F(LadOnlineViewTest, TheWriteTakesTheRelaysThreeDigitVersion) {
     EXPECT_NEAR(view->m_session.m_fFirmwareVersion, 3.2f, 1e-4);
 }
 
+// The Write's progress window comes up a third across the view's client area and a fifth of its height up
+// from its bottom, the client values taken as they are; it keeps its size.
+TEST_F(LadOnlineViewTest, TheWritesProgressWindowStandsAThirdAcrossAndAFifthUp) {
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    Write();
+    EXPECT_GE(Count("EW"), 1);
+    ASSERT_NE(view->m_pProgressDlg, nullptr);
+    CRect client, placed;
+    view->GetClientRect(&client);
+    ASSERT_GT(client.Height(), 0);
+    view->m_pProgressDlg->GetWindowRect(&placed);
+    EXPECT_EQ(placed.left, client.Width() / 3);
+    EXPECT_EQ(placed.top, client.bottom - client.Height() / 5 - client.top);
+}
+
 // Monitoring a relay whose DR CB (203) holds 1234 with a DR CB coil on screen: the value is the run's, as a
 // simulation's is: the panels read it while monitoring; after End online the project's value, 0, stands again,
 // so Save and Write carry what they did before the monitor.
