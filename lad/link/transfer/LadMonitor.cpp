@@ -203,7 +203,8 @@ MonitorPollEnd CLadMonitor::MonitorPoll() {
     scan.EvalLadder();
     scan.ColumnFlow();
 
-    std::copy(std::begin(m_state.m_simH), std::end(m_state.m_simH), m_state.m_simHPrev);
+    // The H states of the poll before, for the H states this poll brings (15 from the older relays).
+    std::copy(m_state.m_simH, m_state.m_simH + (bOld ? 15 : 31), m_state.m_simHPrev);
     for (const Received& got : received) {
         int* states = StatesOf(m_state, got.to);
         if (!states)

@@ -100,6 +100,8 @@ TEST_F(LadMonitorTest, OnePollAsksEachAreaInOrderAndStoresTheStates) {
             // model polls nothing.
             std::fill(std::begin(state.m_simN), std::end(state.m_simN), 1);
             state.m_simH[0] = 1;
+            // The older relays tell 15 H states: the 16th on keep their state, and so their state before.
+            state.m_simH[20] = 1;
             m_relay.ClearLog();
             MonitorPollPlan plan;
             plan.fFirmwareVersion = plan.fFirmwareText = c.fFirmware;
@@ -119,9 +121,10 @@ TEST_F(LadMonitorTest, OnePollAsksEachAreaInOrderAndStoresTheStates) {
             const int nBlocks = bOld ? 15 : 31;
             for (int i = 0; i < 31; ++i) {
                 EXPECT_EQ(state.m_simT[i], i < nBlocks ? (i + 1) % 2 : 0) << i;
-                EXPECT_EQ(state.m_simH[i], i < nBlocks ? (i + 1) % 2 : 0) << i;
+                EXPECT_EQ(state.m_simH[i], i < nBlocks ? (i + 1) % 2 : i == 20 ? 1 : 0) << i;
             }
             EXPECT_EQ(state.m_simHPrev[0], 1);
+            EXPECT_EQ(state.m_simHPrev[20], bOld ? 0 : 1);
             const int nMarkers = bOld ? 15 : 63;
             for (int i = 0; i < 63; ++i)
                 EXPECT_EQ(state.m_simM[i], i < nMarkers ? (i + 1) % 2 : 0) << i;
