@@ -186,12 +186,10 @@ ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_LINES_MARK_START, OnMarkSelStart)
 ON_COMMAND(ID_LINES_MARK_END, OnMarkSelEnd)
-ON_UPDATE_COMMAND_UI(ID_LINES_MARK_START, OnUpdateMarkSel)
-ON_UPDATE_COMMAND_UI(ID_LINES_MARK_END, OnUpdateMarkSel)
 ON_COMMAND(ID_LINES_COPY, OnCopyLines)
 ON_COMMAND(ID_LINES_CUT, OnCutLines)
 ON_UPDATE_COMMAND_UI(ID_LINES_COPY, OnUpdateLineRange)
-ON_UPDATE_COMMAND_UI(ID_LINES_CUT, OnUpdateLineRange)
+ON_UPDATE_COMMAND_UI(ID_LINES_CUT, OnUpdateCutLines)
 ON_COMMAND(ID_LINES_PASTE, OnPasteLines)
 ON_UPDATE_COMMAND_UI(ID_LINES_PASTE, OnUpdatePasteLines)
 ON_COMMAND(ID_OPTIONS_TRIM_LINES, OnTrimLines)
@@ -1088,9 +1086,10 @@ void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
     auto enable = [&](UINT nId, bool b) { pPopup->EnableMenuItem(nId, b ? MF_ENABLED : MF_GRAYED); };
     enable(ID_LINES_MARK_START, !bRunning);
     enable(ID_LINES_MARK_END, !bRunning);
-    enable(ID_LINES_COPY, m_editor.CanCopyLines());
-    enable(ID_LINES_CUT, m_editor.CanCopyLines());
-    enable(ID_LINES_PASTE, m_editor.CanPasteLines());
+    // The menu offers no line edit while running (the menu bar's commands keep their own rules).
+    enable(ID_LINES_COPY, !bRunning && m_editor.CanCopyLines());
+    enable(ID_LINES_CUT, !bRunning && m_editor.CanCutLines());
+    enable(ID_LINES_PASTE, !bRunning && m_editor.CanPasteLines());
     pPopup->CheckMenuItem(ID_VIEW_HEX_DISPLAY, m_panel.m_bPanelOpt ? MF_CHECKED : MF_UNCHECKED);
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
 }
@@ -1181,9 +1180,6 @@ void CZephLADDERView::OnMarkSelEnd() {
     m_editor.OnMarkSelEnd();
 }
 
-void CZephLADDERView::OnUpdateMarkSel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.Running() && !m_panel.m_bRunScreen);
-}
 
 void CZephLADDERView::OnCopyLines() {
     m_editor.OnCopyLines();
@@ -1195,6 +1191,10 @@ void CZephLADDERView::OnCutLines() {
 
 void CZephLADDERView::OnUpdateLineRange(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_editor.CanCopyLines());
+}
+
+void CZephLADDERView::OnUpdateCutLines(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_editor.CanCutLines());
 }
 
 void CZephLADDERView::OnPasteLines() {

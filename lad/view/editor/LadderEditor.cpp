@@ -919,14 +919,22 @@ void CLadderEditor::OnMarkSelEnd() {
         m_host.InvalidateLadderArea();
 }
 
+bool CLadderEditor::Monitoring() const {
+    return m_runModes.pMonitor && *m_runModes.pMonitor;
+}
+
 bool CLadderEditor::CanCopyLines() const {
     const auto inRows = [](int r) { return r >= 0 && r < kDisplayRows; };
-    return !RunScreen() && !Running() && (m_bSelStartSet || m_bSelEndSet) &&
-           (inRows(m_nSelStart) || inRows(m_nSelEnd));
+    return !RunScreen() && (m_bSelStartSet || m_bSelEndSet) && (inRows(m_nSelStart) || inRows(m_nSelEnd));
+}
+
+// Cut and Paste rewrite the program's lines: not while the monitor's worker reads them on its own thread.
+bool CLadderEditor::CanCutLines() const {
+    return CanCopyLines() && !Monitoring();
 }
 
 bool CLadderEditor::CanPasteLines() const {
-    return !RunScreen() && !Running() && (m_bLineClipFull || m_bLinesCut);
+    return !RunScreen() && !Monitoring() && (m_bLineClipFull || m_bLinesCut);
 }
 
 void CLadderEditor::OnCopyLines() {
@@ -941,7 +949,7 @@ void CLadderEditor::OnCopyLines() {
 }
 
 void CLadderEditor::OnCutLines() {
-    if (!CanCopyLines())
+    if (!CanCutLines())
         return;
     // The selected cell's line plus the lines cut is kept in view afterwards.
     int selColumn = 0, selRow = 0;

@@ -351,11 +351,18 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     input::RightClick(hView, CellClient(pView, 0, 2));
     EXPECT_EQ(shown.back().greyed, (std::vector<bool>{false, false, true, true, false, false}));
     EXPECT_TRUE(shown.back().hexChecked);
-    // Monitoring: marks, copy, cut and paste greyed.
-    pView->m_session.m_bMonitor = 1;
+    // Simulating: the context menu offers no line edit; the menu's marks, Copy, Cut and Paste stay offered.
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     input::RightClick(hView, CellClient(pView, 2, 2));
     EXPECT_EQ(shown.back().greyed, (std::vector<bool>{true, true, true, true, true, false}));
-    pView->m_session.m_bMonitor = 0;
+    for (UINT id : {ID_LINES_MARK_START, ID_LINES_MARK_END, ID_LINES_COPY, ID_LINES_CUT, ID_LINES_PASTE}) {
+        bool bEnabled = false, bHandled = false;
+        ProbeCommand(id, bEnabled, bHandled);
+        EXPECT_TRUE(bEnabled && bHandled) << id;
+    }
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
     // With a tool armed the right button drops it and shows no menu.
     const size_t count = shown.size();
     Command(ID_TOOL_C);
