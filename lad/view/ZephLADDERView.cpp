@@ -973,7 +973,18 @@ void CZephLADDERView::OnLadderView() {
         pFrame->ShowEditToolbars(true);
         pFrame->RecalcFrameLayout();
     }
-    OnInitialUpdate();
+    // The ladder's scroll sizes again: a client wider than the ladder area widens it; at least 1150 wide (20
+    // less than a wider area), 20 + 62 a row high, pages and lines of 966 x 62. The vertical bar keeps its
+    // range in pixels (see docs/lad-editor.md, "Scroll sizes").
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (rcClient.Width() > m_editor.m_rcLadder.Width())
+        m_editor.m_rcLadder = rcClient;
+    const CSize step(966, kRowPixels);
+    SetScrollSizes(MM_TEXT,
+                   CSize(std::max(1150, (int)m_editor.m_rcLadder.Width() - 20),
+                         kGridTop + std::max(0, m_program.m_nLineCount) * kRowPixels),
+                   step, step);
     Invalidate(TRUE);
 }
 
@@ -1090,7 +1101,8 @@ void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
     enable(ID_LINES_MARK_END, !bRunning);
     enable(ID_LINES_COPY, m_editor.CanCopyLines());
     enable(ID_LINES_CUT, m_editor.CanCopyLines());
-    enable(ID_LINES_PASTE, m_editor.CanPasteLines());
+    // Paste offers the lines of the last Copy or Cut until other editing (a range deleted) clears the copy.
+    enable(ID_LINES_PASTE, (m_editor.m_bLinesCopied || m_editor.m_bLinesCut) && !bRunning);
     pPopup->CheckMenuItem(ID_VIEW_HEX_DISPLAY, m_panel.m_bPanelOpt ? MF_CHECKED : MF_UNCHECKED);
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
 }

@@ -541,7 +541,8 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
             tool = kToolInsertBelow;
             if (row < last)
                 SetCursor(col, row + 1);
-            ScrollToLine(row);
+            // The row the cursor stands on now is brought into view.
+            ScrollToLine(row < last ? row + 1 : row);
             break;
         case kVkSpace:
             bApply = false;
