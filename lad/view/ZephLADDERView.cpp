@@ -474,9 +474,11 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
     if (m_panel.m_bRunScreen) {
         HideRowButtons();
         m_panel.PaintRunScreen(pDC, m_editor.m_rcLadder);
+        // The header stands at the top of the run screen's picture area (the window origin), so it scrolls
+        // with the picture when the window is smaller than the panel.
         CRect rcClient;
         GetClientRect(&rcClient);
-        rcClient.OffsetRect(GetScrollPosition());
+        rcClient.OffsetRect(GetScrollPosition().x, -pDC->GetWindowOrg().y);
         // A ladder area narrower than the window grew to it: the whole screen again.
         if (m_editor.PaintRunHeader(pDC, rcClient) && GetSafeHwnd())
             Invalidate(TRUE);

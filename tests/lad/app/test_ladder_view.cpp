@@ -991,6 +991,33 @@ TEST_F(LadderViewTest, LineMenuPasteGreyedAfterARangeIsDeleted) {
     EXPECT_TRUE(Update(ID_LINES_PASTE).m_bEnabled) << "the Edit menu's Paste keeps the clipboard's lines";
 }
 
+// The run screen's header (the mode) stands at the top of the relay picture's area: in a window smaller than
+// the panel, scrolled down, it goes up with the picture instead of staying at the window's top.
+TEST_F(LadderViewTest, RunScreenHeaderScrollsWithThePicture) {
+    ASSERT_TRUE(Start());
+    Frame()->MoveWindow(0, 0, 1900, 1000);
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    Frame()->MoveWindow(0, 0, 700, 400);
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
+    CRect client;
+    pView->GetClientRect(&client);
+    ASSERT_LT(client.Height(), pView->m_editor.m_rcLadder.Height()) << "a window smaller than the run screen";
+    pView->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    const int scrolled = pView->GetScrollPosition().y;
+    ASSERT_GT(scrolled, 0);
+    platform::RecordingDC dc(1900, 1000);
+    pView->OnPrepareDC(&dc);
+    pView->OnDraw(&dc);
+    const int x0 = pView->m_editor.GridLeft();
+    int modeY = -1;
+    for (const platform::DcCall& c : dc.Calls("TextOut"))
+        if (c.args[0] == std::to_string(x0 + 550) && c.args[2] == "\"Mode:\"")
+            modeY = std::stoi(c.args[1]);
+    EXPECT_EQ(modeY, 0) << "at the top of the picture area, " << scrolled << " above the window's top";
+}
+
 // View > Ladder, on the way back from the run screen, sets the ladder's scroll sizes again: a window wider than
 // the ladder area widens it, the ladder scrolls 20 pixels less than that width (at least 1150) and 20 + 62 a
 // row down, and the vertical bar scrolls the whole ladder at once (to its last row, with no edit between).
