@@ -1125,7 +1125,13 @@ void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
         m_panel.OnCtrlKey(true);
-    const LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
+    LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
+    CPoint ptPointer;
+    if (::GetCursorPos(&ptPointer)) {
+        ScreenToClient(&ptPointer);
+        key.bPointer = true;
+        key.ptPointer = LogicalPoint(ptPointer);
+    }
     if (!m_editor.OnKeyDown(key))
         CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
 }

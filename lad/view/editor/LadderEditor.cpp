@@ -505,7 +505,8 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
     if (ch == kVkEscape) {
         if (m_nTool > 0) {
             DropTool();
-            m_host.SetEditorCursor(m_nCursorId = 163);
+            // The selection cursor over the editing area, the arrow elsewhere.
+            m_host.SetEditorCursor(m_nCursorId = !key.bPointer || InEditArea(key.ptPointer) ? 163 : 0);
         }
         return TRUE;
     }

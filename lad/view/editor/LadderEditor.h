@@ -123,6 +123,9 @@ struct LadKey {
     UINT nChar = 0;
     bool bShift = false;
     bool bCtrl = false;
+    // Where the pointer stands (logical coordinates), when the window knows it: Escape's cursor depends on it.
+    bool bPointer = false;
+    CPoint ptPointer;
 };
 
 class CLadderEditor {

@@ -1018,6 +1018,28 @@ TEST_F(LadderViewTest, RunScreenHeaderScrollsWithThePicture) {
     EXPECT_EQ(modeY, 0) << "at the top of the picture area, " << scrolled << " above the window's top";
 }
 
+// Escape drops a tool armed from the Tools menu and shows the selection cursor over the editing area, the
+// arrow elsewhere.
+TEST_F(LadderViewTest, EscapeDropsTheToolWithTheCursorOfWhereThePointerIs) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    const struct {
+        CPoint pt;
+        UINT cursor;
+    } cases[] = {{CellClient(pView, 2, 1), 163}, {CPoint(5, 300), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        Command(ID_TOOL_C);
+        input::Move(hView, c.pt);
+        ASSERT_EQ(pView->m_editor.m_nTool, kKindC);
+        input::PressKey(VK_ESCAPE);
+        EXPECT_EQ(pView->m_editor.m_nTool, 0);
+        EXPECT_EQ(pView->m_nEditorCursor, c.cursor);
+    }
+}
+
 // View > Ladder, on the way back from the run screen, sets the ladder's scroll sizes again: a window wider than
 // the ladder area widens it, the ladder scrolls 20 pixels less than that width (at least 1150) and 20 + 62 a
 // row down, and the vertical bar scrolls the whole ladder at once (to its last row, with no edit between).
