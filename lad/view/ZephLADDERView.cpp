@@ -1202,7 +1202,8 @@ void CZephLADDERView::OnMarkSelEnd() {
 }
 
 void CZephLADDERView::OnUpdateMarkSel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.Running() && !m_panel.m_bRunScreen);
+    // As the tools: greyed only while the program runs.
+    pCmdUI->Enable(!m_editor.Running());
 }
 
 void CZephLADDERView::OnCopyLines() {

@@ -279,10 +279,8 @@ void CLadderEditor::DropTool() {
 bool CLadderEditor::ToolEnabled(int nTool) const {
     if (Running())
         return false;
-    // The block tools a basic model lacks (AS to MU) stay offered on the run screen; the others are greyed there.
+    // Offered while nothing runs, on the run screen too (a tool armed there applies back on the ladder).
     const ElementKind* k = FindElementKind(nTool);
-    if (RunScreen() && !(k && k->bNotBasic))
-        return false;
     if (k && k->bNotBasic && m_program.m_bBasicModel)
         return false;
     if (k && k->nModelBit && !(m_host.DocModelCode() & k->nModelBit))

@@ -1040,6 +1040,32 @@ TEST_F(LadderViewTest, EscapeDropsTheToolWithTheCursorOfWhereThePointerIs) {
     }
 }
 
+// The tool commands and the range marks are greyed only while the program runs: on the run screen they stay
+// offered, and a tool armed there applies back on the ladder.
+TEST_F(LadderViewTest, ToolsAndRangeMarksAreOfferedOnTheRunScreen) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const UINT ids[] = {ID_TOOL_I,     ID_TOOL_Q,      ID_TOOL_T,           ID_TOOL_D,
+                        ID_TOOL_HLINE, ID_TOOL_DELETE, ID_TOOL_INSERT_COMMENT, ID_LINES_MARK_START,
+                        ID_LINES_MARK_END};
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
+    for (UINT id : ids)
+        EXPECT_TRUE(Update(id).m_bEnabled) << id;
+    Command(ID_TOOL_X);
+    EXPECT_EQ(pView->m_editor.m_nTool, kKindX);
+    Command(ID_VIEW_LADDER);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 2, 0));
+    EXPECT_EQ(Cell(pView, 0, 1), "X01-");
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    for (UINT id : ids)
+        EXPECT_FALSE(Update(id).m_bEnabled) << id;
+    Command(ID_SIM_STOP);
+}
+
 // View > Ladder, on the way back from the run screen, sets the ladder's scroll sizes again: a window wider than
 // the ladder area widens it, the ladder scrolls 20 pixels less than that width (at least 1150) and 20 + 62 a
 // row down, and the vertical bar scrolls the whole ladder at once (to its last row, with no edit between).
