@@ -186,6 +186,8 @@ ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_LINES_MARK_START, OnMarkSelStart)
 ON_COMMAND(ID_LINES_MARK_END, OnMarkSelEnd)
+ON_UPDATE_COMMAND_UI(ID_LINES_MARK_START, OnUpdateMarkSel)
+ON_UPDATE_COMMAND_UI(ID_LINES_MARK_END, OnUpdateMarkSel)
 ON_COMMAND(ID_LINES_COPY, OnCopyLines)
 ON_COMMAND(ID_LINES_CUT, OnCutLines)
 ON_UPDATE_COMMAND_UI(ID_LINES_COPY, OnUpdateLineRange)
@@ -472,9 +474,11 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
     if (m_panel.m_bRunScreen) {
         HideRowButtons();
         m_panel.PaintRunScreen(pDC, m_editor.m_rcLadder);
+        // The header stands at the top of the run screen's picture area (the window origin), so it scrolls
+        // with the picture when the window is smaller than the panel.
         CRect rcClient;
         GetClientRect(&rcClient);
-        rcClient.OffsetRect(GetScrollPosition());
+        rcClient.OffsetRect(GetScrollPosition().x, -pDC->GetWindowOrg().y);
         // A ladder area narrower than the window grew to it: the whole screen again.
         if (m_editor.PaintRunHeader(pDC, rcClient) && GetSafeHwnd())
             Invalidate(TRUE);
@@ -971,7 +975,18 @@ void CZephLADDERView::OnLadderView() {
         pFrame->ShowEditToolbars(true);
         pFrame->RecalcFrameLayout();
     }
-    OnInitialUpdate();
+    // The ladder's scroll sizes again: a client wider than the ladder area widens it; at least 1150 wide (20
+    // less than a wider area), 20 + 62 a row high, pages and lines of 966 x 62. The vertical bar keeps its
+    // range in pixels (see docs/lad-editor.md, "Scroll sizes").
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (rcClient.Width() > m_editor.m_rcLadder.Width())
+        m_editor.m_rcLadder = rcClient;
+    const CSize step(966, kRowPixels);
+    SetScrollSizes(MM_TEXT,
+                   CSize(std::max(1150, (int)m_editor.m_rcLadder.Width() - 20),
+                         kGridTop + std::max(0, m_program.m_nLineCount) * kRowPixels),
+                   step, step);
     Invalidate(TRUE);
 }
 
@@ -1086,10 +1101,11 @@ void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
     auto enable = [&](UINT nId, bool b) { pPopup->EnableMenuItem(nId, b ? MF_ENABLED : MF_GRAYED); };
     enable(ID_LINES_MARK_START, !bRunning);
     enable(ID_LINES_MARK_END, !bRunning);
-    // The menu offers no line edit while running (the menu bar's commands keep their own rules).
+    // The menu offers no line edit while running (the menu bar's commands keep their own rules); Paste offers
+    // the lines of the last Copy or Cut until other editing (a range deleted) clears the copy.
     enable(ID_LINES_COPY, !bRunning && m_editor.CanCopyLines());
     enable(ID_LINES_CUT, !bRunning && m_editor.CanCutLines());
-    enable(ID_LINES_PASTE, !bRunning && m_editor.CanPasteLines());
+    enable(ID_LINES_PASTE, (m_editor.m_bLinesCopied || m_editor.m_bLinesCut) && !bRunning);
     pPopup->CheckMenuItem(ID_VIEW_HEX_DISPLAY, m_panel.m_bPanelOpt ? MF_CHECKED : MF_UNCHECKED);
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
 }
@@ -1110,7 +1126,13 @@ void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
         m_panel.OnCtrlKey(true);
-    const LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
+    LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
+    CPoint ptPointer;
+    if (::GetCursorPos(&ptPointer)) {
+        ScreenToClient(&ptPointer);
+        key.bPointer = true;
+        key.ptPointer = LogicalPoint(ptPointer);
+    }
     if (!m_editor.OnKeyDown(key))
         CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
@@ -1180,6 +1202,10 @@ void CZephLADDERView::OnMarkSelEnd() {
     m_editor.OnMarkSelEnd();
 }
 
+void CZephLADDERView::OnUpdateMarkSel(CCmdUI* pCmdUI) {
+    // As the tools: greyed only while the program runs.
+    pCmdUI->Enable(!m_editor.Running());
+}
 
 void CZephLADDERView::OnCopyLines() {
     m_editor.OnCopyLines();

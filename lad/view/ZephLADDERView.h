@@ -199,6 +199,7 @@ public:
     afx_msg void OnMarkSelEnd();
     afx_msg void OnCopyLines();
     afx_msg void OnCutLines();
+    afx_msg void OnUpdateMarkSel(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLineRange(CCmdUI* pCmdUI);
     afx_msg void OnUpdateCutLines(CCmdUI* pCmdUI);
     afx_msg void OnPasteLines();

@@ -279,10 +279,8 @@ void CLadderEditor::DropTool() {
 bool CLadderEditor::ToolEnabled(int nTool) const {
     if (Running())
         return false;
-    // The block tools a basic model lacks (AS to MU) stay offered on the run screen; the others are greyed there.
+    // Offered while nothing runs, on the run screen too (a tool armed there applies back on the ladder).
     const ElementKind* k = FindElementKind(nTool);
-    if (RunScreen() && !(k && k->bNotBasic))
-        return false;
     if (k && k->bNotBasic && m_program.m_bBasicModel)
         return false;
     if (k && k->nModelBit && !(m_host.DocModelCode() & k->nModelBit))
@@ -505,7 +503,8 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
     if (ch == kVkEscape) {
         if (m_nTool > 0) {
             DropTool();
-            m_host.SetEditorCursor(m_nCursorId = 163);
+            // The selection cursor over the editing area, the arrow elsewhere.
+            m_host.SetEditorCursor(m_nCursorId = !key.bPointer || InEditArea(key.ptPointer) ? 163 : 0);
         }
         return TRUE;
     }
@@ -541,7 +540,8 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
             tool = kToolInsertBelow;
             if (row < last)
                 SetCursor(col, row + 1);
-            ScrollToLine(row);
+            // The row the cursor stands on now is brought into view.
+            ScrollToLine(row < last ? row + 1 : row);
             break;
         case kVkSpace:
             bApply = false;

@@ -123,6 +123,9 @@ struct LadKey {
     UINT nChar = 0;
     bool bShift = false;
     bool bCtrl = false;
+    // Where the pointer stands (logical coordinates), when the window knows it: Escape's cursor depends on it.
+    bool bPointer = false;
+    CPoint ptPointer;
 };
 
 class CLadderEditor {
@@ -225,7 +228,8 @@ public:
     void PaintLadder(CDC* pDC, const CRect& rcVisible);
     // The text of the selected cell shown in the header strip.
     CString SelectedCellText(int column, int row) const;
-    // The header of the run screen over the client rectangle (its top is the scroll position): the free cells
+    // The header of the run screen over the client rectangle (its top is the header's y, the top of the
+    // run screen's picture area, which scrolls with the picture): the free cells
     // (option 3) and the mode, in the run screen's own font. A ladder area narrower than the client takes the
     // client's size; TRUE then, and the caller repaints the whole window.
     BOOL PaintRunHeader(CDC* pDC, const CRect& rcClient);

@@ -177,6 +177,9 @@ TEST(LinkRouting, FirstRouteFollowsTheWorkedExamples) {
         {{200, 100}, "1", {300, 100}, {{250, 100}, {250, 100}, {250, 100}, {250, 100}}}, // same height
         {{200, 100}, "1", {200, 30}, {{200, 65}, {200, 65}, {200, 65}, {200, 65}}}, // one above the other
         {{200, 101}, "1", {300, 50}, {{200, 75}, {200, 75}, {300, 75}, {300, 75}}}, // halves truncate
+        // A pin number that is no digit (only a damaged file has one) gets no stagger either.
+        {{200, 100}, "", {300, 50}, {{200, 75}, {200, 75}, {300, 75}, {300, 75}}},
+        {{200, 100}, "x", {300, 50}, {{200, 75}, {200, 75}, {300, 75}, {300, 75}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pinNo << " to " << c.other.x << "," << c.other.y);

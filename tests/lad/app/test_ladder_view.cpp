@@ -351,7 +351,8 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     input::RightClick(hView, CellClient(pView, 0, 2));
     EXPECT_EQ(shown.back().greyed, (std::vector<bool>{false, false, true, true, false, false}));
     EXPECT_TRUE(shown.back().hexChecked);
-    // Simulating: the context menu offers no line edit; the menu's marks, Copy, Cut and Paste stay offered.
+    // Simulating: the context menu offers no line edit; the menu's Copy, Cut and Paste stay offered, its range
+    // marks are greyed as the tools are.
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     input::RightClick(hView, CellClient(pView, 2, 2));
@@ -359,7 +360,8 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     for (UINT id : {ID_LINES_MARK_START, ID_LINES_MARK_END, ID_LINES_COPY, ID_LINES_CUT, ID_LINES_PASTE}) {
         bool bEnabled = false, bHandled = false;
         ProbeCommand(id, bEnabled, bHandled);
-        EXPECT_TRUE(bEnabled && bHandled) << id;
+        const bool mark = id == ID_LINES_MARK_START || id == ID_LINES_MARK_END;
+        EXPECT_EQ(bEnabled && bHandled, !mark) << id;
     }
     Command(ID_SIM_STOP);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
@@ -929,6 +931,183 @@ TEST_F(LadderViewTest, ScrollSizes) {
     const CSize runSize = total();
     pView->RelayoutKeepScroll();
     EXPECT_EQ(total(), runSize);
+}
+
+// After Options > Change Model the free cells shown are those the program leaves: an I01 keyed on the first
+// line takes one of the 4 x 300 cells of the new model's grid.
+TEST_F(LadderViewTest, ChangeModelCountsTheFreeCellsOfTheProgram) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    input::PressKey('I');
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    ExpectModelChoice(2);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    ASSERT_EQ(ActiveDoc()->m_nModelIndexDoc, 2);
+    EXPECT_EQ(pView->m_editor.m_nFreeCells, 4 * 300 - 1);
+}
+
+// Enter at the bottom of the window inserts a line below the cursor's and brings the row the cursor moved to
+// into view: the view scrolls by one row.
+TEST_F(LadderViewTest, EnterKeepsTheCursorsNewRowInView) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    CRect client;
+    pView->GetClientRect(&client);
+    // The last row the view counts as shown whole.
+    const int lastShown = (client.Height() - 20) / 62 - 1;
+    ASSERT_GE(lastShown, 2);
+    ASSERT_EQ(pView->GetScrollPosition().y, 0);
+    input::Click(hView, CellClient(pView, 0, lastShown));
+    input::PressKey(VK_RETURN);
+    int column = -1, row = -1;
+    ASSERT_TRUE(pView->m_editor.FindCursorByRow(column, row));
+    EXPECT_EQ(row, lastShown + 1);
+    EXPECT_EQ(pView->GetScrollPosition().y, 62) << "the cursor's new row is scrolled into view";
+}
+
+// The line menu offers Paste for the lines of the last Copy (or Cut) only until other editing clears the
+// copy: after a marked range is deleted its Paste is greyed.
+TEST_F(LadderViewTest, LineMenuPasteGreyedAfterARangeIsDeleted) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    std::vector<bool> pasteGreyed;
+    platform::SetPopupMenuHook([&](const platform::PopupMenuRequest& r) -> std::optional<UINT> {
+        pasteGreyed.push_back((::GetMenuState(r.hMenu, ID_LINES_PASTE, MF_BYCOMMAND) & MF_GRAYED) != 0);
+        return 0;
+    });
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('I');
+    // Line 2 marked from the line menu (the right button names the line) and copied.
+    input::RightClick(hView, CellClient(pView, 0, 2));
+    Command(ID_LINES_MARK_START);
+    Command(ID_LINES_COPY);
+    input::RightClick(hView, CellClient(pView, 2, 3));
+    ASSERT_EQ(pasteGreyed.size(), 2u);
+    EXPECT_FALSE(pasteGreyed.back()) << "lines copied";
+    // Line 3 marked and deleted.
+    Command(ID_LINES_MARK_START);
+    Command(ID_TOOL_DELETE);
+    ASSERT_EQ(pView->m_editor.m_bSelStartSet, 0) << "the range was deleted";
+    input::RightClick(hView, CellClient(pView, 0, 4));
+    ASSERT_EQ(pasteGreyed.size(), 3u);
+    EXPECT_TRUE(pasteGreyed.back()) << "the copy was cleared by the deletion";
+    EXPECT_TRUE(Update(ID_LINES_PASTE).m_bEnabled) << "the Edit menu's Paste keeps the clipboard's lines";
+}
+
+// The run screen's header (the mode) stands at the top of the relay picture's area: in a window smaller than
+// the panel, scrolled down, it goes up with the picture instead of staying at the window's top.
+TEST_F(LadderViewTest, RunScreenHeaderScrollsWithThePicture) {
+    ASSERT_TRUE(Start());
+    Frame()->MoveWindow(0, 0, 1900, 1000);
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    Frame()->MoveWindow(0, 0, 700, 400);
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
+    CRect client;
+    pView->GetClientRect(&client);
+    ASSERT_LT(client.Height(), pView->m_editor.m_rcLadder.Height()) << "a window smaller than the run screen";
+    pView->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    const int scrolled = pView->GetScrollPosition().y;
+    ASSERT_GT(scrolled, 0);
+    platform::RecordingDC dc(1900, 1000);
+    pView->OnPrepareDC(&dc);
+    pView->OnDraw(&dc);
+    const int x0 = pView->m_editor.GridLeft();
+    int modeY = -1;
+    for (const platform::DcCall& c : dc.Calls("TextOut"))
+        if (c.args[0] == std::to_string(x0 + 550) && c.args[2] == "\"Mode:\"")
+            modeY = std::stoi(c.args[1]);
+    EXPECT_EQ(modeY, 0) << "at the top of the picture area, " << scrolled << " above the window's top";
+}
+
+// Escape drops a tool armed from the Tools menu and shows the selection cursor over the editing area, the
+// arrow elsewhere.
+TEST_F(LadderViewTest, EscapeDropsTheToolWithTheCursorOfWhereThePointerIs) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    const struct {
+        CPoint pt;
+        UINT cursor;
+    } cases[] = {{CellClient(pView, 2, 1), 163}, {CPoint(5, 300), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        Command(ID_TOOL_C);
+        input::Move(hView, c.pt);
+        ASSERT_EQ(pView->m_editor.m_nTool, kKindC);
+        input::PressKey(VK_ESCAPE);
+        EXPECT_EQ(pView->m_editor.m_nTool, 0);
+        EXPECT_EQ(pView->m_nEditorCursor, c.cursor);
+    }
+}
+
+// The tool commands and the range marks are greyed only while the program runs: on the run screen they stay
+// offered, and a tool armed there applies back on the ladder.
+TEST_F(LadderViewTest, ToolsAndRangeMarksAreOfferedOnTheRunScreen) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const UINT ids[] = {ID_TOOL_I,     ID_TOOL_Q,      ID_TOOL_T,           ID_TOOL_D,
+                        ID_TOOL_HLINE, ID_TOOL_DELETE, ID_TOOL_INSERT_COMMENT, ID_LINES_MARK_START,
+                        ID_LINES_MARK_END};
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
+    for (UINT id : ids)
+        EXPECT_TRUE(Update(id).m_bEnabled) << id;
+    Command(ID_TOOL_X);
+    EXPECT_EQ(pView->m_editor.m_nTool, kKindX);
+    Command(ID_VIEW_LADDER);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 2, 0));
+    EXPECT_EQ(Cell(pView, 0, 1), "X01-");
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    for (UINT id : ids)
+        EXPECT_FALSE(Update(id).m_bEnabled) << id;
+    Command(ID_SIM_STOP);
+}
+
+// View > Ladder, on the way back from the run screen, sets the ladder's scroll sizes again: a window wider than
+// the ladder area widens it, the ladder scrolls 20 pixels less than that width (at least 1150) and 20 + 62 a
+// row down, and the vertical bar scrolls the whole ladder at once (to its last row, with no edit between).
+TEST_F(LadderViewTest, ViewLadderSetsTheLadderScrollSizesAgain) {
+    ASSERT_TRUE(Start());
+    Frame()->MoveWindow(0, 0, 1900, 1000);
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    auto sizes = [&](CSize& page, CSize& line) {
+        int nMapMode = 0;
+        SIZE t, p, l;
+        pView->GetDeviceScrollSizes(nMapMode, t, p, l);
+        page = p;
+        line = l;
+        return CSize(t);
+    };
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 0);
+    CRect client;
+    pView->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 1200) << "a window wider than the least scroll width";
+    EXPECT_GE(pView->m_editor.m_rcLadder.Width(), client.Width());
+    CSize page, line;
+    const CSize total = sizes(page, line);
+    EXPECT_EQ(total, CSize(pView->m_editor.m_rcLadder.Width() - 20, 20 + 62 * 300));
+    EXPECT_EQ(page, CSize(966, 62));
+    EXPECT_EQ(line, CSize(966, 62));
+
+    pView->SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    pView->GetClientRect(&client);
+    EXPECT_EQ(pView->GetScrollPosition().y, total.cy - client.Height()) << "the ladder scrolls to its end";
 }
 
 } // namespace

@@ -18,6 +18,25 @@ constexpr UINT kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kPageDown = 0x22, k
 
 class Editing : public EditorFixture, public ::testing::Test {};
 
+// OK in the block table on the last line's coil leaves the cursor there on both grids (the coil column is 6
+// on 4-cell lines, 10 on 6-cell lines); on any other line it goes to the next line's first cell.
+TEST_F(Editing, BlockTableOkOnTheLastLinesCoilKeepsTheCursor) {
+    for (const bool bWide : {true, false}) {
+        SCOPED_TRACE(bWide);
+        editor.OnGridVariant(bWide);
+        ASSERT_EQ(program.m_bWideLines, bWide ? 1 : 0);
+        const int last = program.m_nLineCount - 1, coil = editor.CoilColumn();
+        ASSERT_EQ(last, bWide ? 199 : 299);
+        for (const int row : {last - 1, last}) {
+            editor.OnLButtonDown(At(coil, row)); // a click on the coil
+            Key('T'); // the coil column: the block table answers timer 1
+            EXPECT_EQ(Cell(row, bWide ? 5 : 3), "\7T01");
+            const std::pair<int, int> expected = row == last ? std::pair{coil, row} : std::pair{0, row + 1};
+            EXPECT_EQ(Cursor(), expected);
+        }
+    }
+}
+
 TEST_F(Editing, DrawALadderWithKeys) {
     // I01 at the first contact, X01 at the second, a timer coil, a link, a comment row.
     ASSERT_TRUE(Key('I'));
