@@ -352,7 +352,8 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     EXPECT_EQ(shown.back().greyed, (std::vector<bool>{false, false, true, true, false, false}));
     EXPECT_TRUE(shown.back().hexChecked);
     // Simulating: the context menu offers no line edit; the menu's Copy, Cut and Paste stay offered, its range
-    // marks are greyed as the tools are.
+    // marks are greyed as the tools are (a range marked before the start).
+    Command(ID_LINES_MARK_START);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     input::RightClick(hView, CellClient(pView, 2, 2));
