@@ -291,6 +291,28 @@ TEST_F(LadSimViewTest, InputStatusToolPowersARungAndReturnsToItsPlace) {
     Command(ID_SIM_STOP);
 }
 
+// A new view's first simulation opens its input status tool at the screen point (2, 200) and its analog tool
+// at (view width - tool width, view height / 2 - (view height - tool height) / 2): the view's own numbers taken as
+// screen coordinates, wherever the view stands under the frame's menu and toolbars.
+TEST_F(LadSimViewTest, FirstSimulationOpensTheInputToolsAtTheirScreenPoints) {
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_FALSE(view->DocModel()->m_nModelCode & 0x08) << "a model with the analog tool";
+    Command(ID_SIM_SIMULATION);
+    CRect rcView, rcClient, rcStatus, rcAnalog;
+    view->GetWindowRect(&rcView);
+    view->GetClientRect(&rcClient);
+    ASSERT_NE(rcView.top, 0) << "the view stands below the frame's bars";
+    ASSERT_TRUE(view->m_inputStatusDlg.GetSafeHwnd());
+    ASSERT_TRUE(view->m_simAnalogDlg.GetSafeHwnd());
+    view->m_inputStatusDlg.GetWindowRect(&rcStatus);
+    view->m_simAnalogDlg.GetWindowRect(&rcAnalog);
+    EXPECT_EQ(rcStatus.TopLeft(), CPoint(2, rcClient.top + 200));
+    EXPECT_EQ(rcAnalog.TopLeft(), CPoint(rcView.Width() - rcAnalog.Width(),
+                                         rcView.Height() / 2 - (rcView.Height() - rcAnalog.Height()) / 2));
+    Command(ID_SIM_STOP);
+}
+
 TEST_F(LadSimViewTest, InputStatusMarkerPages) {
     Command(ID_SIM_SIMULATION);
     CInputStatusDlg& tool = view->m_inputStatusDlg;
