@@ -395,6 +395,30 @@ TEST_F(LadSimViewTest, AnalogToolValuesThresholdsAndPlace) {
     Command(ID_SIM_STOP);
 }
 
+// The analog tool closed and opened again by its command keeps the terminal as it stood: A1 at 7.00 V with I09
+// on (raised to 9.80 V, then lowered within the hysteresis) stays on, its ON lamp lit.
+TEST_F(LadSimViewTest, AnalogToolOpenedAgainKeepsTheInputWithinTheHysteresis) {
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_FALSE(view->DocModel()->m_nModelCode & 0x08) << "a model with the analog tool";
+    Command(ID_SIM_SIMULATION);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    for (const char* text : {"9.80", "7.00"}) {
+        tool.SetDlgItemText(kAnalogEditFirst, text);
+        tool.SendMessage(WM_COMMAND, MAKEWPARAM(kAnalogEditFirst, EN_CHANGE), 0);
+    }
+    ASSERT_EQ(S().m_simI[8], 1);
+    Command(ID_VIEW_ANALOG_TOOL);
+    ASSERT_FALSE(tool.GetSafeHwnd()) << "closed";
+    Command(ID_VIEW_ANALOG_TOOL);
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "opened again";
+    EXPECT_EQ(S().m_simI[8], 1) << "I09 stays on at 7.00 V";
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 7.0f);
+    EXPECT_EQ(tool.m_channels.state[0], 1) << "the ON lamp lit";
+    Command(ID_SIM_STOP);
+}
+
 TEST_F(LadSimViewTest, AnalogToolIsNotOfferedOnModelsWithoutIt) {
     view->DocModel()->m_nModelCode = 0x08;
     Command(ID_SIM_SIMULATION);
