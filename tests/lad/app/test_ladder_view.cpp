@@ -576,6 +576,32 @@ TEST_F(LadderViewTest, DeletingARowIsOneUndoStepAndClearsTheFirstLinesLinks) {
     EXPECT_TRUE(p == deleted);
 }
 
+// Delete Lines (Tools > Delete) on a range marked from the context menu removes the rows at once and marks the
+// saved project, so closing it asks to save and the file never keeps the lines the user deleted.
+TEST_F(LadderViewTest, DeleteLinesOnAMarkedRangeMarksTheProject) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('I');
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('X');
+    SaveAs(env.Folder() + "/delete.cli");
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        return ID_LINES_MARK_START;
+    });
+    input::RightClick(hView, CellClient(pView, 0, 0));
+    platform::SetPopupMenuHook(nullptr);
+    ASSERT_EQ(pView->m_editor.m_nSelStart, 0);
+    Command(ID_TOOL_DELETE);
+    EXPECT_EQ(Cell(pView, 0, 0).substr(0, 3), "X01") << "line 1 moved up";
+    EXPECT_EQ(pView->m_program.m_nLineCount, 300);
+    EXPECT_EQ(pView->m_editor.m_bSelStartSet, 0);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
 // Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
 // negative number.
 TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {
