@@ -310,6 +310,29 @@ TEST_F(LadSimViewTest, FirstSimulationOpensTheInputToolsAtTheirScreenPoints) {
     EXPECT_EQ(rcStatus.TopLeft(), CPoint(2, rcClient.top + 200));
     EXPECT_EQ(rcAnalog.TopLeft(), CPoint(rcView.Width() - rcAnalog.Width(),
                                          rcView.Height() / 2 - (rcView.Height() - rcAnalog.Height()) / 2));
+    // The analog input panel, made after the analog tool's first window, stands left of the tool's first place.
+    ASSERT_EQ(view->m_nSimAnalogCreated, 1);
+    ASSERT_TRUE(view->m_analogInDlg.GetSafeHwnd());
+    CRect rcPanel;
+    view->m_analogInDlg.GetWindowRect(&rcPanel);
+    EXPECT_EQ(rcPanel.TopLeft(), CPoint(rcView.Width() - rcAnalog.Width() - rcPanel.Width(), rcAnalog.top));
+    Command(ID_SIM_STOP);
+}
+
+// On a model without the analog tool the analog input panel first opens at the screen point (view width - 2 x
+// its width - 20, view height - its height).
+TEST_F(LadSimViewTest, AnalogInputPanelWithoutTheAnalogToolOpensAtItsScreenPoint) {
+    Command(ID_SIM_SIMULATION);
+    if (!view->m_analogInDlg.GetSafeHwnd())
+        Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    CRect rcView, rcPanel;
+    view->GetWindowRect(&rcView);
+    ASSERT_NE(rcView.top, 0);
+    ASSERT_EQ(view->m_nSimAnalogCreated, 0) << "a model without the analog tool";
+    ASSERT_TRUE(view->m_analogInDlg.GetSafeHwnd());
+    view->m_analogInDlg.GetWindowRect(&rcPanel);
+    EXPECT_EQ(rcPanel.TopLeft(),
+              CPoint(rcView.Width() - 2 * rcPanel.Width() - 20, rcView.Height() - rcPanel.Height()));
     Command(ID_SIM_STOP);
 }
 
