@@ -96,11 +96,13 @@ void CZephLADDERView::OnAnalogInputPanel() {
         CRect tool = m_placeSimAnalog.rc;
         if (m_simAnalogDlg.GetSafeHwnd())
             m_simAnalogDlg.GetWindowRect(&tool);
-        at = CPoint(view.left + view.Width() - tool.Width() - panel.Width(),
-                    view.top + view.Height() / 2 - (view.Height() - tool.Height()) / 2);
+        at = CPoint(view.Width() - tool.Width() - panel.Width(),
+                    view.Height() / 2 - (view.Height() - tool.Height()) / 2);
     } else {
-        at = CPoint(view.left + view.Width() - 2 * panel.Width() - 20, view.top + view.Height() - panel.Height());
+        at = CPoint(view.Width() - 2 * panel.Width() - 20, view.Height() - panel.Height());
     }
+    // The view's window sizes are taken as screen coordinates, as the analog tool's first place is: the panel
+    // stands left of the tool wherever the view stands.
     PlaceTool(m_analogInDlg, m_placeAnalogInput, at);
     m_analogInDlg.ShowWindow(SW_SHOW);
     m_placeAnalogInput.bPlaced = 1;

@@ -1591,12 +1591,12 @@ void CZephLADDERView::OnInputStatusTool() {
     if (m_placeInputStatus.bPlaced) {
         m_inputStatusDlg.MoveWindow(&m_placeInputStatus.rc);
     } else {
+        // The first place is the screen point (2, client top + 200): the view's client numbers taken as screen
+        // coordinates, as the switch panel's first place is.
         CRect client, rc;
         GetClientRect(&client);
         m_inputStatusDlg.GetWindowRect(&rc);
-        CPoint at(2, client.top + 200);
-        ClientToScreen(&at);
-        m_inputStatusDlg.MoveWindow(at.x, at.y, rc.Width(), rc.Height());
+        m_inputStatusDlg.MoveWindow(2, client.top + 200, rc.Width(), rc.Height());
     }
     if (!m_panel.m_bRunScreen || m_session.m_bMonitor) {
         m_inputStatusDlg.ShowWindow(SW_SHOW);
@@ -1637,12 +1637,13 @@ void CZephLADDERView::OnSimAnalogTool() {
     for (int i = 0; i < 4; ++i)
         m_simAnalogDlg.SetChannelValue(i, ch.value[i]);
     if (!m_placeSimAnalog.bPlaced) {
+        // The first place is the screen point (view width - tool width, view height / 2 - (view height - tool
+        // height) / 2): the view's window sizes taken as screen coordinates, whatever the view's own place.
         CRect view, tool;
         GetWindowRect(&view);
         m_simAnalogDlg.GetWindowRect(&tool);
-        m_simAnalogDlg.MoveWindow(view.left + view.Width() - tool.Width(),
-                                  view.top + view.Height() / 2 - (view.Height() - tool.Height()) / 2, tool.Width(),
-                                  tool.Height());
+        m_simAnalogDlg.MoveWindow(view.Width() - tool.Width(), view.Height() / 2 - (view.Height() - tool.Height()) / 2,
+                                  tool.Width(), tool.Height());
     }
     m_simAnalogDlg.ShowWindow(SW_SHOW);
     m_placeSimAnalog.bPlaced = 1;

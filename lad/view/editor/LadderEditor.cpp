@@ -877,9 +877,11 @@ void CLadderEditor::OnDeleteLines() {
     UpdateBlockUsage();
     TakeUndoSnapshot();
     m_host.RelayoutKeepScroll();
+    // The cursor's row plus the rows deleted is kept in view as Cut and Paste keep theirs: the last row counted
+    // is the top row plus the client's whole rows less two.
     int c, r;
     if (FindCursor(c, r))
-        ScrollToLine(std::min(r + n, kDisplayRows - 1));
+        m_host.KeepRowInView(std::min(r + n, kDisplayRows - 1));
     m_host.InvalidateLadderArea();
     m_host.InvalidateEditArea();
 }

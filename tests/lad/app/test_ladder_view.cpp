@@ -586,6 +586,70 @@ TEST_F(LadderViewTest, DeletingARowIsOneUndoStepAndClearsTheFirstLinesLinks) {
     EXPECT_TRUE(p == deleted);
 }
 
+// Delete Lines (Tools > Delete) on a range marked from the context menu removes the rows at once and marks the
+// saved project, so closing it asks to save and the file never keeps the lines the user deleted.
+TEST_F(LadderViewTest, DeleteLinesOnAMarkedRangeMarksTheProject) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('I');
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('X');
+    SaveAs(env.Folder() + "/delete.cli");
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        return ID_LINES_MARK_START;
+    });
+    input::RightClick(hView, CellClient(pView, 0, 0));
+    platform::SetPopupMenuHook(nullptr);
+    ASSERT_EQ(pView->m_editor.m_nSelStart, 0);
+    Command(ID_TOOL_DELETE);
+    EXPECT_EQ(Cell(pView, 0, 0).substr(0, 3), "X01") << "line 1 moved up";
+    EXPECT_EQ(pView->m_program.m_nLineCount, 300);
+    EXPECT_EQ(pView->m_editor.m_bSelStartSet, 0);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+// Delete Lines keeps the row of the cursor plus the rows deleted in view by the rows of the client height: the
+// last row counted is the top row plus the client's whole rows less two, so with the view at the top and one row
+// deleted from the row two above the client's whole rows, that row (one lower) moves the view down one row.
+TEST_F(LadderViewTest, DeleteLinesScrollsTheCursorsRowPlusTheRowsDeletedIntoView) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    // A client height of whole rows and 40 pixels more: the rows counted in view then differ from the rows that
+    // can be seen whole below the grid's top margin.
+    CRect client;
+    pView->GetClientRect(&client);
+    CWnd* pFrame = Frame();
+    CRect frame;
+    pFrame->GetWindowRect(&frame);
+    pFrame->MoveWindow(frame.left, frame.top, frame.Width(), frame.Height() + (40 - client.Height() % 62 + 62) % 62);
+    env.Pump();
+    pView->GetClientRect(&client);
+    ASSERT_EQ(client.Height() % 62, 40);
+    const int rows = client.Height() / 62;
+    ASSERT_GE(rows, 4);
+    ASSERT_EQ(pView->GetScrollPosition().y, 0);
+    const int r0 = rows - 2;
+    input::Click(hView, CellClient(pView, 0, r0));
+    platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        return ID_LINES_MARK_START;
+    });
+    input::RightClick(hView, CellClient(pView, 0, r0));
+    platform::SetPopupMenuHook(nullptr);
+    ASSERT_EQ(pView->m_editor.m_nSelStart, r0);
+    ASSERT_EQ(pView->m_editor.m_cellSel[0][r0], 1) << "the cursor on the row";
+    ASSERT_EQ(pView->GetScrollPosition().y, 0);
+    Command(ID_TOOL_DELETE);
+    ASSERT_EQ(pView->m_editor.m_bSelStartSet, 0) << "the range deleted";
+    // Row r0 + 1 lies one below the last row counted (0 + rows - 2): the view moves down by 62.
+    EXPECT_EQ(pView->GetScrollPosition().y, 62);
+}
+
 // Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
 // negative number.
 TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {

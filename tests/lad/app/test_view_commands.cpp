@@ -338,6 +338,9 @@ TEST_F(LadViewCommandsTest, PwmPageStepOfAPwmWithoutItsCoil) {
         step = d.Text(1045);
         d.Cancel();
     });
+    // The analog tool the first simulation opens stands over the coil column's first lines: put away first.
+    if (view->m_simAnalogDlg.GetSafeHwnd())
+        Command(ID_VIEW_ANALOG_TOOL);
     input::DoubleClick(hView, At(6, 0));
     ASSERT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(step, CString("0"));

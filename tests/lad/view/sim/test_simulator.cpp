@@ -291,6 +291,51 @@ TEST_F(LadSimViewTest, InputStatusToolPowersARungAndReturnsToItsPlace) {
     Command(ID_SIM_STOP);
 }
 
+// A new view's first simulation opens its input status tool at the screen point (2, 200) and its analog tool
+// at (view width - tool width, view height / 2 - (view height - tool height) / 2): the view's own numbers taken as
+// screen coordinates, wherever the view stands under the frame's menu and toolbars.
+TEST_F(LadSimViewTest, FirstSimulationOpensTheInputToolsAtTheirScreenPoints) {
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_FALSE(view->DocModel()->m_nModelCode & 0x08) << "a model with the analog tool";
+    Command(ID_SIM_SIMULATION);
+    CRect rcView, rcClient, rcStatus, rcAnalog;
+    view->GetWindowRect(&rcView);
+    view->GetClientRect(&rcClient);
+    ASSERT_NE(rcView.top, 0) << "the view stands below the frame's bars";
+    ASSERT_TRUE(view->m_inputStatusDlg.GetSafeHwnd());
+    ASSERT_TRUE(view->m_simAnalogDlg.GetSafeHwnd());
+    view->m_inputStatusDlg.GetWindowRect(&rcStatus);
+    view->m_simAnalogDlg.GetWindowRect(&rcAnalog);
+    EXPECT_EQ(rcStatus.TopLeft(), CPoint(2, rcClient.top + 200));
+    EXPECT_EQ(rcAnalog.TopLeft(), CPoint(rcView.Width() - rcAnalog.Width(),
+                                         rcView.Height() / 2 - (rcView.Height() - rcAnalog.Height()) / 2));
+    // The analog input panel, made after the analog tool's first window, stands left of the tool's first place.
+    ASSERT_EQ(view->m_nSimAnalogCreated, 1);
+    ASSERT_TRUE(view->m_analogInDlg.GetSafeHwnd());
+    CRect rcPanel;
+    view->m_analogInDlg.GetWindowRect(&rcPanel);
+    EXPECT_EQ(rcPanel.TopLeft(), CPoint(rcView.Width() - rcAnalog.Width() - rcPanel.Width(), rcAnalog.top));
+    Command(ID_SIM_STOP);
+}
+
+// On a model without the analog tool the analog input panel first opens at the screen point (view width - 2 x
+// its width - 20, view height - its height).
+TEST_F(LadSimViewTest, AnalogInputPanelWithoutTheAnalogToolOpensAtItsScreenPoint) {
+    Command(ID_SIM_SIMULATION);
+    if (!view->m_analogInDlg.GetSafeHwnd())
+        Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    CRect rcView, rcPanel;
+    view->GetWindowRect(&rcView);
+    ASSERT_NE(rcView.top, 0);
+    ASSERT_EQ(view->m_nSimAnalogCreated, 0) << "a model without the analog tool";
+    ASSERT_TRUE(view->m_analogInDlg.GetSafeHwnd());
+    view->m_analogInDlg.GetWindowRect(&rcPanel);
+    EXPECT_EQ(rcPanel.TopLeft(),
+              CPoint(rcView.Width() - 2 * rcPanel.Width() - 20, rcView.Height() - rcPanel.Height()));
+    Command(ID_SIM_STOP);
+}
+
 TEST_F(LadSimViewTest, InputStatusMarkerPages) {
     Command(ID_SIM_SIMULATION);
     CInputStatusDlg& tool = view->m_inputStatusDlg;
@@ -370,6 +415,30 @@ TEST_F(LadSimViewTest, AnalogToolValuesThresholdsAndPlace) {
     CRect after;
     tool.GetWindowRect(&after);
     EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    Command(ID_SIM_STOP);
+}
+
+// The analog tool closed and opened again by its command keeps the terminal as it stood: A1 at 7.00 V with I09
+// on (raised to 9.80 V, then lowered within the hysteresis) stays on, its ON lamp lit.
+TEST_F(LadSimViewTest, AnalogToolOpenedAgainKeepsTheInputWithinTheHysteresis) {
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_FALSE(view->DocModel()->m_nModelCode & 0x08) << "a model with the analog tool";
+    Command(ID_SIM_SIMULATION);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    for (const char* text : {"9.80", "7.00"}) {
+        tool.SetDlgItemText(kAnalogEditFirst, text);
+        tool.SendMessage(WM_COMMAND, MAKEWPARAM(kAnalogEditFirst, EN_CHANGE), 0);
+    }
+    ASSERT_EQ(S().m_simI[8], 1);
+    Command(ID_VIEW_ANALOG_TOOL);
+    ASSERT_FALSE(tool.GetSafeHwnd()) << "closed";
+    Command(ID_VIEW_ANALOG_TOOL);
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "opened again";
+    EXPECT_EQ(S().m_simI[8], 1) << "I09 stays on at 7.00 V";
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 7.0f);
+    EXPECT_EQ(tool.m_channels.state[0], 1) << "the ON lamp lit";
     Command(ID_SIM_STOP);
 }
 
