@@ -435,11 +435,12 @@ CLadProgram& CViewFindHost::ReplaceProgram() {
     return m_view.m_program;
 }
 
-void CViewFindHost::ProgramReplaced() {
+void CViewFindHost::ProgramReplaced(bool bChanged) {
     m_view.m_editor.RefreshUsageStrings();
     m_view.m_editor.UpdateBlockUsage();
     m_view.m_editor.TakeUndoSnapshot();
-    if (CDocument* pDoc = m_view.GetDocument())
+    // Marked when a byte changed, so that closing asks to save the replacement.
+    if (CDocument* pDoc = m_view.GetDocument(); pDoc && bChanged)
         pDoc->SetModifiedFlag(TRUE);
     if (m_view.GetSafeHwnd())
         m_view.Invalidate(FALSE);
