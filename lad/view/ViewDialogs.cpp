@@ -148,14 +148,15 @@ namespace {
 inline constexpr UINT kStrRelayStateFirst = 61743;
 } // namespace
 
-// A modeless window near the view's centre: half the widths apart, a third of the heights down.
+// A modeless window at the screen point (view width / 2 - window width / 2, view height / 2 - window height / 3),
+// worked from the two window rectangles' sizes alone: the view's own position does not enter it.
 void CZephLADDERView::PlaceOnView(CWnd& wnd) {
     CRect view(0, 0, 0, 0), own;
     if (GetSafeHwnd())
         GetWindowRect(&view);
     wnd.GetWindowRect(&own);
-    wnd.SetWindowPos(nullptr, view.left + view.Width() / 2 - own.Width() / 2,
-                     view.top + view.Height() / 2 - own.Height() / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    wnd.SetWindowPos(nullptr, view.Width() / 2 - own.Width() / 2, view.Height() / 2 - own.Height() / 3, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
     wnd.ShowWindow(SW_SHOW);
 }
 

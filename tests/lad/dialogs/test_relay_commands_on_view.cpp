@@ -78,6 +78,28 @@ TEST_F(RelayCommandsOnViewTest, PasswordCommandShowsTheWindowTheRelaysModeAsks) 
     EXPECT_FALSE(bEnabled);
 }
 
+// Both password windows stand at the screen point (view width / 2 - width / 2, view height / 2 - height / 3),
+// worked from the window rectangles' sizes: the view's own position does not move them.
+TEST_F(RelayCommandsOnViewTest, PasswordWindowsStandAtTheScreenPointOfTheViewsSize) {
+    CRect rcView;
+    view->GetWindowRect(&rcView);
+    ASSERT_TRUE(rcView.left != 0 || rcView.top != 0) << "the view stands away from the screen's corner";
+    auto expectPlaced = [&](CWnd& wnd, const char* what) {
+        CRect rc;
+        wnd.GetWindowRect(&rc);
+        EXPECT_EQ(rc.TopLeft(),
+                  CPoint(rcView.Width() / 2 - rc.Width() / 2, rcView.Height() / 2 - rc.Height() / 3))
+            << what;
+    };
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwEntryDlg, nullptr);
+    expectPlaced(*view->m_pwEntryDlg, "the program's password, relay without one");
+    relay.SetPassword(0x12);
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    expectPlaced(*view->m_pwChangeDlg, "the change of the relay's password");
+}
+
 TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
     // A model with data links (code bit 0x20): L1 sends (entry byte 1 = 0x11), L2 receives words 33-.
     ActiveDoc()->m_nModelCode = 0x30;
