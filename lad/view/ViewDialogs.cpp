@@ -97,8 +97,16 @@ void CZephLADDERView::OnRelayPassword() {
     // the program's password window marks the project itself when it takes a password.
     if (reply[12] == '1') {
         m_settingsHost.MarkModified();
-        m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
-        m_pwChangeDlg->SetHost(&m_settingsHost);
+        // One change window for the view's life: its window is made anew with both texts empty, and it keeps
+        // what the relay's mode said at its last opening when the mode read of this one fails.
+        if (!m_pwChangeDlg) {
+            m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
+            m_pwChangeDlg->SetHost(&m_settingsHost);
+        } else if (m_pwChangeDlg->GetSafeHwnd()) {
+            m_pwChangeDlg->DestroyWindow();
+        }
+        WipeText(m_pwChangeDlg->m_strOld);
+        WipeText(m_pwChangeDlg->m_strNew);
         if (m_pwChangeDlg->Create(CPasswordDlg::IDD, nullptr))
             PlaceOnView(*m_pwChangeDlg);
         return;

@@ -100,6 +100,33 @@ TEST_F(RelayCommandsOnViewTest, PasswordWindowsStandAtTheScreenPointOfTheViewsSi
     expectPlaced(*view->m_pwChangeDlg, "the change of the relay's password");
 }
 
+// The change window belongs to the view: made anew by each command, it keeps what the relay's mode said at
+// its last opening when its own mode read fails, so the old password is still checked and its edit stays
+// as it was.
+TEST_F(RelayCommandsOnViewTest, PasswordChangeWindowKeepsTheRelaysPasswordWhenItsModeReadFails) {
+    relay.SetPassword(0x12);
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    ASSERT_EQ(view->m_pwChangeDlg->m_bHasPassword, 1);
+    // The command's mode read and the window's station read pass; the window's mode read finds the relay
+    // restarting and goes unanswered.
+    relay.ResetAfter(2);
+    int nMessages = 0;
+    env.Respond().OnDialog(158, [&](DialogDriver& d) {
+        ++nMessages;
+        d.Cancel();
+    });
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(view->m_pwChangeDlg->GetSafeHwnd()));
+    EXPECT_EQ(view->m_pwChangeDlg->m_bHasPassword, 1);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(view->m_pwChangeDlg->GetSafeHwnd(), CPasswordDlg::kLadOldEdit)));
+    CString text;
+    view->m_pwChangeDlg->GetDlgItemText(CPasswordDlg::kLadOldEdit, text);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_GE(nMessages, 1) << "the failed exchange told the user";
+}
+
 TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
     // A model with data links (code bit 0x20): L1 sends (entry byte 1 = 0x11), L2 receives words 33-.
     ActiveDoc()->m_nModelCode = 0x30;
