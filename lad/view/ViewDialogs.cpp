@@ -132,8 +132,12 @@ void CZephLADDERView::OnSystemSettings() {
     const auto before = std::make_unique<CLadProgram>(m_program);
     const int nStationBefore = RelayDocStationId();
     dlg.m_onStored = [this, &before, nStationBefore](int nStation) {
-        SetRelayDocStationId(nStation);
-        UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
+        // A new station goes into the document and the sending data links follow it; the same station leaves
+        // the links as they are.
+        if (nStation != RelayDocStationId()) {
+            SetRelayDocStationId(nStation);
+            UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
+        }
         CDocument* pDoc = GetDocument();
         if (pDoc && (nStation != nStationBefore || !(m_program == *before)))
             pDoc->SetModifiedFlag(TRUE);

@@ -211,6 +211,35 @@ TEST_F(RelayCommandsOnViewTest, SystemSettingsMarksTheProjectOnlyWhenSomethingCh
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
+// The sending data links follow a new station only: OK with the station as it was leaves a sending link's first
+// word as the project holds it (model 20, code 0x30, every link block sending; L1's first word 0x25 though
+// station 1 would give 09).
+TEST_F(RelayCommandsOnViewTest, SystemSettingsWithTheSameStationLeavesTheDataLinks) {
+    env.Respond().ExpectMessageBox("closed", IDOK); // File New ends the link
+    ASSERT_NE(NewProject(20), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(ActiveDoc()->m_nModelCode, 0x30);
+    ASSERT_EQ(ActiveDoc()->m_nStationId, 1);
+    BYTE* l1 = view->m_program.m_tblL + 1;
+    ASSERT_EQ(l1[1], 0x11) << "L1 sends";
+    l1[4] = 0x25;
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(l1[4], 0x25);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    // A new station moves it: station 2 is group 2, word 17.
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CSystemSetDlg::kStation, "2");
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(l1[4], 0x17);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
 // The link poll takes the relay's model (code 0x30, with data links) and the sending links follow the
 // project's station (1: group 1, word 09).
 TEST_F(RelayCommandsOnViewTest, LinkPollTakesTheRelaysModelAndMovesTheSendingLinks) {
