@@ -133,6 +133,7 @@ protected:
     }
     // The two counting steps typed into the high-speed input window shown and set there.
     void SetHsiSteps(const char* first, const char* second) {
+        MoveTemperaturePanelAside();
         platform::test::DialogDriver d(view->m_hsInputDlg.GetSafeHwnd(), CHsiModeDlg::IDD);
         d.SetText(CHsiModeDlg::kValue1Edit, first);
         d.SetText(CHsiModeDlg::kValue2Edit, second);
@@ -399,6 +400,7 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
     Command(ID_SIM_SIMULATION);
     CHsiModeDlg& dlg = view->m_hsInputDlg;
     ASSERT_TRUE(Visible(dlg));
+    MoveTemperaturePanelAside();
     platform::test::DialogDriver d(dlg.GetSafeHwnd(), CHsiModeDlg::IDD);
     const size_t boxes = env.Respond().Boxes().size();
     d.SetText(CHsiModeDlg::kValue1Edit, "0");
