@@ -45,7 +45,8 @@ CRect FitDialogToText(CWnd* pDlg, const std::vector<CWnd*>& buttons, TextDialogR
     const CSize client(rcClient.Width(), rcClient.Height());
     TextDialogLayout layout =
         rule == TextDialogRule::Message
-            ? LayOutMessageDialog(window, client, rcButtons.empty() ? CRect() : rcButtons[0], text, nBottomFrame)
+            ? LayOutMessageDialog(window, client, rcButtons.empty() ? CRect() : rcButtons[0], text,
+                                  nBottomFrame)
             : LayOutQuestionDialog(window, client, rcButtons, nBelowFrom, nSpaceFrom, text);
     if (layout.growth.cx > 0 || layout.growth.cy > 0) {
         rcWindow.right += layout.growth.cx;

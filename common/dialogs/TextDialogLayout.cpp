@@ -1,7 +1,8 @@
 // Sizing of the painted message and question dialogs.
 #include "common/dialogs/TextDialogLayout.h"
 
-TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& button, CSize text, int nBottomFrame) {
+TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& button, CSize text,
+                                     int nBottomFrame) {
     TextDialogLayout r;
     const int nSpace = button.top - nBottomFrame - 20;
     const int nBelow = client.cy - button.bottom;

@@ -1,6 +1,6 @@
-// CAnalogGainDlg, the gain and offset of the relay's eight analog inputs (template 214): a gain edit (1137 + 2k)
-// and an offset edit (1138 + 2k) per input k: a gain is read as an integer as it is typed and kept within
-// 1-999, an offset edit holds only what its typing rule allows (AnalogGain.h).
+// CAnalogGainDlg, the gain and offset of the relay's eight analog inputs (template 214): per input k a gain
+// edit (1137 + 2k), read as an integer as it is typed and kept within 1-999, and an offset edit (1138 + 2k),
+// which holds only what its typing rule allows (AnalogGain.h).
 // OK checks every gain first, stores all eight inputs into the program's analog input table and, while the
 // view is linked, writes each input that does not hold the defaults or that this dialog changed into the
 // relay ("AW", one frame per input, stopping at the first failed exchange).

@@ -160,7 +160,7 @@ namespace {
 inline constexpr UINT kStrRelayStateFirst = 61743;
 } // namespace
 
-// A modeless window at the screen point (view width / 2 - window width / 2, view height / 2 - window height / 3),
+// A modeless window at the screen point (view width / 2 - its width / 2, view height / 2 - its height / 3),
 // worked from the two window rectangles' sizes alone: the view's own position does not enter it.
 void CZephLADDERView::PlaceOnView(CWnd& wnd) {
     CRect view(0, 0, 0, 0), own;

@@ -52,8 +52,8 @@ TEST(AnalogGain, GainTexts) {
     const struct {
         const char* text;
         int gain;
-    } cases[] = {{"10", 10},    {"1", 1},    {"999", 999}, {"0", -1},
-                 {"1000", -1}, {"", -1},    {"1a", -1},   {"-5", -1}};
+    } cases[] = {{"10", 10},   {"1", 1}, {"999", 999}, {"0", -1},
+                 {"1000", -1}, {"", -1}, {"1a", -1},   {"-5", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(GainOfText(c.text), c.gain) << '"' << c.text << '"';
 }
@@ -183,14 +183,15 @@ TEST_F(AnalogGainDialogTest, WithoutALinkNothingIsSent) {
     EXPECT_TRUE(Requests().empty());
 }
 
-// A gain edit is read as an integer at every change: an empty or non-numeric text gets the framework's integer
-// message and leaves the gain as it was (the text stays for the user to correct), 0 and 1000 give the gain
-// before them back, a number in 1-999 is taken and shown as a number ("+25" as "25"). Input 3 ends at 25,
-// input 4 at 10 (0x00 0x10), input 6 at 7.
+// A gain edit is read as an integer at every change: an empty or non-numeric text gets the framework's
+// integer message and leaves the gain as it was (the text stays for the user to correct), 0 and 1000 give the
+// gain before them back, a number in 1-999 is taken and shown as a number ("+25" as "25"). Input 3 ends at
+// 25, input 4 at 10 (0x00 0x10), input 6 at 7.
 TEST_F(AnalogGainDialogTest, GainEditsReadIntegersAsTheyAreTyped) {
     const CString integerMessage = platform::FrameworkString(AFX_IDP_PARSE_INT);
     const INT_PTR result = Run(false, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
-        const int g3 = CAnalogGainDlg::GainEdit(3), g4 = CAnalogGainDlg::GainEdit(4), g6 = CAnalogGainDlg::GainEdit(6);
+        const int g3 = CAnalogGainDlg::GainEdit(3), g4 = CAnalogGainDlg::GainEdit(4),
+                  g6 = CAnalogGainDlg::GainEdit(6);
         env.Respond().ExpectMessageBox((const char*)integerMessage, IDOK);
         d.SetText(g3, "");
         EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "an empty gain";

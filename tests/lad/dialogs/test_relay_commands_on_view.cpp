@@ -120,7 +120,8 @@ TEST_F(RelayCommandsOnViewTest, PasswordChangeWindowKeepsTheRelaysPasswordWhenIt
     ASSERT_NE(view->m_pwChangeDlg, nullptr);
     ASSERT_TRUE(::IsWindowVisible(view->m_pwChangeDlg->GetSafeHwnd()));
     EXPECT_EQ(view->m_pwChangeDlg->m_bHasPassword, 1);
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(view->m_pwChangeDlg->GetSafeHwnd(), CPasswordDlg::kLadOldEdit)));
+    EXPECT_TRUE(
+        ::IsWindowEnabled(::GetDlgItem(view->m_pwChangeDlg->GetSafeHwnd(), CPasswordDlg::kLadOldEdit)));
     CString text;
     view->m_pwChangeDlg->GetDlgItemText(CPasswordDlg::kLadOldEdit, text);
     EXPECT_TRUE(text.IsEmpty());
@@ -211,9 +212,9 @@ TEST_F(RelayCommandsOnViewTest, SystemSettingsMarksTheProjectOnlyWhenSomethingCh
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
-// The sending data links follow a new station only: OK with the station as it was leaves a sending link's first
-// word as the project holds it (model 20, code 0x30, every link block sending; L1's first word 0x25 though
-// station 1 would give 09).
+// The sending data links follow a new station only: OK with the station as it was leaves a sending link's
+// first word as the project holds it (model 20, code 0x30, every link block sending; L1's first word 0x25
+// though station 1 would give 09).
 TEST_F(RelayCommandsOnViewTest, SystemSettingsWithTheSameStationLeavesTheDataLinks) {
     env.Respond().ExpectMessageBox("closed", IDOK); // File New ends the link
     ASSERT_NE(NewProject(20), nullptr);

@@ -252,9 +252,9 @@ TEST_F(SystemSettingsDialogTest, WithoutALinkOnlyTheProjectChanges) {
     EXPECT_TRUE(Requests().empty());
 }
 
-// Setting 1 of 0 (the set-up page's blank choice) shows no button of its group checked, and OK without a choice
-// keeps 0 in the project and in the SW frame (language 2, '0', setting 3 0, setting 1 0, setting 2 1, setting
-// 4 1).
+// Setting 1 of 0 (the set-up page's blank choice) shows no button of its group checked, and OK without a
+// choice keeps 0 in the project and in the SW frame (language 2, '0', setting 3 0, setting 1 0, setting 2 1,
+// setting 4 1).
 TEST_F(SystemSettingsDialogTest, SettingOneOfZeroStaysZero) {
     program.m_sysSettings[1] = 0;
     g_nStationId = 1;

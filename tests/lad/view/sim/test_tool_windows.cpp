@@ -259,8 +259,8 @@ TEST_F(LadToolWindowTest, WhileMonitoringThePanelsAreLockedInEitherMode) {
 }
 
 // The first place of each panel is a screen point worked from sizes alone, whatever the view's own position:
-// the analog input panel at (view width - 2 x panel width - 20, view height - panel height) on a model without
-// the analog tool (code 0x08); the temperature panel at (2, 300).
+// the analog input panel at (view width - 2 x panel width - 20, view height - panel height) on a model
+// without the analog tool (code 0x08); the temperature panel at (2, 300).
 TEST_F(LadToolWindowTest, InputPanelsFirstStandAtScreenPointsOfTheViewsSize) {
     auto windowRect = [](CWnd& wnd) {
         CRect rc;
@@ -275,7 +275,8 @@ TEST_F(LadToolWindowTest, InputPanelsFirstStandAtScreenPointsOfTheViewsSize) {
     view->GetWindowRect(&rcView);
     ASSERT_TRUE(rcView.left != 0 || rcView.top != 0) << "the view stands away from the screen's corner";
     CRect panel = windowRect(view->m_analogInDlg);
-    EXPECT_EQ(panel.TopLeft(), CPoint(rcView.Width() - 2 * panel.Width() - 20, rcView.Height() - panel.Height()));
+    EXPECT_EQ(panel.TopLeft(),
+              CPoint(rcView.Width() - 2 * panel.Width() - 20, rcView.Height() - panel.Height()));
     ASSERT_TRUE(Visible(view->m_tempInDlg));
     EXPECT_EQ(windowRect(view->m_tempInDlg).TopLeft(), CPoint(2, 300));
     Command(ID_SIM_STOP);
