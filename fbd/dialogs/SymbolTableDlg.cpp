@@ -186,6 +186,7 @@ ON_WM_CLOSE()
 ON_EN_CHANGE(CSymbolTableDlg::kEdit, OnEditChange)
 ON_NOTIFY(NM_DBLCLK, CSymbolTableDlg::kGrid, OnGridDblClickNotify)
 ON_NOTIFY(LVN_ITEMCHANGED, CSymbolTableDlg::kGrid, OnGridItemChanged)
+ON_NOTIFY(NM_CLICK, CSymbolTableDlg::kGrid, OnGridClickNotify)
 END_MESSAGE_MAP()
 
 void CSymbolTableDlg::DoDataExchange(CDataExchange* pDX) {
@@ -251,6 +252,23 @@ void CSymbolTableDlg::OnGridDblClickNotify(NMHDR* pNMHDR, LRESULT* pResult) {
 void CSymbolTableDlg::OnGridItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     CommitEdit();
     *pResult = 0;
+}
+
+// The grid's selection is a cell: a click on another cell of the row selected (which the list, selecting rows,
+// does not report as a change) moves it too, and ends an edit as any move of the selection does. Otherwise a
+// name typed and then a double click on the row's identifier (which starts no edit and takes the edited cell's
+// place) left the name in the edit, where OK never took it.
+void CSymbolTableDlg::OnGridClickNotify(NMHDR* pNMHDR, LRESULT* pResult) {
+    const auto* p = reinterpret_cast<const NMITEMACTIVATE*>(pNMHDR);
+    *pResult = 0;
+    if (p->iItem < 0)
+        return;
+    const int nRow = p->iItem + 1, nCol = p->iSubItem;
+    if (nRow == m_grid.GetRow() && nCol == m_grid.GetCol())
+        return;
+    m_grid.SetRow(nRow);
+    m_grid.SetCol(nCol);
+    CommitEdit();
 }
 
 void CSymbolTableDlg::OnGridDblClick() {

@@ -126,6 +126,7 @@ protected:
     afx_msg void OnEditChange();
     afx_msg void OnGridDblClickNotify(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGridItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnGridClickNotify(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -171,6 +171,35 @@ TEST_F(SymbolTableTest, NamesAppliedAfterASaveMarkTheProject) {
     EXPECT_EQ(Docs().size(), 1u);
 }
 
+// A click on another cell ends the edit with the typed name in its cell, also a cell of the row being edited:
+// a name typed and then a double click on the row's identifier (which starts no edit) is written by OK, and
+// so is one followed by a click on the identifier of another row.
+TEST_F(SymbolTableTest, AClickOnAnotherCellKeepsTheTypedName) {
+    ASSERT_NE(Add(2, "I01", "Old"), nullptr);
+    ASSERT_NE(Add(2, "I02", "Other"), nullptr);
+    CSymbolTableDlg* p = Open();
+    ASSERT_NE(p, nullptr);
+    DoubleClickCell(p, 1, 1);
+    ASSERT_TRUE(p->m_edit.IsWindowVisible());
+    platform::test::Type("Pump");
+    CRect rc;
+    p->m_grid.GetSubItemRect(0, 0, LVIR_BOUNDS, rc);
+    platform::test::Click(p->m_grid.GetSafeHwnd(), CPoint(rc.left + 5, rc.CenterPoint().y));
+    env.Pump();
+    EXPECT_FALSE(p->m_edit.IsWindowVisible()) << "the click on the identifier ends the edit";
+    EXPECT_STREQ(p->m_grid.GetTextMatrix(1, 1), "Pump");
+    DoubleClickCell(p, 1, 0);
+    EXPECT_FALSE(p->m_edit.IsWindowVisible());
+    DoubleClickCell(p, 2, 1);
+    ASSERT_TRUE(p->m_edit.IsWindowVisible());
+    platform::test::Type("Fan");
+    DoubleClickCell(p, 2, 0);
+    EXPECT_FALSE(p->m_edit.IsWindowVisible());
+    DialogDriver(p->GetSafeHwnd(), CSymbolTableDlg::IDD).Ok();
+    EXPECT_STREQ(pView->m_program.m_blockList.m_blocks[0]->m_strLabel, "Pump");
+    EXPECT_STREQ(pView->m_program.m_blockList.m_blocks[1]->m_strLabel, "Fan");
+}
+
 // With 14 rows or more the names' column leaves 20 pixels for the scroll bar.
 TEST_F(SymbolTableTest, ALongTableLeavesRoomForTheScrollBar) {
     for (int i = 1; i <= 12; ++i) {
