@@ -147,7 +147,8 @@ void CGridListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 BOOL CGridListCtrl::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB)
         return TRUE;
-    if (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == m_hWnd) {
+    // A click on the list or on one of its children (the open cell editor): the owner hears of it.
+    if (pMsg->message == WM_LBUTTONDOWN) {
         if (CWnd* pTarget = OwnerOrParent())
             pTarget->SendMessage(WM_LBUTTONDOWN, pMsg->wParam, pMsg->lParam);
     }

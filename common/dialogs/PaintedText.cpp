@@ -36,12 +36,17 @@ CRect FitDialogToText(CWnd* pDlg, const std::vector<CWnd*>& buttons, TextDialogR
         pDlg->ScreenToClient(&rc);
         rcButtons.push_back(rc);
     }
+    // The frame below the client area: the window's bottom less the client's bottom, both on the screen.
+    CPoint clientBottom(0, rcClient.bottom);
+    pDlg->ClientToScreen(&clientBottom);
+    const int nBottomFrame = rcWindow.bottom - clientBottom.y;
     const CSize text = MeasureDialogText(pDlg, strText, pszFace);
     const CSize window(rcWindow.Width(), rcWindow.Height());
     const CSize client(rcClient.Width(), rcClient.Height());
     TextDialogLayout layout =
         rule == TextDialogRule::Message
-            ? LayOutMessageDialog(window, client, rcButtons.empty() ? CRect() : rcButtons[0], text)
+            ? LayOutMessageDialog(window, client, rcButtons.empty() ? CRect() : rcButtons[0], text,
+                                  nBottomFrame)
             : LayOutQuestionDialog(window, client, rcButtons, nBelowFrom, nSpaceFrom, text);
     if (layout.growth.cx > 0 || layout.growth.cy > 0) {
         rcWindow.right += layout.growth.cx;

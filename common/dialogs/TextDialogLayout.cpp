@@ -1,9 +1,10 @@
 // Sizing of the painted message and question dialogs.
 #include "common/dialogs/TextDialogLayout.h"
 
-TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& button, CSize text) {
+TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& button, CSize text,
+                                     int nBottomFrame) {
     TextDialogLayout r;
-    const int nSpace = button.top - 20;
+    const int nSpace = button.top - nBottomFrame - 20;
     const int nBelow = client.cy - button.bottom;
     if (window.cx < text.cx + 40)
         r.growth.cx = text.cx + 40 - window.cx;

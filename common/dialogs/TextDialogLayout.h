@@ -15,9 +15,12 @@ struct TextDialogLayout {
 };
 
 // The message dialog: the window widens to the text width + 40 and grows by what the text's height exceeds
-// the room above the button less 20; the button is centred and keeps its distance from the bottom; the text
-// sits at (20, 10).
-TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& button, CSize text);
+// the room above the button; the button is centred and keeps its distance from the bottom; the text sits at
+// (20, 10). The room is measured over the window rectangle: the button's top less the window's top, less the
+// caption and frames (window height less client height), less 20, that is the button's client top less the
+// bottom frame (window bottom less client bottom) less 20.
+TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& button, CSize text,
+                                     int nBottomFrame);
 
 // The question dialogs: the window widens to the text width + 20, every button moves right by half of that
 // growth and keeps its distance from the bottom; the text sits at (10, 10). The distance from the bottom is

@@ -70,19 +70,4 @@ HandOverWrite WriteHandOverFileIn(const CString& strFolder, HandOverAction actio
 // Removes the private folder's hand-over file (a link is removed, never followed); TRUE when none is left.
 bool RemoveHandOverFile();
 
-// The way back: the projects an editor opened or saved, for the launcher's recent files. "recent.ini" in the
-// same private folder holds their full paths, one a line ending in CR LF, the newest last, each once, at most
-// kMaxRecentProjects. An editor notes a project wherever it adds one to its own recent files; the launcher
-// takes the notes (and removes the file) when the editor it started has ended. The file is read and replaced
-// like the hand-over file: a regular file of this user, never through a link, written whole under another
-// name and then renamed over it.
-inline constexpr const char kRecentProjectsFileName[] = "recent.ini";
-inline constexpr int kMaxRecentProjects = 8;
-// Notes a project (a full path without a line break); false when it is refused or cannot be written.
-bool NoteRecentProject(const CString& strPath);
-bool NoteRecentProjectIn(const CString& strFolder, const CString& strPath);
-// The projects noted, the oldest first; the file is removed.
-std::vector<CString> TakeRecentProjects();
-std::vector<CString> TakeRecentProjectsIn(const CString& strFolder);
-
 } // namespace handover

@@ -195,9 +195,6 @@ void CZephLADDERApp::AddToRecentFileList(LPCTSTR lpszPathName) {
     if (m_pLadRecentList)
         m_pLadRecentList->Add(lpszPathName);
     CWinApp::AddToRecentFileList(lpszPathName);
-    // The launcher's recent files take it too, once this editor has ended.
-    if (lpszPathName)
-        handover::NoteRecentProject(lpszPathName);
 }
 
 CDocument* CZephLADDERApp::OpenDocumentFile(LPCTSTR lpszFileName) {

@@ -49,10 +49,6 @@ void WriteAnalogGain(CLadProgram& program, int k, int nGain, const CString& strO
     e[4] = (BYTE)(((d1 - '0') & 0x0F) * 16 + ((d2 - '0') & 0x0F));
 }
 
-bool IsGainTyping(const CString& strText) {
-    return strText.IsEmpty() || GainOfText(strText) > 0;
-}
-
 int GainOfText(const CString& strText) {
     const int n = strText.GetLength();
     if (n == 0 || n > 3)

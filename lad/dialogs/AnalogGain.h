@@ -1,5 +1,5 @@
 // The gain and offset of the relay's eight analog inputs, without a window: where they sit in the program's
-// analog input table, the texts the dialog shows, the typing rules of the gain and offset edits, the stored
+// analog input table, the texts the dialog shows, the typing rule of the offset edits, the stored
 // bytes of what was typed, the "AW" frame that writes one input into the relay and which inputs an OK sends.
 #pragma once
 
@@ -29,9 +29,6 @@ AnalogGainField ReadAnalogGain(const CLadProgram& program, int k);
 // Stores a gain (1-999) and an offset text (one the typing rules allow) into entry k's bytes 1-4.
 void WriteAnalogGain(CLadProgram& program, int k, int nGain, const CString& strOffset);
 
-// Whether a gain edit may hold the text while it is typed: empty (to be filled before OK) or an integer of
-// 1-999.
-bool IsGainTyping(const CString& strText);
 // The gain of a text when OK reads it: an integer of 1-999; -1 for anything else.
 int GainOfText(const CString& strText);
 // Whether an offset edit may hold the text: empty; a sign or 1-9; a sign or 1-9 followed by a digit; a sign or

@@ -1,6 +1,7 @@
 // The analog input gain and offset dialog: its edits over the typing rules, OK's check, store and send.
 #include "lad/dialogs/AnalogGainDlg.h"
 
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MessageBox.h"
 
@@ -14,8 +15,27 @@ END_MESSAGE_MAP()
 
 CAnalogGainDlg::CAnalogGainDlg(CLadProgram& program, ILinkOwner* pOwner, CWnd* pParent)
     : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Lad, pOwner), m_program(program) {
-    for (int i = 0; i < kAnalogGainInputs; ++i)
-        m_strGain[i] = "10";
+    for (int& n : m_nGain)
+        n = 10;
+}
+
+void CAnalogGainDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    if (m_nExchangeGain >= 0 && m_nExchangeGain < kAnalogGainInputs)
+        DDX_Text(pDX, GainEdit(m_nExchangeGain + 1), m_nGain[m_nExchangeGain]);
+}
+
+// The gain's edit shows its value ("%d"), the caret after it.
+void CAnalogGainDlg::ShowGain(int i) {
+    CString text;
+    text.Format("%d", m_nGain[i]);
+    if (Text(GainEdit(i + 1)) == text)
+        return;
+    m_bRefreshing = true;
+    SetDlgItemText(GainEdit(i + 1), text);
+    if (auto* p = static_cast<CEdit*>(GetDlgItem(GainEdit(i + 1))))
+        p->SetSel(text.GetLength(), text.GetLength());
+    m_bRefreshing = false;
 }
 
 CString CAnalogGainDlg::Text(int nId) {
@@ -30,9 +50,11 @@ BOOL CAnalogGainDlg::OnInitDialog() {
     m_bRefreshing = true;
     for (int k = 1; k <= kAnalogGainInputs; ++k) {
         const AnalogGainField f = ReadAnalogGain(m_program, k);
-        m_strGain[k - 1].Format("%d", f.nGain);
+        m_nGain[k - 1] = f.nGain;
         m_strOffset[k - 1] = f.strOffset;
-        SetDlgItemText(GainEdit(k), m_strGain[k - 1]);
+        CString gain;
+        gain.Format("%d", f.nGain);
+        SetDlgItemText(GainEdit(k), gain);
         SetDlgItemText(OffsetEdit(k), m_strOffset[k - 1]);
         if (auto* p = static_cast<CEdit*>(GetDlgItem(GainEdit(k))))
             p->LimitText(3);
@@ -43,15 +65,29 @@ BOOL CAnalogGainDlg::OnInitDialog() {
     return TRUE;
 }
 
-// A change is judged on the edited field alone; a text its rule refuses gets the text before it back.
+// A change is judged on the edited field alone. A gain edit is read as an integer: a text that is none gets
+// the framework's integer message and the gain keeps its value; a gain outside 1-999 gets its value back; the
+// edit then shows the gain. An offset text its rule refuses gets the text before it back.
 void CAnalogGainDlg::OnEditChange(UINT nId) {
     if (m_bRefreshing)
         return;
     const bool bGain = (nId - 1139) % 2 == 0;
     const int i = (int)(nId - 1139) / 2;
-    CString& kept = bGain ? m_strGain[i] : m_strOffset[i];
+    if (bGain) {
+        const int nRemembered = m_nGain[i];
+        m_nExchangeGain = i;
+        const BOOL bRead = UpdateData(TRUE);
+        m_nExchangeGain = -1;
+        if (!bRead)
+            return;
+        if (m_nGain[i] > 999 || m_nGain[i] < 1)
+            m_nGain[i] = nRemembered;
+        ShowGain(i);
+        return;
+    }
+    CString& kept = m_strOffset[i];
     const CString now = Text((int)nId);
-    if (bGain ? IsGainTyping(now) : IsOffsetText(now)) {
+    if (IsOffsetText(now)) {
         kept = now;
         return;
     }
@@ -69,8 +105,8 @@ void CAnalogGainDlg::OnOK() {
     for (int k = 1; k <= kAnalogGainInputs; ++k) {
         gains[k - 1] = GainOfText(Text(GainEdit(k)));
         if (gains[k - 1] < 0) {
-            // The framework's own range message, as its data exchange shows it for an integer field.
-            AfxMessageBox(platform::FrameworkString(AFX_IDP_PARSE_INT_RANGE, "1", "999"), MB_ICONEXCLAMATION);
+            // The framework's own message, as its data exchange shows it for an integer field.
+            AfxMessageBox(platform::FrameworkString(AFX_IDP_PARSE_INT), MB_ICONEXCLAMATION);
             if (CWnd* p = GetDlgItem(GainEdit(k)))
                 p->SetFocus();
             return;

@@ -144,15 +144,15 @@ void CReplaceDlg::OnOK() {
         case PlaceResult::NotWritten:
             break;
     }
+    // Written, or a data register at a coil that writes nothing: the step is taken either way.
     m_nMatchIndex = -1;
-    if (CellPlane(program) != before)
-        m_pHost->ProgramReplaced();
+    m_pHost->ProgramReplaced(CellPlane(program) != before);
 }
 
 // Replace All goes on past each cell it handled (the next search starts at the cell after it, so a cell left
 // matching is not found again) and, for the whole program, runs downward from the cursor and then upward from
-// it. The run is one undo step, taken (and the project marked) when a cell's bytes changed: a text replaced by
-// itself changes nothing.
+// it. The run is one undo step, taken however the run ends; the project is marked only when a cell's bytes
+// changed (a text replaced by itself changes nothing).
 void CReplaceDlg::OnReplaceAll() {
     CString F, P;
     if (!PrepareTexts(F, P))
@@ -212,8 +212,7 @@ void CReplaceDlg::OnReplaceAll() {
         m_pHost->SetCursorCell(hit.line, hit.column);
     }
     m_nDirection = nDirection;
-    if (CellPlane(m_pHost->FindProgram()) != before)
-        m_pHost->ProgramReplaced();
+    m_pHost->ProgramReplaced(CellPlane(m_pHost->FindProgram()) != before);
 }
 
 } // namespace lad

@@ -10,12 +10,13 @@
 
 namespace lad {
 
-// What Replace needs of the view beyond Find's: the program to change, and the view's share once cells were
-// replaced (usage texts, block usage, the undo step, the repaint).
+// What Replace needs of the view beyond Find's: the program to change, and the view's share once a command
+// placed its replacement (usage texts, block usage, the undo step, the repaint; the modified mark only when a
+// byte of the program changed).
 class IReplaceHost : public IFindHost {
 public:
     virtual CLadProgram& ReplaceProgram() = 0;
-    virtual void ProgramReplaced() = 0;
+    virtual void ProgramReplaced(bool bChanged) = 0;
 
 protected:
     ~IReplaceHost() = default;

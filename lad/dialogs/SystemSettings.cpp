@@ -19,7 +19,7 @@ SystemSettingsForm SystemFormOf(const CLadProgram& p, int nStation) {
     SystemSettingsForm f;
     f.nOldStation = f.nStation = nStation;
     f.bSetting5Off = p.m_sysSettings[5] == 0 ? 1 : 0;
-    f.nSetting1Index = std::max(0, p.m_sysSettings[1] - 1);
+    f.nSetting1Index = p.m_sysSettings[1] - 1; // setting 1 of 0: no button of the group checked
     f.bSetting3Off = p.m_sysSettings[3] == 0 ? 1 : 0;
     f.bSetting4 = p.m_sysSettings[4] != 0;
     f.bSetting2 = p.m_sysSettings[2] != 0;

@@ -97,8 +97,16 @@ void CZephLADDERView::OnRelayPassword() {
     // the program's password window marks the project itself when it takes a password.
     if (reply[12] == '1') {
         m_settingsHost.MarkModified();
-        m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
-        m_pwChangeDlg->SetHost(&m_settingsHost);
+        // One change window for the view's life: its window is made anew with both texts empty, and it keeps
+        // what the relay's mode said at its last opening when the mode read of this one fails.
+        if (!m_pwChangeDlg) {
+            m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
+            m_pwChangeDlg->SetHost(&m_settingsHost);
+        } else if (m_pwChangeDlg->GetSafeHwnd()) {
+            m_pwChangeDlg->DestroyWindow();
+        }
+        WipeText(m_pwChangeDlg->m_strOld);
+        WipeText(m_pwChangeDlg->m_strNew);
         if (m_pwChangeDlg->Create(CPasswordDlg::IDD, nullptr))
             PlaceOnView(*m_pwChangeDlg);
         return;
@@ -124,8 +132,12 @@ void CZephLADDERView::OnSystemSettings() {
     const auto before = std::make_unique<CLadProgram>(m_program);
     const int nStationBefore = RelayDocStationId();
     dlg.m_onStored = [this, &before, nStationBefore](int nStation) {
-        SetRelayDocStationId(nStation);
-        UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
+        // A new station goes into the document and the sending data links follow it; the same station leaves
+        // the links as they are.
+        if (nStation != RelayDocStationId()) {
+            SetRelayDocStationId(nStation);
+            UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
+        }
         CDocument* pDoc = GetDocument();
         if (pDoc && (nStation != nStationBefore || !(m_program == *before)))
             pDoc->SetModifiedFlag(TRUE);
@@ -148,14 +160,15 @@ namespace {
 inline constexpr UINT kStrRelayStateFirst = 61743;
 } // namespace
 
-// A modeless window near the view's centre: half the widths apart, a third of the heights down.
+// A modeless window at the screen point (view width / 2 - its width / 2, view height / 2 - its height / 3),
+// worked from the two window rectangles' sizes alone: the view's own position does not enter it.
 void CZephLADDERView::PlaceOnView(CWnd& wnd) {
     CRect view(0, 0, 0, 0), own;
     if (GetSafeHwnd())
         GetWindowRect(&view);
     wnd.GetWindowRect(&own);
-    wnd.SetWindowPos(nullptr, view.left + view.Width() / 2 - own.Width() / 2,
-                     view.top + view.Height() / 2 - own.Height() / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    wnd.SetWindowPos(nullptr, view.Width() / 2 - own.Width() / 2, view.Height() / 2 - own.Height() / 3, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
     wnd.ShowWindow(SW_SHOW);
 }
 
@@ -435,11 +448,12 @@ CLadProgram& CViewFindHost::ReplaceProgram() {
     return m_view.m_program;
 }
 
-void CViewFindHost::ProgramReplaced() {
+void CViewFindHost::ProgramReplaced(bool bChanged) {
     m_view.m_editor.RefreshUsageStrings();
     m_view.m_editor.UpdateBlockUsage();
     m_view.m_editor.TakeUndoSnapshot();
-    if (CDocument* pDoc = m_view.GetDocument())
+    // Marked when a byte changed, so that closing asks to save the replacement.
+    if (CDocument* pDoc = m_view.GetDocument(); pDoc && bChanged)
         pDoc->SetModifiedFlag(TRUE);
     if (m_view.GetSafeHwnd())
         m_view.Invalidate(FALSE);

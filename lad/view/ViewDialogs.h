@@ -24,7 +24,7 @@ public:
     void GetCursorCell(int& nLine, int& nColumn) override;
     void SetCursorCell(int nLine, int nColumn) override;
     CLadProgram& ReplaceProgram() override;
-    void ProgramReplaced() override;
+    void ProgramReplaced(bool bChanged) override;
 
 private:
     CZephLADDERView& m_view;

@@ -90,6 +90,8 @@ void CZephLADDERView::OnAnalogInputPanel() {
     CRect view, panel;
     GetWindowRect(&view);
     m_analogInDlg.GetWindowRect(&panel);
+    // The first place is a screen point worked from the sizes alone (the view's window, the panel's and the
+    // analog tool's), as the other tools' first places are: the view's own position does not enter it.
     CPoint at;
     if (m_nSimAnalogCreated == 1) {
         // Beside the analog tool's first place: its size from its window or its remembered rectangle.
@@ -101,8 +103,6 @@ void CZephLADDERView::OnAnalogInputPanel() {
     } else {
         at = CPoint(view.Width() - 2 * panel.Width() - 20, view.Height() - panel.Height());
     }
-    // The view's window sizes are taken as screen coordinates, as the analog tool's first place is: the panel
-    // stands left of the tool wherever the view stands.
     PlaceTool(m_analogInDlg, m_placeAnalogInput, at);
     m_analogInDlg.ShowWindow(SW_SHOW);
     m_placeAnalogInput.bPlaced = 1;
@@ -161,11 +161,11 @@ void CZephLADDERView::OnTempInputPanel() {
         return;
     if (!m_tempInDlg.Create(kTempInputPanelTemplate, this))
         return;
+    // The first place is the screen point (2, client top + 300): the view's client numbers taken as screen
+    // coordinates, as for the switch panel.
     CRect client;
     GetClientRect(&client);
-    CPoint at(2, client.top + 300);
-    ClientToScreen(&at);
-    PlaceTool(m_tempInDlg, m_placeTempInput, at);
+    PlaceTool(m_tempInDlg, m_placeTempInput, CPoint(2, client.top + 300));
     // Made outside a simulation the panel stays hidden: the next command shows it.
     if (m_simulator.m_bSimulation) {
         m_tempInDlg.ShowWindow(SW_SHOW);

@@ -333,7 +333,8 @@ public:
     afx_msg void OnUpdateRelayQuery(CCmdUI* pCmdUI);
     afx_msg void OnBitMaskDlg();
     std::unique_ptr<CRtcDlg> m_pRtcDlg;
-    // Shows a modeless window near the view's centre.
+    // Shows a modeless window at the screen point worked from the view's size (half its width less half the
+    // window's, half its height less a third of the window's).
     void PlaceOnView(CWnd& wnd);
     std::unique_ptr<CPasswordDlg> m_pwChangeDlg;
     std::unique_ptr<CPasswordEntryDlg> m_pwEntryDlg;

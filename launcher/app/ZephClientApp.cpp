@@ -87,15 +87,10 @@ BOOL CZephClientApp::InitInstance() {
                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZephClientView)));
 
     // A project on the command line starts its editor before any launcher window exists; the window then
-    // appears with the project as its document. When the project cannot be opened (the framework has said
-    // so), the launcher comes up with an empty document instead of ending.
-    if (!ProcessShellCommand(cmdInfo)) {
-        if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
-            return FALSE;
-        OnFileNew();
-        if (!m_pMainWnd)
-            return FALSE;
-    }
+    // appears with the project as its document. A project that cannot be opened (the framework has said so)
+    // ends the start-up.
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
     if (!m_pMainWnd)
         return FALSE;
     m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
@@ -135,24 +130,21 @@ void CZephClientApp::ReadInstalledPath() {
 }
 
 BOOL CZephClientApp::PreTranslateMessage(MSG* pMsg) {
-    // The picture buttons post their commands to the thread, without a window.
-    if (pMsg->message == WM_COMMAND && pMsg->hwnd == nullptr) {
-        if (pMsg->wParam == ID_NEW_FBD || pMsg->wParam == ID_NEW_LAD) {
-            if (m_bWaitingForEditor)
-                return TRUE;
-            // On to the frame as an ordinary command, which reaches OnNewFbd or OnNewLad.
-            if (m_pMainWnd)
-                pMsg->hwnd = m_pMainWnd->GetSafeHwnd();
-        } else if (pMsg->wParam == ID_FILE_OPEN) {
-            if (!m_bWaitingForEditor) {
-                if (pMsg->lParam == kOpenLadDialog)
-                    OpenLadFileDialog();
-                else if (pMsg->lParam == kOpenFbdDialog)
-                    OpenFbdFileDialog();
-            }
-            // The message has no target: the general open dialog does not follow.
+    // The picture buttons post their commands to the thread, without a window. The requests are known by their
+    // parameters alone; no other message of this program's queue carries these.
+    if ((pMsg->wParam == ID_NEW_FBD || pMsg->wParam == ID_NEW_LAD) && pMsg->hwnd == nullptr) {
+        if (m_bWaitingForEditor)
             return TRUE;
-        }
+        // On to the frame as an ordinary command, which reaches OnNewFbd or OnNewLad.
+        if (m_pMainWnd)
+            pMsg->hwnd = m_pMainWnd->GetSafeHwnd();
+    } else if (pMsg->wParam == ID_FILE_OPEN && !m_bWaitingForEditor) {
+        // A button's request keeps no target, so it goes nowhere afterwards and the general open dialog does
+        // not follow; File > Open (lParam 0) goes on to its command.
+        if (pMsg->lParam == kOpenLadDialog)
+            OpenLadFileDialog();
+        else if (pMsg->lParam == kOpenFbdDialog)
+            OpenFbdFileDialog();
     }
     return CWinApp::PreTranslateMessage(pMsg);
 }
@@ -195,19 +187,11 @@ BOOL CZephClientApp::StartEditor(const CString& strProgram) {
     WaitForEditor(pi.hProcess);
     // An editor that ended before it took its request (its start-up failed) leaves it for nobody else.
     handover::RemoveHandOverFile();
-    // The projects the editor opened or saved head the recent files, the last one first.
-    TakeEditorsRecentProjects();
     if (pMainWnd && m_pMainWnd == pMainWnd && pMainWnd->GetSafeHwnd())
         pMainWnd->ShowWindow(SW_SHOWNORMAL);
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return TRUE;
-}
-
-void CZephClientApp::TakeEditorsRecentProjects() {
-    for (const CString& strPath : handover::TakeRecentProjects())
-        if (m_pRecentFileList && EditorForPath(strPath) != Editor::None && FileExists(strPath))
-            m_pRecentFileList->Add(strPath);
 }
 
 void CZephClientApp::WaitForEditor(HANDLE hProcess) {

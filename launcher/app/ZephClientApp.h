@@ -57,8 +57,6 @@ private:
     // Starts the program and waits for its end with the window hidden; FALSE when it could not be started.
     BOOL StartEditor(const CString& strProgram);
     void WaitForEditor(HANDLE hProcess);
-    // Adds the projects the ended editor noted (common/handover) to the recent files.
-    void TakeEditorsRecentProjects();
     // The open dialog for one filter; the chosen path when its extension names one of the accepted editors.
     void OpenWithDialog(LPCTSTR lpszFilter, LPCTSTR lpszDefExt, bool bAcceptFbd, bool bAcceptLad);
 };

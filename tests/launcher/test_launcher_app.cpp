@@ -141,49 +141,43 @@ TEST_F(LauncherTest, EveryWayToStartAnEditorHandsOverTheRightRequest) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// The projects an editor opened or saved while it ran head the launcher's recent files once it has ended, the
-// last one first: a new ladder saved as fan.cli, then a diagram; a noted path that is no project or no longer
-// there is left out, and the notes are taken once.
-TEST_F(LauncherTest, ProjectsTheEditorSavedJoinTheRecentFiles) {
+// New starts the editor and leaves the launcher's document and recent files as they were, whatever the editor
+// saved meanwhile (here it also leaves a list of the projects it saved beside the hand-over file, which the
+// launcher takes no notice of); only a project the launcher itself started its editor for heads the list.
+TEST_F(LauncherTest, NewLeavesTheRecentFilesAsTheyWere) {
     ASSERT_TRUE(Start());
+    const std::string opened = Project("opened.cli");
+    env.Respond().ExpectFileDialog(CString(opened.c_str()));
+    Command(ID_FILE_OPEN);
+    env.Pump();
+    ASSERT_EQ(Record("QuarnLAD"), OpenRecord(opened));
     const std::string lad = Project("fan.cli");
     const std::string fbd = Project("pump.gfb");
-    const std::string other = Project("notes.txt");
-    const std::string gone = env.Folder() + "/My Projects/gone.cli";
-    setenv("QUARN_FAKE_EDITOR_SAVED", (gone + ";" + other + ";" + fbd + ";" + lad).c_str(), 1);
-    ClickButton(140); // New LAD
-    env.Pump();
-    unsetenv("QUARN_FAKE_EDITOR_SAVED");
-    ASSERT_TRUE(Record("QuarnLAD"));
     CRecentFileList& list = *app->m_pRecentFileList;
-    EXPECT_EQ(list[0], CString(lad.c_str()));
-    EXPECT_EQ(list[1], CString(fbd.c_str()));
-    for (int i = 0; i < list.GetSize(); ++i) {
-        EXPECT_NE(list[i], CString(other.c_str()));
-        EXPECT_NE(list[i], CString(gone.c_str()));
+    for (UINT nButton : {140u, 141u}) { // New LAD, New FBD
+        SCOPED_TRACE(nButton);
+        ClearRecords();
+        setenv("QUARN_FAKE_EDITOR_SAVED", (fbd + ";" + lad).c_str(), 1);
+        ClickButton(nButton);
+        env.Pump();
+        unsetenv("QUARN_FAKE_EDITOR_SAVED");
+        ASSERT_EQ(Record(nButton == 140 ? "QuarnLAD" : "QuarnFBD"), kNewRecord);
+        EXPECT_EQ(list[0], CString(opened.c_str()));
+        EXPECT_TRUE(list[1].IsEmpty());
+        EXPECT_EQ(Doc()->GetPathName(), CString(opened.c_str()));
     }
-    EXPECT_FALSE(std::filesystem::exists(m_private + "/recent.ini"));
-    // The next editor notes nothing: the list stays.
-    ClearRecords();
-    ClickButton(141); // New FBD
-    env.Pump();
-    EXPECT_EQ(list[0], CString(lad.c_str()));
 }
 
-// The launcher's Open starts where the user last worked: the folder of the project the editor saved last (a
-// folder of its own, not the launcher's current folder), before any dialog of the launcher has answered.
-TEST_F(LauncherTest, OpenStartsInTheFolderOfTheProjectSavedLast) {
-    ASSERT_TRUE(Start());
+// The launcher's Open starts where the user last worked: the folder of the first recent project (a folder of
+// its own, not the launcher's current folder), before any dialog of the launcher has answered.
+TEST_F(LauncherTest, OpenStartsInTheFolderOfTheFirstRecentProject) {
     const std::string folder = m_projects + "/Plant 2";
     std::filesystem::create_directories(folder);
     const std::string lad = folder + "/lad2.cli";
     std::ofstream(lad, std::ios::binary) << "a project";
+    ASSERT_TRUE(Start({CString(lad.c_str())})); // the editor for lad2.cli, started from the command line
+    ASSERT_EQ(Record("QuarnLAD"), OpenRecord(lad));
     ASSERT_NE(CString(folder.c_str()), platform::FullPath("."));
-    setenv("QUARN_FAKE_EDITOR_SAVED", lad.c_str(), 1);
-    ClickButton(140); // New LAD; the editor saves lad2.cli in its folder
-    env.Pump();
-    unsetenv("QUARN_FAKE_EDITOR_SAVED");
-    ASSERT_TRUE(Record("QuarnLAD"));
     // Each with its own types: File > Open both, FBD first; the picture buttons their own kind.
     struct Case {
         const char* name;
@@ -289,6 +283,43 @@ TEST_F(LauncherTest, OpenDialogsAcceptTheirKindsOnly) {
     ClickButton(143);
     EXPECT_FALSE(Record("QuarnFBD"));
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A request posted to the thread without a window is known by its parameters alone, whatever its message
+// number: 57601 with 1 opens the ladder dialog, with 2 the diagram dialog, with anything else nothing, and the
+// general open dialog never follows; 32773 reaches the frame.
+TEST_F(LauncherTest, PostedRequestsAreKnownByTheirParameters) {
+    ASSERT_TRUE(Start());
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* filter; // the one dialog shown, or nullptr
+    };
+    const Case cases[] = {
+        {WM_COMMAND, ID_FILE_OPEN, kOpenLadDialog, "QUARN LAD files (*.cli)|*.cli|"},
+        {WM_USER + 7, ID_FILE_OPEN, kOpenLadDialog, "QUARN LAD files (*.cli)|*.cli|"},
+        {WM_APP, ID_FILE_OPEN, kOpenFbdDialog, "QUARN FBD Files (*.gfb)|*.gfb|"},
+        {WM_COMMAND, ID_FILE_OPEN, 3, nullptr},
+        {WM_USER + 7, ID_FILE_OPEN, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.message << " " << c.lParam);
+        // Any dialog beyond the one expected fails the test.
+        CString filter;
+        if (c.filter)
+            env.Respond().ExpectFileDialog([&](const platform::FileDialogRequest& request) {
+                filter = request.filter;
+                return std::optional<CString>();
+            });
+        ::PostThreadMessage(::GetCurrentThreadId(), c.message, c.wParam, c.lParam);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(filter, CString(c.filter ? c.filter : ""));
+    }
+    ::PostThreadMessage(::GetCurrentThreadId(), WM_COMMAND, ID_NEW_LAD, 0);
+    env.Pump();
+    EXPECT_EQ(Record("QuarnLAD"), kNewRecord);
 }
 
 TEST_F(LauncherTest, AMissingEditorIsReportedAndLeavesNoRequest) {
@@ -435,13 +466,20 @@ TEST_F(LauncherTest, AProjectOnTheCommandLineStartsTheEditorBeforeTheWindow) {
     EXPECT_EQ(RecentHead(), CString(fbd.c_str()));
 }
 
-TEST_F(LauncherTest, AMissingProjectOnTheCommandLineLeavesAnEmptyLauncher) {
-    env.Respond().ExpectMessageBox("", IDOK);
-    ASSERT_TRUE(Start({CString((m_projects + "/gone.gfb").c_str())}));
-    EXPECT_FALSE(Record("QuarnFBD"));
-    ASSERT_NE(Frame(), nullptr);
-    EXPECT_TRUE(Frame()->IsWindowVisible());
-    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+// A project on the command line that cannot be opened: the framework's failure message names it, no editor
+// starts, no request is left, and the launcher's start-up fails, so the program ends.
+TEST_F(LauncherTest, AMissingProjectOnTheCommandLineIsReportedAndTheLauncherEnds) {
+    for (const char* name : {"gone.gfb", "gone.cli", "gone.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = m_projects + "/" + name;
+        env.Respond().ExpectMessageBox(path, IDOK); // the framework's message names the file
+        EXPECT_FALSE(Start({CString(path.c_str())}));
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_TRUE(Starts().empty());
+        EXPECT_FALSE(HandOverLeft());
+        EXPECT_TRUE(Frame() == nullptr || !Frame()->IsWindowVisible());
+        Stop();
+    }
 }
 
 TEST_F(LauncherTest, WithoutItsLibraryTheLauncherEnds) {

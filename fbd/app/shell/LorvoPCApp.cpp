@@ -161,12 +161,6 @@ BOOL CLorvoPCApp::InitInstance() {
     return TRUE;
 }
 
-void CLorvoPCApp::AddToRecentFileList(LPCTSTR lpszPathName) {
-    CWinApp::AddToRecentFileList(lpszPathName);
-    if (lpszPathName)
-        handover::NoteRecentProject(lpszPathName);
-}
-
 void CLorvoPCApp::TakeHandOver() {
     const HandOver handOver = ReadHandOverFile();
     switch (handOver.action) {

@@ -41,8 +41,6 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // The framework's recent files, and the launcher's once this editor has ended.
-    void AddToRecentFileList(LPCTSTR lpszPathName) override;
     // Every way a project path reaches the program besides the file dialog (a file dropped on the main
     // window, an entry of the recent-file list, the command line) opens it as File Open does: OpenProjectPath.
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;

@@ -21,6 +21,7 @@ public:
     explicit CGridHost(EditorBuild build) : CDialog(kHostDlg), m_list(build) {}
     CGridListCtrl m_list;
     std::vector<std::pair<int, int>> m_emptied;
+    std::vector<CPoint> m_clicks; // the clicks the list passed on
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kList, m_list); }
@@ -44,11 +45,20 @@ protected:
         m_emptied.emplace_back((int)w, (int)l);
         return 0;
     }
+    // As the owning dialogs do: the cell under the click gets an editor.
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point) {
+        m_clicks.push_back(point);
+        int column = 0;
+        const int item = m_list.HitTestEx(point, &column);
+        if (item >= 0)
+            m_list.EditSubItem(item, column);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CGridHost, CDialog)
 ON_MESSAGE(CGridListCtrl::kMsgCellEmptied, OnEmptied)
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 class GridListTest : public DialogTest, public ::testing::WithParamInterface<EditorBuild> {
@@ -127,6 +137,31 @@ TEST_P(GridListTest, KeysMoveBetweenRowsAndEnterStoresTheText) {
     platform::test::PressKey(VK_RETURN);
     EXPECT_EQ(List().GetItemText(3, 2), "0");
     ASSERT_NE(Editor(), nullptr) << "Enter stores and the editor stays open";
+}
+
+// A click on the list, and a click on the open cell editor, reach the list's owner with their own parameters;
+// the text typed in the editor is kept whatever the owner makes of the second click.
+TEST_P(GridListTest, ClicksOnTheListAndOnItsEditorReachTheOwner) {
+    CRect row;
+    ASSERT_TRUE(List().GetItemRect(1, &row, LVIR_BOUNDS));
+    const CPoint onCell(row.left + 30 + 40 + 5, row.CenterPoint().y); // row 1, column 2
+    platform::test::Click(List().GetSafeHwnd(), onCell);
+    env.Pump();
+    ASSERT_EQ(host->m_clicks.size(), 1u);
+    EXPECT_EQ(host->m_clicks[0], onCell);
+    CGridCellEdit* pEdit = Editor();
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->m_nItem, 1);
+    EXPECT_EQ(pEdit->m_nColumn, 2);
+    platform::test::Type("1");
+    const POINT inEditor = platform::test::Centre(pEdit->GetSafeHwnd());
+    platform::test::Click(pEdit->GetSafeHwnd(), inEditor);
+    env.Pump();
+    ASSERT_EQ(host->m_clicks.size(), 2u);
+    EXPECT_EQ(host->m_clicks[1], CPoint(inEditor));
+    List().SetFocus(); // ends whichever editor is open
+    env.Pump();
+    EXPECT_EQ(List().GetItemText(1, 2), "1");
 }
 
 TEST_P(GridListTest, EscLeavesTheCellAsItWas) {

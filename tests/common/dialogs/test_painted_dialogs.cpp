@@ -49,8 +49,9 @@ CSize MeasureInCourier(CWnd* pDlg, const CString& strText) { return MeasureInDia
 } // namespace
 
 TEST(TextDialogLayout, MessageDialogGrowsOnlyWhereTheTextNeedsIt) {
-    // Window 300 x 120 with a client of 294 x 96; the button 75 x 23 at (100, 60): room above it 40, 13
-    // below.
+    // Window 300 x 120 with a client of 294 x 96 (frames of 3, a caption of 18); the button 75 x 23 at
+    // (100, 60): room above it 60 - 3 - 20 = 37 (the button's top over the window less caption and both
+    // frames, less 20), 13 below.
     const CSize window(300, 120), client(294, 96);
     const CRect button(100, 60, 175, 83);
     struct Case {
@@ -63,11 +64,13 @@ TEST(TextDialogLayout, MessageDialogGrowsOnlyWhereTheTextNeedsIt) {
         {{200, 30}, {0, 0}, {147 - 37, 60, 147 - 37 + 75, 83}},
         // One long line: as wide as the text + 40.
         {{500, 13}, {240, 0}, {267 - 37, 60, 267 - 37 + 75, 83}},
-        // Many lines: taller by what the text exceeds the room above the button less 20.
-        {{100, 130}, {0, 90}, {147 - 37, 150, 147 - 37 + 75, 173}},
+        // Many lines: taller by what the text exceeds the room above the button: 130 - 37.
+        {{100, 130}, {0, 93}, {147 - 37, 153, 147 - 37 + 75, 176}},
+        // Taller than the room by the bottom frame's height alone: 3 taller.
+        {{100, 40}, {0, 3}, {147 - 37, 63, 147 - 37 + 75, 86}},
     };
     for (const Case& c : cases) {
-        TextDialogLayout l = LayOutMessageDialog(window, client, button, c.text);
+        TextDialogLayout l = LayOutMessageDialog(window, client, button, c.text, 3);
         EXPECT_EQ(l.growth, c.growth);
         ASSERT_EQ(l.buttons.size(), 1u);
         EXPECT_EQ(l.buttons[0], c.button);
@@ -153,8 +156,9 @@ TEST_F(PaintedDialogTest, MessageDialogGrowsDownForManyLines) {
     dlg.DoModal();
     auto tmpl = platform::LoadDialogTemplate(776);
     ASSERT_TRUE(tmpl);
-    // The template's button sits at y 60 with its bottom 7 above the client's: room above it 40.
-    EXPECT_EQ(rcClient.Height(), 90 + (measured.cy - 40));
+    // The template's button sits at y 60 with its bottom 7 above the client's: room above it 37, its top over
+    // the window less the caption and both dialog frames of 3, less 20 (60 - 3 - 20).
+    EXPECT_EQ(rcClient.Height(), 90 + (measured.cy - 37));
     EXPECT_EQ(rcClient.Height() - rcButton.bottom, 7);
 }
 

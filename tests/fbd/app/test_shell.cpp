@@ -165,8 +165,6 @@ TEST_F(ShellTest, SaveAsAndReopenKeepTheWholeProject) {
     EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str()));
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "plant.gfb");
     EXPECT_EQ((*app->m_pRecentFileList)[0], CString(path.c_str()));
-    // The launcher's recent files take it too once the program has ended (common/handover's notes).
-    EXPECT_EQ(handover::TakeRecentProjects(), std::vector<CString>{CString(path.c_str())});
     const std::string saved = ReadAll(path);
     ASSERT_GT(saved.size(), 1000u);
 
@@ -183,7 +181,6 @@ TEST_F(ShellTest, SaveAsAndReopenKeepTheWholeProject) {
     EXPECT_EQ(pOpened->m_nStationId, 17);
     EXPECT_EQ(pOpened->m_bUntitled, 0);
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "plant.gfb");
-    EXPECT_EQ(handover::TakeRecentProjects(), std::vector<CString>{CString(path.c_str())}) << "noted on open";
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(4), " Model:" + pOpened->m_pModel->m_strName);
     // The reopened project writes the very same bytes.
     EXPECT_EQ(SaveToBytes(*pOpened, pOpened->FirstView()->m_program), saved);

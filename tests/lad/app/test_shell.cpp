@@ -771,8 +771,6 @@ TEST_F(LadShellTest, RecentFilesOpenAndAnEntryThatCannotOpenIsRemoved) {
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ((*app->m_pLadRecentList)[0], CString(b.c_str()));
     EXPECT_EQ((*app->m_pLadRecentList)[1], CString(a.c_str()));
-    // The launcher's recent files take them too, the last saved last (common/handover's notes).
-    EXPECT_EQ(handover::TakeRecentProjects(), (std::vector<CString>{a.c_str(), b.c_str()}));
 
     Command(ID_FILE_MRU_FILE1 + 1);
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString(a.c_str()));

@@ -52,13 +52,10 @@ TEST(AnalogGain, GainTexts) {
     const struct {
         const char* text;
         int gain;
-        bool typing;
-    } cases[] = {{"10", 10, true},  {"1", 1, true},     {"999", 999, true}, {"0", -1, false},
-                 {"1000", -1, false}, {"", -1, true},  {"1a", -1, false}, {"-5", -1, false}};
-    for (const auto& c : cases) {
+    } cases[] = {{"10", 10},   {"1", 1}, {"999", 999}, {"0", -1},
+                 {"1000", -1}, {"", -1}, {"1a", -1},   {"-5", -1}};
+    for (const auto& c : cases)
         EXPECT_EQ(GainOfText(c.text), c.gain) << '"' << c.text << '"';
-        EXPECT_EQ(IsGainTyping(c.text), c.typing) << '"' << c.text << '"';
-    }
 }
 
 // Bytes 1-4 of the entry: gain hundreds, gain tens and ones in BCD, sign 0x10 for negative, offset in BCD.
@@ -186,6 +183,39 @@ TEST_F(AnalogGainDialogTest, WithoutALinkNothingIsSent) {
     EXPECT_TRUE(Requests().empty());
 }
 
+// A gain edit is read as an integer at every change: an empty or non-numeric text gets the framework's
+// integer message and leaves the gain as it was (the text stays for the user to correct), 0 and 1000 give the
+// gain before them back, a number in 1-999 is taken and shown as a number ("+25" as "25"). Input 3 ends at
+// 25, input 4 at 10 (0x00 0x10), input 6 at 7.
+TEST_F(AnalogGainDialogTest, GainEditsReadIntegersAsTheyAreTyped) {
+    const CString integerMessage = platform::FrameworkString(AFX_IDP_PARSE_INT);
+    const INT_PTR result = Run(false, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
+        const int g3 = CAnalogGainDlg::GainEdit(3), g4 = CAnalogGainDlg::GainEdit(4),
+                  g6 = CAnalogGainDlg::GainEdit(6);
+        env.Respond().ExpectMessageBox((const char*)integerMessage, IDOK);
+        d.SetText(g3, "");
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "an empty gain";
+        EXPECT_STREQ(d.Text(g3), "");
+        d.SetText(g3, "0");
+        EXPECT_STREQ(d.Text(g3), "10") << "0 gives the gain before it back";
+        d.SetText(g3, "+25");
+        EXPECT_STREQ(d.Text(g3), "25");
+        d.SetText(g3, "1000");
+        EXPECT_STREQ(d.Text(g3), "25");
+        env.Respond().ExpectMessageBox((const char*)integerMessage, IDOK);
+        d.SetText(g4, "4x");
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "a gain that is no number";
+        d.SetText(g4, "0");
+        EXPECT_STREQ(d.Text(g4), "10");
+        d.SetText(g6, "7");
+        d.Ok();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(EntryBytes(program, 3), (std::vector<int>{0x00, 0x25, 0x00, 0x00}));
+    EXPECT_EQ(EntryBytes(program, 4), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(EntryBytes(program, 6), (std::vector<int>{0x00, 0x07, 0x00, 0x00}));
+}
+
 // A failed exchange ends the sending; the program keeps what OK stored and the dialog closes.
 TEST_F(AnalogGainDialogTest, FailedExchangeStopsTheSending) {
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "AW", 0});
@@ -201,16 +231,18 @@ TEST_F(AnalogGainDialogTest, FailedExchangeStopsTheSending) {
 }
 
 // OK with a gain that is no integer: every field is checked first, nothing is stored or sent, and the dialog
-// stays open until the field is corrected (the fields read before it were stored and sent).
+// stays open until the field is corrected. The framework's message is its integer message, already as the
+// field is emptied.
 TEST_F(AnalogGainDialogTest, GainThatIsNoIntegerStoresNothing) {
     relay.ClearLog();
     const CLadProgram before = program;
+    const CString integerMessage = platform::FrameworkString(AFX_IDP_PARSE_INT);
     const INT_PTR result = Run(true, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
         d.SetText(CAnalogGainDlg::GainEdit(1), "55");
+        env.Respond().ExpectMessageBox((const char*)integerMessage, IDOK);
         d.SetText(CAnalogGainDlg::GainEdit(5), "");
-        // The framework's range message of an integer field.
-        env.Respond().ExpectMessageBox((const char*)platform::FrameworkString(AFX_IDP_PARSE_INT_RANGE, "1", "999"),
-                                       IDOK);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        env.Respond().ExpectMessageBox((const char*)integerMessage, IDOK);
         d.Ok();
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         EXPECT_TRUE(::IsWindowVisible(d.Window()));

@@ -17,7 +17,7 @@ namespace {
 using platform::test::DialogDriver;
 
 struct Shown {
-    CRect window, client, button, text;
+    CRect window, client, button, buttonOnScreen, text;
     CString caption;
 };
 
@@ -36,6 +36,7 @@ protected:
             w->GetWindowRect(&s.window);
             w->GetClientRect(&s.client);
             ::GetWindowRect(d.Control(IDCANCEL), &s.button);
+            s.buttonOnScreen = s.button;
             w->ScreenToClient(&s.button);
             s.text = dlg.m_rcText;
             s.caption = d.Caption();
@@ -58,6 +59,11 @@ TEST_F(MessageDialogTest, GeometryFollowsTheText) {
     EXPECT_GT(tall.window.Height(), plain.window.Height());
     EXPECT_EQ(tall.window.Width(), plain.window.Width());
     EXPECT_EQ(tall.client.Height() - tall.button.bottom, gap);
+    // Taller by exactly what the text's height exceeds the room above the button: the button's top less the
+    // window's top, less caption and frames (window height less client height), less 20.
+    const int frames = plain.window.Height() - plain.client.Height();
+    const int room = (plain.buttonOnScreen.top - plain.window.top) - frames - 20;
+    EXPECT_EQ(tall.window.Height() - plain.window.Height(), tall.text.Height() - room);
     EXPECT_EQ(tall.button.left, tall.client.Width() / 2 - tall.button.Width() / 2);
     // A long line: the text's width plus 40, no wrapping.
     const Shown wide = Show(CString(std::string(120, 'W').c_str()));

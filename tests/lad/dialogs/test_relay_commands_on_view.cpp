@@ -78,6 +78,56 @@ TEST_F(RelayCommandsOnViewTest, PasswordCommandShowsTheWindowTheRelaysModeAsks) 
     EXPECT_FALSE(bEnabled);
 }
 
+// Both password windows stand at the screen point (view width / 2 - width / 2, view height / 2 - height / 3),
+// worked from the window rectangles' sizes: the view's own position does not move them.
+TEST_F(RelayCommandsOnViewTest, PasswordWindowsStandAtTheScreenPointOfTheViewsSize) {
+    CRect rcView;
+    view->GetWindowRect(&rcView);
+    ASSERT_TRUE(rcView.left != 0 || rcView.top != 0) << "the view stands away from the screen's corner";
+    auto expectPlaced = [&](CWnd& wnd, const char* what) {
+        CRect rc;
+        wnd.GetWindowRect(&rc);
+        EXPECT_EQ(rc.TopLeft(),
+                  CPoint(rcView.Width() / 2 - rc.Width() / 2, rcView.Height() / 2 - rc.Height() / 3))
+            << what;
+    };
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwEntryDlg, nullptr);
+    expectPlaced(*view->m_pwEntryDlg, "the program's password, relay without one");
+    relay.SetPassword(0x12);
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    expectPlaced(*view->m_pwChangeDlg, "the change of the relay's password");
+}
+
+// The change window belongs to the view: made anew by each command, it keeps what the relay's mode said at
+// its last opening when its own mode read fails, so the old password is still checked and its edit stays
+// as it was.
+TEST_F(RelayCommandsOnViewTest, PasswordChangeWindowKeepsTheRelaysPasswordWhenItsModeReadFails) {
+    relay.SetPassword(0x12);
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    ASSERT_EQ(view->m_pwChangeDlg->m_bHasPassword, 1);
+    // The command's mode read and the window's station read pass; the window's mode read finds the relay
+    // restarting and goes unanswered.
+    relay.ResetAfter(2);
+    int nMessages = 0;
+    env.Respond().OnDialog(158, [&](DialogDriver& d) {
+        ++nMessages;
+        d.Cancel();
+    });
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(view->m_pwChangeDlg->GetSafeHwnd()));
+    EXPECT_EQ(view->m_pwChangeDlg->m_bHasPassword, 1);
+    EXPECT_TRUE(
+        ::IsWindowEnabled(::GetDlgItem(view->m_pwChangeDlg->GetSafeHwnd(), CPasswordDlg::kLadOldEdit)));
+    CString text;
+    view->m_pwChangeDlg->GetDlgItemText(CPasswordDlg::kLadOldEdit, text);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_GE(nMessages, 1) << "the failed exchange told the user";
+}
+
 TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
     // A model with data links (code bit 0x20): L1 sends (entry byte 1 = 0x11), L2 receives words 33-.
     ActiveDoc()->m_nModelCode = 0x30;
@@ -159,6 +209,35 @@ TEST_F(RelayCommandsOnViewTest, SystemSettingsMarksTheProjectOnlyWhenSomethingCh
     });
     Command(ID_ONLINE_SYSTEM_SETTINGS);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+// The sending data links follow a new station only: OK with the station as it was leaves a sending link's
+// first word as the project holds it (model 20, code 0x30, every link block sending; L1's first word 0x25
+// though station 1 would give 09).
+TEST_F(RelayCommandsOnViewTest, SystemSettingsWithTheSameStationLeavesTheDataLinks) {
+    env.Respond().ExpectMessageBox("closed", IDOK); // File New ends the link
+    ASSERT_NE(NewProject(20), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(ActiveDoc()->m_nModelCode, 0x30);
+    ASSERT_EQ(ActiveDoc()->m_nStationId, 1);
+    BYTE* l1 = view->m_program.m_tblL + 1;
+    ASSERT_EQ(l1[1], 0x11) << "L1 sends";
+    l1[4] = 0x25;
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(l1[4], 0x25);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    // A new station moves it: station 2 is group 2, word 17.
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CSystemSetDlg::kStation, "2");
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(l1[4], 0x17);
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 

@@ -160,13 +160,16 @@ class RecordingReplaceHost : public IReplaceHost {
 public:
     CLadProgram program;
     int modelCode = 0x04 | 0x20;
-    int line = 0, column = 0, moves = 0, replaced = 0;
+    int line = 0, column = 0, moves = 0, replaced = 0, changed = 0;
     const CLadProgram& FindProgram() override { return program; }
     int FindModelCode() override { return modelCode; }
     void GetCursorCell(int& nLine, int& nColumn) override { nLine = line, nColumn = column; }
     void SetCursorCell(int nLine, int nColumn) override { line = nLine, column = nColumn, ++moves; }
     CLadProgram& ReplaceProgram() override { return program; }
-    void ProgramReplaced() override { ++replaced; }
+    void ProgramReplaced(bool bChanged) override {
+        ++replaced;
+        changed += bChanged ? 1 : 0;
+    }
 };
 
 class ReplaceDialogTest : public ::testing::Test {
@@ -299,24 +302,31 @@ TEST_F(ReplaceDialogTest, ReplaceAllOverTheWholeProgramIsOneStep) {
         EXPECT_EQ(At(line, cell), std::string("N02\0", 4)) << line;
     EXPECT_EQ(At(6, 3), " N02");
     EXPECT_EQ(host.replaced, 1);
+    EXPECT_EQ(host.changed, 1);
     EXPECT_EQ(dlg.m_nDirection, kReplaceWhole);
     // The last match handled was above the cursor (the upward half of the run).
     EXPECT_EQ(host.line, 1);
 
     // A replacement equal to the text to find, and a data register at a coil, end the run; neither changes a
-    // byte, so neither is a step of the program (nor marks the project).
+    // byte, yet each run ends with its step (usage, undo step); only a change marks the project.
     d.SetText(CReplaceDlg::kFindEdit, "N2");
     d.SetText(CReplaceDlg::kReplaceEdit, "N2");
     Answer(true);
     d.Click(CReplaceDlg::kReplaceAll);
-    EXPECT_EQ(host.replaced, 1);
+    EXPECT_EQ(host.replaced, 2);
+    EXPECT_EQ(host.changed, 1);
     Put(8, 3, " Q05");
     d.SetText(CReplaceDlg::kFindEdit, "Q5");
     d.SetText(CReplaceDlg::kReplaceEdit, "DR5");
     Answer(true);
     d.Click(CReplaceDlg::kReplaceAll);
     EXPECT_EQ(At(8, 3), " Q05");
-    EXPECT_EQ(host.replaced, 1);
+    EXPECT_EQ(host.replaced, 3);
+    EXPECT_EQ(host.changed, 1);
+    // Anything but Yes to the run's question: no run, no step.
+    Answer(false);
+    d.Click(CReplaceDlg::kReplaceAll);
+    EXPECT_EQ(host.replaced, 3);
     // A contact-only replacement at a coil: No ends the run, cells replaced before stay.
     Put(2, 0, "Q05\0");
     host.line = 0, host.column = 0;
@@ -327,15 +337,17 @@ TEST_F(ReplaceDialogTest, ReplaceAllOverTheWholeProgramIsOneStep) {
     d.Click(CReplaceDlg::kReplaceAll);
     EXPECT_EQ(At(2, 0), std::string("I05\0", 4));
     EXPECT_EQ(At(8, 3), " Q05");
-    EXPECT_EQ(host.replaced, 2);
+    EXPECT_EQ(host.replaced, 4);
+    EXPECT_EQ(host.changed, 2);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     // Cancel hides the window.
     d.Cancel();
     EXPECT_FALSE(dlg.IsWindowVisible());
 }
 
-// Replace of a data register at a coil writes nothing (the command goes on past it): no step of the program.
-TEST_F(ReplaceDialogTest, ReplaceThatWritesNothingIsNoStep) {
+// Replace of a data register at a coil writes nothing; the command still ends with its step (usage, undo step)
+// but marks nothing. A refused placement (a duplicate coil) takes no step.
+TEST_F(ReplaceDialogTest, ReplaceThatWritesNothingStillTakesItsStep) {
     DialogDriver d(dlg.GetSafeHwnd(), CReplaceDlg::IDD);
     Put(8, 3, " Q05");
     d.SetText(CReplaceDlg::kFindEdit, "Q5");
@@ -344,7 +356,8 @@ TEST_F(ReplaceDialogTest, ReplaceThatWritesNothingIsNoStep) {
     d.Click(IDOK);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(At(8, 3), " Q05");
-    EXPECT_EQ(host.replaced, 0);
+    EXPECT_EQ(host.replaced, 1);
+    EXPECT_EQ(host.changed, 0);
 }
 
 using ReplaceOnViewTest = LadViewTest;
@@ -375,6 +388,18 @@ TEST_F(ReplaceOnViewTest, EditReplaceFromTheMenuWritesAnUndoStep) {
     EXPECT_EQ(view->m_editor.m_cellSel[2][4], 1);
     EXPECT_GT(view->m_editor.m_nUndoLevels, undoBefore);
     EXPECT_TRUE(ActiveDoc()->IsModified());
+    // A data register put at a coil writes nothing: an undo step is still taken, the project is not marked.
+    std::memcpy(p.m_cells + p.CellOffset(7, 3), " Q05", 4);
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    const int slotBefore = view->m_editor.m_nUndoSlot;
+    d.SetText(CReplaceDlg::kFindEdit, "Q5");
+    d.SetText(CReplaceDlg::kReplaceEdit, "DR5");
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& q) { q.Ok(); });
+    d.Click(IDOK);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(7, 3), 4), " Q05");
+    EXPECT_NE(view->m_editor.m_nUndoSlot, slotBefore);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
     d.Cancel();
     EXPECT_FALSE(view->m_pReplaceDlg->IsWindowVisible());
     // The command shows the same window again.

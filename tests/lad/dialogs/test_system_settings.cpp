@@ -252,6 +252,26 @@ TEST_F(SystemSettingsDialogTest, WithoutALinkOnlyTheProjectChanges) {
     EXPECT_TRUE(Requests().empty());
 }
 
+// Setting 1 of 0 (the set-up page's blank choice) shows no button of its group checked, and OK without a
+// choice keeps 0 in the project and in the SW frame (language 2, '0', setting 3 0, setting 1 0, setting 2 1,
+// setting 4 1).
+TEST_F(SystemSettingsDialogTest, SettingOneOfZeroStaysZero) {
+    program.m_sysSettings[1] = 0;
+    g_nStationId = 1;
+    relay.With([](relayemu::RelayState& s) { s.config.station = 1; });
+    relay.ClearLog();
+    const INT_PTR result = Run(true, 2.5f, [](DialogDriver& d, CSystemSetDlg&) {
+        for (int id : {1200, 1201, 1202})
+            EXPECT_EQ(::SendMessage(d.Control(id), BM_GETCHECK, 0, 0), BST_UNCHECKED) << id;
+        d.Ok();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(program.m_sysSettings[1], 0);
+    const std::vector<std::string> sent = Requests();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1], Logged(RawRequest("SW200011", 1)));
+}
+
 // A station number above 99 keeps the dialog open with nothing stored.
 TEST_F(SystemSettingsDialogTest, StationAbove99IsRefused) {
     Run(false, 3.2f, [&](DialogDriver& d, CSystemSetDlg&) {

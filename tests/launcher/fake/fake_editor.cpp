@@ -2,9 +2,9 @@
 // Like an editor it takes the hand-over file at its start (read without following a link, then removed); it
 // writes what it found to "<QUARN_FAKE_EDITOR_DIR>/<its name>.record": its argument count on the first line,
 // then the hand-over file's bytes exactly, or nothing when there was none; it adds its name to "starts.log"
-// there. With QUARN_FAKE_EDITOR_SAVED set (full paths separated by ';') it notes each, as an editor notes a
-// project it opened or saved, in the hand-over folder's "recent.ini" (one path a line ending in CR LF, the
-// newest last). With QUARN_FAKE_EDITOR_WAIT set it then waits until the file "<QUARN_FAKE_EDITOR_DIR>/release" exists
+// there. With QUARN_FAKE_EDITOR_SAVED set (full paths separated by ';') it leaves a list of projects it saved
+// in the hand-over folder's "recent.ini" (one path a line ending in CR LF), which the launcher must not take
+// into its recent files. With QUARN_FAKE_EDITOR_WAIT set it then waits until the file "<QUARN_FAKE_EDITOR_DIR>/release" exists
 // (at most two minutes), and it ends with the exit code QUARN_FAKE_EDITOR_EXIT (0 without it).
 #include <algorithm>
 #include <chrono>

@@ -68,6 +68,18 @@ protected:
         Line(n, {"-", "-", "-"}, "R01");
         view->m_editor.m_rows.pinned[(size_t)n] = 1;
     }
+    // The temperature panel a first start brings up stands at the screen point (2, 300), over the input
+    // status tool and the high-speed input window at y 200: the user moves it to the screen's bottom right
+    // corner before clicking into those.
+    void MoveTemperaturePanelAside() {
+        CWnd& temp = view->m_tempInDlg;
+        if (!temp.GetSafeHwnd())
+            return;
+        CRect rc;
+        temp.GetWindowRect(&rc);
+        temp.MoveWindow(::GetSystemMetrics(SM_CXSCREEN) - rc.Width(),
+                        ::GetSystemMetrics(SM_CYSCREEN) - rc.Height(), rc.Width(), rc.Height());
+    }
     void Advance(int ms) { env.Time().Advance(ms); }
     // Clicks the main toolbar's button of the command.
     void ClickToolbar(UINT nId) {

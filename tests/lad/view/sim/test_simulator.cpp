@@ -253,6 +253,7 @@ TEST_F(LadSimViewTest, InputStatusToolPowersARungAndReturnsToItsPlace) {
     Line(0, {"I01", "-", "-"}, "Q01");
     EXPECT_FALSE(Enabled(ID_VIEW_INPUT_STATUS)) << "neither simulating nor monitoring";
     Command(ID_SIM_SIMULATION);
+    MoveTemperaturePanelAside();
     CInputStatusDlg& tool = view->m_inputStatusDlg;
     ASSERT_TRUE(tool.GetSafeHwnd()) << "the first simulation opens the tool";
     EXPECT_TRUE(tool.GetStyle() & WS_VISIBLE);

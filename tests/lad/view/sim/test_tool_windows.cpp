@@ -133,6 +133,7 @@ protected:
     }
     // The two counting steps typed into the high-speed input window shown and set there.
     void SetHsiSteps(const char* first, const char* second) {
+        MoveTemperaturePanelAside();
         platform::test::DialogDriver d(view->m_hsInputDlg.GetSafeHwnd(), CHsiModeDlg::IDD);
         d.SetText(CHsiModeDlg::kValue1Edit, first);
         d.SetText(CHsiModeDlg::kValue2Edit, second);
@@ -257,6 +258,46 @@ TEST_F(LadToolWindowTest, WhileMonitoringThePanelsAreLockedInEitherMode) {
     view->m_session.m_bMonitor = 0;
 }
 
+// The first place of each panel is a screen point worked from sizes alone, whatever the view's own position:
+// the analog input panel at (view width - 2 x panel width - 20, view height - panel height) on a model
+// without the analog tool (code 0x08); the temperature panel at (2, 300).
+TEST_F(LadToolWindowTest, InputPanelsFirstStandAtScreenPointsOfTheViewsSize) {
+    auto windowRect = [](CWnd& wnd) {
+        CRect rc;
+        wnd.GetWindowRect(&rc);
+        return rc;
+    };
+    ASSERT_EQ(view->DocModel()->m_nModelCode & 0x08, 0x08) << "a model without the analog tool";
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(Visible(view->m_analogInDlg));
+    ASSERT_FALSE(view->m_simAnalogDlg.GetSafeHwnd());
+    CRect rcView;
+    view->GetWindowRect(&rcView);
+    ASSERT_TRUE(rcView.left != 0 || rcView.top != 0) << "the view stands away from the screen's corner";
+    CRect panel = windowRect(view->m_analogInDlg);
+    EXPECT_EQ(panel.TopLeft(),
+              CPoint(rcView.Width() - 2 * panel.Width() - 20, rcView.Height() - panel.Height()));
+    ASSERT_TRUE(Visible(view->m_tempInDlg));
+    EXPECT_EQ(windowRect(view->m_tempInDlg).TopLeft(), CPoint(2, 300));
+    Command(ID_SIM_STOP);
+}
+
+// A model with the analog tool (code 0x00): the first start makes the tool, then the panel beside it.
+TEST_F(LadToolWindowTest, AnalogInputPanelFirstStandsBesideTheAnalogTool) {
+    NewHighSpeedModel();
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(Visible(view->m_simAnalogDlg));
+    ASSERT_EQ(view->m_nSimAnalogCreated, 1);
+    ASSERT_TRUE(Visible(view->m_analogInDlg));
+    CRect rcView, tool, panel;
+    view->GetWindowRect(&rcView);
+    view->m_simAnalogDlg.GetWindowRect(&tool);
+    view->m_analogInDlg.GetWindowRect(&panel);
+    EXPECT_EQ(panel.TopLeft(), CPoint(rcView.Width() - tool.Width() - panel.Width(),
+                                      rcView.Height() / 2 - (rcView.Height() - tool.Height()) / 2));
+    Command(ID_SIM_STOP);
+}
+
 TEST_F(LadToolWindowTest, TemperaturePanelSetsTheRunState) {
     Command(ID_SIM_SIMULATION);
     CTempInputPanelDlg& temp = view->m_tempInDlg;
@@ -360,6 +401,7 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
     Command(ID_SIM_SIMULATION);
     CHsiModeDlg& dlg = view->m_hsInputDlg;
     ASSERT_TRUE(Visible(dlg));
+    MoveTemperaturePanelAside();
     platform::test::DialogDriver d(dlg.GetSafeHwnd(), CHsiModeDlg::IDD);
     const size_t boxes = env.Respond().Boxes().size();
     d.SetText(CHsiModeDlg::kValue1Edit, "0");
