@@ -226,6 +226,7 @@ public:
     // The sources of HMI fields on the panel: a parameter pin's source value from the running simulation.
     bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) override;
     void ForcePanelElement(const CString& strName, int bOn) override { ForceElement(strName, bOn); }
+    void ClampPanelBlockValues(const CString& strSymbol) override { m_simulator.ClampBlockRuntimeValues(strSymbol); }
     // View > Key Pad (32777) and View > FBD (32778): the relay picture in place of the sheet and back.
     afx_msg void OnKeyPad();
     afx_msg void OnFbd();

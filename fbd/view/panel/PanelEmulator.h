@@ -98,6 +98,8 @@ public:
     virtual bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) { return false; }
     // A marker switched on an HMI screen while the relay is monitored: the relay's element is forced to it.
     virtual void ForcePanelElement(const CString& strName, int bOn) {}
+    // A counter's preset changed on an HMI screen: the running simulation keeps its count within the preset.
+    virtual void ClampPanelBlockValues(const CString& strSymbol) {}
 };
 
 // Timer ids of the panel.

@@ -905,8 +905,7 @@ void CPanelEmulator::CommitHmiField() {
             UnlinkInputPin(p, 4);
             k->m_nPreset = v;
             k->m_nRunPreset = v;
-            if (m_host.GetPanelModes().bSimulation && (k->m_nMode == 0 || k->m_nMode == 2) && k->m_nCurValue >= v)
-                k->m_nCurValue = v; // the count stays within its new preset
+            m_host.ClampPanelBlockValues(p->m_strSymbol); // the count stays within its new preset
             found = true;
             break;
         }

@@ -431,6 +431,8 @@ int CPanelEmulator::CommitHmiFieldSource() {
         return -1;
     }
     SetInputSource(pBlock, pin, kind, number);
+    if (IsType(pBlock->m_nType, BlockType::Counter))
+        m_host.ClampPanelBlockValues(pBlock->m_strSymbol);
     FinishHmiFieldCommit();
     return 1;
 }
