@@ -33,8 +33,10 @@ CSize CSheetEditor::ScrollSize() const {
 void CSheetEditor::DrawSheet(CDC* pDC) {
     const SheetViewport vp = GetViewport();
     SetScrollSizes(ScrollSize());
-    const bool fitting =
-        vp.client.cx >= (int)(g_nPageWidth * m_fZoom) || vp.client.cy >= (int)(g_nPageHeight * m_fZoom);
+    // Fitting when the client holds a whole page across or down at this zoom; a page of 1703.125 pixels does
+    // not fit a client of 1703.
+    const bool fitting = (float)vp.client.cx >= (float)g_nPageWidth * m_fZoom ||
+                         (float)vp.client.cy >= (float)g_nPageHeight * m_fZoom;
     int w = vp.client.cx + 1, h = vp.client.cy + 1;
     if (fitting) {
         w = std::max(vp.client.cx, (int)(g_nPageWidth * m_fZoom));

@@ -146,6 +146,28 @@ TEST_F(SheetDrawing, NarrowSheetIsCentredWithGrayMargins) {
     EXPECT_EQ(c.Surface().Pixel(400, 300) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// A page at zoom 1.5625 is 1703.125 by 1062.5 units wide and high: a client of 1703 by 1000 holds neither, so
+// the sheet is drawn zoomed in (white to the edges, no sheet outline), not as a fitting sheet whose outline
+// would stand in the client's last column.
+TEST_F(SheetDrawing, AClientJustNarrowerThanAPageIsDrawnZoomedIn) {
+    TestEditor e;
+    e.OnEditorCommand(ID_VIEW_ZOOM_BACK);
+    for (int i = 0; i < 3; ++i)
+        e.OnEditorCommand(ID_VIEW_ZOOM_IN);
+    ASSERT_FLOAT_EQ(e.m_fZoom, 1.5625f);
+    e.m_viewport.client = CSize(1703, 1000);
+    Canvas c(1703, 1000);
+    e.DrawSheet(c.DC());
+    EXPECT_EQ(c.Surface().Pixel(1702, 500) & 0xFFFFFF, 0xFFFFFFu) << "no outline in the last column";
+    EXPECT_EQ(c.Surface().Pixel(850, 500) & 0xFFFFFF, 0xFFFFFFu);
+
+    // One pixel wider the client holds a page across: the fitting layout, the sheet outlined.
+    e.m_viewport.client = CSize(1704, 1000);
+    Canvas d(1704, 1000);
+    e.DrawSheet(d.DC());
+    EXPECT_EQ(d.Surface().Pixel(1702, 500) & 0xFFFFFF, 0u) << "the sheet's right edge";
+}
+
 TEST_F(SheetDrawing, JunctionDots) {
     for (int outputs : {2, 3}) {
         TestEditor e;

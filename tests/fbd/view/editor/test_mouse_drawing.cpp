@@ -371,3 +371,34 @@ TEST(MouseDrawing, HoverRedrawsOnlyWhenTheHoveredBlockChanges) {
         EXPECT_EQ(e.m_nInvalidations > before, s.redraw) << s.where;
     }
 }
+
+// A link selected with a click is the selection: Delete, Cut and Copy take it, and a click on another link
+// selects that one alone.
+TEST(MouseDrawing, AClickedLinkIsTheSelection) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    auto pointOn = [&](const char* from, const char* to) {
+        const CPoint a = e.PinOf(from, "0", 1).m_ptPin;
+        const CPoint p0 = e.LinkAt(e.LinkIndex(from, to)).m_points[0];
+        EXPECT_EQ(a.y, p0.y);
+        return CPoint((a.x + p0.x) / 2, a.y);
+    };
+    const CPoint onFirst = pointOn("I02", "B001"), onSecond = pointOn("I01", "B001");
+    e.Click(onFirst.x, onFirst.y);
+    EXPECT_TRUE(e.LinkAt(e.LinkIndex("I02", "B001")).m_bSelected);
+    EXPECT_EQ(e.m_bHasSelection, 1);
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_DELETE_KEY));
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_COPY));
+
+    e.Click(onSecond.x, onSecond.y);
+    EXPECT_FALSE(e.LinkAt(e.LinkIndex("I02", "B001")).m_bSelected) << "the earlier link is let go";
+    EXPECT_TRUE(e.LinkAt(e.LinkIndex("I01", "B001")).m_bSelected);
+    EXPECT_EQ(e.m_nSelLinks, 1);
+
+    e.OnEditorCommand(ID_EDIT_DELETE_KEY);
+    EXPECT_LT(e.LinkIndex("I01", "B001"), 0);
+    EXPECT_EQ(e.PinOf("B001", "1", 0).m_bConnected, 0);
+    EXPECT_STREQ(e.PinOf("B001", "1", 0).m_strConnection, "");
+    EXPECT_EQ(e.m_blockList.Size(), 5) << "the blocks stay";
+    EXPECT_TRUE(e.Consistent());
+}
