@@ -356,7 +356,15 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     Command(ID_LINES_MARK_START);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    // The tool windows the first simulation brings up are put away by their commands (they may cover the
+    // cell clicked).
+    for (UINT id : {ID_VIEW_INPUT_STATUS, ID_VIEW_ANALOG_TOOL, ID_VIEW_SWITCH_PANEL, ID_VIEW_ANALOG_INPUT_PANEL,
+                    ID_VIEW_HS_INPUT, ID_VIEW_TEMP_INPUTS})
+        if (Update(id).m_nCheck)
+            Command(id);
+    const size_t menus = shown.size();
     input::RightClick(hView, CellClient(pView, 2, 2));
+    ASSERT_EQ(shown.size(), menus + 1) << "the click reached the ladder";
     EXPECT_EQ(shown.back().greyed, (std::vector<bool>{true, true, true, true, true, false}));
     for (UINT id : {ID_LINES_MARK_START, ID_LINES_MARK_END, ID_LINES_COPY, ID_LINES_CUT, ID_LINES_PASTE}) {
         bool bEnabled = false, bHandled = false;
