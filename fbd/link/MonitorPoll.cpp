@@ -1,6 +1,8 @@
 // One monitor poll of the linked relay, on the monitor worker: reads into its own result only.
 #include "fbd/link/MonitorPoll.h"
 
+#include "common/HexDigits.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,13 +60,8 @@ std::vector<int> BlockStates(const BYTE* pReply, int nLength, int nPos, int nDig
     std::vector<int> states;
     const int end = std::min(nPos + nDigits, nLength - 3);
     for (int i = nPos; i < end && (int)states.size() < nMaxStates; ++i) {
-        const BYTE c = pReply[i];
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else
+        const int v = HexDigitValue((char)pReply[i]);
+        if (v < 0)
             continue;
         for (int b = 0; b < 4 && (int)states.size() < nMaxStates; ++b)
             states.push_back((v >> b) & 1);

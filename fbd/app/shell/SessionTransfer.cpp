@@ -11,6 +11,7 @@
 #include "fbd/link/transfer/SwnSettings.h"
 #include "fbd/link/transfer/WriteChecks.h"
 
+#include "common/HexDigits.h"
 #include "common/app/PostedText.h"
 #include "common/link/TransferProgress.h"
 
@@ -44,14 +45,6 @@ bool Below(double v, double limit) {
 }
 bool Above(double v, double limit) {
     return v > limit + kVersionMargin;
-}
-
-int HexValue(BYTE c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 class HostProgress : public ITransferProgress {
@@ -112,9 +105,10 @@ bool CRelaySession::CheckBeforeWrite() {
         BuildSrSelectFrame(f, 'V');
         if (SendCommand(f, SrVCommand(), r) == kFailed)
             return false;
-        const int u = HexValue(r[8]), t = HexValue(r[9]), h = HexValue(r[10]);
-        // Digits the relay sends are taken only when they are digits.
-        if (u >= 0 && u <= 9 && t >= 0 && t <= 9 && h >= 0 && h <= 9)
+        // The three digits are hex digit values, in either case; a reply with anything else in their places
+        // leaves the version as the link found it.
+        const int u = HexDigitValue((char)r[8]), t = HexDigitValue((char)r[9]), h = HexDigitValue((char)r[10]);
+        if (u >= 0 && t >= 0 && h >= 0)
             m_fFirmwareVersion = (float)u + (float)t * 0.1f + (float)h * 0.01f;
     }
     reason = transfer::CheckArMuLimits(m_prog, m_fFirmwareVersion + kVersionMargin);
@@ -368,7 +362,7 @@ bool CRelaySession::PrepareRead(const BYTE* pSr, int nModelCode) {
         if (answer == IDCANCEL || (answer == IDYES && !m_host.SaveDocumentAs()))
             return false;
     }
-    m_readPanel[0] = HexValue(pSr[7]);
+    m_readPanel[0] = HexDigitValue((char)pSr[7]);
     m_readPanel[1] = -1;
     m_readPanel[2] = pSr[9] >= '0' && pSr[9] <= '9' ? pSr[9] - '0' : -1;
     m_readPanel[3] = -1;
@@ -377,7 +371,7 @@ bool CRelaySession::PrepareRead(const BYTE* pSr, int nModelCode) {
 
 void CRelaySession::TakeReadSrU(const BYTE* pSrU) {
     auto two = [&](int pos) {
-        const int hi = HexValue(pSrU[pos]), lo = HexValue(pSrU[pos + 1]);
+        const int hi = HexDigitValue((char)pSrU[pos]), lo = HexDigitValue((char)pSrU[pos + 1]);
         return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
     };
     m_readPanel[0] = two(8);

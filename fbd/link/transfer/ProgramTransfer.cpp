@@ -2,6 +2,8 @@
 
 #include "fbd/link/image/ProgramImageReader.h"
 
+#include "common/HexDigits.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,14 +15,6 @@ using image::ImageFrame;
 using image::ReadResult;
 
 namespace {
-
-int HexValue(BYTE c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool Digit(BYTE c) {
     return c >= '0' && c <= '9';
@@ -201,7 +195,7 @@ bool CProgramTransfer::ReadNewer(const CString& strFirmwareText, CFbdProgramData
         return DataError();
     int used[65];
     for (int i = 0; i < 65; ++i) {
-        used[i] = HexValue(m_reply[7 + i]);
+        used[i] = HexDigitValue((char)m_reply[7 + i]);
         if (used[i] < 0)
             return DataError();
     }

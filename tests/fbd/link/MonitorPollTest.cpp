@@ -148,6 +148,30 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     EXPECT_EQ(r.blocks.at("B007").nCurValue, 777);
 }
 
+// The block area's hex digits in lower case: 'a' (1010) gives blocks 2 and 4, 'c' (1100) blocks 7 and 8, as
+// 'A' and 'C' do.
+TEST_F(MonitorPollTest, BlockAreaTakesLowerCaseHexDigits) {
+    AllAreasOff();
+    m_relay.SetMonitorReply("CRBFF", "ac" + Zeros(63));
+    MonitorPlan plan;
+    plan.fFirmware = 3.1f;
+    plan.strFirmwareText = "1.6"; // no Z read
+    for (const char* symbol : {"B001", "B002", "B003", "B004", "B005", "B006", "B007", "B008", "B009"})
+        plan.blocks.push_back(Block(symbol, 24));
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    const MonitorResult& r = poll.Result();
+    ASSERT_TRUE(r.bComplete);
+    ASSERT_EQ(r.blockStates.size(), 260u);
+    const int expected[9] = {0, 1, 0, 1, 0, 0, 1, 1, 0};
+    for (int n = 1; n <= 9; ++n) {
+        const std::string symbol = "B00" + std::to_string(n);
+        ASSERT_TRUE(r.blocks.count(symbol)) << symbol;
+        EXPECT_TRUE(r.blocks.at(symbol).bHasValue) << symbol;
+        EXPECT_EQ(r.blocks.at(symbol).nValue, expected[n - 1]) << symbol;
+    }
+}
+
 TEST_F(MonitorPollTest, FieldsThatAreNoNumbersAreLeftOut) {
     for (const char* garbage : {"01 0x123", "0100    ", "0100-123"}) {
         SCOPED_TRACE(garbage);

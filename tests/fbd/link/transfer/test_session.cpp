@@ -627,6 +627,65 @@ TEST_P(SessionTest, WriteThatStopsTheRelayShowsStop) {
     EXPECT_EQ(m_host.panes[2], "Stop");
 }
 
+// The Write's version read takes its three digits as hex digit values in either case: a relay answering "3",
+// "1", "a" is at 3.1 + 0.10 = 3.2, so the display language 8 goes out as it is to a relay that reported no
+// "YPT" (below 3.2 it would be sent as 0).
+TEST_P(SessionTest, WriteVersionReadTakesLowerCaseDigits) {
+    for (const char* firmware : {"3.1a", "3.1A", "3.19"}) {
+        Reset();
+        m_relay.SetFirmware(firmware);
+        m_prog.m_nPanelLanguage = 8;
+        m_session.OnWrite();
+        ASSERT_TRUE(m_host.messages.empty()) << firmware << ": " << m_host.messages.front();
+        const bool at32 = std::string(firmware) != "3.19";
+        EXPECT_NEAR(m_session.m_fFirmwareVersion, at32 ? 3.2f : 3.19f, 1e-4) << firmware;
+        const char sent = m_relay.With([](relayemu::RelayState& st) { return st.language; });
+        EXPECT_EQ(sent, at32 ? '8' : '0') << firmware;
+    }
+}
+
+// A Read from a relay whose replies carry lower-case hex digits: the map of used blocks ("DRB999") and the
+// display settings of "SR U" (language 0a, character set 0b, ninth system setting 0c) are read as their
+// upper-case forms are, and the program comes over whole.
+TEST_P(SessionTest, ReadTakesLowerCaseHexDigits) {
+    m_relay.SetFirmware("3.90");
+    Program g;
+    BuildEveryKind(g);
+    m_prog.SwapProjectData(g.p.program);
+    m_session.OnWrite();
+    FinishWrite();
+    ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+
+    // The relay's own map, in lower case; it must hold a letter for the test to mean anything.
+    std::string map;
+    {
+        SecondProject probe(3.9f, "3.9");
+        BYTE f[64], r[CRelayProtocol::kReplyRoom] = {};
+        probe.session.BuildBlockReadFrame3(f, 999);
+        ASSERT_NE(probe.session.SendCommand(f, 129, r), CRelayProtocol::kFailed);
+        map.assign((const char*)r + 7, 65);
+    }
+    ASSERT_NE(map.find_first_of("ABCDEF"), std::string::npos) << map;
+    for (char& c : map)
+        c = (char)std::tolower((unsigned char)c);
+    m_relay.SetMonitorReply("DRB999", map);
+    m_relay.With([](relayemu::RelayState& st) {
+        st.selectorSettings['U'] = "0a0b000c0000";
+        return 0;
+    });
+
+    SecondProject second(3.9f, "3.9");
+    second.session.OnRead();
+    ASSERT_TRUE(second.host.timers.count(11));
+    second.session.OnTransferTimer(11);
+    EXPECT_TRUE(second.host.messages.empty()) << second.host.messages.front();
+    ASSERT_NE(second.host.adopted, nullptr);
+    EXPECT_EQ(Feeds(*second.host.adopted), Feeds(m_prog));
+    EXPECT_EQ(second.host.adopted->m_nPanelLanguage, 10);
+    EXPECT_EQ(second.host.adopted->m_nPanelCharset, 11);
+    EXPECT_EQ(second.host.adopted->m_sysSettings[8], 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, SessionTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Tcp" : "Pty"; });
 
