@@ -1286,10 +1286,10 @@ TEST(LadArithPages, ValuePagesOfTheTwoLetterKinds) {
     }
 
     // PI: the first part marked in cell 63, the two-page flag set.
-    f.panel.m_bTwoPageBlock = 0;
+    f.panel.m_bValueFieldAlt = 0;
     f.panel.PaintBlockValuePage('P', 'I', 1);
     EXPECT_EQ(f.panel.m_lcdCells[63], 296);
-    EXPECT_EQ(f.panel.m_bTwoPageBlock, 1);
+    EXPECT_EQ(f.panel.m_bValueFieldAlt, 1);
     EXPECT_EQ(f.Text(44, 4), "PI01");
 
     // AR: the mode digit, the ramp's corner, the inputs ('o' is the constant low).
@@ -1452,6 +1452,32 @@ struct ParamKeys : BlockFixture {
     int Key(int k) {
         Press(k);
         return panel.m_nLcdCursor;
+    }
+    // The block chosen the user's way: the parameter pages from the main menu (T01), Select on the kind
+    // letter, Down through T, MU, AR, MX, PI, MD, AS to the kind; a number past 1 by Right and Up on the
+    // number, Left back to the kind letter; OK.
+    void Choose(char first, char kind, int n) {
+        static const char* const kDown[] = {" T", "MU", "AR", "MX", "PI", "MD", "AS"};
+        const char name[3] = {first, kind, 0};
+        int steps = 0;
+        while (steps < 7 && std::string(kDown[steps]) != name)
+            ++steps;
+        ASSERT_LT(steps, 7) << name;
+        OpenParamPages(*this);
+        ASSERT_EQ(panel.m_nLcdCursor, 13);
+        Press(kKeySelect);
+        for (int i = 0; i < steps; ++i)
+            Press(kKeyDown);
+        if (n > 1) {
+            Press(kKeyRight);
+            ASSERT_EQ(panel.m_nLcdCursor, 15);
+            for (int i = 1; i < n; ++i)
+                Press(kKeyUp);
+            Press(kKeyLeft);
+        }
+        Press(kKeyOk);
+        ASSERT_EQ(panel.m_nPanelEditMode, 3);
+        ASSERT_EQ(panel.m_nLcdCursor, 13);
     }
 };
 
@@ -2190,7 +2216,7 @@ TEST(LadArithParamEdit, FieldsStoredFromTheParameterPages) {
         if (c.kind == 'U')
             e[5] = 0x80, e[6] = 0x05; // the values' register
         Slot(e + c.byte, c.before[0], c.before[1], c.before[2]);
-        f.Open(c.first, c.kind, 2);
+        f.Choose(c.first, c.kind, 2);
         if (c.sub == 2)
             f.panel.PaintBlockPage(c.first, c.kind, 2);
         const int mark = f.panel.m_lcdCells[63];
@@ -2214,6 +2240,54 @@ TEST(LadArithParamEdit, FieldsStoredFromTheParameterPages) {
         keyed(kKeyBack, c.before, "Back drops the steps");
         keyed(kKeyOk, c.after, "OK stores them");
     }
+}
+
+// The ramp's parameter page steps its values in the ramp's ranges only while the two-part flag is set, and
+// the block choice sets and clears the flag by the step it takes: Down from T to MU sets it (MU to AR keeps
+// it), Down from AR to MX clears it (Up from MX to AR keeps it cleared), Up from MD to PI sets it (PI to MX
+// and MX to AR keep it), Select onto AR sets it. The field: AR01 in mode 1, line 1 (bytes 2-4) at 20000;
+// Up on its first digit gives 30000, past the ramp's 20000 (the digit becomes 0: 00000) but within the plain
+// signed range (30000 stored: 0x03, 0x00, 0x00).
+TEST(LadArithParamEdit, RampRangesFollowTheBlockChoiceSteps) {
+    ParamKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    auto stepFirstDigit = [&](const char* how, BYTE want) {
+        SCOPED_TRACE(how);
+        Slot(e + 2, 0x02, 0x00, 0x00);
+        f.panel.m_lcdCells[63] = 297; // the page painted again shows its first sub-page
+        f.panel.PaintBlockPage('A', 'R', 1);
+        ASSERT_EQ(f.Text(12, 4), "AR01");
+        ASSERT_EQ(f.Text(21, 5), "20000");
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(kKeyDown);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 21);
+        f.Press(kKeySelect);
+        f.Press(kKeyUp);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[2], want);
+        EXPECT_EQ(e[3], 0x00);
+        EXPECT_EQ(e[4], 0x00);
+        f.Press(kKeyUp); // back to the kind letter
+    };
+    auto choose = [&](std::initializer_list<int> keys) {
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(kKeySelect);
+        for (int k : keys)
+            f.Press(k);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+    };
+    f.Choose('A', 'R', 1); // T -> MU -> AR
+    stepFirstDigit("Down T to MU sets the flag", 0x00);
+    choose({kKeyDown, kKeyUp}); // AR -> MX -> AR
+    stepFirstDigit("Down AR to MX clears it", 0x03);
+    choose({kKeyDown, kKeyDown, kKeyDown, kKeyUp, kKeyUp, kKeyUp}); // AR -> MX -> PI -> MD -> PI -> MX -> AR
+    stepFirstDigit("Up MD to PI sets it", 0x00);
+    choose({kKeyDown, kKeyUp}); // cleared again
+    stepFirstDigit("cleared again", 0x03);
+    choose({kKeyDown, kKeySelect}); // AR -> MX, Select: AR
+    stepFirstDigit("Select onto AR sets it", 0x00);
 }
 
 } // namespace
