@@ -840,6 +840,44 @@ void OpenValuePages(BlockFixture& f) {
     f.Press(kKeyOk);
 }
 
+// The one key path onto cell 42 of a timer's value page (in the unit label beside the preset): Select on a
+// field while the program runs puts the cursor there (no field is opened for edit). From 42 Left goes to 39,
+// the preset's third stop (01.50: digits 36, 37, point 38, digits 39, 40), passing over the last digit; from
+// there the stops go on as while browsing: 37, 36, and Right 37, 39, 40, then the identity 45.
+TEST(LadValueEdit, LeftFromTheRunningTimersLabelCell) {
+    for (const bool bSimulating : {true, false}) {
+        SCOPED_TRACE(bSimulating ? "simulating" : "monitoring");
+        BlockFixture f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = 0x11, t[2] = 0x01, t[3] = 0x50; // mode 1, time base 1, 01.50
+        OpenValuePages(f);
+        if (bSimulating)
+            f.Simulate();
+        else
+            f.host.run.bMonitor = 1;
+        ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+        f.Press(kKeyLeft); // the identity to the preset's last digit
+        ASSERT_EQ(f.panel.m_nLcdCursor, 40);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 42);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        const int path[][2] = {{kKeyLeft, 39}, {kKeyLeft, 37}, {kKeyLeft, 36}, {kKeyRight, 37},
+                               {kKeyRight, 39}, {kKeyRight, 40}, {kKeyRight, 45}};
+        for (const auto& step : path) {
+            f.Press(step[0]);
+            EXPECT_EQ(f.panel.m_nLcdCursor, step[1]) << (step[0] == kKeyLeft ? "Left" : "Right");
+        }
+        // Select from another field: 42 again, and Left from there 39.
+        f.Press(kKeyLeft);
+        f.Press(kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 39);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 42);
+        f.Press(kKeyLeft);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    }
+}
+
 TEST(LadValueEdit, TimerPresetAndModeOnTheValuePage) {
     BlockFixture f;
     BYTE* t = Entry(f.program.m_tblT, 10, 1);
