@@ -1432,6 +1432,56 @@ TEST(LadArithPages, SecondPartOfPidAndRampValuePages) {
     EXPECT_EQ(f.Text(37, 5), "12.34");
 }
 
+// On the value pages the two-part flag is set by the PI and AR pages and cleared by the choice's steps from
+// them to MX or MU (Up PI to MX, Down AR to MX, Up AR to MU) and by Select onto MU; Down from PI to MD keeps it.
+// Back out of a field's edit on that MD page with the flag set paints the MD page again (no PI values drawn
+// over it).
+TEST(LadArithPages, TheTwoPartFlagOnTheValuePages) {
+    BlockFixture f;
+    BYTE* md = Entry(f.program.m_tblMD, 20, 1);
+    Slot(md + 1, 0x01, 0x23, 0x45);
+    Slot(md + 4, 0x00, 0x00, 0x07);
+    Slot(md + 7, 0x00, 0x01, 0x00);
+    OpenValuePages(f);
+    auto choose = [&](std::initializer_list<int> keys, const char* name) {
+        ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+        f.Press(kKeySelect);
+        for (int k : keys)
+            f.Press(k);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+        ASSERT_EQ(f.Text(44, 2), name);
+    };
+    auto flag = [&] { return f.panel.m_bValueFieldAlt != 0; };
+    // T -> MU -> AR -> MX -> PI -> MD: set by PI, kept by the step down to MD.
+    choose({kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown}, "MD");
+    EXPECT_TRUE(flag());
+    f.Press(kKeyLeft);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 41);
+    const Window page = f.Cells(0);
+    f.Press(kKeySelect); // line 2's last digit: 00007
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 6), " 00008");
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(f.Cells(0), page) << "the MD page as the table holds it";
+    f.Press(kKeyRight);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+    // MD -> PI -> MX: cleared by the step up from PI.
+    choose({kKeyUp, kKeyUp}, "MX");
+    EXPECT_FALSE(flag());
+    // MX -> AR (set) -> MU: cleared by the step up from AR.
+    choose({kKeyUp, kKeyUp}, "MU");
+    EXPECT_FALSE(flag());
+    // MU -> AR (set) -> MX: cleared by the step down from AR.
+    choose({kKeyDown, kKeyDown}, "MX");
+    EXPECT_FALSE(flag());
+    // MX -> AR (set), Select: on to MU, cleared.
+    choose({kKeyUp, kKeySelect}, "MU");
+    EXPECT_FALSE(flag());
+}
+
 TEST(LadArithPages, KeyHoldShowsTheOtherPart) {
     BlockFixture f;
     // A PI value page in browse mode: key-hold with Right shows the second part and puts the cursor on the
