@@ -1048,7 +1048,7 @@ void CLadderEditor::OnGridVariant(bool bWide) {
             m_cellSel[0][0] = 1;
         }
     }
-    m_rows = LadRowState();
+    // The panels' hover, pin and skip flags belong to the display lines, which keep their places: they stay.
     m_host.SetModified();
     RefreshUsageStrings();
     m_host.RelayoutKeepScroll();

@@ -350,8 +350,11 @@ public:
     int m_savedCellGlyphs[4] = {};
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
     int m_nEditField = 0;      // a value page's mode digit was stepped: OK stores the mode
-    int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values
-    int m_bTwoPageBlock = 0;   // a PI or AR value page is shown
+    // The two-part flag: set by the PI and AR value pages' paint and by the block choice's steps (see
+    // StepBlockChoice), cleared when the block pages are left; while it is set the ramp's values step in the
+    // ramp's ranges, Back out of a field edit keeps the part on show and key-hold with Left or Right turns a
+    // value page to its other part.
+    int m_bValueFieldAlt = 0;
     int m_nProgCursor = 0;     // the program page's cursor when a block page was opened from it
     int m_bBlockValueBack = 0; // Back returns to the timer page of a pair
     int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
@@ -440,7 +443,7 @@ private:
     };
     BlockId ValuePageBlock() const;
     BlockId ParamPageBlock() const;
-    void StepBlockChoice(bool bUp);
+    void StepBlockChoice(bool bUp, bool bBySelect = false);
     // Up and Down on a block page (menu pages 1-3) in edit modes 3, 4 and 5: the field moves, the value
     // steps, the block choice.
     void StepOnBlockPage(bool bUp);

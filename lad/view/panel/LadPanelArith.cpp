@@ -457,7 +457,7 @@ void CLadPanel::PaintTwoLetterValue(int t, char first, char kind, int n) {
         PutInputField(t + 32, e[16], e[17]);
     }
     if (kind == 'I' || kind == 'R') {
-        m_bTwoPageBlock = 1;
+        m_bValueFieldAlt = 1;
         m_lcdCells[t + 63] = kMarkFirst;
     }
     m_nLcdCursor = kind == 'S' || kind == 'D' ? t + 56 : FirstFieldCell(t);
@@ -551,7 +551,7 @@ bool CLadPanel::ShowOtherBlockPart(int d) {
         TakeCursorGlyph();
         return true;
     }
-    if (OnValuePage() && m_bTwoPageBlock) {
+    if (OnValuePage() && m_bValueFieldAlt) {
         const BlockId id = ValuePageBlock();
         const int kind = id.first == 'P' && id.kind == 'I' ? 22 : id.first == 'A' && id.kind == 'R' ? 24 : 0;
         if (!kind)
@@ -784,7 +784,8 @@ using namespace panel;
 // entry's first byte of the three it stores into and the range its number steps in. The ranges: AS and MD
 // -32767 to 32767; MX and the signed lines of PI -32768 to 32767, PI's other lines 0-65535; the ramp's mode 1
 // first part -10000 to 20000, its second part 0-20000, 1-10000, 0-1000 (the gain in hundredths) and -10000 to
-// 10000, every other ramp line 0-32767. FALSE where line r has no value.
+// 10000, every other ramp line 0-32767 (while the two-part flag is set; without it -32768 to 32767). FALSE
+// where line r has no value.
 bool CLadPanel::TwoLetterRowField(int t, char first, char kind, int sub, int mode, int r, RampField& f) const {
     if (!IsTwoLetterKind(first, kind) || kind == 'U' || r < 0 || r > 3)
         return false;
@@ -826,6 +827,10 @@ bool CLadPanel::TwoLetterRowField(int t, char first, char kind, int sub, int mod
         f.lo = -32768, f.hi = 32767;
     } else if (kind == 'I') {
         f.lo = 0, f.hi = 65535;
+    } else if (!m_bValueFieldAlt) {
+        // The ramp without the two-part flag (a parameter page reached by a step that cleared it): a value
+        // steps as any signed value, a gain or time of four digits within 0-32767.
+        f.lo = f.nDigits == 5 ? -32768 : 0, f.hi = 32767;
     } else if (mode == 1 && sub != 2) {
         f.lo = -10000, f.hi = 20000;
     } else if (mode == 1) {

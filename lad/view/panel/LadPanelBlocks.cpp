@@ -957,7 +957,7 @@ void CLadPanel::StepBlockNumber(bool bUp) {
     TakeCursorGlyph();
 }
 
-void CLadPanel::StepBlockChoice(bool bUp) {
+void CLadPanel::StepBlockChoice(bool bUp, bool bBySelect) {
     const bool bValue = m_nPanelMenu != 3;
     const int base = bValue ? ValuePageTop() : 0;
     const int kindCell = base + (bValue ? 45 : 13), numberCell = kindCell + 2;
@@ -1010,10 +1010,25 @@ void CLadPanel::StepBlockChoice(bool bUp) {
                           (next.first == 'A' && next.kind == 'R') || (next.first == 'M' && next.kind == 'U');
     if (bTwoPage)
         m_lcdCells[base + 63] = kGlyphBlank;
-    if (next.first == 'M' && (next.kind == 'X' || next.kind == 'U'))
+    // The two-part flag follows the step taken, not the kind reached: Up and Down clear it from PI or AR on to
+    // MX or MU (on the parameter pages only from AR) and set it on the parameter pages from MD up to PI and
+    // from T down to MU; Select clears it on MU and, on the parameter pages, sets it on PI and AR. The PI and
+    // AR value pages set it when they are painted.
+    const auto is = [](const Kind& k, char first, char kind) { return k.first == first && k.kind == kind; };
+    const Kind from{first, id.kind};
+    const bool bFromPi = is(from, 'P', 'I'), bFromAr = is(from, 'A', 'R');
+    const bool bToPi = is(next, 'P', 'I'), bToMx = is(next, 'M', 'X'), bToAr = is(next, 'A', 'R'),
+               bToMu = is(next, 'M', 'U');
+    if (bBySelect) {
+        if (bToMu)
+            m_bValueFieldAlt = 0;
+        else if (!bValue && (bToPi || bToAr))
+            m_bValueFieldAlt = 1;
+    } else if ((bUp && bFromAr && bToMu) || (!bUp && bFromAr && bToMx) || (bValue && bUp && bFromPi && bToMx)) {
         m_bValueFieldAlt = 0;
-    else if ((next.first == 'P' && next.kind == 'I') || (next.first == 'A' && next.kind == 'R'))
-        m_bValueFieldAlt = !bValue ? 1 : m_bValueFieldAlt;
+    } else if (!bValue && ((bUp && is(from, 'M', 'D') && bToPi) || (!bUp && is(from, ' ', 'T') && bToMu))) {
+        m_bValueFieldAlt = 1;
+    }
     paint(next.first, next.kind, 1);
     m_nLcdCursor = kindCell;
     TakeCursorGlyph();
@@ -1479,7 +1494,7 @@ void CLadPanel::BlockSelect() {
             m_nPanelEditMode = 5;
         }
     } else if (m_nPanelEditMode == 5 && m_nLcdCursor == kindCell) {
-        StepBlockChoice(true);
+        StepBlockChoice(true, true);
         return;
     } else if (bValue && m_nPanelEditMode == 3 && Live()) {
         m_nLcdCursor = base + 42;
@@ -1546,9 +1561,12 @@ bool CLadPanel::BlockBack() {
     m_nEditField = 0;
     if (bValue) {
         const BlockId id = ValuePageBlock();
-        // A PI or AR value page keeps the part it showed.
-        const bool bSecondPart = (id.kind == 'I' || id.kind == 'R') && IsTwoLetterKind(id.first, id.kind) &&
-                                 m_lcdCells[base + 63] == kGlyphDigit0 + 2;
+        // While the two-part flag is set a PI or AR value page keeps the part it showed. The whole page is
+        // painted from the table first, so a stepped input or output is dropped as the values are; a page of
+        // another kind is painted from its kind cells even with the flag left set (the PI or AR repaint of its
+        // values would draw that block's values over it).
+        const bool bSecondPart = m_bValueFieldAlt && (id.kind == 'I' || id.kind == 'R') &&
+                                 IsTwoLetterKind(id.first, id.kind) && m_lcdCells[base + 63] == kGlyphDigit0 + 2;
         PaintBlockValuePage(id.first, id.kind, id.n);
         if (bSecondPart)
             FormatLcdValue(id.kind == 'I' ? 22 : 24);

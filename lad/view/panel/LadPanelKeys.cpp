@@ -1363,7 +1363,7 @@ bool CLadPanel::DisplayFormKey() {
     }
     if (m_nPanelLevel == 1 && m_nMenuItem == 13)
         return true;
-    return m_bTwoPageBlock != 0;
+    return m_bValueFieldAlt != 0;
 }
 
 bool CLadPanel::MoveOnSettingsPage(int d) {

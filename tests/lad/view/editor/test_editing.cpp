@@ -542,6 +542,32 @@ TEST_F(Editing, GridSwitchClearsUndo) {
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
+// The line width switch keeps the panels pinned on their lines in both directions (the lines keep their
+// places; only their coils move, column 6 to 10 and back): a click on a coil pins its panel, the switch leaves
+// the pins as they were, and a click on the moved coil unpins it.
+TEST_F(Editing, GridSwitchKeepsThePinnedPanels) {
+    std::memcpy(program.m_cells + program.CellOffset(1, 3), "\7T01", 4);
+    std::memcpy(program.m_cells + program.CellOffset(3, 3), "\7C02", 4);
+    editor.OnLButtonDown(At(editor.CoilColumn(), 1));
+    editor.OnLButtonDown(At(editor.CoilColumn(), 3));
+    ASSERT_EQ(editor.m_rows.pinned[1], 1);
+    ASSERT_EQ(editor.m_rows.pinned[3], 1);
+    editor.OnGridVariant(true);
+    ASSERT_EQ(program.m_bWideLines, 1);
+    ASSERT_EQ(Cell(1, 5), "\7T01");
+    EXPECT_EQ(editor.m_rows.pinned[1], 1);
+    EXPECT_EQ(editor.m_rows.pinned[3], 1);
+    editor.OnLButtonDown(At(editor.CoilColumn(), 1)); // the coil in its new column
+    EXPECT_EQ(editor.m_rows.pinned[1], 0);
+    editor.OnGridVariant(false);
+    ASSERT_EQ(program.m_bWideLines, 0);
+    ASSERT_EQ(Cell(3, 3), "\7C02");
+    EXPECT_EQ(editor.m_rows.pinned[1], 0);
+    EXPECT_EQ(editor.m_rows.pinned[3], 1);
+    editor.OnLButtonDown(At(editor.CoilColumn(), 3));
+    EXPECT_EQ(editor.m_rows.pinned[3], 0);
+}
+
 TEST_F(Editing, TrimLines) {
     host.commentTexts[0] = "x";
     Key('W');

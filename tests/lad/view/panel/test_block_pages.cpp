@@ -840,6 +840,44 @@ void OpenValuePages(BlockFixture& f) {
     f.Press(kKeyOk);
 }
 
+// The one key path onto cell 42 of a timer's value page (in the unit label beside the preset): Select on a
+// field while the program runs puts the cursor there (no field is opened for edit). From 42 Left goes to 39,
+// the preset's third stop (01.50: digits 36, 37, point 38, digits 39, 40), passing over the last digit; from
+// there the stops go on as while browsing: 37, 36, and Right 37, 39, 40, then the identity 45.
+TEST(LadValueEdit, LeftFromTheRunningTimersLabelCell) {
+    for (const bool bSimulating : {true, false}) {
+        SCOPED_TRACE(bSimulating ? "simulating" : "monitoring");
+        BlockFixture f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = 0x11, t[2] = 0x01, t[3] = 0x50; // mode 1, time base 1, 01.50
+        OpenValuePages(f);
+        if (bSimulating)
+            f.Simulate();
+        else
+            f.host.run.bMonitor = 1;
+        ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+        f.Press(kKeyLeft); // the identity to the preset's last digit
+        ASSERT_EQ(f.panel.m_nLcdCursor, 40);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 42);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        const int path[][2] = {{kKeyLeft, 39}, {kKeyLeft, 37}, {kKeyLeft, 36}, {kKeyRight, 37},
+                               {kKeyRight, 39}, {kKeyRight, 40}, {kKeyRight, 45}};
+        for (const auto& step : path) {
+            f.Press(step[0]);
+            EXPECT_EQ(f.panel.m_nLcdCursor, step[1]) << (step[0] == kKeyLeft ? "Left" : "Right");
+        }
+        // Select from another field: 42 again, and Left from there 39.
+        f.Press(kKeyLeft);
+        f.Press(kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 39);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 42);
+        f.Press(kKeyLeft);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    }
+}
+
 TEST(LadValueEdit, TimerPresetAndModeOnTheValuePage) {
     BlockFixture f;
     BYTE* t = Entry(f.program.m_tblT, 10, 1);
@@ -1286,10 +1324,10 @@ TEST(LadArithPages, ValuePagesOfTheTwoLetterKinds) {
     }
 
     // PI: the first part marked in cell 63, the two-page flag set.
-    f.panel.m_bTwoPageBlock = 0;
+    f.panel.m_bValueFieldAlt = 0;
     f.panel.PaintBlockValuePage('P', 'I', 1);
     EXPECT_EQ(f.panel.m_lcdCells[63], 296);
-    EXPECT_EQ(f.panel.m_bTwoPageBlock, 1);
+    EXPECT_EQ(f.panel.m_bValueFieldAlt, 1);
     EXPECT_EQ(f.Text(44, 4), "PI01");
 
     // AR: the mode digit, the ramp's corner, the inputs ('o' is the constant low).
@@ -1394,6 +1432,56 @@ TEST(LadArithPages, SecondPartOfPidAndRampValuePages) {
     EXPECT_EQ(f.Text(37, 5), "12.34");
 }
 
+// On the value pages the two-part flag is set by the PI and AR pages and cleared by the choice's steps from
+// them to MX or MU (Up PI to MX, Down AR to MX, Up AR to MU) and by Select onto MU; Down from PI to MD keeps it.
+// Back out of a field's edit on that MD page with the flag set paints the MD page again (no PI values drawn
+// over it).
+TEST(LadArithPages, TheTwoPartFlagOnTheValuePages) {
+    BlockFixture f;
+    BYTE* md = Entry(f.program.m_tblMD, 20, 1);
+    Slot(md + 1, 0x01, 0x23, 0x45);
+    Slot(md + 4, 0x00, 0x00, 0x07);
+    Slot(md + 7, 0x00, 0x01, 0x00);
+    OpenValuePages(f);
+    auto choose = [&](std::initializer_list<int> keys, const char* name) {
+        ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+        f.Press(kKeySelect);
+        for (int k : keys)
+            f.Press(k);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+        ASSERT_EQ(f.Text(44, 2), name);
+    };
+    auto flag = [&] { return f.panel.m_bValueFieldAlt != 0; };
+    // T -> MU -> AR -> MX -> PI -> MD: set by PI, kept by the step down to MD.
+    choose({kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown}, "MD");
+    EXPECT_TRUE(flag());
+    f.Press(kKeyLeft);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 41);
+    const Window page = f.Cells(0);
+    f.Press(kKeySelect); // line 2's last digit: 00007
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 6), " 00008");
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(f.Cells(0), page) << "the MD page as the table holds it";
+    f.Press(kKeyRight);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+    // MD -> PI -> MX: cleared by the step up from PI.
+    choose({kKeyUp, kKeyUp}, "MX");
+    EXPECT_FALSE(flag());
+    // MX -> AR (set) -> MU: cleared by the step up from AR.
+    choose({kKeyUp, kKeyUp}, "MU");
+    EXPECT_FALSE(flag());
+    // MU -> AR (set) -> MX: cleared by the step down from AR.
+    choose({kKeyDown, kKeyDown}, "MX");
+    EXPECT_FALSE(flag());
+    // MX -> AR (set), Select: on to MU, cleared.
+    choose({kKeyUp, kKeySelect}, "MU");
+    EXPECT_FALSE(flag());
+}
+
 TEST(LadArithPages, KeyHoldShowsTheOtherPart) {
     BlockFixture f;
     // A PI value page in browse mode: key-hold with Right shows the second part and puts the cursor on the
@@ -1452,6 +1540,32 @@ struct ParamKeys : BlockFixture {
     int Key(int k) {
         Press(k);
         return panel.m_nLcdCursor;
+    }
+    // The block chosen the user's way: the parameter pages from the main menu (T01), Select on the kind
+    // letter, Down through T, MU, AR, MX, PI, MD, AS to the kind; a number past 1 by Right and Up on the
+    // number, Left back to the kind letter; OK.
+    void Choose(char first, char kind, int n) {
+        static const char* const kDown[] = {" T", "MU", "AR", "MX", "PI", "MD", "AS"};
+        const char name[3] = {first, kind, 0};
+        int steps = 0;
+        while (steps < 7 && std::string(kDown[steps]) != name)
+            ++steps;
+        ASSERT_LT(steps, 7) << name;
+        OpenParamPages(*this);
+        ASSERT_EQ(panel.m_nLcdCursor, 13);
+        Press(kKeySelect);
+        for (int i = 0; i < steps; ++i)
+            Press(kKeyDown);
+        if (n > 1) {
+            Press(kKeyRight);
+            ASSERT_EQ(panel.m_nLcdCursor, 15);
+            for (int i = 1; i < n; ++i)
+                Press(kKeyUp);
+            Press(kKeyLeft);
+        }
+        Press(kKeyOk);
+        ASSERT_EQ(panel.m_nPanelEditMode, 3);
+        ASSERT_EQ(panel.m_nLcdCursor, 13);
     }
 };
 
@@ -2190,7 +2304,7 @@ TEST(LadArithParamEdit, FieldsStoredFromTheParameterPages) {
         if (c.kind == 'U')
             e[5] = 0x80, e[6] = 0x05; // the values' register
         Slot(e + c.byte, c.before[0], c.before[1], c.before[2]);
-        f.Open(c.first, c.kind, 2);
+        f.Choose(c.first, c.kind, 2);
         if (c.sub == 2)
             f.panel.PaintBlockPage(c.first, c.kind, 2);
         const int mark = f.panel.m_lcdCells[63];
@@ -2214,6 +2328,54 @@ TEST(LadArithParamEdit, FieldsStoredFromTheParameterPages) {
         keyed(kKeyBack, c.before, "Back drops the steps");
         keyed(kKeyOk, c.after, "OK stores them");
     }
+}
+
+// The ramp's parameter page steps its values in the ramp's ranges only while the two-part flag is set, and
+// the block choice sets and clears the flag by the step it takes: Down from T to MU sets it (MU to AR keeps
+// it), Down from AR to MX clears it (Up from MX to AR keeps it cleared), Up from MD to PI sets it (PI to MX
+// and MX to AR keep it), Select onto AR sets it. The field: AR01 in mode 1, line 1 (bytes 2-4) at 20000;
+// Up on its first digit gives 30000, past the ramp's 20000 (the digit becomes 0: 00000) but within the plain
+// signed range (30000 stored: 0x03, 0x00, 0x00).
+TEST(LadArithParamEdit, RampRangesFollowTheBlockChoiceSteps) {
+    ParamKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    auto stepFirstDigit = [&](const char* how, BYTE want) {
+        SCOPED_TRACE(how);
+        Slot(e + 2, 0x02, 0x00, 0x00);
+        f.panel.m_lcdCells[63] = 297; // the page painted again shows its first sub-page
+        f.panel.PaintBlockPage('A', 'R', 1);
+        ASSERT_EQ(f.Text(12, 4), "AR01");
+        ASSERT_EQ(f.Text(21, 5), "20000");
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(kKeyDown);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 21);
+        f.Press(kKeySelect);
+        f.Press(kKeyUp);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[2], want);
+        EXPECT_EQ(e[3], 0x00);
+        EXPECT_EQ(e[4], 0x00);
+        f.Press(kKeyUp); // back to the kind letter
+    };
+    auto choose = [&](std::initializer_list<int> keys) {
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(kKeySelect);
+        for (int k : keys)
+            f.Press(k);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+    };
+    f.Choose('A', 'R', 1); // T -> MU -> AR
+    stepFirstDigit("Down T to MU sets the flag", 0x00);
+    choose({kKeyDown, kKeyUp}); // AR -> MX -> AR
+    stepFirstDigit("Down AR to MX clears it", 0x03);
+    choose({kKeyDown, kKeyDown, kKeyDown, kKeyUp, kKeyUp, kKeyUp}); // AR -> MX -> PI -> MD -> PI -> MX -> AR
+    stepFirstDigit("Up MD to PI sets it", 0x00);
+    choose({kKeyDown, kKeyUp}); // cleared again
+    stepFirstDigit("cleared again", 0x03);
+    choose({kKeyDown, kKeySelect}); // AR -> MX, Select: AR
+    stepFirstDigit("Select onto AR sets it", 0x00);
 }
 
 } // namespace

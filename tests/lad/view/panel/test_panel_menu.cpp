@@ -219,6 +219,34 @@ TEST(LadPanelMenu, SetupEditStepsWithinEachFieldAndStores) {
     EXPECT_TRUE(f.host.messages.empty());
 }
 
+// Set-up page 2's cell 62 is the on/off setting of the arrow keys as inputs (0 or 1, shown 498 when on, 367
+// when off): Select while it is edited leaves the edit as it is (no two-digit toggle: 06 or -1 would be stored
+// into the setting), and OK stores the 0 or 1 the steps gave.
+TEST(LadPanelMenu, SelectInTheEditOfSetupPageTwosLastSettingChangesNothing) {
+    MenuFixture f;
+    f.OpenLine(8);
+    f.Keys("DDDDDDD");
+    ASSERT_EQ(f.panel.m_nSetupPage, 2);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 62);
+    f.Keys("SU"); // off -> on
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    ASSERT_EQ(f.panel.m_editDigits[62], 1);
+    for (int round = 0; round < 2; ++round) {
+        f.Keys("S");
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 62);
+        EXPECT_EQ(f.panel.m_editDigits[61], 0);
+        EXPECT_EQ(f.panel.m_editDigits[62], 1);
+        f.Keys("O");
+        EXPECT_EQ(f.program.m_sysSettings[0], 1);
+        EXPECT_EQ(f.panel.m_lcdCells[62], 498);
+        f.Keys("S"); // the edit again from the stored 1
+    }
+    f.Keys("USO"); // on -> off; Select keeps it off
+    EXPECT_EQ(f.program.m_sysSettings[0], 0);
+    EXPECT_EQ(f.panel.m_lcdCells[62], 367);
+}
+
 // Right from the register number's low digit: onto the sign cell (column 5) of signed registers, else onto
 // the value's first digit (column 6).
 TEST(LadPanelMenu, TheDataRegisterListFollowsTheProjectsSignedChoice) {
