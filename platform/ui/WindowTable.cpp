@@ -1688,6 +1688,10 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
         return FALSE;
     platform::CheckWindowThread("ShowWindow");
     bool was = (w->style & WS_VISIBLE) != 0;
+    // Showing a window that is shown already changes nothing: it neither takes the activation nor comes to
+    // the front (a tool window shown again must not take the activation from the frame in use).
+    if (nCmdShow == SW_SHOW && was)
+        return TRUE;
     if (nCmdShow == SW_HIDE) {
         if (!was)
             return FALSE;

@@ -7,10 +7,20 @@
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
 
+#include "platform/testing/Input.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/WindowTable.h"
+
 #include "common/dialogs/QuestionDlg.h"
 
 namespace fbd::test {
 namespace {
+
+CRect WindowRect(const CWnd* p) {
+    CRect rc;
+    p->GetWindowRect(&rc);
+    return rc;
+}
 
 bool ItemShown(const CWnd* pDlg, int nId) {
     const CWnd* p = pDlg->GetDlgItem(nId);
@@ -175,6 +185,94 @@ TEST_F(SimulationWindowsTest, FbdAfterKeyPadGivesTheMonitorLook) {
         EXPECT_EQ(pMade->m_bMonitoring, monitoring);
         EXPECT_EQ(pMade->m_bSimulating, 0);
     }
+}
+
+// Two projects: the tool windows of a simulating project hide while the other project's window is active,
+// and come back, where they were, when its own window is active again.
+TEST_F(SimulationWindowsTest, AnotherProjectsWindowHidesTheToolWindowsUntilTheirOwnIsActiveAgain) {
+    Open(3);
+    if (HasFatalFailure())
+        return;
+    CLorvoPCView* pSecond = pView;
+    // File New is greyed while a project simulates: the first project is the one made second.
+    ASSERT_NE(NewProject(1), nullptr);
+    pView = ActiveView();
+    ASSERT_NE(pView, pSecond);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CWnd* const windows[] = {pView->m_pIoStatusPanel, pView->m_pSliderPanel, pView->m_pAnalogInDlg,
+                             pView->m_pWnd34002};
+    std::vector<CRect> places;
+    for (CWnd* p : windows) {
+        ASSERT_TRUE(Shown(p));
+        places.push_back(WindowRect(p));
+    }
+
+    // Ctrl+F6 in the project window: the next project window.
+    auto nextWindow = [&] {
+        ActiveView()->SetFocus();
+        env.Pump();
+        platform::test::PressKey(VK_F6, platform::test::kCtrl);
+        env.Pump();
+    };
+    nextWindow();
+    ASSERT_EQ(ActiveView(), pSecond);
+    for (CWnd* p : windows) {
+        EXPECT_NE(p->GetSafeHwnd(), nullptr) << "hidden, not closed";
+        EXPECT_FALSE(Shown(p));
+    }
+
+    // And back to the simulating project.
+    nextWindow();
+    ASSERT_EQ(ActiveView(), pView);
+    for (size_t i = 0; i < std::size(windows); ++i) {
+        EXPECT_TRUE(Shown(windows[i])) << i;
+        EXPECT_EQ(WindowRect(windows[i]), places[i]) << i;
+    }
+
+    // Away again: hidden again.
+    nextWindow();
+    ASSERT_EQ(ActiveView(), pSecond);
+    for (CWnd* p : windows)
+        EXPECT_FALSE(Shown(p));
+}
+
+// The Minimize button of the maximised project window (on the menu bar) hides the simulation's tool windows
+// but the slider panel; Restore shows the I/O status panel again, not the analog input and temperature panels.
+// Each system command names the project's model in pane 4.
+TEST_F(SimulationWindowsTest, MinimizeHidesTheToolWindowsAndRestoreBringsBackThePanelOnly) {
+    Open(1);
+    if (HasFatalFailure())
+        return;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(Shown(pView->m_pIoStatusPanel));
+    ASSERT_TRUE(Shown(pView->m_pSliderPanel));
+    ASSERT_TRUE(Shown(pView->m_pAnalogInDlg));
+    ASSERT_TRUE(Shown(pView->m_pWnd34002));
+    const HWND hFrame = Frame()->GetSafeHwnd();
+    auto clickButton = [&](UINT nPart) {
+        RECT r{};
+        ASSERT_TRUE(platform::ui::MenuBarChildPartRect(hFrame, nPart, &r));
+        const POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        platform::InjectButton(0, true, p);
+        platform::InjectButton(0, false, p);
+        env.Pump();
+    };
+    Frame()->m_wndStatusBar.SetPaneText(4, "");
+    clickButton(SC_MINIMIZE);
+    EXPECT_FALSE(Shown(pView->m_pIoStatusPanel));
+    EXPECT_FALSE(Shown(pView->m_pAnalogInDlg));
+    EXPECT_FALSE(Shown(pView->m_pWnd34002));
+    EXPECT_TRUE(Shown(pView->m_pSliderPanel)) << "the slider panel is not in the minimise list";
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(4), " Model:Zeph-12HR-D");
+
+    // The minimised project window restored through its system command.
+    pView->GetParentFrame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    env.Pump();
+    EXPECT_TRUE(Shown(pView->m_pIoStatusPanel));
+    EXPECT_FALSE(Shown(pView->m_pAnalogInDlg));
+    EXPECT_FALSE(Shown(pView->m_pWnd34002));
 }
 
 } // namespace
