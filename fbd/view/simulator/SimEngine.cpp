@@ -54,9 +54,11 @@ const char* AreaPrefix(int nKind) {
     return nKind >= 0 && nKind < 6 ? kPrefix[nKind] : "";
 }
 
+// The element's name: the prefix and its number in at least two upper-case hex digits. A number beyond two
+// digits keeps all of them (Q101 names no block), so a damaged file's element number never lands on Q01.
 CString ElementName(const char* prefix, int n) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%.2X", prefix, (unsigned)(n & 0xFF));
+    std::snprintf(buf, sizeof buf, "%s%.2X", prefix, (unsigned)n);
     return CString(buf);
 }
 

@@ -90,6 +90,32 @@ TEST(SimHelpers, ReceiveLinkHoldsItsOutputsForTheScanAndNotWhileMonitoring) {
     EXPECT_EQ(s.Value("Q01"), 0); // not held: follows I01
 }
 
+// A receive link whose first element lies beyond two hex digits (a damaged project file: Q101, Q201, or a
+// negative number) names a block no program holds: Q01 keeps following its own input, and no element state
+// changes.
+TEST(SimHelpers, ReceiveLinkBeyondTwoHexDigitsNamesNoBlock) {
+    for (int first : {0x101, 0x201, -255}) {
+        SCOPED_TRACE(first);
+        SimProgram s;
+        s.Add(BlockType::Input, "I01");
+        s.Add(BlockType::Output, "Q01", 1);
+        s.Link("I01", "Q01", 1);
+        auto* l = s.Add<CLink>(BlockType::DataLink, "L01", 1, 0);
+        l->m_nParam[0] = 1; // receive
+        l->m_nParam[1] = 2; // Q
+        l->m_nParam[2] = first;
+        l->m_nParam[3] = 5; // slot 5
+        l->m_nParam[4] = 1;
+        s.Start();
+        l->m_nValue = 1;
+        s.engine.m_switchStates[4] = 1;
+        s.Step();
+        EXPECT_FALSE(s.engine.IsHeld(s.Block("Q01")));
+        EXPECT_EQ(s.Value("Q01"), 0);
+        EXPECT_EQ(s.program.m_ioState.Q[0], 0);
+    }
+}
+
 TEST(SimHelpers, ShiftStepDrivesOneOutputOfItsRun) {
     struct Case {
         int first, count, pos;
