@@ -207,13 +207,6 @@ CString PortNameForOpen(const CString& strComboText) {
     return name;
 }
 
-CString PortCaption(const CString& strName) {
-    const std::string device = platform::SerialDeviceForName(std::string((const char*)strName));
-    if (device.empty())
-        return strName;
-    return strName + " (" + device.c_str() + ")";
-}
-
 CString ModuleCaption(const ModuleEntry& module) {
     // The address and the name in brackets; a module without a name shows the brackets with the name as it
     // stands (empty, or the blank the settings file keeps for it).

@@ -59,10 +59,7 @@ BOOL ReadSerialCommKey(std::vector<CString>& values);
 // The name given to Open: the combo text trimmed; a name longer than four characters gets the device name
 // space prefix "\\.\".
 CString PortNameForOpen(const CString& strComboText);
-// What the port list shows for a port name: "COM3 (/dev/ttyUSB0)" for a name the serial layer maps to a device,
-// so the user sees which device a number stands for; the name alone otherwise ("TCPIP").
-CString PortCaption(const CString& strName);
-// "192.168.0.7(Hall)": the module's IP text, "(", its name, ")"; the IP text alone for a blank name.
+// "192.168.0.7(Hall)": the module's IP text, "(", its name, ")"; a module without a name shows "()".
 CString ModuleCaption(const ModuleEntry& module);
 // The index of the module with that MAC text (exact), -1 when there is none.
 int FindModuleByMac(const ModuleList& modules, const CString& strMac);

@@ -187,7 +187,7 @@ int CLinkComPortDlg::FillPortList() {
     if (combo) {
         combo->ResetContent();
         for (const CString& name : m_model.m_ports.names)
-            combo->AddString(PortCaption(name));
+            combo->AddString(name);
         combo->SetCurSel(selected);
     }
     m_nPort = selected;

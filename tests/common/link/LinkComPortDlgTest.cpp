@@ -89,8 +89,8 @@ TEST_F(LinkComPortDlgTest, SerialPortOffersTheShortLayoutAndOkOpensTheLink) {
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_EQ(d.Caption(), "Link Com Port");
         // No file: the first port; a serial port shows no module part.
-        // The port names its device: "COM1" alone told a Linux user nothing.
-        EXPECT_EQ(d.Text(kPortCombo), CString("COM3 (") + m_server.PtyPath().c_str() + ")");
+        // The port list shows the names as the system lists them.
+        EXPECT_EQ(d.Text(kPortCombo), "COM3");
         EXPECT_EQ(d.Checked(kLinkSerial), BST_CHECKED);
         EXPECT_EQ(d.Text(kModuleButton), "No module");
         EXPECT_FALSE(d.IsEnabled(kModuleCombo));
@@ -211,7 +211,7 @@ TEST_F(LinkComPortDlgTest, RangeEditsKeepOrClampTheirValues) {
 TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
     CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
-        ASSERT_EQ(d.Text(kPortCombo), CString("COM3 (") + m_server.PtyPath().c_str() + ")");
+        ASSERT_EQ(d.Text(kPortCombo), CString("COM3"));
         EXPECT_EQ(ClientHeight(d), 206);
         d.SelectComboIndex(kPortCombo, 1);
         EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
@@ -262,7 +262,7 @@ TEST_F(LinkComPortDlgTest, TheLinkTypeButtonsChooseThePortAndKeepTheStationChoic
         // Back by the serial port's button: the port chosen before.
         d.Click(kLinkSerial);
         EXPECT_EQ(d.Checked(kLinkSerial), BST_CHECKED);
-        EXPECT_EQ(d.Text(kPortCombo), CString("COM3 (") + m_server.PtyPath().c_str() + ")");
+        EXPECT_EQ(d.Text(kPortCombo), CString("COM3"));
         EXPECT_EQ(ClientHeight(d), 206);
         EXPECT_EQ(d.Checked(kStationSearch), BST_CHECKED);
         // The port combo's TCPIP entry keeps the station choice too.

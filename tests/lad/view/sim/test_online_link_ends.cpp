@@ -216,7 +216,7 @@ TEST_F(LadOnlineViewTest, ALinkGivenUpShowsNoFirmwareVersion) {
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
 TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     LinkByDialog([&](platform::test::DialogDriver& d) {
-        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3"));
         EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
         EXPECT_FALSE(d.IsVisible(linkdlg::kModuleCombo));
         d.Click(linkdlg::kLinkTcpIp);

@@ -46,7 +46,7 @@ TEST_F(LadOnlineViewTest, LinkWriteReadAndCompareFromKeysToolbarAndMenu) {
     // Ctrl+L: the link settings dialog on the pseudo-terminal (COM3), then the link test and its notice.
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         d.SelectComboIndex(linkdlg::kPortCombo, 0);
-        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3"));
         d.Click(IDOK);
     });
     env.Respond().ExpectMessageBox("", IDOK);
