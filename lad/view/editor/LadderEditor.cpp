@@ -333,13 +333,17 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
         else
             bChanged = false;
     } else if (tool == kToolLine) {
-        if (col < CoilColumn() && !bCommentRow && pos >= 0) {
+        // Not at a link place, on a comment row or in the coil column: nothing placed, nothing marked.
+        bChanged = col < CoilColumn() && !bCommentRow && pos >= 0;
+        if (bChanged) {
             PlaceHorizontalLine(m_program, pos);
             if (MoveCursorRight())
                 TakeUndoSnapshot();
         }
     } else if (tool == kToolVLink) {
-        if (gap >= 0 && m_program.LineOfRow(row) >= 1) {
+        // The first program line has no line above to link to: nothing placed, nothing marked.
+        bChanged = gap >= 0 && m_program.LineOfRow(row) >= 1;
+        if (bChanged) {
             ToggleVerticalLink(m_program, gap);
             TakeUndoSnapshot();
         }

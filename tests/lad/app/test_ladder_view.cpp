@@ -734,6 +734,41 @@ TEST_F(LadderViewTest, RowToolsThatChangeNothingLeaveTheProjectUnmarked) {
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
+// The line tools where they place nothing leave the saved project unmarked: the vertical link tool on the
+// first program line (no line above to link to), the horizontal line tool applied by A at a link place. On
+// line 1 the link tool links and marks.
+TEST_F(LadderViewTest, LineToolsWhereTheyPlaceNothingLeaveTheProjectUnmarked) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('I');
+    SaveAs(env.Folder() + "/lines.cli");
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    const CLadProgram saved = pView->m_program;
+
+    Command(ID_TOOL_VLINK);
+    input::Click(hView, CellClient(pView, 1, 0));
+    EXPECT_TRUE(pView->m_program == saved);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "the link tool on the first line";
+    if (ActiveDoc()->IsModified())
+        Command(ID_FILE_SAVE); // so the next step shows its own mark
+    input::PressKey(VK_ESCAPE);
+
+    Command(ID_TOOL_HLINE);
+    input::Click(hView, CellClient(pView, 1, 2)); // the link place after the first cell of line 2
+    ASSERT_EQ(pView->m_editor.m_cellSel[1][2], 1);
+    input::PressKey('A');
+    EXPECT_TRUE(pView->m_program == saved);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "A at a link place with the horizontal line tool";
+
+    Command(ID_TOOL_VLINK);
+    input::Click(hView, CellClient(pView, 1, 1));
+    EXPECT_EQ(pView->m_program.m_links[pView->m_program.CellOffset(1, 0) + 2], kLinkUp);
+    EXPECT_TRUE(ActiveDoc()->IsModified()) << "the link tool on line 1";
+}
+
 // Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
 // negative number.
 TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {
