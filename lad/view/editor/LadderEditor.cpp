@@ -333,40 +333,50 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
         else
             bChanged = false;
     } else if (tool == kToolLine) {
-        if (col < CoilColumn() && !bCommentRow && pos >= 0) {
+        // Not at a link place, on a comment row or in the coil column: nothing placed, nothing marked.
+        bChanged = col < CoilColumn() && !bCommentRow && pos >= 0;
+        if (bChanged) {
             PlaceHorizontalLine(m_program, pos);
             if (MoveCursorRight())
                 TakeUndoSnapshot();
         }
     } else if (tool == kToolVLink) {
-        if (gap >= 0 && m_program.LineOfRow(row) >= 1) {
+        // The first program line has no line above to link to: nothing placed, nothing marked.
+        bChanged = gap >= 0 && m_program.LineOfRow(row) >= 1;
+        if (bChanged) {
             ToggleVerticalLink(m_program, gap);
             TakeUndoSnapshot();
         }
     } else if (tool == kToolDelete) {
+        // A row question answered No changes nothing and so marks nothing.
         if (m_bSelStartSet) {
             OnDeleteLines();
         } else if (bCommentRow) {
-            DeleteRowAsked(row);
+            bChanged = DeleteRowAsked(row);
         } else if (col % 2 == 0 || col == CoilColumn()) {
             if (pos >= 0 && ClearCell(m_program, pos))
                 TakeUndoSnapshot();
             else
-                DeleteRowAsked(row);
+                bChanged = DeleteRowAsked(row);
         } else if (gap >= 0) {
             if (m_program.LineOfRow(row) >= 1 && RemoveVerticalLink(m_program, gap))
                 TakeUndoSnapshot();
             else
-                DeleteRowAsked(row);
+                bChanged = DeleteRowAsked(row);
         }
     } else if (tool == kToolInsertLine || tool == kToolInsertBelow) {
-        if (InsertBlankLine(m_program, row, tool == kToolInsertBelow, &m_rows))
+        // Refused (the last row is no empty program line): nothing changed, nothing marked.
+        bChanged = InsertBlankLine(m_program, row, tool == kToolInsertBelow, &m_rows);
+        if (bChanged)
             TakeUndoSnapshot();
     } else if (tool == kToolInsertComment) {
+        // Cancel, or no room for another comment row: nothing changed, nothing marked.
         m_host.RelayoutKeepScroll();
         CString texts[kCommentsPerRow];
+        bChanged = false;
         if (m_host.EditCommentRow(texts)) {
             if (InsertCommentRow(m_program, row, texts, &m_rows)) {
+                bChanged = true;
                 MoveCursorDown();
                 TakeUndoSnapshot();
             } else {
@@ -855,13 +865,14 @@ void CLadderEditor::OnRButtonUp(CPoint pt) {
 
 // ---- rows and lines
 
-void CLadderEditor::DeleteRowAsked(int row) {
+bool CLadderEditor::DeleteRowAsked(int row) {
     if (!m_host.AskDeleteRow(row + 1))
-        return;
+        return false;
     DeleteRow(m_program, row, &m_rows);
     m_host.SetModified();
     TakeUndoSnapshot();
     m_host.RelayoutKeepScroll();
+    return true;
 }
 
 void CLadderEditor::OnDeleteLines() {

@@ -204,7 +204,8 @@ public:
     void OnRButtonUp(CPoint pt);
 
     // ---- rows and lines
-    void DeleteRowAsked(int row);
+    // Asks for the deletion of display row `row` and deletes it on Yes; false (nothing changed) on No.
+    bool DeleteRowAsked(int row);
     void OnDeleteLines();
     void OnTrimLines();
     bool CanTrimLines() const;

@@ -658,6 +658,117 @@ TEST_F(LadderViewTest, DeleteLinesScrollsTheCursorsRowPlusTheRowsDeletedIntoView
     EXPECT_EQ(pView->GetScrollPosition().y, 62);
 }
 
+// A row tool that changes nothing leaves the saved project unmarked, so closing it asks nothing: No to
+// "Delete line 2?" from the Delete key and from the delete tool's click, Insert while the last row holds a
+// contact (no room for a blank line), Cancel in the comment row dialog of W. Yes to the question deletes and
+// marks.
+TEST_F(LadderViewTest, RowToolsThatChangeNothingLeaveTheProjectUnmarked) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    // I01 on line 0 and on the last line (299), reached with Page Down.
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('I');
+    input::Click(hView, CellClient(pView, 0, 0));
+    for (int i = 0; i < 300 && pView->m_editor.m_cellSel[0][299] != 1; ++i)
+        input::PressKey(VK_NEXT);
+    ASSERT_EQ(pView->m_editor.m_cellSel[0][299], 1);
+    input::PressKey('I');
+    ASSERT_EQ(Cell(pView, 299, 0), "I01-");
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    SaveAs(env.Folder() + "/unchanged.cli");
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    const CLadProgram saved = pView->m_program;
+    auto unchanged = [&](const char* what) {
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << what;
+        EXPECT_TRUE(pView->m_program == saved) << what;
+        EXPECT_FALSE(ActiveDoc()->IsModified()) << what;
+        // Saved again, so the next step shows its own mark.
+        if (ActiveDoc()->IsModified())
+            Command(ID_FILE_SAVE);
+        ASSERT_FALSE(ActiveDoc()->IsModified());
+    };
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    env.Pump();
+
+    // The Delete key on an empty cell of line 1, answered No.
+    input::Click(hView, CellClient(pView, 2, 1));
+    env.Respond().ExpectMessageBox("Delete line 2?", IDNO);
+    input::PressKey(VK_DELETE);
+    unchanged("No to the Delete key's question");
+
+    // The delete tool of the Tools menu clicked on the same cell, answered No. (Each click lands on another
+    // cell than the one before it: two on one cell are a double click.)
+    input::Click(hView, CellClient(pView, 0, 2));
+    Command(ID_TOOL_DELETE);
+    ASSERT_EQ(pView->m_editor.m_nTool, kToolDelete);
+    env.Respond().ExpectMessageBox("Delete line 2?", IDNO);
+    input::Click(hView, CellClient(pView, 2, 1));
+    unchanged("No to the delete tool's question");
+    input::PressKey(VK_ESCAPE);
+
+    // Insert: the last row is no empty program line, nothing is inserted.
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey(VK_INSERT);
+    unchanged("Insert without room");
+    // The insert tool of the Tools menu, clicked.
+    Command(ID_TOOL_INSERT_LINE);
+    input::Click(hView, CellClient(pView, 2, 2));
+    unchanged("the insert tool without room");
+    input::PressKey(VK_ESCAPE);
+
+    // W, the comment row dialog cancelled.
+    env.Respond().Expect(169, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    input::Click(hView, CellClient(pView, 0, 3));
+    input::PressKey('W');
+    unchanged("Cancel in the comment row dialog");
+
+    // Yes deletes line 1 and marks the project.
+    ASSERT_EQ(pView->m_program.m_lineFlags[3], 0) << "no comment row came";
+    input::Click(hView, CellClient(pView, 2, 1));
+    env.Respond().ExpectMessageBox("Delete line 2?", IDYES);
+    input::PressKey(VK_DELETE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Cell(pView, 298, 0), "I01-") << "the last line moved up";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+// The line tools where they place nothing leave the saved project unmarked: the vertical link tool on the
+// first program line (no line above to link to), the horizontal line tool applied by A at a link place. On
+// line 1 the link tool links and marks.
+TEST_F(LadderViewTest, LineToolsWhereTheyPlaceNothingLeaveTheProjectUnmarked) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('I');
+    SaveAs(env.Folder() + "/lines.cli");
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    const CLadProgram saved = pView->m_program;
+
+    Command(ID_TOOL_VLINK);
+    input::Click(hView, CellClient(pView, 1, 0));
+    EXPECT_TRUE(pView->m_program == saved);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "the link tool on the first line";
+    if (ActiveDoc()->IsModified())
+        Command(ID_FILE_SAVE); // so the next step shows its own mark
+    input::PressKey(VK_ESCAPE);
+
+    Command(ID_TOOL_HLINE);
+    input::Click(hView, CellClient(pView, 1, 2)); // the link place after the first cell of line 2
+    ASSERT_EQ(pView->m_editor.m_cellSel[1][2], 1);
+    input::PressKey('A');
+    EXPECT_TRUE(pView->m_program == saved);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "A at a link place with the horizontal line tool";
+
+    Command(ID_TOOL_VLINK);
+    input::Click(hView, CellClient(pView, 1, 1));
+    EXPECT_EQ(pView->m_program.m_links[pView->m_program.CellOffset(1, 0) + 2], kLinkUp);
+    EXPECT_TRUE(ActiveDoc()->IsModified()) << "the link tool on line 1";
+}
+
 // Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
 // negative number.
 TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {
