@@ -292,6 +292,34 @@ TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
     });
 }
 
+// Choosing another number keeps what was typed on the stage on display: its constants and its source.
+TEST_F(PwmDlgTest, ChoosingANumberKeepsTheStageTyped) {
+    const INT_PTR r = Run([&](Driver& d) {
+        d.SelectComboIndex(PwmDlg::kChannelCombo, 2);
+        d.SetText(PwmDlg::kTEdit, "500");
+        d.SetText(PwmDlg::ktEdit, "200");
+        d.SelectComboIndex(PwmDlg::kNumberCombo, 1);
+        EXPECT_STREQ(d.Text(PwmDlg::kNumberCombo), "02");
+        EXPECT_STREQ(d.Text(PwmDlg::kTEdit), "500");
+        EXPECT_STREQ(d.Text(PwmDlg::ktEdit), "200");
+        d.SelectComboIndex(PwmDlg::kChannelCombo, 6);
+        d.SelectComboIndex(PwmDlg::kTKindCombo, 1);
+        d.Type(PwmDlg::kTSourceEdit, "5");
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "05");
+        d.SetText(PwmDlg::ktEdit, "0");
+        d.SelectComboIndex(PwmDlg::kNumberCombo, 0);
+        EXPECT_STREQ(d.Text(PwmDlg::kNumberCombo), "01");
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "05");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(result.strName, CString("P01"));
+    EXPECT_EQ(block.m_nPeriod[2], 500);
+    EXPECT_EQ(block.m_nWidth[2], 200);
+    EXPECT_EQ(block.m_nPeriodSource[6], kSourceV);
+    EXPECT_EQ(block.m_nPeriod[6], 5);
+}
+
 // A source field is typed over in place: a digit typed before the last one replaces it.
 TEST_F(PwmDlgTest, SourceFieldsAreTypedOver) {
     block.m_nPeriodSource[0] = kSourceA;
