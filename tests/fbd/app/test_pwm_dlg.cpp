@@ -335,11 +335,23 @@ TEST_F(PwmDlgTest, SourceFieldsAreTypedOver) {
         d.Press(VK_RIGHT);
         d.Press('9');
         EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "06") << "A09 does not exist";
+        // A block output: Backspace takes the one digit before the caret, never the one behind it too.
+        d.SelectComboIndex(PwmDlg::ktKindCombo, 5);
+        d.Focus(PwmDlg::ktSourceEdit);
+        d.Press(VK_HOME);
+        for (const char c : {'1', '2', '3'})
+            d.Press(c);
+        EXPECT_STREQ(d.Text(PwmDlg::ktSourceEdit), "123");
+        d.Press(VK_LEFT);
+        d.Press(VK_BACK);
+        EXPECT_STREQ(d.Text(PwmDlg::ktSourceEdit), "013");
         d.Ok();
     });
     ASSERT_EQ(r, IDOK);
     EXPECT_EQ(block.m_nPeriodSource[0], kSourceA);
     EXPECT_EQ(block.m_nPeriod[0], 6);
+    EXPECT_EQ(block.m_nWidthSource[0], kSourceBlock);
+    EXPECT_EQ(block.m_nWidth[0], 13);
 }
 
 // The second capacity file: neither the type, the number nor a source kind can be chosen.
