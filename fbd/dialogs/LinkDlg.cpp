@@ -119,10 +119,13 @@ void CLinkDlg::OnStationManual() {
     m_comboStation.EnableWindow(TRUE);
 }
 
+// The fields are written back from the members: the label typed so far is taken into its member first (the
+// first bit and the count are taken on every keystroke), so the click loses nothing the user typed.
 void CLinkDlg::OnStationAuto() {
     m_nStationMode = 0;
     m_nLinkBit = m_nStationGroup * 8 + 1;
     m_comboStation.SetCurSel(m_nStationGroup);
+    GetDlgItemText(kLabelEdit, m_strText);
     m_bBusy = true;
     UpdateData(FALSE);
     m_bBusy = false;

@@ -305,6 +305,8 @@ void CPWMDlg::PullControls() {
 
 void CPWMDlg::OnSelChangeNumber() {
     UpdateData(TRUE);
+    // The stage on display is shown again below from the stored values: what was typed on it goes in first.
+    StoreChannel();
     m_nNumberSel = m_comboNumber.GetCurSel();
     if (m_nNumberSel >= 0)
         m_comboNumber.GetLBText(m_nNumberSel, m_strNumber);

@@ -187,6 +187,29 @@ TEST_F(LinkDlgTest, StationModeZeroFollowsTheProject) {
     EXPECT_EQ(block.m_nParam[3], 41);
 }
 
+// What the user typed before choosing the project's station stays: the label, the first bit and the count.
+TEST_F(LinkDlgTest, ChoosingTheProjectStationKeepsWhatWasTyped) {
+    block.m_nParam[0] = 1, block.m_nParam[1] = 4, block.m_nParam[2] = 1, block.m_nParam[3] = 9;
+    block.m_nParam[4] = 8;
+    block.m_strLabel = "Old";
+    const INT_PTR r = Run([&](Driver& d) {
+        d.SetText(LinkDlg::kCountEdit, "3");
+        d.SetText(LinkDlg::kStartEdit, "2");
+        d.SetText(LinkDlg::kLabelEdit, "Pump");
+        d.Click(LinkDlg::kStationAuto);
+        EXPECT_STREQ(d.Text(LinkDlg::kLabelEdit), "Pump");
+        EXPECT_STREQ(d.Text(LinkDlg::kStartEdit), "2");
+        EXPECT_STREQ(d.Text(LinkDlg::kCountEdit), "3");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_strLabel, CString("Pump"));
+    EXPECT_EQ(block.m_nParam[0], 0);
+    EXPECT_EQ(block.m_nParam[2], 2);
+    EXPECT_EQ(block.m_nParam[3], 41);
+    EXPECT_EQ(block.m_nParam[4], 3);
+}
+
 // A block whose operand the pool does not hold (all four taken by others here) keeps its name: an empty list
 // gives no name on OK.
 TEST_F(LinkDlgTest, AnOperandTheListDoesNotHoldIsKept) {

@@ -292,6 +292,34 @@ TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
     });
 }
 
+// Choosing another number keeps what was typed on the stage on display: its constants and its source.
+TEST_F(PwmDlgTest, ChoosingANumberKeepsTheStageTyped) {
+    const INT_PTR r = Run([&](Driver& d) {
+        d.SelectComboIndex(PwmDlg::kChannelCombo, 2);
+        d.SetText(PwmDlg::kTEdit, "500");
+        d.SetText(PwmDlg::ktEdit, "200");
+        d.SelectComboIndex(PwmDlg::kNumberCombo, 1);
+        EXPECT_STREQ(d.Text(PwmDlg::kNumberCombo), "02");
+        EXPECT_STREQ(d.Text(PwmDlg::kTEdit), "500");
+        EXPECT_STREQ(d.Text(PwmDlg::ktEdit), "200");
+        d.SelectComboIndex(PwmDlg::kChannelCombo, 6);
+        d.SelectComboIndex(PwmDlg::kTKindCombo, 1);
+        d.Type(PwmDlg::kTSourceEdit, "5");
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "05");
+        d.SetText(PwmDlg::ktEdit, "0");
+        d.SelectComboIndex(PwmDlg::kNumberCombo, 0);
+        EXPECT_STREQ(d.Text(PwmDlg::kNumberCombo), "01");
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "05");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(result.strName, CString("P01"));
+    EXPECT_EQ(block.m_nPeriod[2], 500);
+    EXPECT_EQ(block.m_nWidth[2], 200);
+    EXPECT_EQ(block.m_nPeriodSource[6], kSourceV);
+    EXPECT_EQ(block.m_nPeriod[6], 5);
+}
+
 // A source field is typed over in place: a digit typed before the last one replaces it.
 TEST_F(PwmDlgTest, SourceFieldsAreTypedOver) {
     block.m_nPeriodSource[0] = kSourceA;
@@ -307,11 +335,23 @@ TEST_F(PwmDlgTest, SourceFieldsAreTypedOver) {
         d.Press(VK_RIGHT);
         d.Press('9');
         EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "06") << "A09 does not exist";
+        // A block output: Backspace takes the one digit before the caret, never the one behind it too.
+        d.SelectComboIndex(PwmDlg::ktKindCombo, 5);
+        d.Focus(PwmDlg::ktSourceEdit);
+        d.Press(VK_HOME);
+        for (const char c : {'1', '2', '3'})
+            d.Press(c);
+        EXPECT_STREQ(d.Text(PwmDlg::ktSourceEdit), "123");
+        d.Press(VK_LEFT);
+        d.Press(VK_BACK);
+        EXPECT_STREQ(d.Text(PwmDlg::ktSourceEdit), "013");
         d.Ok();
     });
     ASSERT_EQ(r, IDOK);
     EXPECT_EQ(block.m_nPeriodSource[0], kSourceA);
     EXPECT_EQ(block.m_nPeriod[0], 6);
+    EXPECT_EQ(block.m_nWidthSource[0], kSourceBlock);
+    EXPECT_EQ(block.m_nWidth[0], 13);
 }
 
 // The second capacity file: neither the type, the number nor a source kind can be chosen.
