@@ -54,6 +54,7 @@ void CLanguageDlg::OnOK() {
         return;
     }
     m_pHost->SetPanelLanguage(code, m_nLanguage >= 8 ? m_nLanguage2 : std::max(m_nLanguage2, 0));
+    m_bProgramChanged = TRUE;
     m_pHost->RebuildGlyphMap();
     if (!m_pHost->IsRelayLinked()) {
         EndDialog(IDOK);

@@ -20,6 +20,9 @@ public:
 
     int m_nLanguage = 0;   // radio group 1285, choices 0-8
     int m_nLanguage2 = -1; // combo 1414, the languages beyond the ninth choice
+    // The program took the chosen language (OK was pressed), whether or not the relay's exchange then went
+    // through: the caller marks the project for it even when the window is then cancelled.
+    BOOL m_bProgramChanged = FALSE;
 
     // The language code of a choice: choice + 1 for 0-7, list index + 9 for the ninth.
     static int LanguageCode(int nChoice, int nMore);

@@ -187,7 +187,9 @@ void CZephLADDERView::OnClockDialog() {
 
 void CZephLADDERView::OnLanguage() {
     CLanguageDlg dlg(&m_settingsHost, this);
-    if (dlg.DoModal() == IDOK)
+    // A language the program took is the project's change also when the relay's exchange failed and the
+    // window was then cancelled: unmarked, closing would drop it without a question.
+    if (dlg.DoModal() == IDOK || dlg.m_bProgramChanged)
         m_settingsHost.MarkModified();
 }
 

@@ -116,7 +116,9 @@ void CLorvoPCView::OnPassword() {
 
 void CLorvoPCView::OnRelayLanguage() {
     CLanguageDlg dlg(&m_session.m_settings);
-    if (dlg.DoModal() == IDOK)
+    // A language the program took is the project's change also when the relay's exchange failed and the
+    // window was then cancelled: unmarked, closing would drop it without a question.
+    if (dlg.DoModal() == IDOK || dlg.m_bProgramChanged)
         SetDocModified();
 }
 

@@ -143,6 +143,33 @@ TEST_F(LadOnlineViewTest, TheWritesProgressWindowStandsAThirdAcrossAndAFifthUp) 
     EXPECT_EQ(placed.top, client.bottom - client.Height() / 5 - client.top);
 }
 
+// Display Language with the relay answering its "SR" with an error: the window stays after the error's
+// notice; Cancel then leaves the language the program took on OK, and the project is marked for it (closing
+// asks to save it).
+TEST_F(LadOnlineViewTest, ALanguageTakenBeforeAFailedExchangeMarksTheProject) {
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::ErrorCode;
+    fault.match = "SR";
+    fault.count = -1;
+    relay.InjectFault(fault);
+    env.Respond().Expect(CLanguageDlg::IDD, [&](platform::test::DialogDriver& d) {
+        env.Respond().Expect(158, [](platform::test::DialogDriver& m) { m.End(IDOK); }); // the relay's error
+        d.Click(CLanguageDlg::kFirstRadio + 2);
+        d.Ok();
+        EXPECT_TRUE(::IsWindow(d.Window())) << "the window stays after the failed exchange";
+        d.Cancel();
+    });
+    Command(ID_ONLINE_LANGUAGE);
+    env.Pump();
+    relay.ClearFaults();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_nPanelLanguage, 3);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
 // Monitoring a relay whose DR CB (203) holds 1234 with a DR CB coil on screen: the value is the run's, as a
 // simulation's is: the panels read it while monitoring; after End online the project's value, 0, stands again,
 // so Save and Write carry what they did before the monitor.
