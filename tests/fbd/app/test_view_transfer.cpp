@@ -616,6 +616,49 @@ TEST_F(ViewTransferTest, AWriteOfAnEmptyDiagramKeepsTheProgressWindowHidden) {
     }
 }
 
+// A progress window that is still up when a Write starts takes the focus at the pass's start, on both
+// firmware generations; one that is hidden is placed and shown without it (the view keeps the focus). The
+// relay looks at the focus when the glyph records arrive.
+TEST_F(ViewTransferTest, AProgressWindowThatIsUpTakesTheFocusWhenAWriteStarts) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    WriteThroughTheView(); // the progress window is made, used and hidden again
+    ASSERT_NE(pView->m_pProgressDlg, nullptr);
+    CTransferProgressDlg* dlg = pView->m_pProgressDlg;
+    auto onTheWindow = [dlg](HWND h) { return h != nullptr && (h == dlg->m_hWnd || ::IsChild(dlg->m_hWnd, h)); };
+    struct Case {
+        const char* firmware;
+        bool bUp;
+    };
+    const Case cases[] = {{"3.1", true}, {"2.1", true}, {"3.1", false}, {"2.1", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.firmware) + (k.bUp ? " up" : " hidden"));
+        relay.SetFirmware(k.firmware);
+        const bool older = std::string(k.firmware) == "2.1";
+        std::atomic<int> focused{-1};
+        relay.RegisterCommand({"UW", 76, 0, true, true, false,
+                               [&focused, &onTheWindow, older](relayemu::RelayState&, const std::string& f) {
+                                   if (focused < 0)
+                                       focused = onTheWindow(::GetFocus()) ? 1 : 0;
+                                   return relayemu::Reply::Data(older ? std::string() : f.substr(7, 2));
+                               }});
+        LinkThisView();
+        ASSERT_STREQ(pView->m_session.m_strFirmwareText.GetString(), k.firmware);
+        ASSERT_FALSE(dlg->IsWindowVisible());
+        if (k.bUp)
+            dlg->ShowWindow(SW_SHOW);
+        pView->SetFocus();
+        env.Pump();
+        ASSERT_FALSE(onTheWindow(::GetFocus()));
+        WriteThroughTheView();
+        EXPECT_EQ(focused.load(), k.bUp ? 1 : 0);
+        EXPECT_FALSE(dlg->IsWindowVisible()) << "the finished Write hides it";
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+}
+
 // The progress window of a Write is put a third across the view's client area and a fifth of its height up
 // from its bottom, its size kept: the client rectangle's values go to the window as they are.
 TEST_F(ViewTransferTest, TheWritesProgressWindowStandsAThirdAcrossAndAFifthUp) {
