@@ -466,6 +466,44 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The new project that takes the link of a relay of another model gets the capacity file of the relay's
+// firmware, as a project linked at once does: the second file (99 blocks) up to 2.9, the first above.
+TEST_F(ViewTransferTest, TheProjectOpenedForAnotherModelTakesTheCapacityFileOfTheFirmware) {
+    const int other = OtherModel(false);
+    ASSERT_GE(other, 0);
+    relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
+    const struct {
+        const char* firmware;
+        int typ2;
+        int limit;
+    } cases[] = {{"2.9", 1, 99}, {"3.0", 0, 260}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.firmware);
+        relay.SetFirmware(k.firmware);
+        const auto before = Docs();
+        pView->m_session.m_bLinked = 0;
+        pView->LinkOpenedPort(FALSE, 0, 99);
+        env.Pump();
+        EXPECT_EQ(pView->m_session.m_bLinked, 0);
+        ASSERT_EQ(Docs().size(), before.size() + 1);
+        CLorvoPCDoc* pNew = nullptr;
+        for (CLorvoPCDoc* d : Docs())
+            if (std::find(before.begin(), before.end(), d) == before.end())
+                pNew = d;
+        ASSERT_NE(pNew, nullptr);
+        ASSERT_NE(pNew->FirstView(), nullptr);
+        CRelaySession& linked = pNew->FirstView()->m_session;
+        EXPECT_EQ(linked.m_bLinked, 1);
+        EXPECT_STREQ(linked.m_strFirmwareText.GetString(), k.firmware);
+        EXPECT_EQ(pNew->m_bUseTyp2, k.typ2);
+        EXPECT_EQ(pNew->BlockLimit(), k.limit);
+        // The port stays open for the next Link of the first project.
+        linked.KillLinkPoll();
+        linked.m_bLinked = 0;
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+}
+
 // A relay whose code no brand table lists (the project's code with bit 0x80, which no model has and the check
 // does not compare) is no refusal: its model bits fit the project's, so it is linked with the link's notice
 // only; a Write then goes through to the relay.
