@@ -38,6 +38,10 @@ CHmiEditorDlg::CHmiEditorDlg(const HmiProgramAccess& access, CWnd* pParent)
     : CHmiEditorBase(IDD, pParent, HmiEditorControls{kTextEdit, kClearGlyph, kEditGlyphs, kPaletteUser, kEditCursor}),
       m_model(access) {
     m_bBlink = 1;
+    // The cursor bar: bitmap 513 in the on phase, 514 in the off phase, as wide as the layout's bar.
+    m_nUnderlineOn = 513;
+    m_nUnderlineOff = 514;
+    m_bStretchUnderline = true;
 }
 
 void CHmiEditorDlg::DoDataExchange(CDataExchange* pDX) {
