@@ -65,6 +65,8 @@ BOOL CHmiEditorDlg::OnInitDialog() {
     for (int i = 0; i < (int)m_model.m_blockIndexes.size(); ++i)
         m_blockList.InsertItem(i, m_model.BlockItemText(i), m_model.BlockItemImage(i));
     m_bFilling = false;
+    // Filled, the block list shows its items as small icons with their texts.
+    m_blockList.ModifyStyle(LVS_TYPEMASK, LVS_SMALLICON);
     m_combo.ResetContent();
     if (m_model.m_hmiBlocks.empty())
         m_combo.AddString("NO Hxx");
