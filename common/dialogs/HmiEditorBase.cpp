@@ -87,7 +87,12 @@ void CHmiEditorBase::PaintEditor(CDC& dc) {
     const CRect cur = LcdCell(std::clamp(CursorCell(), 0, kLcdCells - 1));
     const CRect line(cur.left, cur.bottom - 2, cur.left + (m_bLargeLayout ? 13 : 8), cur.bottom);
     const UINT underline = m_bBlink ? m_nUnderlineOn : m_nUnderlineOff;
-    if ((underline == 0 || !panel::DrawResourceBitmap(&dc, underline, line.left, line.top)) && m_bBlink)
+    const auto drawn = [&] {
+        return m_bStretchUnderline ? panel::StretchResourceBitmap(&dc, underline, 8, 2, line.left, line.top,
+                                                                  line.Width(), line.Height())
+                                   : panel::DrawResourceBitmap(&dc, underline, line.left, line.top);
+    };
+    if ((underline == 0 || !drawn()) && m_bBlink)
         dc.FillSolidRect(&line, kInk);
     dc.FillSolidRect(&palette, RGB(255, 255, 255));
     for (int k = 0; k < PaletteSize(); ++k) {

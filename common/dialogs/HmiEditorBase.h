@@ -98,5 +98,7 @@ protected:
     // The cursor's bitmaps (on, off phase); 0: a line in the LCD's ink while on.
     UINT m_nUnderlineOn = 0;
     UINT m_nUnderlineOff = 0;
+    // The bitmaps (8 x 2) are stretched to the bar (13 x 2 in the large layout) instead of copied 1:1.
+    bool m_bStretchUnderline = false;
     HmiEditorControls m_controls;
 };

@@ -101,13 +101,15 @@ void CPID::SimulateStep(int nEnable, int nPrevEnable, int* pError) {
     const int e = ClampInt(static_cast<long long>(m_nSV) - m_nPV);
 
     if (nPrevEnable == 0) {
-        // First scan after enabling: start the history; the shown output waits for the first full step.
+        // First scan after enabling: start the history; the shown output waits for the first full step. The
+        // start value is not held to the 16-bit range: it stays a float, and the first full step holds the
+        // sum to the range before the output takes it, so a large start keeps the output at its limit longer.
         m_nPrevError = e;
         m_nPrevPV = m_nPV;
         m_nPrevPV2 = m_nPV;
         m_llLastCount = now;
         const float fe = static_cast<float>(e);
-        m_fOutput = ClampFloat(m_nTi != 0 ? kp * (fe + ts * fe / ti) : kp * fe);
+        m_fOutput = m_nTi != 0 ? kp * (fe + ts * fe / ti) : kp * fe;
         return;
     }
     // The sampling time is in hundredths of a second: one step per m_nTs x 10 ms at most.

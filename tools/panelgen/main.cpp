@@ -421,6 +421,8 @@ std::vector<Picture> AllPictures() {
         add(924 + l, "lcd-" + std::to_string(924 + l), LcdChar(static_cast<char>('A' + l), true));
     Raster block(8, 18, kLcdInk);
     add(506, "lcd-506", block);
+    // The HMI editor's cursor bar: 513 in the LCD's ground (its on phase, right after a click), 514 in its ink.
+    add(513, "lcd-513", Raster(8, 2, kLcdBack));
     add(514, "lcd-514", Raster(8, 2, kLcdInk));
     add(482, "lcd-482", LcdArt({"........", "........", "........", "........", "........", "k.......",
                                 "kk......", "kkk.....", "kkkk....", "kkkkk...", "kkkk....", "kkk.....",

@@ -166,6 +166,9 @@ public:
     afx_msg void OnOnlineRead();
     afx_msg void OnOnlineWrite();
     void ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) override;
+    void BeginTransferProgress(bool bShow) override;
+    CTransferProgressDlg* TransferProgressWindow();
+    void PlaceTransferProgress(bool bShow);
     void ShowNotice(const CString& strText) override;
     int AskYesNoCancel(const CString& strText) override;
     CString BrandText() override;

@@ -51,12 +51,18 @@ class HostProgress : public ITransferProgress {
 public:
     HostProgress(IRelayHost& host, bool bShow) : m_host(host), m_bShow(bShow) {}
     void ShowProgress(const CString& strCaption, int nPos, int nRange) override {
+        // The pass's first step brings the window up: focus when it is up already, else placed and shown.
+        if (!m_bBegun) {
+            m_bBegun = true;
+            m_host.BeginTransferProgress(m_bShow);
+        }
         m_host.ShowTransferProgress(strCaption, nPos, nRange, m_bShow);
     }
 
 private:
     IRelayHost& m_host;
     bool m_bShow;
+    bool m_bBegun = false;
 };
 
 CString Loaded(UINT nId) {

@@ -110,27 +110,45 @@ void CLorvoPCView::OnOnlineWrite() {
     m_session.OnWrite();
 }
 
-void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) {
+// The progress window, made hidden on first use; null without the view's window or the template.
+CTransferProgressDlg* CLorvoPCView::TransferProgressWindow() {
     if (!GetSafeHwnd())
-        return;
+        return nullptr;
     if (m_pProgressDlg == nullptr) {
         m_pProgressDlg = new CTransferProgressDlg;
         m_pProgressDlg->CreateHidden();
     }
-    if (!m_pProgressDlg->GetSafeHwnd())
+    return m_pProgressDlg->GetSafeHwnd() ? m_pProgressDlg : nullptr;
+}
+
+// A hidden progress window goes a third across the client area and a fifth of its height up from its bottom;
+// the client values go to the window as they are, its size kept. It is shown only with bShow.
+void CLorvoPCView::PlaceTransferProgress(bool bShow) {
+    if (m_pProgressDlg->IsWindowVisible())
         return;
-    if (!m_pProgressDlg->IsWindowVisible()) {
-        // A third across the client area and a fifth of its height up from its bottom; the client values go
-        // to the window as they are, its size kept.
-        CRect client, own;
-        GetClientRect(&client);
-        m_pProgressDlg->GetWindowRect(&own);
-        const int x = client.Width() / 3;
-        const int y = client.bottom - client.Height() / 5 - client.top;
-        m_pProgressDlg->MoveWindow(x, y, own.Width(), own.Height());
-        if (bShow)
-            m_pProgressDlg->ShowWindow(SW_SHOW);
-    }
+    CRect client, own;
+    GetClientRect(&client);
+    m_pProgressDlg->GetWindowRect(&own);
+    const int x = client.Width() / 3;
+    const int y = client.bottom - client.Height() / 5 - client.top;
+    m_pProgressDlg->MoveWindow(x, y, own.Width(), own.Height());
+    if (bShow)
+        m_pProgressDlg->ShowWindow(SW_SHOW);
+}
+
+void CLorvoPCView::BeginTransferProgress(bool bShow) {
+    if (TransferProgressWindow() == nullptr)
+        return;
+    if (m_pProgressDlg->IsWindowVisible())
+        m_pProgressDlg->SetFocus();
+    else
+        PlaceTransferProgress(bShow);
+}
+
+void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) {
+    if (TransferProgressWindow() == nullptr)
+        return;
+    PlaceTransferProgress(bShow);
     m_pProgressDlg->SetProgress(strCaption, nPos, nRange);
 }
 

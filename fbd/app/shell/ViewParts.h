@@ -135,6 +135,9 @@ public:
     // The transfer's progress window: its caption and its bar. A hidden window is placed below the middle of
     // the view, and shown only with bShow (a Write of an empty diagram keeps it hidden).
     virtual void ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) {}
+    // A pass's start (Write or Read): a progress window that is up already takes the focus; a hidden one is
+    // placed as above and shown only with bShow.
+    virtual void BeginTransferProgress(bool bShow) {}
     // A notice in a system message box (OK only).
     virtual void ShowNotice(const CString& strText) {}
     // Yes, No or Cancel (IDYES, IDNO, IDCANCEL).

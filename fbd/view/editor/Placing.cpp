@@ -265,6 +265,9 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
             ai->m_fValue = m_analogValues[n];
         if (auto* v = dynamic_cast<CV*>(b); v && n < kValueTableSize)
             v->m_fValue = m_vValues[n];
+        // A temperature input starts at the view's temperature of its channel (AT01 reads channel 1).
+        if (auto* at = dynamic_cast<CAT*>(b); at && n < kValueTableSize)
+            at->m_nParam = m_prog.m_nTempValues[n];
         // A high-speed input starts at the value the program keeps for that input (HS-I01, HS-I02).
         if (auto* hs = dynamic_cast<CHSInput*>(b); hs && i >= 0 && i < (int)std::size(m_prog.m_nHsiModes))
             hs->m_nInputValue = m_prog.m_nHsiModes[i];

@@ -38,6 +38,10 @@ CHmiEditorDlg::CHmiEditorDlg(const HmiProgramAccess& access, CWnd* pParent)
     : CHmiEditorBase(IDD, pParent, HmiEditorControls{kTextEdit, kClearGlyph, kEditGlyphs, kPaletteUser, kEditCursor}),
       m_model(access) {
     m_bBlink = 1;
+    // The cursor bar: bitmap 513 in the on phase, 514 in the off phase, as wide as the layout's bar.
+    m_nUnderlineOn = 513;
+    m_nUnderlineOff = 514;
+    m_bStretchUnderline = true;
 }
 
 void CHmiEditorDlg::DoDataExchange(CDataExchange* pDX) {
@@ -61,6 +65,8 @@ BOOL CHmiEditorDlg::OnInitDialog() {
     for (int i = 0; i < (int)m_model.m_blockIndexes.size(); ++i)
         m_blockList.InsertItem(i, m_model.BlockItemText(i), m_model.BlockItemImage(i));
     m_bFilling = false;
+    // Filled, the block list shows its items as small icons with their texts.
+    m_blockList.ModifyStyle(LVS_TYPEMASK, LVS_SMALLICON);
     m_combo.ResetContent();
     if (m_model.m_hmiBlocks.empty())
         m_combo.AddString("NO Hxx");

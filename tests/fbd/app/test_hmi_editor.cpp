@@ -7,6 +7,7 @@
 
 #include "fbd/blocks/Blocks.h"
 #include "common/dialogs/QuestionDlg.h"
+#include "common/panel/LcdPainter.h"
 #include "common/dialogs/TextEntryDlg.h"
 #include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/AnalogDlgs.h"
@@ -297,6 +298,63 @@ TEST_F(HmiEditorRun, LcdGroundCoversTheLcdAreaOfEachLayout) {
                 EXPECT_EQ(dc.GetPixel(pt.x, pt.y), RGB(255, 255, 255))
                     << "large " << large << " at " << pt.x << ", " << pt.y;
             dc.SelectObject(pOld);
+            d.Cancel();
+        });
+        Command(ID_EDIT_HMI_TEXT);
+    }
+}
+
+// The cursor bar under the cursor cell is bitmap 513 in the on phase (a click on a cell starts it) and 514 in
+// the off phase that the blink timer brings 400 ms later; in each layout it spans the bar, 8 x 2 in the small
+// layout and 13 x 2 in the large one, at the bottom two rows of the cell.
+TEST_F(HmiEditorRun, TheCursorBarBlinksBetweenBitmaps513And514) {
+    Add<CHMI>(10, "H01");
+    // The colour of each bitmap, as the resource library holds it.
+    auto colourOf = [](UINT id) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap b;
+        b.CreateCompatibleBitmap(&dc, 8, 2);
+        CBitmap* pOld = dc.SelectObject(&b);
+        dc.FillSolidRect(0, 0, 8, 2, RGB(255, 0, 255));
+        EXPECT_TRUE(panel::DrawResourceBitmap(&dc, id, 0, 0)) << id;
+        const COLORREF c = dc.GetPixel(0, 0);
+        EXPECT_EQ(dc.GetPixel(7, 1), c) << id;
+        dc.SelectObject(pOld);
+        return c;
+    };
+    const COLORREF on = colourOf(513), off = colourOf(514);
+    ASSERT_NE(on, off);
+    const int widths[2] = {8, 13};
+    for (int large = 0; large <= 1; ++large) {
+        view->m_bLargeFonts = large;
+        env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+            auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+            ASSERT_NE(dlg, nullptr);
+            const int cell = 21;
+            const CRect rc = dlg->LcdCell(cell);
+            auto bar = [&](COLORREF want, const char* phase) {
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                CBitmap bitmap;
+                bitmap.CreateCompatibleBitmap(&dc, 700, 560);
+                CBitmap* pOld = dc.SelectObject(&bitmap);
+                dc.FillSolidRect(0, 0, 700, 560, RGB(255, 255, 255));
+                dlg->PaintEditor(dc);
+                for (int x = rc.left; x < rc.left + widths[large]; ++x)
+                    for (int y = rc.bottom - 2; y < rc.bottom; ++y)
+                        EXPECT_EQ(dc.GetPixel(x, y), want) << phase << " at " << x << ", " << y << " large " << large;
+                dc.SelectObject(pOld);
+            };
+            Click(d.Window(), rc.CenterPoint());
+            ASSERT_EQ(dlg->m_model.m_nCursor, cell);
+            bar(on, "after the click");
+            env.Time().Advance(400);
+            env.Pump();
+            bar(off, "after one tick");
+            env.Time().Advance(400);
+            env.Pump();
+            bar(on, "after two ticks");
             d.Cancel();
         });
         Command(ID_EDIT_HMI_TEXT);

@@ -55,6 +55,35 @@ protected:
     }
 };
 
+// The block list shows its entries in the small-icon view: each entry's symbol picture (48 pixels wide)
+// before its text, in the order of the displayable blocks; the field list keeps the list view of its template.
+TEST_F(HmiListsTest, TheBlockListShowsSmallIcons) {
+    Add(2, "I01");
+    Add(2, "I02");
+    Add(20, "B001");
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->m_blockList.GetStyle() & LVS_TYPEMASK, (DWORD)LVS_SMALLICON);
+        EXPECT_EQ(dlg->m_fieldList.GetStyle() & LVS_TYPEMASK, (DWORD)LVS_LIST);
+        ASSERT_EQ(dlg->m_blockList.GetItemCount(), 3);
+        EXPECT_EQ(dlg->m_blockList.GetItemText(0, 0), CString("I01"));
+        EXPECT_EQ(dlg->m_blockList.GetItemText(1, 0), CString("I02"));
+        EXPECT_EQ(dlg->m_blockList.GetItemText(2, 0).Left(4), CString("B001"));
+        CImageList* images = dlg->m_blockList.GetImageList(LVSIL_SMALL);
+        ASSERT_NE(images, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            CRect icon, label;
+            ASSERT_TRUE(dlg->m_blockList.GetItemRect(i, &icon, LVIR_ICON));
+            ASSERT_TRUE(dlg->m_blockList.GetItemRect(i, &label, LVIR_LABEL));
+            EXPECT_EQ(icon.Width(), 48) << i;
+            EXPECT_LE(icon.right, label.left) << i;
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+}
+
 // The pencil (cursor 552) over an LCD cell or an entry of the palette shown, the arrow elsewhere: on moving,
 // on releasing and on pressing the button, in both layouts.
 TEST_F(HmiListsTest, PencilOverCellsAndEntriesArrowElsewhere) {

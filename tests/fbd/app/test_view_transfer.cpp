@@ -466,6 +466,44 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The new project that takes the link of a relay of another model gets the capacity file of the relay's
+// firmware, as a project linked at once does: the second file (99 blocks) up to 2.9, the first above.
+TEST_F(ViewTransferTest, TheProjectOpenedForAnotherModelTakesTheCapacityFileOfTheFirmware) {
+    const int other = OtherModel(false);
+    ASSERT_GE(other, 0);
+    relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
+    const struct {
+        const char* firmware;
+        int typ2;
+        int limit;
+    } cases[] = {{"2.9", 1, 99}, {"3.0", 0, 260}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.firmware);
+        relay.SetFirmware(k.firmware);
+        const auto before = Docs();
+        pView->m_session.m_bLinked = 0;
+        pView->LinkOpenedPort(FALSE, 0, 99);
+        env.Pump();
+        EXPECT_EQ(pView->m_session.m_bLinked, 0);
+        ASSERT_EQ(Docs().size(), before.size() + 1);
+        CLorvoPCDoc* pNew = nullptr;
+        for (CLorvoPCDoc* d : Docs())
+            if (std::find(before.begin(), before.end(), d) == before.end())
+                pNew = d;
+        ASSERT_NE(pNew, nullptr);
+        ASSERT_NE(pNew->FirstView(), nullptr);
+        CRelaySession& linked = pNew->FirstView()->m_session;
+        EXPECT_EQ(linked.m_bLinked, 1);
+        EXPECT_STREQ(linked.m_strFirmwareText.GetString(), k.firmware);
+        EXPECT_EQ(pNew->m_bUseTyp2, k.typ2);
+        EXPECT_EQ(pNew->BlockLimit(), k.limit);
+        // The port stays open for the next Link of the first project.
+        linked.KillLinkPoll();
+        linked.m_bLinked = 0;
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+}
+
 // A relay whose code no brand table lists (the project's code with bit 0x80, which no model has and the check
 // does not compare) is no refusal: its model bits fit the project's, so it is linked with the link's notice
 // only; a Write then goes through to the relay.
@@ -612,6 +650,49 @@ TEST_F(ViewTransferTest, AWriteOfAnEmptyDiagramKeepsTheProgressWindowHidden) {
         WriteThroughTheView();
         EXPECT_EQ(Sent("UW").size(), older ? 40u : 60u);
         EXPECT_EQ(shown.load(), k.nShown);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+}
+
+// A progress window that is still up when a Write starts takes the focus at the pass's start, on both
+// firmware generations; one that is hidden is placed and shown without it (the view keeps the focus). The
+// relay looks at the focus when the glyph records arrive.
+TEST_F(ViewTransferTest, AProgressWindowThatIsUpTakesTheFocusWhenAWriteStarts) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    WriteThroughTheView(); // the progress window is made, used and hidden again
+    ASSERT_NE(pView->m_pProgressDlg, nullptr);
+    CTransferProgressDlg* dlg = pView->m_pProgressDlg;
+    auto onTheWindow = [dlg](HWND h) { return h != nullptr && (h == dlg->m_hWnd || ::IsChild(dlg->m_hWnd, h)); };
+    struct Case {
+        const char* firmware;
+        bool bUp;
+    };
+    const Case cases[] = {{"3.1", true}, {"2.1", true}, {"3.1", false}, {"2.1", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.firmware) + (k.bUp ? " up" : " hidden"));
+        relay.SetFirmware(k.firmware);
+        const bool older = std::string(k.firmware) == "2.1";
+        std::atomic<int> focused{-1};
+        relay.RegisterCommand({"UW", 76, 0, true, true, false,
+                               [&focused, &onTheWindow, older](relayemu::RelayState&, const std::string& f) {
+                                   if (focused < 0)
+                                       focused = onTheWindow(::GetFocus()) ? 1 : 0;
+                                   return relayemu::Reply::Data(older ? std::string() : f.substr(7, 2));
+                               }});
+        LinkThisView();
+        ASSERT_STREQ(pView->m_session.m_strFirmwareText.GetString(), k.firmware);
+        ASSERT_FALSE(dlg->IsWindowVisible());
+        if (k.bUp)
+            dlg->ShowWindow(SW_SHOW);
+        pView->SetFocus();
+        env.Pump();
+        ASSERT_FALSE(onTheWindow(::GetFocus()));
+        WriteThroughTheView();
+        EXPECT_EQ(focused.load(), k.bUp ? 1 : 0);
+        EXPECT_FALSE(dlg->IsWindowVisible()) << "the finished Write hides it";
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     }
 }

@@ -44,6 +44,38 @@ TEST(PidStep, WorkedExample) {
     EXPECT_EQ(pid.m_nCurValue, 400);
 }
 
+// The start value of the first scan is Kp x (e + Ts x e / Ti) as it comes, beyond the 16-bit range; the
+// first full step holds the sum to the range. SV 32767, PV -32768: e = 32767 (held); Kp 1, Ts 1 s, Ti 1 s:
+// start 32767 + 32767 = 65534. The next step with e = 0 changes by -32767 (the drop of e; I = 0, no D):
+// 65534 - 32767 = 32767, so the output is still at its limit.
+TEST(PidStep, TheFirstScansStartValueIsNotHeldToTheRange) {
+    VirtualClockScope clock;
+    CPID pid;
+    SetWorkedExample(pid);
+    pid.m_nSV = 32767;
+    pid.m_nPV = -32768;
+    int error = -1;
+    pid.SimulateStep(1, 0, &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(pid.m_fOutput, 65534.0f);
+    pid.m_nSV = 0;
+    pid.m_nPV = 0;
+    clock.clock.Advance(1000);
+    pid.SimulateStep(1, 1, &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(pid.m_fOutput, 32767.0f);
+    EXPECT_EQ(pid.m_nCurValue, 32767);
+    // Without Ti the start is Kp x e: 2 x 32767 = 65534 with gain 2.
+    CPID p2;
+    SetWorkedExample(p2);
+    p2.m_nSV = 32767;
+    p2.m_nPV = -32768;
+    p2.m_nTi = 0;
+    p2.m_nKp = 200;
+    p2.SimulateStep(1, 0, &error);
+    EXPECT_EQ(p2.m_fOutput, 65534.0f);
+}
+
 TEST(PidStep, StepsOncePerSamplingTime) {
     VirtualClockScope clock;
     CPID pid;
