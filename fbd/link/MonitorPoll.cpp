@@ -197,8 +197,8 @@ bool CMonitorPoll::RunState() {
         return false;
     if (len < 8 || m_reply[7] == '0') {
         m_result.bNotRunning = true;
-        // The newer relay's poll marks the link failed, so the end of monitoring it asks for sends no "ST"; the
-        // older relay's poll only asks for the end, which stops the relay's program as Monitor off does.
+        // The newer relay's poll marks the link failed, so the end of monitoring it asks for sends no "ST";
+        // the older relay's poll only asks for the end, which stops the relay's program as Monitor off does.
         if (m_plan.fFirmware > 2.5f)
             m_result.bLinkFailed = true;
         PostToMainWindow(CRelayProtocol::kMsgStopMonitor, 0, 0);

@@ -461,8 +461,8 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
         plan.strFirmwareText = m_strFirmwareText.GetString();
     }
     plan.nStation = g_nStationId;
-    // The areas of data links, shift blocks and PWM outputs are read when the model has them; a host without a
-    // document lets the program's blocks decide.
+    // The areas of data links, shift blocks and PWM outputs are read when the model has them; a host without
+    // a document lets the program's blocks decide.
     bool bL = false, bShift = false, bPwm = false;
     const bool bModel = m_host.DocModelAreas(bL, bShift, bPwm);
     plan.bHasL = bL, plan.bHasShift = bShift, plan.bHasPwm = bPwm;

@@ -199,7 +199,8 @@ TEST_F(SessionLinkPollTest, PollReadsTheAreasTheModelHas) {
         std::vector<std::string> expected = {"BRR01", "MR"};
         if (!older)
             expected.push_back("SRV");
-        for (const char* body : {"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF", "CRXFF", "CRZFF", "CRYFF"})
+        for (const char* body :
+             {"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF", "CRXFF", "CRZFF", "CRYFF"})
             expected.push_back(body);
         if (model.m_nL > 0)
             expected.push_back("CRLFF");

@@ -308,8 +308,8 @@ TEST_P(SessionMonitorTest, GarbledReplyEndsMonitoringAndTheLinkWorksAgain) {
 }
 
 // The relay left RUN (stopped at its own keys): the poll asks the main frame to end monitoring. A relay above
-// firmware 2.5 counts as a failed link, so the end of monitoring sends it no "ST"; an older relay does not, and
-// the end of monitoring stops its program with "ST" as Monitor off does.
+// firmware 2.5 counts as a failed link, so the end of monitoring sends it no "ST"; an older relay does not,
+// and the end of monitoring stops its program with "ST" as Monitor off does.
 TEST_P(SessionMonitorTest, RelayLeavingRunEndsMonitoring) {
     const bool older = GetParam().older;
     StartMonitor();

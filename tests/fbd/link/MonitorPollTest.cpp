@@ -258,9 +258,9 @@ TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
     EXPECT_FLOAT_EQ(both.fTime2, 5.67f);
 }
 
-// The older relay (firmware 2.5 and lower) takes a two-timer block's first time as soon as it is read: a second
-// read ("BRT0" and the second timer's hex digit, command 39) that fails its check leaves the second time as it
-// was but gives the first, 2.50 s; both answered give 2.50 s and 0.75 s.
+// The older relay (firmware 2.5 and lower) takes a two-timer block's first time as soon as it is read: a
+// second read ("BRT0" and the second timer's hex digit, command 39) that fails its check leaves the second
+// time as it was but gives the first, 2.50 s; both answered give 2.50 s and 0.75 s.
 TEST_F(MonitorPollTest, OlderTwoTimerBlockKeepsItsFirstTimeWhenTheSecondReadFails) {
     m_relay.SetFirmware("2.1");
     m_owner.firmware = 2.1f;
