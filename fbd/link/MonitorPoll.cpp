@@ -194,7 +194,10 @@ bool CMonitorPoll::RunState() {
         return false;
     if (len < 8 || m_reply[7] == '0') {
         m_result.bNotRunning = true;
-        m_result.bLinkFailed = true;
+        // The newer relay's poll marks the link failed, so the end of monitoring it asks for sends no "ST";
+        // the older relay's poll only asks for the end, which stops the relay's program as Monitor off does.
+        if (m_plan.fFirmware > 2.5f)
+            m_result.bLinkFailed = true;
         PostToMainWindow(CRelayProtocol::kMsgStopMonitor, 0, 0);
         return false;
     }
@@ -492,14 +495,18 @@ bool CMonitorPoll::ReadValues(bool bOlder) {
                 return false;
             if (b.mode == 6) {
                 // Both times are read before either is stored: a second read that fails its check leaves
-                // the block's two shown times as they were.
+                // the block's two shown times as they were (the older relay's first time excepted).
                 if (r < 0)
                     continue;
                 const int r2 = readTime(b.number2, bOlder ? 39 : 126, t2, got2, b.timeBase2);
                 if (r2 == 0)
                     return false;
-                if (r2 < 0)
+                if (r2 < 0) {
+                    // The older relay's first time is taken as soon as it is read.
+                    if (bOlder)
+                        live.bHasTime = got1, live.fTime1 = t1;
                     continue;
+                }
             }
             live.bHasTime = got1, live.fTime1 = t1;
             live.bHasTime2 = got2, live.fTime2 = t2;

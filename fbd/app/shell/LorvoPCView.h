@@ -204,6 +204,7 @@ public:
     void UpdateMonitorLinkBlocks() override;
     void RefreshMonitorWindows() override { RefreshScanToolWindows(); }
     void ShowLinkPollHmiScreen() override;
+    bool DocModelAreas(bool& bL, bool& bShift, bool& bPwm) override;
     void EndMonitorForLostLink() override;
     int m_bIoPanelWasShown = 0; // the I/O status panel was open when monitoring last ended
 

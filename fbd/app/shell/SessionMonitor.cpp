@@ -461,6 +461,11 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
         plan.strFirmwareText = m_strFirmwareText.GetString();
     }
     plan.nStation = g_nStationId;
+    // The areas of data links, shift blocks and PWM outputs are read when the model has them; a host without
+    // a document lets the program's blocks decide.
+    bool bL = false, bShift = false, bPwm = false;
+    const bool bModel = m_host.DocModelAreas(bL, bShift, bPwm);
+    plan.bHasL = bL, plan.bHasShift = bShift, plan.bHasPwm = bPwm;
     for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
         if (!p)
             continue;
@@ -490,10 +495,11 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
             for (int pin = 1; pin <= 10; ++pin)
                 if (m_sourceValues.IsPinLinked(p->m_strSymbol, pin))
                     b.linkedPins |= 1u << pin;
-        // The areas of data links, shifts and PWM outputs are read when the program has such blocks.
-        plan.bHasL |= p->m_nType == Code(BlockType::DataLink);
-        plan.bHasShift |= p->m_nType == Code(BlockType::Shift);
-        plan.bHasPwm |= p->m_nType == Code(BlockType::Pwm);
+        if (!bModel) {
+            plan.bHasL |= p->m_nType == Code(BlockType::DataLink);
+            plan.bHasShift |= p->m_nType == Code(BlockType::Shift);
+            plan.bHasPwm |= p->m_nType == Code(BlockType::Pwm);
+        }
         plan.blocks.push_back(b);
     }
     return plan;

@@ -174,6 +174,18 @@ int CLorvoPCView::DocModelCode() {
     return ModelCodeOfDoc();
 }
 
+// The monitor poll reads the areas of data links, shift blocks and PWM outputs when the project's model has
+// them, whatever the diagram holds.
+bool CLorvoPCView::DocModelAreas(bool& bL, bool& bShift, bool& bPwm) {
+    CLorvoPCDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || !pDoc->m_pModel)
+        return false;
+    bL = pDoc->m_pModel->m_nL > 0;
+    bShift = pDoc->m_pModel->m_nShift > 0;
+    bPwm = pDoc->m_pModel->m_nPWM > 0;
+    return true;
+}
+
 std::unique_ptr<COperandPool> CLorvoPCView::ModelPool(int nModelIndex) {
     CLorvoPCDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nModelIndex < 0 || nModelIndex >= (int)pDoc->m_pModels.size())

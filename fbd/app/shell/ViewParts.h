@@ -203,6 +203,9 @@ public:
     // Every link poll tick while monitoring: the Key Pad's display level shows the HMI screen the relay's
     // program has active (else the status screen), its fields with the values the last poll read.
     virtual void ShowLinkPollHmiScreen() {}
+    // The document's model: whether it has data links (L), shift blocks and PWM outputs, which decide the
+    // areas a monitor poll reads. False for a host without a document (the program's blocks decide then).
+    virtual bool DocModelAreas(bool& bL, bool& bShift, bool& bPwm) { return false; }
     // The link poll lost the relay while monitoring: the view's own Monitor off (the panel starts over). A
     // host without it leaves the session to end monitoring itself.
     virtual void EndMonitorForLostLink() {}

@@ -7,7 +7,9 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/image/ProgramImage.h"
+#include "fbd/link/image/ProgramImageOld.h"
 #include "tests/fbd/link/image/ImageTestSupport.h"
+#include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
 
 #include "common/panel/PanelTables.h"
@@ -158,6 +160,67 @@ TEST_F(SessionLinkPollTest, KeyPadShowsTheRelaysActiveHmiScreenWithItsLiveValue)
 
     pView->OnQuit();
     pView->OnKeyPad();
+}
+
+// A monitor poll reads the areas of the data links (L), the shift blocks (S) and the PWM outputs (P, with the
+// PWM reads) as the project's model has them, whatever the diagram holds: here a diagram of one input and one
+// output on a model with shift and PWM but no data links, on a relay above firmware 2.5 and on one of 2.1
+// (whose PWM area is read before and after its one PWM read).
+TEST_F(SessionLinkPollTest, PollReadsTheAreasTheModelHas) {
+    ASSERT_TRUE(pDoc->m_pModel);
+    const CModelTypeRec& model = *pDoc->m_pModel;
+    // The project's model has a shift block and PWM outputs, no data links.
+    ASSERT_EQ(model.m_nL, 0);
+    ASSERT_GT(model.m_nShift, 0);
+    ASSERT_GT(model.m_nPWM, 0);
+    Add(BlockType::Input, "I01", CPoint(40, 40));
+    Add(BlockType::Output, "Q01", CPoint(240, 40));
+    LinkPins(pView->m_program, "I01", "Q01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    for (const float firmware : {3.1f, 2.1f}) {
+        SCOPED_TRACE(firmware);
+        const bool older = firmware <= 2.5f;
+        Link(firmware);
+        std::vector<ImageFrame> frames;
+        ImageError error;
+        relay.SetRunning(false); // Quit left it running: the relay takes a program only while stopped
+        const image::ImageTarget target = image::test::TestTarget(firmware);
+        ASSERT_TRUE(older ? image::CProgramImageOld(pView->m_program, target).BuildRecords(frames, error)
+                          : image::CProgramImage(pView->m_program, target).BuildRecords(frames, error));
+        for (const ImageFrame& f : frames)
+            ASSERT_NE(relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%"));
+        relay.SetProgramRunner(std::make_shared<relayemu::FbdProgramRunner>());
+        MonitorOn();
+        relay.ClearLog();
+        pView->m_session.OnTimer(kTimerLinkPoll);
+        ASSERT_TRUE(WorkerEnds());
+
+        // The tick's own reads (the relay's clock, its mode, above firmware 3.0 its version), then the poll.
+        std::vector<std::string> expected = {"BRR01", "MR"};
+        if (!older)
+            expected.push_back("SRV");
+        for (const char* body :
+             {"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF", "CRXFF", "CRZFF", "CRYFF"})
+            expected.push_back(body);
+        if (model.m_nL > 0)
+            expected.push_back("CRLFF");
+        if (model.m_nShift > 0)
+            expected.push_back("CRSFF");
+        if (model.m_nPWM > 0) {
+            if (older) {
+                for (const char* body : {"CRPFF", "BRP01", "CRPFF"})
+                    expected.push_back(body);
+            } else {
+                for (const char* body : {"CRPFF", "BRP01", "BRP02"})
+                    expected.push_back(body);
+            }
+        }
+        expected.push_back("BRG01");
+        expected.push_back("MR");
+        EXPECT_EQ(relayemu::LoggedRequestBodies(relay.Log()), expected);
+        pView->OnQuit();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    }
 }
 
 // Online > Quit while the Key Pad shows the relay's HMI screen: the monitor ends and the panel shows the

@@ -17,6 +17,7 @@
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -306,14 +307,23 @@ TEST_P(SessionMonitorTest, GarbledReplyEndsMonitoringAndTheLinkWorksAgain) {
     EXPECT_EQ(Value("Q02"), 0);
 }
 
+// The relay left RUN (stopped at its own keys): the poll asks the main frame to end monitoring. A relay above
+// firmware 2.5 counts as a failed link, so the end of monitoring sends it no "ST"; an older relay does not,
+// and the end of monitoring stops its program with "ST" as Monitor off does.
 TEST_P(SessionMonitorTest, RelayLeavingRunEndsMonitoring) {
+    const bool older = GetParam().older;
     StartMonitor();
     m_relay.SetRunning(false);
     m_session->OnTimer(kTimerLinkPoll);
     ASSERT_TRUE(WorkerEnds());
     EXPECT_EQ(m_host.Posts(), std::vector<UINT>{CRelayProtocol::kMsgStopMonitor});
-    m_session->OnTimer(kTimerLinkPoll);
-    EXPECT_EQ(m_session->m_bLinkFailed, 1);
+    // The main frame's answer to the post: Monitor off.
+    const size_t logFrom = m_relay.Log().size();
+    m_session->OnMonitor();
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
+    EXPECT_EQ(m_session->m_bLinkFailed, older ? 0 : 1);
+    const std::vector<std::string> sent = Requests(logFrom);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string("ST")), older ? 1 : 0);
 }
 
 TEST_P(SessionMonitorTest, RefusalsShowTheirTextAndSendNothingFurther) {

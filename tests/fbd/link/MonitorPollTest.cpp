@@ -282,6 +282,48 @@ TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
     EXPECT_FLOAT_EQ(both.fTime2, 5.67f);
 }
 
+// The older relay (firmware 2.5 and lower) takes a two-timer block's first time as soon as it is read: a
+// second read ("BRT0" and the second timer's hex digit, command 39) that fails its check leaves the second
+// time as it was but gives the first, 2.50 s; both answered give 2.50 s and 0.75 s.
+TEST_F(MonitorPollTest, OlderTwoTimerBlockKeepsItsFirstTimeWhenTheSecondReadFails) {
+    m_relay.SetFirmware("2.1");
+    m_owner.firmware = 2.1f;
+    for (const char* area : {"CRIFF", "CRXFF", "CRYFF"})
+        m_relay.SetMonitorReply(area, Zeros(12));
+    m_relay.SetMonitorReply("CRBFF", Zeros(25));
+    m_relay.SetMonitorReply("CRQFF", Zeros(8));
+    for (const char* area : {"CRMFF", "CRNFF", "CRHFF"})
+        m_relay.SetMonitorReply(area, Zeros(15));
+    m_relay.SetMonitorReply("BRG01", Zeros(32));
+    m_relay.SetMonitorReply("BRT01", "00250"); // time 0250 at bytes 8-11
+    m_relay.SetMonitorReply("BRT0A", "00075");
+    MonitorPlan plan;
+    plan.fFirmware = 2.1f;
+    plan.strFirmwareText = "1.6"; // no Z read
+    MonitorPlanBlock t = Block("B001", 20, 1, 6, 0);
+    t.number2 = 10;
+    t.linkedPins = (1u << 2) | (1u << 3); // both presets from links: no block record read
+    plan.blocks = {t};
+
+    m_relay.InjectFault({relayemu::FaultKind::BadChecksum, -1, "BRT0A", 0});
+    CMonitorPoll failed(Poster());
+    Poll(failed, plan);
+    ASSERT_TRUE(failed.Result().bComplete);
+    const MonitorBlockLive& first = failed.Result().blocks.at("B001");
+    ASSERT_TRUE(first.bHasTime);
+    EXPECT_FLOAT_EQ(first.fTime1, 2.5f);
+    EXPECT_FALSE(first.bHasTime2);
+
+    m_relay.ClearFaults();
+    CMonitorPoll answered(Poster());
+    Poll(answered, plan);
+    ASSERT_TRUE(answered.Result().bComplete);
+    const MonitorBlockLive& both = answered.Result().blocks.at("B001");
+    ASSERT_TRUE(both.bHasTime && both.bHasTime2);
+    EXPECT_FLOAT_EQ(both.fTime1, 2.5f);
+    EXPECT_FLOAT_EQ(both.fTime2, 0.75f);
+}
+
 TEST_F(MonitorPollTest, AReplyCutShortEndsThePollWithItsMessage) {
     m_relay.SetMonitorReply("CRBFF", Zeros(65));
     m_relay.SetMonitorReply("CRIFF", Zeros(12));
@@ -298,14 +340,23 @@ TEST_F(MonitorPollTest, AReplyCutShortEndsThePollWithItsMessage) {
     EXPECT_EQ(m_texts, std::vector<std::string>{"Communication Error!!!"});
 }
 
+// The relay left RUN: the poll asks for the end of monitoring and reads nothing more. The newer relay's poll
+// marks the link failed (the end of monitoring sends no "ST"); the older relay's does not.
 TEST_F(MonitorPollTest, ARelayNotInRunIsToldOnceAndNothingElseIsRead) {
     m_relay.SetRunning(false);
-    MonitorPlan plan;
-    CMonitorPoll poll(Poster());
-    Poll(poll, plan);
-    EXPECT_TRUE(poll.Result().bNotRunning);
-    EXPECT_EQ(Requests(), std::vector<std::string>{"MR"});
-    EXPECT_EQ(m_posts, std::vector<UINT>{CRelayProtocol::kMsgStopMonitor});
+    for (const float firmware : {3.1f, 2.1f}) {
+        SCOPED_TRACE(firmware);
+        m_posts.clear();
+        MonitorPlan plan;
+        plan.fFirmware = firmware;
+        CMonitorPoll poll(Poster());
+        Poll(poll, plan);
+        EXPECT_TRUE(poll.Result().bNotRunning);
+        EXPECT_FALSE(poll.Result().bComplete);
+        EXPECT_EQ(poll.Result().bLinkFailed, firmware > 2.5f);
+        EXPECT_EQ(Requests(), std::vector<std::string>{"MR"});
+        EXPECT_EQ(m_posts, std::vector<UINT>{CRelayProtocol::kMsgStopMonitor});
+    }
 }
 
 TEST_F(MonitorPollTest, OlderPollUsesTheOlderReads) {
