@@ -519,6 +519,8 @@ void CPanelEmulator::CommitParamField() {
         case BlockType::Counter:
             UnlinkInputPin(p, 4);
             static_cast<CCounter*>(p)->m_nPreset = digits(36, 41);
+            // A running count stays within its new preset, by the simulator's own rule.
+            m_host.ClampPanelBlockValues(p->m_strSymbol);
             break;
         case BlockType::DataRegister: {
             int v = digits(39, 43);
