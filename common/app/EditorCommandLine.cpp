@@ -9,8 +9,7 @@ void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info) {
     app.ParseCommandLine(info);
     if (info.m_strFileName.IsEmpty())
         return;
-    if (info.m_nShellCommand == CCommandLineInfo::FileNothing ||
-        info.m_nShellCommand == CCommandLineInfo::FileDDE) {
+    if (info.m_nShellCommand == CCommandLineInfo::FileDDE) {
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
         info.m_strFileName = platform::FullPath(info.m_strFileName);
     }

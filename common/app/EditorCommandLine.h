@@ -1,8 +1,8 @@
 // The project an editor is started with. The desktop's file association starts it as
-// "<program> /dde <path>" (the Exec line of its desktop entry, docs/platform-ui.md), a user or another
-// program as "<program> <path>"; either way the path names the one project to open. It is opened as it
-// stands, never read as a pattern or a command; a relative path is taken from the folder the program was
-// started in.
+// "<program> /dde <path>" (the Exec line of its desktop entry, docs/platform-ui.md): the open switch with a
+// path names the one project to open. A path without the switch opens nothing: the start shows the empty main
+// frame, as a start without arguments does. The path is opened as it stands, never read as a pattern or a
+// command; a relative path is taken from the folder the program was started in.
 #pragma once
 
 #include "common/handover/HandOver.h"
@@ -12,8 +12,9 @@
 #include <functional>
 
 // Parses the running program's command line with the shell command preset to nothing, so that a start
-// without a path makes no document. A file name, after the open switch "/dde" or on its own, becomes an open
-// of that file (FileOpen), its path made full against the current folder (platform::FullPath). No other switch opens anything.
+// without a path makes no document. A file name after the open switch "/dde" becomes an open of that file
+// (FileOpen), its path made full against the current folder (platform::FullPath). A file name on its own, or
+// with any other switch, opens nothing.
 void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info);
 
 

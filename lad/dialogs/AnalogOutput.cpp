@@ -70,10 +70,14 @@ void ConstantToBytes(int nConstant, BYTE& a, BYTE& b) {
 void PrepareAnalogOutput(AnalogOutChannel& ch) {
     if (ch.nRaw == 0 && ch.kind == 0 && (ch.a != 0 || ch.b != 0))
         ch.nRaw = RawOfConstant(ConstantOfBytes(ch.a, ch.b));
-    if (ch.nMode < 0 || ch.nMode > 3)
+    // A mode above 3 reads as mode 0. A negative one is kept: its combo shows no mode, and OK writes it back
+    // as it was unless the user chooses one; its raw value has no mode range to keep to.
+    if (ch.nMode > 3)
         ch.nMode = 0;
-    const int max = AnalogOutMaxRaw(ch.nMode);
-    ch.nRaw = ch.nRaw < 0 ? 0 : ch.nRaw > max ? max : ch.nRaw;
+    if (ch.nRaw < 0)
+        ch.nRaw = 0;
+    if (ch.nMode >= 0 && ch.nRaw > AnalogOutMaxRaw(ch.nMode))
+        ch.nRaw = AnalogOutMaxRaw(ch.nMode);
 }
 
 CString AnalogOutModeText(int nMode) {

@@ -246,7 +246,7 @@ TEST_F(PackTest, FormatTextsHoldExactlyTheirPlaceholders) {
     };
     const Table tables[] = {
         {"VEVuvu.dll",
-         481,
+         480,
          {{61758, "i"},
           {61759, "i"},
           {61760, "i"},

@@ -250,9 +250,8 @@ void CLorvoPCApp::OnFileOpen() {
     strFilter.LoadString(IDS_OPEN_FILTER);
     // The default extension is the filter's last four characters without the last one: "gfb".
     const CString strExt = strFilter.GetLength() >= 4 ? strFilter.Right(4).Left(3) : CString("gfb");
-    const CString strStart = StartInProjectFolder("");
-    CFileDialog dlg(TRUE, strExt, strStart.IsEmpty() ? nullptr : (LPCTSTR)strStart,
-                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+    // No initial name: the dialog starts by itself in the folder of the file a file dialog answered with last.
+    CFileDialog dlg(TRUE, strExt, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
     if (dlg.DoModal() != IDOK)
         return;
     const CString strPath = dlg.GetPathName();

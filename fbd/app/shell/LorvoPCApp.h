@@ -23,9 +23,10 @@ public:
 // one of the process.
 CSheetClipboard& SharedSheetClipboard();
 
-// File Open and Save As start in the folder of the project last opened or saved under a name in this run
-// (before the first, where the file dialog starts by itself). StartInProjectFolder gives the dialog's initial
-// name: that folder, '/', strName; NoteProjectFolder takes the folder of a chosen path.
+// Save As starts in the folder of the project last opened or saved under a name in this run (before the
+// first, where the file dialog starts by itself). StartInProjectFolder gives the dialog's initial name: that
+// folder, '/', strName; NoteProjectFolder takes the folder of a chosen path. File Open gives its dialog no
+// initial name: the dialog starts in the folder it answered last.
 CString StartInProjectFolder(const CString& strName);
 void NoteProjectFolder(const CString& strPath);
 

@@ -1637,11 +1637,10 @@ void CPanelEmulator::LeftRight(int right) {
     };
     if (m_bKeyHold) {
         // Key-hold: the keys' second actions only (the other page of a two-page screen; the units of status
-        // pages 7 and 8 while the arrow keys are inputs).
-        if (KeyHoldTurnParamPage(right)) {
-            m_host.RepaintView();
+        // pages 7 and 8 while the arrow keys are inputs). The key asks for no repaint: the blink timer draws
+        // the turned page with its next tick.
+        if (KeyHoldTurnParamPage(right))
             return;
-        }
         if (m_prog.m_sysSettings[6] == 1)
             turnStatusUnit();
         return;

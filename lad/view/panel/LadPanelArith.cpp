@@ -539,11 +539,11 @@ bool CLadPanel::ShowOtherBlockPart(int d) {
     if (m_nPanelLevel != 2 || !m_bKeyHold || m_nPanelEditMode != 3)
         return false;
     if (m_nPanelMenu == 3) {
-        const BlockId id = ParamPageBlock();
-        const bool bTwoSub = (id.first == 'P' && id.kind == 'I') || (id.first == 'M' && id.kind == 'X') ||
-                             (id.first == 'A' && id.kind == 'R');
-        if (!bTwoSub)
+        // Only while the two-part flag is set: the block is painted again from its identity, which turns a
+        // PI, MX or AR page to its other sub-page. Without the flag the held key leaves the page as it is.
+        if (!m_bValueFieldAlt)
             return false;
+        const BlockId id = ParamPageBlock();
         PutCursorGlyphBack();
         PaintBlockPage(id.first, id.kind, id.n);
         if (d > 0 && m_nLcdCursor != 13)

@@ -1,5 +1,6 @@
-// The editors' command line: what a start names is the one project to open, its path taken as it stands (no
-// pattern, no home folder, no variable) and made full against the folder the program was started in.
+// The editors' command line: what a start names after the open switch is the one project to open, its path
+// taken as it stands (no pattern, no home folder, no variable) and made full against the folder the program was
+// started in; a path without the switch opens nothing.
 #include "common/app/EditorCommandLine.h"
 
 #include "platform/os/Folders.h"
@@ -41,39 +42,42 @@ protected:
     fs::path m_old, m_root, m_folder;
 };
 
-TEST_F(EditorCommandLine, APathWithOrWithoutTheOpenSwitchIsOneProjectToOpen) {
+TEST_F(EditorCommandLine, APathAfterTheOpenSwitchIsOneProjectToOpen) {
     const std::string here = fs::current_path().string();
     struct Case {
         std::vector<CString> args;
         int command;
-        std::string file;
+        std::string file; // checked for an open only
     };
     const Case cases[] = {
         // Nothing named: nothing to do, no new document either.
         {{}, CCommandLineInfo::FileNothing, ""},
         {{"/dde"}, CCommandLineInfo::FileDDE, ""},
-        // The shell's open command and the desktop entry's Exec line.
-        {{"/home/u/a.cli"}, CCommandLineInfo::FileOpen, "/home/u/a.cli"},
+        // A path without the open switch (the shell's open command, a terminal) opens nothing.
+        {{"/home/u/a.cli"}, CCommandLineInfo::FileNothing, ""},
+        {{"e.cli"}, CCommandLineInfo::FileNothing, ""},
+        {{"/p/one.cli", "/p/two.cli"}, CCommandLineInfo::FileNothing, ""},
+        // The desktop entry's Exec line: the switch and the path.
         {{"/dde", "/home/u/b.gfb"}, CCommandLineInfo::FileOpen, "/home/u/b.gfb"},
         {{"-dde", "/home/u/c d.gfb"}, CCommandLineInfo::FileOpen, "/home/u/c d.gfb"},
         // A backslash separates as a slash does: a path that begins with one is full already (and is kept with
         // slashes, the form of every full path).
-        {{"\\home\\u\\d.cli"}, CCommandLineInfo::FileOpen, "/home/u/d.cli"},
+        {{"/dde", "\\home\\u\\d.cli"}, CCommandLineInfo::FileOpen, "/home/u/d.cli"},
         // Relative paths are the current folder's.
-        {{"e.cli"}, CCommandLineInfo::FileOpen, here + "/e.cli"},
-        {{"./f.gfb"}, CCommandLineInfo::FileOpen, here + "/f.gfb"},
+        {{"/dde", "e.cli"}, CCommandLineInfo::FileOpen, here + "/e.cli"},
+        {{"/dde", "./f.gfb"}, CCommandLineInfo::FileOpen, here + "/f.gfb"},
         {{"/dde", "sub dir/g h.cli"}, CCommandLineInfo::FileOpen, here + "/sub dir/g h.cli"},
         // "." and ".." are taken out: the path is the file's own, as the document and the recent lists keep it.
-        {{"../up.cli"}, CCommandLineInfo::FileOpen, fs::path(here).parent_path().string() + "/up.cli"},
-        {{"src/./x/../work/k.cli"}, CCommandLineInfo::FileOpen, here + "/src/work/k.cli"},
-        {{"/home/u/../v/l.cli"}, CCommandLineInfo::FileOpen, "/home/v/l.cli"},
+        {{"/dde", "../up.cli"}, CCommandLineInfo::FileOpen, fs::path(here).parent_path().string() + "/up.cli"},
+        {{"/dde", "src/./x/../work/k.cli"}, CCommandLineInfo::FileOpen, here + "/src/work/k.cli"},
+        {{"/dde", "/home/u/../v/l.cli"}, CCommandLineInfo::FileOpen, "/home/v/l.cli"},
         // Taken as they stand: no pattern, home folder or variable is expanded.
-        {{"*.cli"}, CCommandLineInfo::FileOpen, here + "/*.cli"},
-        {{"~/a.cli"}, CCommandLineInfo::FileOpen, here + "/~/a.cli"},
-        {{"$HOME/a.cli"}, CCommandLineInfo::FileOpen, here + "/$HOME/a.cli"},
-        {{"a.cli; rm -rf x"}, CCommandLineInfo::FileOpen, here + "/a.cli; rm -rf x"},
+        {{"/dde", "*.cli"}, CCommandLineInfo::FileOpen, here + "/*.cli"},
+        {{"/dde", "~/a.cli"}, CCommandLineInfo::FileOpen, here + "/~/a.cli"},
+        {{"/dde", "$HOME/a.cli"}, CCommandLineInfo::FileOpen, here + "/$HOME/a.cli"},
+        {{"/dde", "a.cli; rm -rf x"}, CCommandLineInfo::FileOpen, here + "/a.cli; rm -rf x"},
         // The first path is the project; a second is not opened.
-        {{"/p/one.cli", "/p/two.cli"}, CCommandLineInfo::FileOpen, "/p/one.cli"},
+        {{"/dde", "/p/one.cli", "/p/two.cli"}, CCommandLineInfo::FileOpen, "/p/one.cli"},
     };
     CEditorApp app;
     for (const Case& c : cases) {
@@ -82,7 +86,9 @@ TEST_F(EditorCommandLine, APathWithOrWithoutTheOpenSwitchIsOneProjectToOpen) {
         ParseEditorCommandLine(app, info);
         const std::string line = c.args.empty() ? "(none)" : std::string(c.args.back());
         EXPECT_EQ((int)info.m_nShellCommand, c.command) << line;
-        EXPECT_EQ(std::string(info.m_strFileName), c.file) << line;
+        if (c.command == CCommandLineInfo::FileOpen) {
+            EXPECT_EQ(std::string(info.m_strFileName), c.file) << line;
+        }
     }
 }
 

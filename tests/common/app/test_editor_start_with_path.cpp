@@ -329,16 +329,37 @@ TEST_F(EditorStartWithPath, AProjectPathOpensThatProject) {
         const char* name;  // the project's file name in the title
     };
     const Case cases[] = {
-        {"the shell's open command", kLad, {"@/sample.cli"}, false, "sample.cli"},
+        {"the open switch and a full path", kLad, {"/dde", "@/sample.cli"}, false, "sample.cli"},
         {"the open switch and a full path", kLad, {"/dde", "@/Prüf 项目.cli"}, false, "Prüf 项目.cli"},
-        {"a relative path from a terminal", kLad, {"Prüf 项目.cli"}, true, "Prüf 项目.cli"},
-        {"the shell's open command", kFbd, {"@/Zähler Ost.gfb"}, false, "Zähler Ost.gfb"},
+        {"the open switch and a relative path", kLad, {"/dde", "Prüf 项目.cli"}, true, "Prüf 项目.cli"},
+        {"the open switch and a full path", kFbd, {"/dde", "@/Zähler Ost.gfb"}, false, "Zähler Ost.gfb"},
         {"the open switch and a full path", kFbd, {"/dde", "@/sub dir/my plant.gfb"}, false, "my plant.gfb"},
-        {"a relative path from a terminal", kFbd, {"./sub dir/my plant.gfb"}, true, "my plant.gfb"},
+        {"the open switch and a relative path", kFbd, {"/dde", "./sub dir/my plant.gfb"}, true, "my plant.gfb"},
     };
     for (const Case& c : cases)
         ExpectStartShows(c.editor, ProgramPath(c.editor), Arguments(c.args),
                          c.fromProjects ? m_projects : m_home, ProjectTitle(c.editor, c.name),
+                         std::string(c.editor.program) + ", " + c.what);
+}
+
+// A project path without the open switch (the shell's open command, a terminal) opens nothing: the editor
+// shows its empty main frame, as a start without arguments.
+TEST_F(EditorStartWithPath, APathWithoutTheOpenSwitchOpensNothing) {
+    struct Case {
+        const char* what;
+        Editor editor;
+        std::vector<std::string> args;
+        bool fromProjects;
+    };
+    const Case cases[] = {
+        {"a full path", kLad, {"@/sample.cli"}, false},
+        {"a relative path from a terminal", kLad, {"Prüf 项目.cli"}, true},
+        {"a full path", kFbd, {"@/Zähler Ost.gfb"}, false},
+        {"a relative path from a terminal", kFbd, {"./sub dir/my plant.gfb"}, true},
+    };
+    for (const Case& c : cases)
+        ExpectStartShows(c.editor, ProgramPath(c.editor), Arguments(c.args),
+                         c.fromProjects ? m_projects : m_home, c.editor.frameTitle,
                          std::string(c.editor.program) + ", " + c.what);
 }
 
@@ -389,12 +410,12 @@ TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorStaysUp) {
         std::vector<std::string> args; // from the projects' folder, where the program starts
     };
     const Case cases[] = {
-        {"a file that is not there", kLad, {"gone.cli"}},
-        {"a file of another kind", kLad, {"notes.txt"}},
-        {"a folder", kLad, {"folder.cli"}},
-        {"a file that is not there, with the open switch", kLad, {"/dde", "@/gone.cli"}},
-        {"a file that is not there", kFbd, {"gone.gfb"}},
-        {"a file of another kind", kFbd, {"notes.txt"}},
+        {"a file that is not there", kLad, {"/dde", "gone.cli"}},
+        {"a file of another kind", kLad, {"/dde", "notes.txt"}},
+        {"a folder", kLad, {"/dde", "folder.cli"}},
+        {"a file that is not there, by its full path", kLad, {"/dde", "@/gone.cli"}},
+        {"a file that is not there", kFbd, {"/dde", "gone.gfb"}},
+        {"a file of another kind", kFbd, {"/dde", "notes.txt"}},
         {"a ladder project", kFbd, {"/dde", "@/sample.cli"}},
     };
     for (const Case& c : cases) {

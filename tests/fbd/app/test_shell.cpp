@@ -514,12 +514,12 @@ TEST_F(ShellTest, HandOverWithoutAPathOrWithAWrongOneOpensNothing) {
     EXPECT_EQ(strShown, "Can Not Open This Kind of File!");
 }
 
-// A project named on the command line opens with the shell's switch (the desktop entry's "/dde %f") and
-// without it (the shell's open command, a terminal); a relative path is the current folder's and is kept in
-// full. It opens once the font file is open: its view finds the relay's built-in characters read from it
+// A project named on the command line opens with the shell's switch (the desktop entry's "/dde %f"); without
+// it (the shell's open command, a terminal) nothing opens and the main frame stands empty. A relative path is
+// the current folder's and is kept in full. It opens once the font file is open: its view finds the relay's built-in characters read from it
 // (glyph 0 is GB2312 D6 C3 at ((0xD6 - 0xA1) * 94 + (0xC3 - 0xA1)) * 32 = 160512, glyph 95 is C3 E8 at
 // ((0xC3 - 0xA1) * 94 + (0xE8 - 0xA1)) * 32 = 104544).
-TEST_F(ShellTest, AProjectNamedOnTheCommandLineIsOpenedWithOrWithoutTheShellsSwitch) {
+TEST_F(ShellTest, AProjectNamedOnTheCommandLineIsOpenedOnlyWithTheShellsSwitch) {
     const std::filesystem::path folder = std::filesystem::path(env.Folder()) / "my plants";
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "shell 1.gfb").string();
@@ -531,8 +531,16 @@ TEST_F(ShellTest, AProjectNamedOnTheCommandLineIsOpenedWithOrWithoutTheShellsSwi
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     const std::string full = (std::filesystem::current_path() / "shell 1.gfb").string();
-    const std::vector<CString> lines[] = {
-        {CString(path.c_str())}, {"/dde", CString(path.c_str())}, {"shell 1.gfb"}, {"-dde", "./shell 1.gfb"}};
+    for (const std::vector<CString>& args :
+         {std::vector<CString>{CString(path.c_str())}, std::vector<CString>{"shell 1.gfb"}}) {
+        SCOPED_TRACE(std::string(args.back()));
+        ASSERT_TRUE(Start(args));
+        EXPECT_TRUE(Docs().empty()) << "no switch: nothing opens";
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+        Stop();
+    }
+    const std::vector<CString> lines[] = {{"/dde", CString(path.c_str())}, {"-dde", "./shell 1.gfb"}};
     for (const std::vector<CString>& args : lines) {
         SCOPED_TRACE(std::string(args.back()));
         testsupport::ForgetBuiltinGlyphs();
@@ -560,9 +568,9 @@ TEST_F(ShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp)
         std::string text;
     };
     const Case cases[] = {
-        {{CString((folder + "/gone.gfb").c_str())}, folder + "/gone.gfb was not found."},
+        {{"/dde", CString((folder + "/gone.gfb").c_str())}, folder + "/gone.gfb was not found."},
         {{"/dde", CString((folder + "/folder.gfb").c_str())}, folder + "/folder.gfb was not found."},
-        {{CString((folder + "/notes.txt").c_str())}, "Can Not Open This Kind of File!"},
+        {{"-dde", CString((folder + "/notes.txt").c_str())}, "Can Not Open This Kind of File!"},
         {{"/dde", CString((folder + "/plant.cli").c_str())}, "Can Not Open This Kind of File!"},
     };
     CString strShown;

@@ -386,7 +386,8 @@ TEST_F(ShellTest, TheScrollBarThatZoomingInBringsIsDrawn) {
 }
 
 // File Open and Save As start in the folder of the project last saved or opened under a name, not in the
-// program's folder: the dialog's initial name is that folder with the project's title (Save As) or nothing.
+// program's folder: Save As's initial name is that folder with the project's title; File Open has no initial
+// name, its dialog starts there by itself.
 TEST_F(ShellTest, OpenAndSaveAsStartInTheLastProjectFolder) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(3), nullptr);
@@ -394,9 +395,10 @@ TEST_F(ShellTest, OpenAndSaveAsStartInTheLastProjectFolder) {
     std::filesystem::create_directories(folder);
     env.Respond().ExpectFileDialog(CString((folder + "/first.gfb").c_str()));
     Command(ID_FILE_SAVE_AS);
-    std::vector<std::string> asked;
+    std::vector<std::string> asked, started;
     platform::SetFileDialogHook([&](const platform::FileDialogRequest& r) -> std::optional<CString> {
         asked.emplace_back((const char*)r.initialName);
+        started.emplace_back((const char*)r.startFolder);
         return CString(); // Cancel
     });
     Command(ID_FILE_OPEN);
@@ -405,8 +407,10 @@ TEST_F(ShellTest, OpenAndSaveAsStartInTheLastProjectFolder) {
     Command(ID_FILE_SAVE_AS);
     platform::SetFileDialogHook(nullptr);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], folder + "/");
+    EXPECT_EQ(asked[0], "") << "File Open: no initial name";
+    EXPECT_EQ(started[0], folder);
     EXPECT_EQ(asked[1], folder + "/" + title);
+    EXPECT_EQ(started[1], folder);
 }
 
 // Opening a project with a double click on it in the Open dialog: the dialog ends on the second press, and

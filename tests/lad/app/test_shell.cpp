@@ -903,6 +903,26 @@ TEST_F(LadShellTest, ACommandLineProjectFindsTheFontFilesCharacters) {
     EXPECT_EQ(testsupport::BuiltinGlyph(95), testsupport::FontFilePattern(104544));
 }
 
+// A project path without the shell's open switch opens nothing: the program is up with its empty main frame.
+TEST_F(LadShellTest, ACommandLinePathWithoutTheOpenSwitchOpensNothing) {
+    const std::string project = env.Folder() + "/plant.cli";
+    ASSERT_TRUE(Start());
+    SaveNewProjectTo(project);
+    Stop();
+    for (const char* argument : {project.c_str(), "plant.cli"}) {
+        SCOPED_TRACE(argument);
+        const std::filesystem::path old = std::filesystem::current_path();
+        std::filesystem::current_path(env.Folder());
+        const BOOL started = Start({CString(argument)});
+        std::filesystem::current_path(old);
+        ASSERT_TRUE(started);
+        EXPECT_TRUE(Docs().empty());
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+        Stop();
+    }
+}
+
 // A relative path is the current folder's, "." and ".." taken out: the document, pane 0 and both recent lists
 // keep the project's own full path, so that the recent entry opens it again from anywhere, and the same file
 // opened by File Open later takes the same entry.
@@ -932,7 +952,7 @@ TEST_F(LadShellTest, ARelativeCommandLinePathIsKeptInFull) {
         }
         const std::filesystem::path old = std::filesystem::current_path();
         std::filesystem::current_path(session / c.from);
-        const BOOL started = Start({c.argument});
+        const BOOL started = Start({"/dde", c.argument});
         std::filesystem::current_path(old);
         ASSERT_TRUE(started);
         ASSERT_NE(ActiveDoc(), nullptr);
@@ -1018,10 +1038,10 @@ TEST_F(LadShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStays
         std::string text;
     };
     const Case cases[] = {
-        {{CString((folder + "/gone.cli").c_str())}, folder + "/gone.cli was not found."},
+        {{"/dde", CString((folder + "/gone.cli").c_str())}, folder + "/gone.cli was not found."},
         {{"/dde", CString((folder + "/folder.cli").c_str())}, folder + "/folder.cli was not found."},
-        {{CString((folder + "/notes.txt").c_str())}, "Can Not Open This Kind of File!"},
-        {{CString((folder + "/damaged.cli").c_str())},
+        {{"/dde", CString((folder + "/notes.txt").c_str())}, "Can Not Open This Kind of File!"},
+        {{"/dde", CString((folder + "/damaged.cli").c_str())},
          "This file is damaged or is not a LAD project file.\nIt was not opened."},
     };
     CString strShown;

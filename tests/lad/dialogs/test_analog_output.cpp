@@ -113,7 +113,11 @@ TEST(AnalogOutput, OpeningRules) {
         {{0, 0x12, 0x34, 0, 99}, 0, 99},  // a raw value stands
         {{0x80, 0x05, 0x00, 0, 0}, 0, 0}, // an element: no constant
         {{0, 0, 0, 9, 5000}, 0, 4095},    // a mode above 3 reads 0
+        {{0, 0, 0, 4, 3000}, 0, 3000},
+        {{0, 0, 0, -1, 300}, -1, 300},    // a negative mode is kept
+        {{0, 0, 0, -3, 5000}, -3, 5000},  // with no mode range to clamp to
         {{0, 0, 0, 2, -7}, 2, 0},
+        {{0, 0, 0, -1, -7}, -1, 0},
     };
     for (const Case& c : cases) {
         AnalogOutChannel ch = c.in;
@@ -200,6 +204,32 @@ TEST(AnalogOutputDialog, EditsThroughTheControls) {
     });
     EXPECT_EQ(RunAnalogOutputDialog(nullptr, p), IDCANCEL);
     EXPECT_EQ(std::memcmp(p.m_tblAQ, kept.m_tblAQ, sizeof p.m_tblAQ), 0);
+}
+
+// A negative mode in D0-D3 opens with no mode chosen and comes back from OK as it was; a mode above 3 opens
+// as mode 0 and OK writes 0.
+TEST(AnalogOutputDialog, ANegativeModeIsKeptAndAModeAbove3ReadsAs0) {
+    platform::test::UiEnvironment env;
+    ResourceLibrary lad{"laddll.dll"};
+    CLadProgram p;
+    p.InitBlockTables();
+    p.m_drStoredValues[0xD1 - 201] = -2;
+    p.m_drStoredValues[0xD5 - 201] = 1000;
+    p.m_drStoredValues[0xD2 - 201] = 7;
+    p.m_drStoredValues[0xD3 - 201] = -1;
+    env.Respond().Expect(CAnalogOutputDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_STREQ(d.Text(1293), "") << "no mode shown for -2";
+        EXPECT_STREQ(d.Text(1294), "Voltage 0-10V") << "7 shows mode 0";
+        EXPECT_STREQ(d.Text(1295), "");
+        EXPECT_STREQ(d.Text(1007), "1000");
+        d.Ok();
+    });
+    ASSERT_EQ(RunAnalogOutputDialog(nullptr, p), IDOK);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(p.m_drStoredValues[0xD1 - 201], -2);
+    EXPECT_EQ(p.m_drStoredValues[0xD5 - 201], 1000);
+    EXPECT_EQ(p.m_drStoredValues[0xD2 - 201], 0);
+    EXPECT_EQ(p.m_drStoredValues[0xD3 - 201], -1);
 }
 
 using AnalogOutputOnViewTest = LadViewTest;

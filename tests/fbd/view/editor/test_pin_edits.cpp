@@ -2,6 +2,7 @@
 // removed with the block's pins laid out again, renaming, the removal of a cut wire as a whole, the station
 // fields of the data link blocks, and the pin positions of a block put back by code.
 #include "EditorTestSupport.h"
+#include "fbd/blocks/ArithBlocks.h"
 
 using namespace fbd;
 using fbd::test::TestEditor;
@@ -223,6 +224,26 @@ TEST(PinEdits, RemoveUnusedSplitBlocksRemovesAHalfCutWire) {
     EXPECT_EQ(f.m_linkTable.Size(), 0);
     EXPECT_EQ(f.PinOf("I01", "0", 1).m_nLinkCount, 0);
     EXPECT_TRUE(f.Consistent());
+}
+
+// AS and MD have no counter mode: their third operand, which sits where a counter keeps its mode, never
+// moves their inputs to a counter's mode-7 row. Whatever V3 holds (7 included), aligned inputs stay at
+// y + 12n, where placing put them and where the block is drawn.
+TEST(PinLayout, ArithmeticBlocksKeepTheirInputRowWhateverTheThirdOperand) {
+    for (int type : {50, 51}) {
+        for (int v3 : {0, 7}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", V3 " << v3);
+            TestEditor e;
+            CItemBase* b = e.Add(type, "B001", 100, 100);
+            auto* arith = dynamic_cast<CArithBlock*>(b);
+            ASSERT_NE(arith, nullptr);
+            arith->m_nPreValue3 = v3;
+            b->m_ptPos = CPoint(200, 300);
+            e.AlignPinsOfBlock(b);
+            EXPECT_EQ(PinYs(e, "B001", 0, 1, 4), (std::vector<int>{312, 324, 336, 348}));
+            EXPECT_EQ(PinYs(e, "B001", 1, 0, 1), (std::vector<int>{320, 340}));
+        }
+    }
 }
 
 TEST(PinLayout, AlignPinsOfBlock) {

@@ -998,7 +998,8 @@ TEST_F(PanelKeys, KeyHoldUpAndDownOnTheNameStepTheBlocks) {
 }
 
 // Key-hold Left and Right turn a two-page screen: to the second page the name line's cursor goes to cell 21;
-// back to the first page Left takes it to the name, Right to cell 21; the block stays.
+// back to the first page Left takes it to the name, Right to cell 21; the block stays. The keys request no
+// repaint of their own (the blink timer's next tick draws the page).
 TEST_F(PanelKeys, KeyHoldLeftAndRightTurnTheTwoPageScreens) {
     const ParamList l = AddParamBlocks(f.prog);
     f.panel.OpenParameterList();
@@ -1025,7 +1026,12 @@ TEST_F(PanelKeys, KeyHoldLeftAndRightTurnTheTwoPageScreens) {
         f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
         f.panel.m_nPanelCursor = s.cursorBefore;
         f.panel.m_nPanelCursorGlyph = f.panel.m_lcd[s.cursorBefore];
-        Press(s.key);
+        const int repaints = f.host.repaints;
+        if (s.key == panel::kKeyLeft)
+            f.panel.OnPanelLeftKey();
+        else
+            f.panel.OnPanelRightKey();
+        EXPECT_EQ(f.host.repaints, repaints) << "the key asks for no repaint; the blink timer draws the page";
         EXPECT_EQ(f.panel.m_pPanelBlock, l.pid);
         EXPECT_EQ(f.panel.m_lcd[63], s.page) << "key " << s.key << " from " << s.cursorBefore;
         EXPECT_EQ(f.panel.m_nPanelCursor, s.cursor) << "key " << s.key << " from " << s.cursorBefore;

@@ -2378,5 +2378,44 @@ TEST(LadArithParamEdit, RampRangesFollowTheBlockChoiceSteps) {
     stepFirstDigit("Select onto AR sets it", 0x00);
 }
 
+// Key-hold with Left or Right turns a parameter page to its other sub-page only while the two-part flag is
+// set; with the flag cleared (AR -> MX by Down) the key leaves the page as it stands.
+TEST(LadArithParamEdit, KeyHoldTurnsTheSubPageOnlyWithTheTwoPartFlag) {
+    ParamKeys f;
+    auto choose = [&](std::initializer_list<int> keys, const char* name) {
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(kKeySelect);
+        for (int k : keys)
+            f.Press(k);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+        ASSERT_EQ(f.Text(12, 2), name);
+    };
+    auto holdKey = [&](int key) {
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Press(key);
+        if (f.panel.m_bKeyHold)
+            f.panel.OnPanelRightButton();
+    };
+    f.Choose('A', 'R', 1); // T -> MU (flag set) -> AR
+    choose({kKeyDown}, "MX"); // AR -> MX by Down clears it
+    ASSERT_EQ(f.panel.m_lcdCells[63], 296);
+    const Window mx = f.Cells(0);
+    for (int key : {kKeyLeft, kKeyRight}) {
+        holdKey(key);
+        EXPECT_EQ(f.Cells(0), mx) << "no flag: the page stays";
+        EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+    }
+    // MX -> PI -> MD, then Up from MD to PI sets the flag and Up again keeps it on MX.
+    choose({kKeyDown, kKeyDown, kKeyUp, kKeyUp}, "MX");
+    ASSERT_EQ(f.panel.m_lcdCells[63], 296);
+    holdKey(kKeyLeft);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.Text(12, 4), "MX01");
+    holdKey(kKeyRight);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+}
+
 } // namespace
 } // namespace lad::test
