@@ -420,6 +420,9 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
                 m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
                 m_lcd.Put(41, m_bPanelBlink ? kGlyphColon : kGlyphBlank);
             }
+        } else if (Live() && m_nPanelMenu == 6 && m_lcd[28] == GlyphFromChar('D') && m_lcd[29] == kGlyphColon) {
+            // The live summer-time page follows the stored rule at every paint (a Read may have changed it).
+            ShowSummerTimePage();
         }
     }
     const int start = WindowStart();
