@@ -992,6 +992,10 @@ void CPanelEmulator::OnPanelBackKey() {
     m_nPanelCursor = line * 16;
     m_nPanelCursorGlyph = kGlyphMenuMark;
     m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
+    // Leaving the parameter pages restarts the link poll, as leaving a block's sub-page does: opening a
+    // block's page while the program runs stops it.
+    if (menu == 2)
+        m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
 }
 
 // The run/stop page's OK: on the confirming line the run mode changes (Stop while live, else Run).

@@ -395,3 +395,25 @@ TEST_F(PanelParams, LinkedPresetShowsTheRelaysNameOfItsSource) {
     EXPECT_EQ(FindPin(f.prog, "B001", "2", 0)->m_strConnection, "Ai01");
     ExpectLine(f.panel, 2, " T {308} A01 Sec    ");
 }
+
+// Back from the parameter pages returns to the main menu on their own line and starts the link poll again
+// at 400 ms, offline and while the program runs.
+TEST(PanelParamsBack, BackToTheMenuRestartsTheLinkPoll) {
+    for (bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running" : "Key Pad");
+        PanelFixture f;
+        f.modes.bSimulation = running;
+        CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+        t->m_nTimerNo = 1;
+        OpenMenuLine(f.panel, 1);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+        ASSERT_EQ(f.panel.m_pPanelBlock, t);
+        f.host.timers.erase(kTimerPanelLinkPoll);
+        f.panel.PressKey(panel::kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+        EXPECT_EQ(f.panel.m_lcd.At(16), panel::kGlyphMenuMark);
+        ASSERT_EQ(f.host.timers.count(kTimerPanelLinkPoll), 1u);
+        EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u);
+    }
+}
