@@ -420,6 +420,9 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
                 m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
                 m_lcd.Put(41, m_bPanelBlink ? kGlyphColon : kGlyphBlank);
             }
+        } else if (Live() && m_nPanelMenu == 6 && m_lcd[28] == GlyphFromChar('D') && m_lcd[29] == kGlyphColon) {
+            // The live summer-time page follows the stored rule at every paint (a Read may have changed it).
+            ShowSummerTimePage();
         }
     }
     const int start = WindowStart();
@@ -989,6 +992,10 @@ void CPanelEmulator::OnPanelBackKey() {
     m_nPanelCursor = line * 16;
     m_nPanelCursorGlyph = kGlyphMenuMark;
     m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
+    // Leaving the parameter pages restarts the link poll, as leaving a block's sub-page does: opening a
+    // block's page while the program runs stops it.
+    if (menu == 2)
+        m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
 }
 
 // The run/stop page's OK: on the confirming line the run mode changes (Stop while live, else Run).

@@ -590,8 +590,6 @@ private:
     bool BlockHeld(const CItemBase* pBlock) const;
     bool PutLinkedName(const CItemBase* pBlock, int pin, int nameCell, int blankCell, int width);
     void PutRight(int endCell, const std::string& text);
-    // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).
-    CString InputSourceName(const CItemBase* pBlock, int nPin) const;
     // Program editing helpers (PanelProgramEdit.cpp).
     bool BlockSymbolInProgram(const CString& strSymbol) const;
     bool ProgramEditValid();

@@ -513,7 +513,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                     continue;
                 const int pin = first ? ((t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3) : 3;
                 const int timeBase = first ? t->m_nTimeBase1 : t->m_nTimeBase2;
-                const CString strSource = InputSourceName(p, pin);
+                const CString strSource = m_prog.InputSourceName(p, pin);
                 const bool sourced = strSource != " ";
                 label('T', 4);
                 if (!F && !live && sourced) {
@@ -549,7 +549,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                     break;
                 }
                 label('C', 4);
-                const CString strSource = InputSourceName(p, 4);
+                const CString strSource = m_prog.InputSourceName(p, 4);
                 const bool sourced = strSource != " ";
                 if (!F && !live && sourced) {
                     const std::string name(strSource.GetString());
@@ -574,7 +574,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                 m_lcd.Put(base + 3, GlyphFromChar(HexDigitChar(number / 16)));
                 m_lcd.Put(base + 4, GlyphFromChar(HexDigitChar(number % 16)));
                 m_lcd.Put(base + 5, kGlyphLabelSep);
-                const CString strSource = InputSourceName(p, 2);
+                const CString strSource = m_prog.InputSourceName(p, 2);
                 const bool sourced = strSource != " ";
                 if (!F && !live && sourced) {
                     m_lcd.PutText(base + 6, std::string(strSource.GetString()));
@@ -625,7 +625,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                     m_lcd.PutText(base + 11, "mA");
                 else
                     m_lcd.Put(base + 11, GlyphFromChar('V'));
-                const CString strSource = InputSourceName(p, 1);
+                const CString strSource = m_prog.InputSourceName(p, 1);
                 const bool sourced = strSource != " ";
                 if (F && !live) {
                     m_lcd.Put(base + 6, kGlyphPlaceholder), m_lcd.Put(base + 7, kGlyphPlaceholder);
@@ -654,7 +654,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                 if (!low && s == 2)
                     break; // not a field of these modes: the line stays blank
                 const int pin = low ? s + 1 : (s == 1 ? 2 : 3);
-                const CString strSource = InputSourceName(p, pin);
+                const CString strSource = m_prog.InputSourceName(p, pin);
                 const bool sourced = strSource != " ";
                 label('G', 4);
                 m_lcd.Put(base + 10, GlyphFromChar('V'));

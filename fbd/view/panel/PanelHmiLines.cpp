@@ -53,7 +53,7 @@ void CPanelEmulator::ShowHmiCounterTwoValueLine(int row, const unsigned char* r,
     }
     if (s < 1 || s > 3)
         return; // no such value: only the label
-    const CString strSource = InputSourceName(pBlock, s + 2);
+    const CString strSource = m_prog.InputSourceName(pBlock, s + 2);
     const bool sourced = strSource != " ";
     int out[6] = {kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank};
     if (!live && sourced) {

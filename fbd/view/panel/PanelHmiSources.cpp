@@ -30,14 +30,6 @@ bool IsHmiSourceType(const CItemBase* p, BlockType t) { return p && p->m_nType =
 
 int TimerPresetPin(const CTimer* t) { return (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3; }
 
-// The name of a source as the field shows it: the sheet's analog input "Ai04" as the relay's " A04".
-std::string FieldName(const CString& strName) {
-    std::string name(strName.GetString());
-    if (name.size() == 4 && name[0] == 'A' && name[1] == 'i')
-        name = "A" + name.substr(2);
-    return name;
-}
-
 // The cells of the line's value field (columns) by the line's kind.
 bool FieldColumns(unsigned char kind, int* pFirst, int* pLast) {
     switch (kind) {
@@ -147,7 +139,7 @@ void CPanelEmulator::ShowHmiFieldSource() {
     const CItemBase* pBlock = HmiLineBlock(r, &pin);
     if (!pBlock)
         return;
-    const std::string name = FieldName(InputSourceName(pBlock, pin));
+    const std::string name(m_prog.InputSourceName(pBlock, pin).GetString());
     if (name == " " || name.empty() || name.size() > 4)
         return;
     const int L = (m_nPanelCursor / 16) * 16;

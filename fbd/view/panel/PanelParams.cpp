@@ -46,7 +46,7 @@ bool CPanelEmulator::PutLinkedName(const CItemBase* pBlock, int pin, int nameCel
     const PanelModes modes = m_host.GetPanelModes();
     if (modes.bSimulation || modes.bMonitoring)
         return false;
-    CString strName = InputSourceName(pBlock, pin);
+    CString strName = m_prog.InputSourceName(pBlock, pin);
     if (strName == " ")
         return false;
     if (strName.GetLength() == 3)

@@ -42,19 +42,6 @@ int TwoDigitNumber(const CString& strSymbol) {
 
 } // namespace
 
-CString CPanelEmulator::InputSourceName(const CItemBase* pBlock, int nPin) const {
-    CString strPin;
-    strPin.Format("%d", nPin);
-    for (const PinRecord& pin : m_prog.m_pinTable.m_pins) {
-        if (pin.m_nPinKind == 0 && pin.m_strBlockSymbol == pBlock->m_strSymbol && pin.m_strPinNo == strPin) {
-            if (!pin.m_bConnected || pin.m_strConnection.IsEmpty())
-                return " ";
-            return pin.m_strConnection;
-        }
-    }
-    return " ";
-}
-
 std::tm PlatformLocalTime() {
     const CTime now = CTime::GetCurrentTime();
     std::tm tm{};
@@ -291,7 +278,7 @@ void CPanelEmulator::ShowAqPage(const PanelModes& modes) {
             continue;
         const int base = line * 16;
         const bool current = IsCurrentOutput(line);
-        const CString strSource = InputSourceName(pBlock, 1);
+        const CString strSource = m_prog.InputSourceName(pBlock, 1);
         if (strSource.GetLength() == 3) {
             m_lcd.Put(base + 6, kGlyphBlank);
             m_lcd.PutText(base + 7, std::string(strSource.GetString()));
@@ -508,7 +495,7 @@ void CPanelEmulator::ShowDataRegisterList() {
         if (pDr->m_nDrNo < 1 || pDr->m_nDrNo > kDataRegisters)
             continue;
         const int base = (pDr->m_nDrNo - 1) * 16;
-        const CString strSource = InputSourceName(pBlock, 2);
+        const CString strSource = m_prog.InputSourceName(pBlock, 2);
         if (strSource.GetLength() == 3) {
             m_lcd.Put(base + 5, kGlyphBlank);
             m_lcd.Put(base + 6, kGlyphBlank);

@@ -147,6 +147,28 @@ TEST_F(SliderPanelTest, IndicatorsAreButtonsHeldDownByTheState) {
     }
 }
 
+// A click on a channel's on indicator switches the digital input it doubles as (I0A for channel 1) and keeps
+// the edge for the next scan: the value and the previous value differ although the click applies the state
+// twice (the value box's change and the channel's update); the next click, off, gives the falling edge.
+TEST_F(SliderPanelTest, IndicatorClickKeepsTheInputsEdgeForTheNextScan) {
+    CItemBase* p = pView->m_editor.CreateBlockByType(Code(BlockType::Input));
+    p->m_nType = Code(BlockType::Input);
+    p->m_strSymbol = "I0A";
+    pView->m_editor.AppendBlock(p);
+    const struct {
+        int id;
+        int value, prev;
+    } clicks[] = {{CSimAnalogDlg::kFirstIndicator + 2, 1, 0}, {CSimAnalogDlg::kFirstIndicator + 3, 0, 1}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.id);
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED), 0);
+        env.Pump();
+        EXPECT_EQ(pView->m_program.m_ioState.I[9], c.value);
+        EXPECT_EQ(p->m_nValue, c.value);
+        EXPECT_EQ(p->m_nPrevValue, c.prev) << "the edge is kept for the scan";
+    }
+}
+
 // Enter in a value box keeps the typed value and the panel open (it closed the panel).
 TEST_F(SliderPanelTest, EnterInAValueBoxKeepsThePanelOpen) {
     Type(0, "6.75");
@@ -262,6 +284,23 @@ TEST_F(SliderPanelTest, SwitchPanelBitsFlipOnlyWhileNotMonitoring) {
         EXPECT_TRUE(pSwitch->PreTranslateMessage(&msg));
     }
     EXPECT_TRUE(pSwitch->IsWindowVisible());
+}
+
+// The switch panel is a tool window of the main window: the main window owns it, not the view (a window made
+// over the view is owned by the view's top-level window); shown again after a hide it is a new window owned
+// the same way.
+TEST_F(SliderPanelTest, SwitchPanelIsOwnedByTheMainWindow) {
+    ASSERT_NE(AfxGetMainWnd(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Command(ID_PANEL_SWITCH);
+        CSwitchPanelDlg* pSwitch = pView->m_pToolWnd569;
+        ASSERT_TRUE(pSwitch->GetSafeHwnd() && pSwitch->IsWindowVisible());
+        EXPECT_EQ(::GetWindow(pSwitch->m_hWnd, GW_OWNER), AfxGetMainWnd()->GetSafeHwnd());
+        EXPECT_NE(::GetWindow(pSwitch->m_hWnd, GW_OWNER), pView->GetSafeHwnd());
+        Command(ID_PANEL_SWITCH); // hidden: the window goes
+        EXPECT_FALSE(pSwitch->GetSafeHwnd());
+    }
 }
 
 // The switch panel follows the link bits after every scan; a refresh repaints only the buttons that changed.

@@ -82,8 +82,41 @@ inline CItemBase* AddBlock(CFbdProgram& prog, BlockType type, const char* symbol
     return pBlock;
 }
 
-// An input pin of the block, fed by the named source.
-inline void AddInputPin(CFbdProgram& prog, const CItemBase* pBlock, int nPin, const char* source) {
+
+// An input pin of the block, fed by output nOutput (numbered "0", "1" ...) of the named source, linked as the sheet
+// links it: the input names the source block and holds the id of the source's output pin. An operand the
+// program does not hold yet is added as the sheet adds it (its kind by its name's prefix); a function block
+// ("B..") is left as the test built it, absent or present. The source gets the output pins it needs.
+inline void AddInputPin(CFbdProgram& prog, const CItemBase* pBlock, int nPin, const char* source, int nOutput = 0) {
+    const CString strSource(source);
+    bool held = false;
+    for (const CItemBase* b : prog.m_blockList.m_blocks)
+        held = held || b->m_strSymbol == strSource;
+    if (!held && strSource.Left(1) != "B") {
+        const BlockType type = strSource.Left(2) == "Ai"   ? BlockType::AnalogInput
+                               : strSource.Left(2) == "AT" ? BlockType::TempInput
+                               : strSource.Left(2) == "AQ" ? BlockType::AnalogOutput
+                                                           : BlockType::AnalogValue;
+        AddBlock(prog, type, source);
+    }
+    int sourceId = -1;
+    int seen = 0;
+    for (const PinRecord& p : prog.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == strSource && p.m_nPinKind == 1 && seen++ == nOutput) {
+            sourceId = p.m_nPinId;
+            break;
+        }
+    while (sourceId < 0) {
+        PinRecord out;
+        out.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
+        out.m_nPinKind = 1;
+        out.m_strBlockSymbol = strSource;
+        out.m_strPinNo.Format("%d", seen);
+        out.m_nSourceId = -1;
+        prog.m_pinTable.Add(out);
+        if (seen++ == nOutput)
+            sourceId = out.m_nPinId;
+    }
     PinRecord pin;
     pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
     pin.m_nPinKind = 0;
@@ -91,6 +124,7 @@ inline void AddInputPin(CFbdProgram& prog, const CItemBase* pBlock, int nPin, co
     pin.m_strPinNo.Format("%d", nPin);
     pin.m_bConnected = 1;
     pin.m_strConnection = source;
+    pin.m_nSourceId = sourceId;
     prog.m_pinTable.Add(pin);
 }
 

@@ -12,12 +12,21 @@ using namespace fbd::paneltest;
 
 namespace {
 
-// The input pin of a block names a source (the pin exists; no source pin id is needed for the screen).
+// The input pin of a block is linked to an operand as the sheet links it: the operand's block and output pin
+// are added, and the input names the block and holds the output pin's id.
 void LinkPin(CFbdProgram& prog, const char* symbol, const char* no, const char* source) {
+    const CString strSource(source);
+    const BlockType type = strSource.Left(2) == "AT" ? BlockType::TempInput
+                           : strSource.Left(2) == "AQ" ? BlockType::AnalogOutput
+                           : strSource.Left(2) == "Ai" ? BlockType::AnalogInput
+                                                       : BlockType::AnalogValue;
+    AddBlock(prog, type, source);
+    const int out = AddPin(prog, prog.m_blockList.m_blocks.back(), "0", 1);
     for (PinRecord& p : prog.m_pinTable.m_pins)
         if (p.m_strBlockSymbol == symbol && p.m_strPinNo == no && p.m_nPinKind == 0) {
             p.m_strConnection = source;
             p.m_bConnected = 1;
+            p.m_nSourceId = out;
         }
 }
 

@@ -1077,3 +1077,38 @@ TEST_F(PanelKeys, UnitsTurnInKeyHoldWhileTheKeysAreInputs) {
     Press(panel::kKeyRight);
     EXPECT_EQ(f.panel.m_bTempShowF, 1);
 }
+
+// On the live panel the summer-time page is written again at every paint: a rule changed since it opened (by
+// a Read of the relay's settings) shows at the next blink, the second rule's numbers too.
+TEST(PanelPainting, LiveSummerTimePageFollowsTheRuleAtEachPaint) {
+    PanelFixture f;
+    f.modes.bSimulation = true; // the running relay's panel
+    f.prog.m_nDstMode = 0;
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    for (int i = 0; i < 5; ++i)
+        f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 6);
+    f.panel.PressKey(panel::kKeyDown); // the summer/winter-time page
+    ASSERT_NE(f.panel.m_lcd[12], 333);
+    EXPECT_EQ(f.panel.WindowText()[1].rfind("NO", 0), 0u) << f.panel.WindowText()[1];
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 1021, 650);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    for (int rule : {1, 2}) {
+        SCOPED_TRACE(rule);
+        f.prog.m_nDstMode = rule;
+        f.panel.OnTimer(kTimerPanelBlink);
+        f.panel.DrawPanel(&dc);
+        // The rule's word (the cursor's cell, 21, aside).
+        const char* word = rule == 1 ? "EUR" : "USA";
+        EXPECT_EQ(f.panel.WindowText()[1].rfind(word, 0), 0u) << f.panel.WindowText()[1];
+        const int month = f.prog.m_dstRules[rule - 1][0] % 100; // the begin month at cells 41-42
+        EXPECT_EQ(f.panel.m_lcd[41], panel::kGlyphDigit0 + month / 10);
+        EXPECT_EQ(f.panel.m_lcd[42], panel::kGlyphDigit0 + month % 10);
+    }
+    dc.SelectObject(pOld);
+}

@@ -337,3 +337,83 @@ TEST_F(PanelParams, MultiplexerPages) {
     Show(x);
     ExpectLine(f.panel, 0, "B008 00042  MX01");
 }
+
+// A preset fed by an operand shows the relay's name of its source on the timer's page: an analog input as
+// " A02", a mode-6 timer's second output as "b005", a cut link as the name of the block it was cut from; and
+// a source chosen with the keys shows the same way once OK links it.
+TEST_F(PanelParams, LinkedPresetShowsTheRelaysNameOfItsSource) {
+    struct Case {
+        const char* what;
+        const char* line2;
+    };
+    const Case cases[] = {{"analog input Ai02", " T {308} A02 Sec    "},
+                          {"output 2 of timer B005", " T {308}b005 Sec    "},
+                          {"cut link from B004", " T {308}B004 Sec    "},
+                          {"cut link from Ai03", " T {308} A03 Sec    "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelFixture g;
+        CTimer* t = static_cast<CTimer*>(AddBlock(g.prog, BlockType::Timer, "B001"));
+        t->m_nTimerNo = 1;
+        t->m_fPreset1 = 5.0f;
+        const std::string what = c.what;
+        if (what == "analog input Ai02") {
+            AddInputPin(g.prog, t, 2, "Ai02");
+        } else if (what == "output 2 of timer B005") {
+            CTimer* two = static_cast<CTimer*>(AddBlock(g.prog, BlockType::Timer, "B005"));
+            two->m_nMode = 6;
+            two->m_nTimerNo = 2;
+            two->m_nTimerNo2 = 3;
+            AddInputPin(g.prog, t, 2, "B005", 2); // the second time's output "2"
+        } else {
+            const bool fromAnalog = what == "cut link from Ai03";
+            AddBlock(g.prog, fromAnalog ? BlockType::AnalogInput : BlockType::And, fromAnalog ? "Ai03" : "B004");
+            CItemBase* split = AddBlock(g.prog, BlockType::Split, "1002");
+            split->m_strLabel = fromAnalog ? "Ai03/B001" : "B004/B001";
+            AddInputPin(g.prog, t, 2, "1002");
+        }
+        OpenMenuLine(g.panel, 1);
+        ASSERT_EQ(g.panel.m_pPanelBlock, t);
+        ExpectLine(g.panel, 2, c.line2);
+    }
+
+    // The keys: Select opens the preset, Select twice more steps it to V01 and A01, OK links analog input 1.
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1;
+    t->m_fPreset1 = 5.0f;
+    AddPin(f.prog, t, "0", 1);
+    AddPin(f.prog, t, "1", 0);
+    AddPin(f.prog, t, "2", 0);
+    OpenMenuLine(f.panel, 1);
+    ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    f.panel.PressKey(panel::kKeyDown); // from the name to the value
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyOk);
+    ASSERT_NE(FindPin(f.prog, "B001", "2", 0), nullptr);
+    EXPECT_EQ(FindPin(f.prog, "B001", "2", 0)->m_strConnection, "Ai01");
+    ExpectLine(f.panel, 2, " T {308} A01 Sec    ");
+}
+
+// Back from the parameter pages returns to the main menu on their own line and starts the link poll again
+// at 400 ms, offline and while the program runs.
+TEST(PanelParamsBack, BackToTheMenuRestartsTheLinkPoll) {
+    for (bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running" : "Key Pad");
+        PanelFixture f;
+        f.modes.bSimulation = running;
+        CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+        t->m_nTimerNo = 1;
+        OpenMenuLine(f.panel, 1);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+        ASSERT_EQ(f.panel.m_pPanelBlock, t);
+        f.host.timers.erase(kTimerPanelLinkPoll);
+        f.panel.PressKey(panel::kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+        EXPECT_EQ(f.panel.m_lcd.At(16), panel::kGlyphMenuMark);
+        ASSERT_EQ(f.host.timers.count(kTimerPanelLinkPoll), 1u);
+        EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u);
+    }
+}
