@@ -228,15 +228,6 @@ bool CVDlg::OffsetAcceptable(const CString& s) {
     return v >= -50 && v <= 50;
 }
 
-bool CVDlg::GainAcceptable(const CString& s) {
-    if (s.GetLength() > 3)
-        return false;
-    for (int i = 0; i < s.GetLength(); ++i)
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-    return true;
-}
-
 int CVDlg::OperandNumber(const CString& strName) {
     if (strName.GetLength() < 3)
         return 0;
@@ -315,20 +306,18 @@ void CVDlg::ShowResult() {
     SetDlgItemText(kResult, m_strResult);
 }
 
+// The gain after a keystroke goes through the dialog's exchange: a text that is no integer (an empty one
+// too) brings the exchange's "Please enter an integer." and, like a gain outside 0-999, gives the last gain
+// back into the field.
 void CVDlg::OnChangeGain() {
     if (m_bBusy)
         return;
     m_bBusy = true;
-    CString text;
-    GetDlgItemText(kGain, text);
-    if (GainAcceptable(text)) {
-        if (!text.IsEmpty())
-            m_nGain = std::atoi(text);
-    } else {
-        CString kept;
-        kept.Format("%d", m_nGain);
-        SetDlgItemText(kGain, kept);
-    }
+    const int kept = m_nGain;
+    UpdateData(TRUE);
+    if (m_nGain >= 1000 || m_nGain < 0)
+        m_nGain = kept;
+    UpdateData(FALSE);
     m_bBusy = false;
     ShowResult();
 }

@@ -99,8 +99,6 @@ public:
     // The offset's typing rules: empty, a sign or 1-9 first, then at most two digits (three characters: the
     // second 1-5), a value within -50..50. A lone "0" is refused, "+0" and "-0" stand.
     static bool OffsetAcceptable(const CString& strText);
-    // The gain: an integer 0 to 999 (an empty text stands while typing).
-    static bool GainAcceptable(const CString& strText);
 
     fbd::CMaskedEdit m_editValue{"#.##"};
     CString m_strSource;

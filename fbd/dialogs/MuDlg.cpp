@@ -20,6 +20,12 @@ namespace {
 constexpr UINT kStrDoubleUsed = 62380; // "%.2X double used!"
 constexpr UINT kFunctionCaptions[6] = {62416, 62417, 62418, 62419, 62420, 62450};
 
+// The entry of a list of nCount entries that stands for value n (entry n - 1); -1, no entry, for a value the
+// list does not hold.
+int EntryOf(int n, int nCount) {
+    return n >= 1 && n <= nCount ? n - 1 : -1;
+}
+
 // A hint text of the resource library formatted with one register number.
 CString Hint(UINT nId, int nRegister) {
     CString s;
@@ -112,11 +118,8 @@ int CMUDlg::Capacity() const {
 }
 
 BOOL CMUDlg::OnInitDialog() {
-    // Values from a file outside the lists show as the nearest entry and come back as such.
-    m_nFunction = std::clamp(m_nFunction, 1, 6);
-    m_nAddrReg = std::clamp(m_nAddrReg, 0, kRegisters);
-    m_nDataReg = std::clamp(m_nDataReg, 1, kRegisters);
-    m_nId = std::clamp(m_nId, 0, 127);
+    // A value outside a list (a file of another writer) selects no entry there and stays as it is: only a
+    // choice of the user changes it.
     m_bUpdating = TRUE;
     CDialog::OnInitDialog();
     m_comboAddrReg.ResetContent();
@@ -130,7 +133,7 @@ BOOL CMUDlg::OnInitDialog() {
     m_editAddress.m_behavior.SetMask("####");
     m_editId.m_behavior.SetMask("##");
     m_nOldNumber = std::max(0, ParseBlockNumber(m_strNumber));
-    m_comboFunction.SetCurSel(m_nFunction - 1);
+    m_comboFunction.SetCurSel(EntryOf(m_nFunction, 6));
     m_bUpdating = FALSE;
     UpdateTexts();
     m_bUpdating = TRUE;
@@ -146,7 +149,7 @@ void CMUDlg::UpdateTexts() {
     m_editId.SetWindowText(s);
     if (m_nAddrReg != 0) {
         m_editAddress.SetWindowText("0001");
-        m_comboAddrReg.SetCurSel(m_nAddrReg - 1);
+        m_comboAddrReg.SetCurSel(EntryOf(m_nAddrReg, kRegisters));
         m_editAddress.EnableWindow(FALSE);
         m_comboAddrReg.EnableWindow(TRUE);
         m_nAddrMode = 1;
@@ -161,7 +164,7 @@ void CMUDlg::UpdateTexts() {
     m_bUpdating = FALSE;
     // The two address buttons, named lowest id first.
     CheckRadioButton(kAddrRegRadio, kAddrConstRadio, m_nAddrMode == 1 ? kAddrRegRadio : kAddrConstRadio);
-    m_comboDataReg.SetCurSel(m_nDataReg - 1);
+    m_comboDataReg.SetCurSel(EntryOf(m_nDataReg, kRegisters));
     SetDlgItemText(kFunctionText, FunctionText(m_nFunction));
     if (!m_bEditable)
         for (int id : {kFunctionCombo, kNumberEdit, kIdEdit, kAddressEdit, kAddrRegCombo, kAddrConstRadio,

@@ -65,7 +65,7 @@ TEST(AnalogDlgValues, AqRawValueRangesByMode) {
         EXPECT_EQ(CAQDlg::ValueAcceptable(r.text, r.mode), r.ok) << r.text << " mode " << r.mode;
 }
 
-TEST(AnalogDlgValues, VOffsetAndGainRules) {
+TEST(AnalogDlgValues, VOffsetRules) {
     const struct {
         const char* text;
         bool ok;
@@ -75,10 +75,6 @@ TEST(AnalogDlgValues, VOffsetAndGainRules) {
                    {"a", false},  {"5+", false},  {"-60", false}};
     for (const auto& r : offsets)
         EXPECT_EQ(CVDlg::OffsetAcceptable(r.text), r.ok) << r.text;
-    EXPECT_TRUE(CVDlg::GainAcceptable("999"));
-    EXPECT_TRUE(CVDlg::GainAcceptable("0"));
-    EXPECT_FALSE(CVDlg::GainAcceptable("1000"));
-    EXPECT_FALSE(CVDlg::GainAcceptable("-1"));
 }
 
 TEST(AnalogDlgValues, AiInformationLines) {
@@ -232,9 +228,20 @@ TEST_F(AnalogDlgTest, VOffsetAndGainTyping) {
             d.SetText(CVDlg::kOffset, r.typed);
             EXPECT_STREQ(d.Text(CVDlg::kOffset), r.shown) << r.typed;
         }
-        d.SetText(CVDlg::kGain, "999");
-        d.SetText(CVDlg::kGain, "1000");
-        EXPECT_STREQ(d.Text(CVDlg::kGain), "999");
+        // The gain: an integer 0 to 999; a text that is no integer says so, and the last gain comes back.
+        const struct {
+            const char* typed;
+            const char* shown;
+            bool message;
+        } gains[] = {{"999", "999", false}, {"1000", "999", false}, {"0", "0", false},  {"-1", "0", false},
+                     {"", "0", true},       {"7", "7", false},      {"12a", "7", true}, {"+", "7", true}};
+        for (const auto& g : gains) {
+            if (g.message)
+                env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+            d.SetText(CVDlg::kGain, g.typed);
+            EXPECT_STREQ(d.Text(CVDlg::kGain), g.shown) << g.typed;
+            EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << g.typed;
+        }
         d.Cancel();
     });
     EXPECT_EQ(RunAnalogValueDialog(*block, ctx, result), IDCANCEL);

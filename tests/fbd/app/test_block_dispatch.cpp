@@ -1304,6 +1304,42 @@ TEST_F(BlockDispatchTest, ValueDialogResultFollowsTheTyping) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The V dialog's gain as the user edits it with keys: Backspace that empties the field and a letter typed
+// behind the digits each say "Please enter an integer." and give the last gain back; OK stores it.
+TEST_F(BlockDispatchTest, ValueDialogGainThatIsNoIntegerSaysSo) {
+    ASSERT_TRUE(Open(21));
+    const int b = Place(ID_TOOL_V_INPUT, {370, 120});
+    CString afterEmpty, afterLetter;
+    int boxesAfterEmpty = -1, boxesAfterLetter = -1;
+    env.Respond().Expect(CVDlg::IDD, [&](DialogDriver& d) {
+        const int before = (int)env.Respond().Boxes().size();
+        d.Type(CVDlg::kValueEdit, "1.50");
+        d.Type(CVDlg::kGain, "25");
+        env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+        d.Press(VK_BACK);
+        d.Press(VK_BACK);
+        afterEmpty = d.Text(CVDlg::kGain);
+        boxesAfterEmpty = (int)env.Respond().Boxes().size() - before;
+        env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+        d.Focus(CVDlg::kGain);
+        d.Press(VK_END);
+        platform::test::Type("x");
+        afterLetter = d.Text(CVDlg::kGain);
+        boxesAfterLetter = (int)env.Respond().Boxes().size() - before;
+        d.Ok();
+    });
+    DoubleClick(pView->m_editor.BlockAt(b));
+    EXPECT_STREQ(afterEmpty, "2");
+    EXPECT_EQ(boxesAfterEmpty, 1);
+    EXPECT_STREQ(afterLetter, "2");
+    EXPECT_EQ(boxesAfterLetter, 2);
+    const int n = std::atoi(CString(pView->m_editor.BlockAt(b)->m_strSymbol).Mid(1));
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(pView->m_program.m_analogGain[n - 1], 2);
+    EXPECT_FLOAT_EQ(static_cast<CV*>(pView->m_editor.BlockAt(b))->m_fValue, 3.0f);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // Two analog outputs given raw values that share their output value with a neighbour: AQ01 3000 (7.33 V, as
 // 3002 is) and AQ02 1234 (3.01 V, as 1233 is). Each dialog opens again on what was typed while the session
 // lasts; the blocks keep 733 and 301. The file has no place for a raw value: the save holds the blocks' 733

@@ -13,10 +13,13 @@
 #include "fbd/dialogs/MuDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/view/editor/EditorIds.h"
+#include "common/dialogs/QuestionDlg.h"
 #include "platform/testing/Input.h"
 #include "platform/ui/MessageBox.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +150,107 @@ TEST_F(DialogsOnTheSheet, TheModbusAddressButtonsShowTheAddressMode) {
     std::filesystem::remove(kept);
     env.Respond().ExpectFileDialog(CString(kept.c_str()));
     Command(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A MODBUS block of a file whose function, address register and data register lie outside the dialog's lists
+// (and whose station ID lies beyond 7F) opens with no entry selected in those lists, no function caption and
+// the ID as its two hexadecimal digits; OK without a choice gives the block back every value as it was.
+TEST_F(DialogsOnTheSheet, ModbusValuesOutsideTheListsStayAsTheFileHasThem) {
+    ASSERT_TRUE(Open());
+    CItemBase* pPlaced = Place(ID_TOOL_MU, BlockType::Mu, {370, 120});
+    ASSERT_NE(pPlaced, nullptr);
+    // Function 3, ID 11, the address from DR05, the data in DR09: the record's words to find in the file.
+    DoubleClick(pPlaced, CMUDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CMUDlg::kFunctionCombo, 2);
+        d.Type(CMUDlg::kIdEdit, "11");
+        d.Click(CMUDlg::kAddrRegRadio);
+        d.SelectComboIndex(CMUDlg::kAddrRegCombo, 4);
+        d.SelectComboIndex(CMUDlg::kDataRegCombo, 8);
+        d.Ok();
+    });
+    const auto* pMu = static_cast<const CMU*>(pPlaced);
+    ASSERT_EQ(pMu->m_nMode, 3);
+    ASSERT_EQ(pMu->m_nSlaveId, 0x11);
+    ASSERT_EQ(pMu->m_nDataDr, 5);
+    ASSERT_EQ(pMu->m_nDr2, 9);
+    const int nConst = pMu->m_nDataConst;
+    const std::string path = env.Folder() + "/modbus.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_CLOSE);
+    ASSERT_TRUE(Docs().empty());
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The record's five words from the function on: function, ID, address register, constant, data register.
+    auto words = [](std::initializer_list<int> values) {
+        std::string s;
+        for (int v : values)
+            for (int k = 0; k < 4; ++k)
+                s += static_cast<char>((static_cast<unsigned>(v) >> (8 * k)) & 0xFF);
+        return s;
+    };
+    const size_t at = bytes.find(words({3, 0x11, 5, nConst, 9}));
+    ASSERT_NE(at, std::string::npos);
+
+    const struct {
+        int function, id, addrReg, dataReg;
+        const char* idText;
+    } rows[] = {{9, 0xC8, 300, 500, "C8"}, {0, 0x80, 241, 0, "80"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.function);
+        std::string foreign = bytes;
+        foreign.replace(at, 20, words({row.function, row.id, row.addrReg, nConst, row.dataReg}));
+        const std::string foreignPath = env.Folder() + "/modbus-foreign.gfb";
+        {
+            std::ofstream out(foreignPath, std::ios::binary | std::ios::trunc);
+            out << foreign;
+        }
+        env.Respond().ExpectFileDialog(CString(foreignPath.c_str()));
+        Command(ID_FILE_OPEN);
+        ASSERT_EQ(Docs().size(), 1u);
+        pView = Docs()[0]->FirstView();
+        hView = pView->GetSafeHwnd();
+        pView->UpdateWindow();
+        CMU* pOpened = nullptr;
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_nType == 57)
+                pOpened = static_cast<CMU*>(p);
+        ASSERT_NE(pOpened, nullptr);
+        ASSERT_EQ(pOpened->m_nMode, row.function);
+
+        LRESULT function = 0, addrReg = 0, dataReg = 0;
+        CString caption, id, address;
+        int fromDr = -1;
+        DoubleClick(pOpened, CMUDlg::IDD, [&](DialogDriver& d) {
+            function = ::SendMessage(d.Control(CMUDlg::kFunctionCombo), CB_GETCURSEL, 0, 0);
+            addrReg = ::SendMessage(d.Control(CMUDlg::kAddrRegCombo), CB_GETCURSEL, 0, 0);
+            dataReg = ::SendMessage(d.Control(CMUDlg::kDataRegCombo), CB_GETCURSEL, 0, 0);
+            caption = d.Text(CMUDlg::kFunctionText);
+            id = d.Text(CMUDlg::kIdEdit);
+            address = d.Text(CMUDlg::kAddressEdit);
+            fromDr = d.Checked(CMUDlg::kAddrRegRadio);
+            d.Ok();
+        });
+        EXPECT_EQ(function, CB_ERR);
+        EXPECT_EQ(addrReg, CB_ERR);
+        EXPECT_EQ(dataReg, CB_ERR);
+        EXPECT_STREQ(caption, "");
+        EXPECT_STREQ(id, row.idText);
+        EXPECT_STREQ(address, "0001") << "the address comes from a register";
+        EXPECT_EQ(fromDr, BST_CHECKED);
+        EXPECT_EQ(pOpened->m_nMode, row.function);
+        EXPECT_EQ(pOpened->m_nSlaveId, row.id);
+        EXPECT_EQ(pOpened->m_nDataDr, row.addrReg);
+        EXPECT_EQ(pOpened->m_nDataConst, nConst);
+        EXPECT_EQ(pOpened->m_nDr2, row.dataReg);
+        env.Respond().OnDialog(CYesNoCancelDlg::IDD, [](DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
+        Command(ID_FILE_CLOSE);
+        ASSERT_TRUE(Docs().empty());
+    }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
