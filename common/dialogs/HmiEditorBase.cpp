@@ -84,16 +84,6 @@ void CHmiEditorBase::PaintEditor(CDC& dc) {
         DrawPattern(dc, rc, PairPattern(g == kPairUser, CellGlyph(c + 1)));
         ++c;
     }
-    const CRect cur = LcdCell(std::clamp(CursorCell(), 0, kLcdCells - 1));
-    const CRect line(cur.left, cur.bottom - 2, cur.left + (m_bLargeLayout ? 13 : 8), cur.bottom);
-    const UINT underline = m_bBlink ? m_nUnderlineOn : m_nUnderlineOff;
-    const auto drawn = [&] {
-        return m_bStretchUnderline ? panel::StretchResourceBitmap(&dc, underline, 8, 2, line.left, line.top,
-                                                                  line.Width(), line.Height())
-                                   : panel::DrawResourceBitmap(&dc, underline, line.left, line.top);
-    };
-    if ((underline == 0 || !drawn()) && m_bBlink)
-        dc.FillSolidRect(&line, kInk);
     dc.FillSolidRect(&palette, RGB(255, 255, 255));
     for (int k = 0; k < PaletteSize(); ++k) {
         const CRect rc = PaletteDraw(k);
@@ -104,6 +94,19 @@ void CHmiEditorBase::PaintEditor(CDC& dc) {
         dc.Draw3dRect(&rc, RGB(128, 128, 128), RGB(128, 128, 128));
         DrawPattern(dc, rc, PairPattern(m_nPalette == 2, m_nPalette == 2 ? k : panel::HmiTablePattern(k)));
     }
+}
+
+void CHmiEditorBase::DrawCursorUnderline(CDC& dc) {
+    const CRect cur = LcdCell(std::clamp(CursorCell(), 0, kLcdCells - 1));
+    const CRect line(cur.left, cur.bottom - 2, cur.left + (m_bLargeLayout ? 13 : 8), cur.bottom);
+    const UINT underline = m_bBlink ? m_nUnderlineOn : m_nUnderlineOff;
+    const auto drawn = [&] {
+        return m_bStretchUnderline ? panel::StretchResourceBitmap(&dc, underline, 8, 2, line.left, line.top,
+                                                                  line.Width(), line.Height())
+                                   : panel::DrawResourceBitmap(&dc, underline, line.left, line.top);
+    };
+    if ((underline == 0 || !drawn()) && m_bBlink)
+        dc.FillSolidRect(&line, kInk);
 }
 
 void CHmiEditorBase::OnPaint() {
@@ -120,8 +123,12 @@ void CHmiEditorBase::Repaint() {
 void CHmiEditorBase::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kBlinkTimer)
         return CDialog::OnTimer(nIDEvent);
+    // The blink paints the screen and the palette again, then the underline of the phase it found, and
+    // only then turns the phase: a paint of its own (a change, an uncovered window) shows no underline.
+    CClientDC dc(this);
+    PaintEditor(dc);
+    DrawCursorUnderline(dc);
     m_bBlink = !m_bBlink;
-    Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

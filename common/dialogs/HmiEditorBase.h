@@ -53,8 +53,10 @@ public:
     void ClickAt(CPoint pt);
     // Whether a client point lies on an LCD cell or on an entry of the palette shown.
     bool OverCellOrItem(CPoint pt) const;
-    // The LCD and the palette.
+    // The LCD cells and the shown palette, without the cursor's underline (the blink timer draws that).
     void PaintEditor(CDC& dc);
+    // The underline under the cursor's cell in the current blink phase.
+    void DrawCursorUnderline(CDC& dc);
 
     // A single-cell glyph: its 8 x 18 picture stretched to the cell (the palette's its upper 16 rows). Without
     // a picture an ASCII character is drawn as text, anything else as nothing.

@@ -152,8 +152,8 @@ void CAR::StepTwoLevel(int nIn1, int nIn2, int nIn3, int nPrevIn1, int nPrevIn3)
         return;
     }
     const float value = m_fNormValue * ratio + offset;
-    // Milliseconds times units a second, scaled in double and kept in single precision.
-    const float amount = static_cast<float>(static_cast<double>(elapsed) * m_nRate * 0.001);
+    // Milliseconds times units a second, scaled to seconds, all in single precision.
+    const float amount = elapsed * static_cast<float>(m_nRate) * 0.001f;
     if (m_bStopping) {
         // The stop phase runs the ramp back to the start/stop level, holds it for 100 ms and then rests at
         // the offset's position until the block is disabled.

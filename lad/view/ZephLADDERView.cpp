@@ -442,7 +442,7 @@ void CZephLADDERView::OnInitialUpdate() {
         return;
     // A page and a line are each 966 pixels across and one ladder row (62) down: a click in the scroll bar
     // beside the thumb moves one row, as the arrows do.
-    const int nHeight = kGridTop + std::max(1, m_program.m_nLineCount) * kRowPixels;
+    const int nHeight = kGridTop + std::max(0, m_program.m_nLineCount) * kRowPixels;
     const CSize step(966, kRowPixels);
     SetScrollSizes(MM_TEXT, CSize(std::max(1150, (int)m_editor.m_rcLadder.Width() - 10), nHeight), step, step);
 }

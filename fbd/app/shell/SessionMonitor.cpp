@@ -126,7 +126,7 @@ void CRelaySession::StartMonitoring() {
             if (SendCommand(pa, 7, reply, kReplyRoom) == kFailed)
                 return;
             len = monitorfields::ReplyLength(reply, kReplyRoom);
-            if (ByteAt(reply, len, 7) != '0') {
+            if (ByteAt(reply, len, 7) == '1') {
                 int nPassword = m_prog.m_nPassword;
                 if (!m_host.PromptReadPassword(nPassword)) {
                     // Refused: nothing more is sent, the diagram stays, the link poll runs again.

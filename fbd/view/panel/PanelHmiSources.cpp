@@ -489,10 +489,10 @@ void CPanelEmulator::ApplySourcedParameters() {
             }
         } else if (IsHmiSourceType(p, BlockType::Comparator)) {
             CAnalogCompare* g = static_cast<CAnalogCompare*>(p);
-            if (source(g->m_nMode <= 2 ? 4 : 3, 4)) {
+            if (source(g->m_nMode <= 2 ? 4 : 3, 4))
                 g->m_fRefValue = v * 0.01f;
-                g->m_fCurRef = g->m_fRefValue;
-            }
+            // The running reference takes the reference as set, sourced or not.
+            g->m_fCurRef = g->m_fRefValue;
         }
     }
 }

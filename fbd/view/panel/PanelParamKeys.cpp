@@ -332,7 +332,7 @@ bool CPanelEmulator::ParamPageLeftRight(int right) {
                 else if (c == 41 || c == 57)
                     next = m_lcd.At(c - 1) == kGlyphBlank ? c - 2 : c - 1;
             } else {
-                if ((In(c, 36, 39) || In(c, 52, 55)) && digitOrPoint(c + 1))
+                if ((In(c, 36, 39) || In(c, 51, 55)) && digitOrPoint(c + 1))
                     next = c + 1;
                 else if ((c == 39 || c == 55) && m_lcd.At(c + 1) == kGlyphBlank)
                     next = c + 2;

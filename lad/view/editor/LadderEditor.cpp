@@ -191,6 +191,11 @@ bool CLadderEditor::InEditArea(CPoint pt) const {
     return pt.x > x0 - 20 && pt.x < RightRail() && pt.y > kGridTop;
 }
 
+bool CLadderEditor::InFourCellArea(CPoint pt) const {
+    const int x0 = GridLeft();
+    return pt.x > x0 - 20 && pt.x < x0 + 414 && pt.y > kGridTop;
+}
+
 CPoint CLadderEditor::CellPoint(int column, int row) const {
     return CPoint(GridLeft() + kRowPixels * column - 10, kRowPixels * row + 30);
 }
@@ -844,7 +849,7 @@ BOOL CLadderEditor::OnRButtonDown(CPoint pt) {
         return TRUE;
     if (m_bMoveMode == 0 || m_nTool > 0) {
         DropTool();
-        if (InEditArea(pt))
+        if (InFourCellArea(pt))
             m_host.SetEditorCursor(m_nCursorId = 163);
         return TRUE;
     }
@@ -859,7 +864,7 @@ void CLadderEditor::OnRButtonUp(CPoint pt) {
     if (RunScreen())
         return;
     DropTool();
-    if (InEditArea(pt))
+    if (InFourCellArea(pt))
         m_host.SetEditorCursor(m_nCursorId = 163);
 }
 

@@ -165,6 +165,9 @@ public:
     int RightRail() const { return GridLeft() + (m_program.m_bWideLines ? 662 : 414); }
     // Inside the editing area (x0 - 20 < x < right rail, y > 20), logical coordinates.
     bool InEditArea(CPoint pt) const;
+    // The editing area of 4-cell lines (from the grid's left edge, whatever the line width): where the right
+    // button's drop of a tool shows the move cursor.
+    bool InFourCellArea(CPoint pt) const;
     int RowAt(CPoint pt) const { return (pt.y - kGridTop) / kRowPixels; }
     int ColumnAt(CPoint pt) const { return (pt.x - GridLeft() + 20) / kRowPixels; }
     // Byte index of the cell under a point, or -1; on a gap -1 unless the tool is 17, 18 or 19.

@@ -188,7 +188,7 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
             DrawResourceBitmap(pDC, kLadKeyMarkers[m_nAnalogCtlHit % 3], rc.left, rc.top);
         }
         // The analog displays: one integer digit, the point and two decimals, each glyph shrunk into its box,
-        // the underline under the digit being stepped.
+        // and the point's mark (514) under the point's place, the second of the four.
         for (int g = 0; g < m_layout.m_nAnalogInputs; ++g) {
             const std::string text = FloatToDigits(m_analogValues[g], 1, 2);
             for (int k = 0; k < 4 && k < static_cast<int>(text.size()); ++k) {
@@ -196,9 +196,8 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
                 StretchResourceBitmap(pDC, static_cast<UINT>(GlyphFromChar(text[static_cast<size_t>(k)])), 10, 16,
                                       box.left, box.top, 10, 10);
             }
-            const int step = m_analogStepMode[g] == 2 ? 2 : m_analogStepMode[g] == 3 ? 3 : 0;
-            const RECT& under = m_layout.m_analogDigitRects[g][step];
-            StretchResourceBitmap(pDC, kGlyphUnderline, 8, 2, under.left, under.bottom + 1, 10, 2);
+            const RECT& point = m_layout.m_analogDigitRects[g][1];
+            StretchResourceBitmap(pDC, kGlyphUnderline, 8, 2, point.left, point.bottom + 1, 10, 2);
         }
     }
     if (m_nPanelLevel == 1 && !m_bHmiShown && m_nHmiCount == 0 && m_nMenuItem >= 0 && m_nMenuItem <= 8 &&

@@ -268,6 +268,46 @@ TEST_F(HmiEditorRun, LargeLayoutHitsWhatItPaints) {
     EXPECT_EQ(h.m_screen[17], '7');
 }
 
+// The cursor's underline is drawn by the blink timer only, with the phase it had before the tick: a click sets
+// the phase on and paints the screen without the underline; the next tick draws it (8 x 2 at the cell's
+// bottom) and turns the phase off; the tick after that leaves the cell bare and turns it on again.
+TEST_F(HmiEditorRun, CursorUnderlineIsDrawnByTheBlinkTimerWithThePhaseBeforeTheTick) {
+    Add<CHMI>(10, "H01");
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        const HWND hWnd = d.Window();
+        // The colour a client point shows, as the window's picture has it.
+        auto pixel = [&](CPoint pt) {
+            RECT rcWindow;
+            ::GetWindowRect(hWnd, &rcWindow);
+            POINT origin{0, 0};
+            ::ClientToScreen(hWnd, &origin);
+            const platform::Surface surface = platform::test::Snapshot(hWnd);
+            return surface.GetColor(origin.x - rcWindow.left + pt.x, origin.y - rcWindow.top + pt.y);
+        };
+        // Cell 17 (row 1, column 1) with its underline along the cell's bottom; cell 18 beside it is blank as
+        // well and never carries the cursor here.
+        const CRect cell = dlg->LcdCell(17), other = dlg->LcdCell(18);
+        const CPoint under(cell.left + 3, cell.bottom - 1), bare(other.left + 3, other.bottom - 1);
+        Click(hWnd, cell.CenterPoint());
+        ASSERT_EQ(dlg->m_model.m_nCursor, 17);
+        EXPECT_EQ(dlg->m_bBlink, 1);
+        EXPECT_EQ(pixel(under), pixel(bare)) << "a paint draws no underline";
+        env.Time().Advance(400);
+        EXPECT_EQ(dlg->m_bBlink, 0);
+        EXPECT_NE(pixel(under), pixel(bare)) << "the tick draws the underline of the phase it found (on)";
+        env.Time().Advance(400);
+        EXPECT_EQ(dlg->m_bBlink, 1);
+        EXPECT_EQ(pixel(under), pixel(bare)) << "the tick in the off phase leaves the cell bare";
+        env.Time().Advance(400);
+        EXPECT_EQ(dlg->m_bBlink, 0);
+        EXPECT_NE(pixel(under), pixel(bare));
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+}
+
 // The LCD's ground covers the LCD area of each layout exactly: (12, 60)-(208, 140) in the small layout,
 // (20, 70)-(276, 178) in the large one. Painted into a white picture, the corners inside are the ground and
 // the pixels just outside stay white, on every side.

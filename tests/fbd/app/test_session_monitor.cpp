@@ -355,6 +355,47 @@ TEST_P(SessionMonitorTest, RefusalsShowTheirTextAndSendNothingFurther) {
     EXPECT_EQ(m_program->m_blockList.Size(), m_builder.program.m_blockList.Size());
 }
 
+// Only a '1' in the password reply refuses the project's password: any other byte lets the read go on
+// without the prompt, and the project keeps its password; a '1' brings the prompt (refused here).
+TEST_P(SessionMonitorTest, OnlyAOneInThePasswordReplyBringsThePrompt) {
+    m_relay.SetPassword(0x1234);
+    m_program->m_nPassword = 0x1111;
+    struct Case {
+        const char* reply;
+        bool refused;
+    };
+    for (const Case& c : {Case{"2", false}, Case{"0", false}, Case{"1", true}}) {
+        SCOPED_TRACE(c.reply);
+        const std::string answer = c.reply;
+        m_relay.RegisterCommand({"PA", 14, 11, false, false, false,
+                                 [answer](relayemu::RelayState&, const std::string&) {
+                                     return relayemu::Reply::Data(answer);
+                                 }});
+        SessionOnTheBuiltProgram();
+        m_program->m_nPassword = 0x1111;
+        m_host.messages.clear();
+        m_host.timers.clear();
+        m_relay.ClearLog();
+        m_host.answer = TRUE;
+        m_session->OnMonitor();
+        const auto sent = Requests();
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(sent[2].substr(0, 2), "PA");
+        if (c.refused) {
+            EXPECT_EQ(m_host.messages, std::vector<std::string>{"Password error!!!"});
+            EXPECT_EQ(sent.size(), 3u);
+            EXPECT_EQ(m_session->m_bUploading, 0);
+            EXPECT_EQ(m_session->m_bMonitoring, 0);
+        } else {
+            EXPECT_TRUE(m_host.messages.empty());
+            EXPECT_EQ(m_session->m_bUploading, 1);
+            EXPECT_EQ(m_host.timers[kTimerUpload], 200u);
+            EXPECT_EQ(m_session->m_bMonitoring, 1);
+            EXPECT_EQ(m_program->m_nPassword, 0x1111);
+        }
+    }
+}
+
 TEST_P(SessionMonitorTest, StopOfALinkedRelaySendsOneStFrame) {
     m_relay.SetRunning(true);
     EXPECT_TRUE(m_session->StopRelayProgram());

@@ -204,10 +204,12 @@ TEST(RampStep, TwoLevelStartHoldThenClimbToTheLevel) {
         ar.SimulateStep(1, 0, 0, 1, 0);
         EXPECT_EQ(ar.m_nCurValue, t.expected);
     }
-    // Input 2 selects level 2: the ramp comes down to it.
+    // Input 2 selects level 2: the ramp comes down to it. The single-precision step of 5000 ms at 10 a second
+    // is 50000 x 0.001f = 50.0000024, so 100 comes down to 49.9999962, whose truncation is 49.
     clock.clock.Advance(5000);
     ar.SimulateStep(1, 1, 0, 1, 0);
-    EXPECT_EQ(ar.m_nCurValue, 50);
+    EXPECT_EQ(ar.m_fNormValue, 49.9999962f);
+    EXPECT_EQ(ar.m_nCurValue, 49);
     clock.clock.Advance(10000);
     ar.SimulateStep(1, 1, 0, 1, 0);
     EXPECT_EQ(ar.m_nCurValue, 20);
@@ -215,6 +217,26 @@ TEST(RampStep, TwoLevelStartHoldThenClimbToTheLevel) {
     ar.SimulateStep(0, 1, 0, 1, 0);
     EXPECT_EQ(ar.m_nCurValue, 0);
     EXPECT_EQ(ar.m_fNormValue, 0.0f);
+}
+
+// The step is worked in single precision: 1900 ms at 19 units a second is 1900 x 19 = 36100, times 0.001f
+// (0.00100000005) = 36.1000017, kept as 36.1000023; from 50 the position becomes 86.1000061 (a step scaled
+// in double, 36.1 kept as 36.0999985, would leave 86.0999985).
+TEST(RampStep, TwoLevelStepIsWorkedInSinglePrecision) {
+    VirtualClockScope clock;
+    CAR ar;
+    SetTwoLevel(ar);
+    ar.m_nLevel[0] = 200;
+    ar.m_nRate = 19;
+    ar.SimulateStep(1, 0, 0, 0, 0);
+    clock.clock.Advance(100);
+    ar.SimulateStep(1, 0, 0, 1, 0); // the hold ends at 50
+    ASSERT_EQ(ar.m_bStartDelay, 0);
+    clock.clock.Advance(1900);
+    ar.SimulateStep(1, 0, 0, 1, 0);
+    EXPECT_EQ(ar.m_fNormValue, 86.1000061f);
+    EXPECT_NE(ar.m_fNormValue, 86.0999985f);
+    EXPECT_EQ(ar.m_nCurValue, 86);
 }
 
 TEST(RampStep, TwoLevelRatioRules) {

@@ -287,6 +287,41 @@ TEST_F(LadPanelViewTest, SettingsStripWhileSimulating) {
         EXPECT_NE(c.args[4], "dc(16x31)");
 }
 
+// The analog displays while simulating: bitmap 514 (8 x 2, drawn 10 x 2) marks the decimal point of each
+// display, at the left edge of the point's place (the second of the four) one pixel below it, whichever digit
+// the display's step control is on.
+TEST_F(LadPanelViewTest, AnalogDisplaysMarkTheirDecimalPoint) {
+    CLadPanel& panel = view->m_panel;
+    ActiveDoc()->m_nModelCode = 0x00; // the small picture with the analog displays of I09 and I0A
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    const panel::CPanelLayout& L = panel.m_layout;
+    ASSERT_EQ(L.m_nAnalogInputs, 2);
+    const CPoint scroll = view->GetScrollPosition();
+    auto clickStep = [&](int g) {
+        const RECT& rc = L.m_analogCtlRects[g][0];
+        platform::test::Click(view->GetSafeHwnd(), POINT{(rc.left + rc.right) / 2 - scroll.x,
+                                                         (rc.top + rc.bottom) / 2 - scroll.y});
+        env.Pump();
+    };
+    // Step 1 (as started), 0.1 and 0.01 on the first display; the second stays on step 1.
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        SCOPED_TRACE(clicks);
+        if (clicks > 0)
+            clickStep(0);
+        platform::RecordingDC dc(1300, 900);
+        view->OnDraw(&dc);
+        std::vector<std::pair<int, int>> marks;
+        for (const platform::DcCall& c : dc.Calls("StretchBlt"))
+            if (c.args[2] == "10" && c.args[3] == "2")
+                marks.emplace_back(std::stoi(c.args[0]), std::stoi(c.args[1]));
+        std::vector<std::pair<int, int>> expected;
+        for (int g = 0; g < 2; ++g)
+            expected.emplace_back((int)L.m_analogDigitRects[g][1].left, (int)L.m_analogDigitRects[g][1].bottom + 1);
+        EXPECT_EQ(marks, expected);
+    }
+}
+
 // The housing names the project's model under the brand (the picture, shared by several models, leaves the
 // place empty): the strip changes with the model's name and is plain without one.
 TEST_F(LadPanelViewTest, TheRelayPictureNamesTheProjectsModel) {

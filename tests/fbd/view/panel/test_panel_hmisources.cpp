@@ -266,6 +266,10 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     g->m_nMode = 1;
     f.host.values = {{{"B001", 2}, 123}, {{"B001", 3}, 45}, {{"B002", 3}, 250}, {{"B003", 3}, 150},
                      {{"B003", 5}, 77}, {{"B004", 4}, 99}, {{"B005", 4}, 320}};
+    // A comparator whose reference has no source: its running reference takes the reference as set (here
+    // changed after the run began).
+    CAnalogCompare* g2 = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B008"));
+    g2->m_nMode = 3, g2->m_fRefValue = 6.5f, g2->m_fCurRef = 2.0f;
     CRTC* dates = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B006"));
     dates->m_nMode = 2, dates->m_strOnYear = "24", dates->m_nOffMonth = 11;
     CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B007"));
@@ -288,6 +292,9 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     EXPECT_EQ(k0->m_nPreset, 99);
     EXPECT_EQ(k0->m_nRunPreset, 99);
     EXPECT_NEAR(g->m_fRefValue, 3.2f, 1e-4);
+    EXPECT_NEAR(g->m_fCurRef, 3.2f, 1e-4);
+    EXPECT_NEAR(g2->m_fRefValue, 6.5f, 1e-4);
+    EXPECT_NEAR(g2->m_fCurRef, 6.5f, 1e-4);
 }
 
 // A data register's value on its HMI line steps by the register field rule: the sign, and digits that keep the
@@ -329,6 +336,10 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         g->m_nBlockNo = 3;
         g->m_fPreValue1 = 1.25f; // the constant, which the running program also works with
         g->m_fCurValue1 = 1.25f;
+        // The reference as set was changed while the program ran: the commit's refresh of the running values
+        // brings it into use.
+        g->m_fRefValue = 4.5f;
+        g->m_fCurRef = 2.0f;
         AddPin(f.prog, g, "2", 0);
         OpenLine(f, {0xF0, 'G', '0', '3', ' ', '1'});
         EXPECT_EQ(Cells(f.panel, 0, 5, 9), "01.25");
@@ -339,6 +350,7 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         f.Press(panel::kKeyOk);
         EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
         EXPECT_NEAR(g->m_fPreValue1, 1.35f, 1e-4);
+        EXPECT_NEAR(g->m_fCurRef, 4.5f, 1e-4);
         ASSERT_EQ(f.host.unlinked.size(), 1u);
         EXPECT_EQ(f.host.unlinked[0].second, 2);
         f.Press(panel::kKeySelect);

@@ -234,6 +234,35 @@ TEST_F(Editing, ClicksWithTools) {
     EXPECT_EQ(editor.m_nCurLine, 1);
 }
 
+// The right button drops an armed tool, pressed or released; only over the 4-cell editing area does the
+// cursor become the move cursor (163): on 6-cell lines the part of the grid beyond it keeps the cursor shown.
+TEST_F(Editing, RightButtonDropsTheToolWithTheMoveCursorOverTheFourCellArea) {
+    editor.OnGridVariant(true);
+    ASSERT_EQ(program.m_bWideLines, 1);
+    const int x0 = editor.GridLeft();
+    struct Case {
+        int x;
+        bool moveCursor;
+    };
+    for (const bool bUp : {false, true}) {
+        for (const Case& c : {Case{x0 + 300, true}, Case{x0 + 500, false}, Case{x0 + 640, false}}) {
+            SCOPED_TRACE(testing::Message() << (bUp ? "up " : "down ") << c.x - x0);
+            editor.SelectTool(kKindT);
+            const CPoint pt(c.x, 20 + 62 * 2 + 5);
+            editor.OnMouseMove(pt, false);
+            const UINT shown = host.cursor;
+            ASSERT_NE(shown, 163u);
+            if (bUp)
+                editor.OnRButtonUp(pt);
+            else
+                EXPECT_TRUE(editor.OnRButtonDown(pt)); // no menu
+            EXPECT_EQ(editor.m_nTool, 0);
+            EXPECT_EQ(editor.m_bMoveMode, 1);
+            EXPECT_EQ(host.cursor, c.moveCursor ? 163u : shown);
+        }
+    }
+}
+
 TEST_F(Editing, DeleteToolChoices) {
     const int x0 = editor.GridLeft();
     Key('I'); // I01 at line 0
