@@ -26,8 +26,10 @@ struct RulePreset {
 constexpr RulePreset kPresets[4] = {{0, 0, 0, 0, 0}, {2, 0, 0, 9, 0}, {2, 2, 1, 10, 1}, {0, 0, 0, 0, 0}};
 
 // A list index for a stored value, kept within the list.
-int Index(int v, int count) {
-    return std::clamp(v, 0, count - 1);
+// The list index of a stored value whose list begins at first: the value held to the list, then counted from
+// its first entry (a damaged file's value at the end of the int range cannot overflow).
+int Index(int v, int first, int count) {
+    return std::clamp(v, first, first + count - 1) - first;
 }
 
 } // namespace
@@ -165,11 +167,11 @@ void CRtcDlg::ShowRule(int nMode) {
         return;
     }
     const DstRule rule = m_pHost->GetDst().rules[nMode - 1];
-    m_nStartMonth = Index(rule.nStartMonth - 1, 12);
-    m_nStartWeek = Index(rule.nStartWeek, 5);
-    m_nThird = Index(rule.nThird - 1, 23);
-    m_nEndMonth = Index(rule.nEndMonth - 1, 12);
-    m_nEndWeek = Index(rule.nEndWeek, 5);
+    m_nStartMonth = Index(rule.nStartMonth, 1, 12);
+    m_nStartWeek = Index(rule.nStartWeek, 0, 5);
+    m_nThird = Index(rule.nThird, 1, 23);
+    m_nEndMonth = Index(rule.nEndMonth, 1, 12);
+    m_nEndWeek = Index(rule.nEndWeek, 0, 5);
 }
 
 void CRtcDlg::EnableRuleLists() {

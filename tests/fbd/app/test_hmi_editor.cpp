@@ -290,19 +290,21 @@ TEST_F(HmiEditorRun, CursorUnderlineIsDrawnByTheBlinkTimerWithThePhaseBeforeTheT
         // well and never carries the cursor here.
         const CRect cell = dlg->LcdCell(17), other = dlg->LcdCell(18);
         const CPoint under(cell.left + 3, cell.bottom - 1), bare(other.left + 3, other.bottom - 1);
+        // The editor's bar pictures: 513 in the on phase (the LCD's ground), 514 in the off phase (the ink).
         Click(hWnd, cell.CenterPoint());
         ASSERT_EQ(dlg->m_model.m_nCursor, 17);
         EXPECT_EQ(dlg->m_bBlink, 1);
-        EXPECT_EQ(pixel(under), pixel(bare)) << "a paint draws no underline";
+        const COLORREF ground = pixel(bare);
+        EXPECT_EQ(pixel(under), ground) << "a paint draws no underline";
         env.Time().Advance(400);
         EXPECT_EQ(dlg->m_bBlink, 0);
-        EXPECT_NE(pixel(under), pixel(bare)) << "the tick draws the underline of the phase it found (on)";
+        EXPECT_EQ(pixel(under), ground) << "the tick draws the phase it found (on: 513, the ground)";
         env.Time().Advance(400);
         EXPECT_EQ(dlg->m_bBlink, 1);
-        EXPECT_EQ(pixel(under), pixel(bare)) << "the tick in the off phase leaves the cell bare";
+        EXPECT_NE(pixel(under), ground) << "the tick in the off phase draws 514, the ink";
         env.Time().Advance(400);
         EXPECT_EQ(dlg->m_bBlink, 0);
-        EXPECT_NE(pixel(under), pixel(bare));
+        EXPECT_EQ(pixel(under), ground);
         d.Cancel();
     });
     Command(ID_EDIT_HMI_TEXT);
@@ -373,28 +375,30 @@ TEST_F(HmiEditorRun, TheCursorBarBlinksBetweenBitmaps513And514) {
             ASSERT_NE(dlg, nullptr);
             const int cell = 21;
             const CRect rc = dlg->LcdCell(cell);
+            // The bar as the window shows it: the blink tick draws it in the phase it finds, then turns the phase.
             auto bar = [&](COLORREF want, const char* phase) {
-                CDC dc;
-                dc.CreateCompatibleDC(nullptr);
-                CBitmap bitmap;
-                bitmap.CreateCompatibleBitmap(&dc, 700, 560);
-                CBitmap* pOld = dc.SelectObject(&bitmap);
-                dc.FillSolidRect(0, 0, 700, 560, RGB(255, 255, 255));
-                dlg->PaintEditor(dc);
+                const HWND hWnd = d.Window();
+                RECT rcWindow;
+                ::GetWindowRect(hWnd, &rcWindow);
+                POINT origin{0, 0};
+                ::ClientToScreen(hWnd, &origin);
+                const platform::Surface surface = platform::test::Snapshot(hWnd);
                 for (int x = rc.left; x < rc.left + widths[large]; ++x)
                     for (int y = rc.bottom - 2; y < rc.bottom; ++y)
-                        EXPECT_EQ(dc.GetPixel(x, y), want) << phase << " at " << x << ", " << y << " large " << large;
-                dc.SelectObject(pOld);
+                        EXPECT_EQ(surface.GetColor(origin.x - rcWindow.left + x, origin.y - rcWindow.top + y), want)
+                            << phase << " at " << x << ", " << y << " large " << large;
             };
             Click(d.Window(), rc.CenterPoint());
             ASSERT_EQ(dlg->m_model.m_nCursor, cell);
-            bar(on, "after the click");
             env.Time().Advance(400);
             env.Pump();
-            bar(off, "after one tick");
+            bar(on, "after one tick (the click's on phase)");
             env.Time().Advance(400);
             env.Pump();
-            bar(on, "after two ticks");
+            bar(off, "after two ticks");
+            env.Time().Advance(400);
+            env.Pump();
+            bar(on, "after three ticks");
             d.Cancel();
         });
         Command(ID_EDIT_HMI_TEXT);
