@@ -297,11 +297,11 @@ void CRtcDlg::OnOK() {
         dst.nMode = std::clamp(m_nDstMode, 0, 3);
         if (dst.nMode == 3) {
             DstRule& rule = dst.rules[2];
-            rule.nStartMonth = Index(m_nStartMonth, 12) + 1;
-            rule.nStartWeek = Index(m_nStartWeek, 5);
-            rule.nThird = Index(m_nThird, 23) + 1;
-            rule.nEndMonth = Index(m_nEndMonth, 12) + 1;
-            rule.nEndWeek = Index(m_nEndWeek, 5);
+            rule.nStartMonth = Index(m_nStartMonth, 0, 12) + 1;
+            rule.nStartWeek = Index(m_nStartWeek, 0, 5);
+            rule.nThird = Index(m_nThird, 0, 23) + 1;
+            rule.nEndMonth = Index(m_nEndMonth, 0, 12) + 1;
+            rule.nEndWeek = Index(m_nEndWeek, 0, 5);
         }
         StoreDst(dst);
     }
