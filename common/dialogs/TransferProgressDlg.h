@@ -16,4 +16,10 @@ public:
     bool CreateHidden();
     // The caption and the bar at nPos of nRange.
     void SetProgress(const CString& strCaption, int nPos, int nRange);
+    // Hidden, the window goes a third across the view's client area and a fifth of its height up from its
+    // bottom (the client values go to the window as they are, its size kept) and is shown with bShow; a
+    // window already up stays where it is.
+    void PlaceIfHidden(CWnd& view, bool bShow = true);
+    // A pass's start: a window already up takes the focus; a hidden one is placed as above.
+    void BringUp(CWnd& view, bool bShow = true);
 };

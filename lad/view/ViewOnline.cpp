@@ -176,34 +176,30 @@ void CZephLADDERView::RelayStationAdopted() {
     RepaintView();
 }
 
-// The progress window of a pass: made once, hidden; a third across the view's client area and a fifth of its
-// height up from its bottom when it comes up, the client values going to the window as they are, its size
-// kept.
-bool CZephLADDERView::PlaceRelayProgress() {
+// The progress window of a pass, made hidden on first use; null without the view's window or the template.
+CTransferProgressDlg* CZephLADDERView::RelayProgressWindow() {
     if (!GetSafeHwnd())
-        return false;
+        return nullptr;
     if (!m_pProgressDlg) {
         m_pProgressDlg = std::make_unique<CTransferProgressDlg>();
         m_pProgressDlg->CreateHidden();
     }
-    if (!m_pProgressDlg->GetSafeHwnd())
+    return m_pProgressDlg->GetSafeHwnd() ? m_pProgressDlg.get() : nullptr;
+}
+
+// Placed and shown by the window's own rule when it is hidden.
+bool CZephLADDERView::PlaceRelayProgress() {
+    CTransferProgressDlg* pWnd = RelayProgressWindow();
+    if (pWnd == nullptr)
         return false;
-    if (!m_pProgressDlg->IsWindowVisible()) {
-        CRect client, own;
-        GetClientRect(&client);
-        m_pProgressDlg->GetWindowRect(&own);
-        m_pProgressDlg->MoveWindow(client.Width() / 3, client.bottom - client.Height() / 5 - client.top, own.Width(),
-                                   own.Height());
-        m_pProgressDlg->ShowWindow(SW_SHOW);
-    }
+    pWnd->PlaceIfHidden(*this);
     return true;
 }
 
 // A pass's start: the window, when it is up already, takes the focus; else it is placed and shown.
 void CZephLADDERView::BringUpRelayProgress() {
-    const bool wasUp = m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible();
-    if (PlaceRelayProgress() && wasUp)
-        m_pProgressDlg->SetFocus();
+    if (CTransferProgressDlg* pWnd = RelayProgressWindow())
+        pWnd->BringUp(*this);
 }
 
 // A step's caption (an empty one keeps the caption shown), the bar's range and its position.

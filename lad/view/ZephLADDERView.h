@@ -554,6 +554,7 @@ public:
     // its pass), while the link is open.
     void RestoreLinkPoll();
     void ShowTransferProgress(const CString& strCaption, int nPos, int nRange);
+    CTransferProgressDlg* RelayProgressWindow();
     bool PlaceRelayProgress();
     void BringUpRelayProgress();
     std::unique_ptr<CTransferProgressDlg> m_pProgressDlg;

@@ -121,28 +121,15 @@ CTransferProgressDlg* CLorvoPCView::TransferProgressWindow() {
     return m_pProgressDlg->GetSafeHwnd() ? m_pProgressDlg : nullptr;
 }
 
-// A hidden progress window goes a third across the client area and a fifth of its height up from its bottom;
-// the client values go to the window as they are, its size kept. It is shown only with bShow.
+// A hidden progress window is placed by the window's own rule and shown only with bShow.
 void CLorvoPCView::PlaceTransferProgress(bool bShow) {
-    if (m_pProgressDlg->IsWindowVisible())
-        return;
-    CRect client, own;
-    GetClientRect(&client);
-    m_pProgressDlg->GetWindowRect(&own);
-    const int x = client.Width() / 3;
-    const int y = client.bottom - client.Height() / 5 - client.top;
-    m_pProgressDlg->MoveWindow(x, y, own.Width(), own.Height());
-    if (bShow)
-        m_pProgressDlg->ShowWindow(SW_SHOW);
+    m_pProgressDlg->PlaceIfHidden(*this, bShow);
 }
 
 void CLorvoPCView::BeginTransferProgress(bool bShow) {
     if (TransferProgressWindow() == nullptr)
         return;
-    if (m_pProgressDlg->IsWindowVisible())
-        m_pProgressDlg->SetFocus();
-    else
-        PlaceTransferProgress(bShow);
+    m_pProgressDlg->BringUp(*this, bShow);
 }
 
 void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange, bool bShow) {
