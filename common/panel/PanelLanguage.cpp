@@ -53,7 +53,10 @@ std::vector<char32_t> CodePoints(const char* text) {
 int MapGlyph(const WordSpeller& speller, int code) {
     if (code < 0 || code > 255)
         return kGlyphBlank;
-    return speller.pGlyphMap ? speller.pGlyphMap[code] : GlyphFromChar(static_cast<char>(code));
+    if (speller.pGlyphMap)
+        return speller.pGlyphMap[code];
+    // Without a map: the western letters 128-159 at their glyphs (code + 247), as both panels' maps put them.
+    return code >= 128 && code <= 159 ? code + 247 : GlyphFromChar(static_cast<char>(code));
 }
 
 // The relay's western letters: the code of each letter in the codes 128-159.
