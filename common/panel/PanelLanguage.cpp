@@ -50,10 +50,16 @@ std::vector<char32_t> CodePoints(const char* text) {
     return out;
 }
 
+// Without a map: GlyphFromChar for ASCII, and the western letters' codes 128-159 at code + 247, the glyphs
+// both editors' maps give them under every firmware (GlyphFromChar alone would turn them into the blank).
 int MapGlyph(const WordSpeller& speller, int code) {
     if (code < 0 || code > 255)
         return kGlyphBlank;
-    return speller.pGlyphMap ? speller.pGlyphMap[code] : GlyphFromChar(static_cast<char>(code));
+    if (speller.pGlyphMap)
+        return speller.pGlyphMap[code];
+    if (code >= 128 && code <= 159)
+        return code + 247;
+    return GlyphFromChar(static_cast<char>(code));
 }
 
 // The relay's western letters: the code of each letter in the codes 128-159.

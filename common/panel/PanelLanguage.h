@@ -29,7 +29,8 @@ inline constexpr int kLadCyrillicFirst = 664;
 inline constexpr int kFbdCyrillicFirst = 1431;
 
 // How a panel turns characters into its glyphs: its character map (256 entries, the relay's character codes:
-// ASCII and the western letters 128-159; null for GlyphFromChar) and the glyph of its first Cyrillic letter.
+// ASCII and the western letters 128-159; null for GlyphFromChar, with the western letters at code + 247 as in
+// both editors' maps) and the glyph of its first Cyrillic letter.
 struct WordSpeller {
     const int* pGlyphMap = nullptr;
     int nCyrillicFirst = kLadCyrillicFirst;
