@@ -147,6 +147,16 @@ void SpellCyrillic(char32_t cp, const WordSpeller& speller, std::vector<int>& ou
 
 } // namespace
 
+const char* LanguageOwnName(int language) {
+    static const LanguageWord names = {"ENGLISH",   "DEUTSCH", "FRANÇAIS",   "ITALIANO", "ESPAÑOL",
+                                       "PORTUGUÊS", "中文",    "NEDERLANDS", "РУССКИЙ",  "SVENSKA"};
+    return language >= 1 && language <= kPanelLanguages ? names[static_cast<size_t>(language - 1)] : "";
+}
+
+std::vector<int> LanguageNameGlyphs(int language, const WordSpeller& speller) {
+    return SpellText(LanguageOwnName(language), language, speller);
+}
+
 int BuiltinWordIndex(const std::string& utf8Char) {
     size_t i = 0;
     const char32_t want = NextChar(utf8Char.c_str(), i);

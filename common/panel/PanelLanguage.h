@@ -44,6 +44,14 @@ std::vector<int> SpellText(const char* utf8, int language, const WordSpeller& sp
 // The word's text for the language (1-10); an empty vector outside 1-10 or for a null text.
 std::vector<int> SpellWord(const LanguageWord& word, int language, const WordSpeller& speller);
 
+// The name of panel language 1-10 in its own language and script, in capitals as the panel's other words
+// ("ENGLISH", "DEUTSCH", ... "中文", ... "РУССКИЙ", "SVENSKA"); "" outside 1-10. Each fits the language page's
+// line between the pointer and the marks (at most 13 cells).
+const char* LanguageOwnName(int language);
+// The glyphs of that name, spelt in its own language: language 7 as pairs of the built-in table, language 9
+// in the panel's Cyrillic glyphs. Empty outside 1-10.
+std::vector<int> LanguageNameGlyphs(int language, const WordSpeller& speller);
+
 // The index 0-95 of a character (UTF-8, one character) in the built-in 16 x 16 table as the default brand has it;
 // -1 when the table does not hold it.
 int BuiltinWordIndex(const std::string& utf8Char);

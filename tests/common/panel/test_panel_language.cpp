@@ -117,3 +117,31 @@ TEST(PanelSpeller, LanguagesOutsideTheTenAndWordTables) {
     EXPECT_EQ(BuiltinWordIndex("A"), -1);
     EXPECT_EQ(BuiltinWordIndex(""), -1);
 }
+
+// The ten languages' names, each spelt in its own language: capitals, the accented letters of French, Spanish
+// and Portuguese as their codes or plain letters, Chinese as two pairs, Russian on both Cyrillic bases; each
+// fits the 13 cells between the page's pointer and its marks.
+TEST(PanelSpeller, LanguageNamesInTheirOwnScripts) {
+    const Glyphs names[10] = {
+        {316, 325, 318, 323, 320, 330, 319},                // ENGLISH
+        {315, 316, 332, 331, 330, 314, 319},                // DEUTSCH
+        {317, 329, 312, 325, 375, 312, 320, 330},           // FRANÇAIS
+        {320, 331, 312, 323, 320, 312, 325, 326},           // ITALIANO
+        {316, 330, 327, 312, 473, 326, 323},                // ESPAÑOL
+        {327, 326, 329, 331, 332, 318, 332, 316, 330},      // PORTUGUÊS, E circumflex as E
+        {1216, 36, 1216, 46},                               // zhong wen
+        {325, 316, 315, 316, 329, 323, 312, 325, 315, 330}, // NEDERLANDS
+        {327, 673, 314, 314, 322, 669, 670},                // RUSSKIY
+        {330, 333, 316, 325, 330, 322, 312},                // SVENSKA
+    };
+    for (int language = 1; language <= 10; ++language) {
+        const Glyphs spelt = LanguageNameGlyphs(language, kLad);
+        EXPECT_EQ(spelt, names[language - 1]) << LanguageOwnName(language);
+        EXPECT_LE(WordCells(spelt), 13) << language;
+    }
+    EXPECT_EQ(LanguageNameGlyphs(9, kFbd), (Glyphs{327, 1440, 314, 314, 322, 1436, 1437}));
+    for (int language : {0, 11}) {
+        EXPECT_STREQ(LanguageOwnName(language), "");
+        EXPECT_TRUE(LanguageNameGlyphs(language, kLad).empty());
+    }
+}
