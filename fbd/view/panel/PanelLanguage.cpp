@@ -1,8 +1,8 @@
 // The display-language page of the relay's menu (the Key Pad menu's line 12, the live menu's line 8): the ten
 // languages one a line, each name in its own language and script (Chinese in the built-in 16 x 16 characters,
-// Russian in the panel's Cyrillic glyphs), the chosen one marked, the character-set variant of languages 9 and 10 marked on
-// their lines; Up and Down move the pointer with the window, OK takes the language into the project (it
-// reaches the relay with Write and with the Language dialog, not from here).
+// Russian in the panel's Cyrillic glyphs), the chosen one marked, the character-set variant of languages 9
+// and 10 marked on their lines; Up and Down move the pointer with the window, OK takes the language into the
+// project (it reaches the relay with Write and with the Language dialog, not from here).
 #include "fbd/view/panel/PanelEmulator.h"
 
 #include "common/panel/PanelLanguage.h"
