@@ -390,6 +390,47 @@ Raster CodePatternChar(int code) {
     return DotChar(rows);
 }
 
+// The Cyrillic capitals whose shape is not a Latin letter's, in the order of the panel's Cyrillic glyphs and of
+// the relay's character codes 179-199 (Б Г Д Ж З И Й Л П У Ф Ц Ч Ш Щ Ъ Ы Ь Э Ю Я), in the 5 x 7 dots of the
+// Latin capitals; Й carries its breve in the row above, Д, Ц and Щ their tails in the row below. The Latin-shaped
+// capitals (А В Е К М Н О Р С Т Х) are the Latin letters' glyphs.
+constexpr int kCyrillicCodeFirst = 179, kCyrillicLetters = 21;
+std::vector<Raster> CyrillicCapitals() {
+    std::vector<Raster> out;
+    out.push_back(Dots7({"#####", "#....", "#....", "####.", "#...#", "#...#", "####."}));          // Be
+    out.push_back(Dots7({"#####", "#....", "#....", "#....", "#....", "#....", "#...."}));          // Ghe
+    out.push_back(DotChar({".....", "..###", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", "#####", "#...#"})); // De
+    out.push_back(Dots7({"#.#.#", "#.#.#", "#.#.#", ".###.", "#.#.#", "#.#.#", "#.#.#"}));          // Zhe
+    out.push_back(Dots7({".###.", "#...#", "....#", "..##.", "....#", "#...#", ".###."}));          // Ze
+    out.push_back(Dots7({"#...#", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#"}));          // I
+    out.push_back(DotChar({".#.#.", "..#..", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#", "....."})); // Short I
+    out.push_back(Dots7({"..###", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", "#...#"}));          // El
+    out.push_back(Dots7({"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#"}));          // Pe
+    out.push_back(Dots7({"#...#", "#...#", "#...#", ".####", "....#", "#...#", ".###."}));          // U
+    out.push_back(Dots7({"..#..", ".###.", "#.#.#", "#.#.#", "#.#.#", ".###.", "..#.."}));          // Ef
+    out.push_back(DotChar({".....", "#..#.", "#..#.", "#..#.", "#..#.", "#..#.", "#..#.", "#####", "....#"})); // Tse
+    out.push_back(Dots7({"#...#", "#...#", "#...#", ".####", "....#", "....#", "....#"}));          // Che
+    out.push_back(Dots7({"#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#####"}));          // Sha
+    out.push_back(DotChar({".....", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "######", ".....#"})); // Shcha
+    out.push_back(Dots7({"##...", ".#...", ".#...", ".###.", ".#..#", ".#..#", ".###."}));          // Hard sign
+    out.push_back(Dots7({"#...#", "#...#", "#...#", "##..#", "#.#.#", "#.#.#", "##..#"}));          // Yeru
+    out.push_back(Dots7({"#....", "#....", "#....", "####.", "#...#", "#...#", "####."}));          // Soft sign
+    out.push_back(Dots7({".###.", "#...#", "....#", "..###", "....#", "#...#", ".###."}));          // E
+    out.push_back(Dots7({"#..#.", "#.#.#", "#.#.#", "###.#", "#.#.#", "#.#.#", "#..#."}));          // Yu
+    out.push_back(Dots7({".####", "#...#", "#...#", ".####", "..#.#", ".#..#", "#...#"}));          // Ya
+    return out;
+}
+
+// The character of an extended HMI code in the newer firmware's first character set: the Cyrillic capitals at
+// the codes 179-199 (the panel writes its Russian words with the same glyphs), the frame of the code's bits for
+// the others.
+Raster NewerSetChar(int code) {
+    static const std::vector<Raster> cyrillic = CyrillicCapitals();
+    if (code >= kCyrillicCodeFirst && code < kCyrillicCodeFirst + kCyrillicLetters)
+        return cyrillic[static_cast<size_t>(code - kCyrillicCodeFirst)];
+    return CodePatternChar(code);
+}
+
 struct Picture {
     unsigned id;
     std::string name;
@@ -616,10 +657,11 @@ std::vector<Picture> AllPictures() {
         add(panel::kAnalogCtlPressed[c], "analog-control-" + std::to_string(c), pressed);
     }
     // The extended codes 161-216 of the HMI texts, in the older character set (code + 253) and in the newer one
-    // (code + 1252; its second set moves codes 179-216 by another 38), as QuarnLAD's library draws them.
+    // (code + 1252; its second set moves codes 179-216 by another 38), as QuarnLAD's library draws them. The
+    // newer first set's codes 179-199 are the Cyrillic capitals 1431-1451 the panel's Russian words use.
     for (int code = 161; code <= 216; ++code) {
         add(static_cast<unsigned>(code + 253), "lcd-" + std::to_string(code + 253), CodePatternChar(code));
-        add(static_cast<unsigned>(code + 1252), "lcd-" + std::to_string(code + 1252), CodePatternChar(code));
+        add(static_cast<unsigned>(code + 1252), "lcd-" + std::to_string(code + 1252), NewerSetChar(code));
         if (code >= 179)
             add(static_cast<unsigned>(code + 1290), "lcd-" + std::to_string(code + 1290), CodePatternChar(code + 64));
     }
@@ -701,7 +743,7 @@ std::vector<Picture> LadLcdCharacters() {
                      "........", "........", "........", "........"})); // code 241, the degree sign
     for (int code = 161; code <= 216; ++code) {
         add(static_cast<unsigned>(code + 253), CodePatternChar(code)); // the older set
-        add(static_cast<unsigned>(code + 485), CodePatternChar(code)); // the newer set
+        add(static_cast<unsigned>(code + 485), NewerSetChar(code)); // the newer set, Cyrillic at 664-684
         if (code >= 179)
             add(static_cast<unsigned>(code + 523), CodePatternChar(code + 64)); // the newer set's second page
     }

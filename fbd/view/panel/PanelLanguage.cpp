@@ -1,10 +1,11 @@
 // The display-language page of the relay's menu (the Key Pad menu's line 12, the live menu's line 8): the ten
-// languages one a line, the chosen one marked, the character-set variant of languages 9 and 10 marked on
-// their lines; Up and Down move the pointer with the window, OK takes the language into the project (it
-// reaches the relay with Write and with the Language dialog, not from here).
+// languages one a line, each name in its own language and script (Chinese in the built-in 16 x 16 characters,
+// Russian in the panel's Cyrillic glyphs), the chosen one marked, the character-set variant of languages 9
+// and 10 marked on their lines; Up and Down move the pointer with the window, OK takes the language into the
+// project (it reaches the relay with Write and with the Language dialog, not from here).
 #include "fbd/view/panel/PanelEmulator.h"
 
-#include "common/panel/PanelWords.h"
+#include "common/panel/PanelLanguage.h"
 
 namespace fbd {
 
@@ -14,8 +15,12 @@ int CPanelEmulator::LanguageMenu() const { return Live() ? 8 : 12; }
 
 void CPanelEmulator::ShowLanguagePage() {
     m_lcd.Clear(160);
-    for (int k = 0; k < 10; ++k)
-        m_lcd.PutText(16 * k + 1, LanguageName(k));
+    const WordSpeller speller{m_glyphMap, kFbdCyrillicFirst};
+    for (int k = 0; k < kPanelLanguages; ++k) {
+        const std::vector<int> name = LanguageNameGlyphs(k + 1, speller);
+        for (size_t i = 0; i < name.size(); ++i)
+            m_lcd.Put(16 * k + 1 + static_cast<int>(i), name[i]);
+    }
     const int language = m_prog.m_nPanelLanguage;
     if (language >= 1 && language <= 10)
         m_lcd.Put(16 * (language - 1) + 15, kGlyphSetMark);

@@ -27,8 +27,9 @@ using namespace fbd::paneltest;
 
 namespace {
 
-// Glyph ids left without a bitmap on purpose, with the reason: a screen may show them, and they draw as the
-// blank does.
+// Glyph ids left without a letter on purpose, with the reason: a screen may show them, and they draw as a
+// frame with the code's bits. The Cyrillic capitals 1431-1451 (codes 179-199 of the newer firmware's first
+// character set) are drawn letters and must be in the manifest.
 struct UndrawnRange {
     int from, to;
     const char* reason;
@@ -36,7 +37,8 @@ struct UndrawnRange {
 constexpr UndrawnRange kUndrawnGlyphs[] = {
     {414, 469, "the other languages' characters of HMI codes 161-216 (older firmware): their shapes are the "
                "languages' own and are not invented here"},
-    {1413, 1506, "the same characters of the newer firmware (both character sets)"},
+    {1413, 1430, "the same characters of the newer firmware below the Cyrillic capitals"},
+    {1452, 1506, "the same characters of the newer firmware above them (and the second character set)"},
 };
 
 bool DeliberatelyUndrawn(int glyph) {

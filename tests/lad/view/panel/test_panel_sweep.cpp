@@ -16,9 +16,16 @@
 namespace lad::test {
 namespace {
 
+// The glyphs of n cells; a two-cell 16 x 16 character (1216 or 1210 and its index) is drawn from the font or
+// the program's table, not the library: both cells are passed over.
 void Collect(const int* cells, int n, std::set<int>& out) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (cells[i] == panel::kGlyphWord16 || cells[i] == panel::kGlyphUser16) {
+            ++i;
+            continue;
+        }
         out.insert(cells[i]);
+    }
 }
 
 TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
