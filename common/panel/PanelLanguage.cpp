@@ -50,13 +50,16 @@ std::vector<char32_t> CodePoints(const char* text) {
     return out;
 }
 
+// Without a map: GlyphFromChar for ASCII, and the western letters' codes 128-159 at code + 247, the glyphs
+// both editors' maps give them under every firmware (GlyphFromChar alone would turn them into the blank).
 int MapGlyph(const WordSpeller& speller, int code) {
     if (code < 0 || code > 255)
         return kGlyphBlank;
     if (speller.pGlyphMap)
         return speller.pGlyphMap[code];
-    // Without a map: the western letters 128-159 at their glyphs (code + 247), as both panels' maps put them.
-    return code >= 128 && code <= 159 ? code + 247 : GlyphFromChar(static_cast<char>(code));
+    if (code >= 128 && code <= 159)
+        return code + 247;
+    return GlyphFromChar(static_cast<char>(code));
 }
 
 // The relay's western letters: the code of each letter in the codes 128-159.
@@ -143,6 +146,16 @@ void SpellCyrillic(char32_t cp, const WordSpeller& speller, std::vector<int>& ou
 }
 
 } // namespace
+
+const char* LanguageOwnName(int language) {
+    static const LanguageWord names = {"ENGLISH",   "DEUTSCH", "FRANÇAIS",   "ITALIANO", "ESPAÑOL",
+                                       "PORTUGUÊS", "中文",    "NEDERLANDS", "РУССКИЙ",  "SVENSKA"};
+    return language >= 1 && language <= kPanelLanguages ? names[static_cast<size_t>(language - 1)] : "";
+}
+
+std::vector<int> LanguageNameGlyphs(int language, const WordSpeller& speller) {
+    return SpellText(LanguageOwnName(language), language, speller);
+}
 
 int BuiltinWordIndex(const std::string& utf8Char) {
     size_t i = 0;

@@ -29,8 +29,8 @@ inline constexpr int kLadCyrillicFirst = 664;
 inline constexpr int kFbdCyrillicFirst = 1431;
 
 // How a panel turns characters into its glyphs: its character map (256 entries, the relay's character codes:
-// ASCII and the western letters 128-159; null: GlyphFromChar, and the western letters at code + 247) and the
-// glyph of its first Cyrillic letter.
+// ASCII and the western letters 128-159; null for GlyphFromChar, with the western letters at code + 247 as in
+// both editors' maps) and the glyph of its first Cyrillic letter.
 struct WordSpeller {
     const int* pGlyphMap = nullptr;
     int nCyrillicFirst = kLadCyrillicFirst;
@@ -43,6 +43,14 @@ struct WordSpeller {
 std::vector<int> SpellText(const char* utf8, int language, const WordSpeller& speller);
 // The word's text for the language (1-10); an empty vector outside 1-10 or for a null text.
 std::vector<int> SpellWord(const LanguageWord& word, int language, const WordSpeller& speller);
+
+// The name of panel language 1-10 in its own language and script, in capitals as the panel's other words
+// ("ENGLISH", "DEUTSCH", ... "中文", ... "РУССКИЙ", "SVENSKA"); "" outside 1-10. Each fits the language page's
+// line between the pointer and the marks (at most 13 cells).
+const char* LanguageOwnName(int language);
+// The glyphs of that name, spelt in its own language: language 7 as pairs of the built-in table, language 9
+// in the panel's Cyrillic glyphs. Empty outside 1-10.
+std::vector<int> LanguageNameGlyphs(int language, const WordSpeller& speller);
 
 // The index 0-95 of a character (UTF-8, one character) in the built-in 16 x 16 table as the default brand has it;
 // -1 when the table does not hold it.
