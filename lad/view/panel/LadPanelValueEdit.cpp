@@ -251,11 +251,12 @@ void CLadPanel::ValueLeftRight(int d) {
         if (id.first == 'D' && id.kind == 'R' && k == 37 && SignedDR() && IsDigitGlyph(m_lcdCells[t + 38]))
             return within(k);
         // The sign cell before a two-letter block's five digits (the ramp's: where its value may be negative).
-        // Right from the input beside it goes on to the value's first digit; the multiplexer's sign is
-        // reached only from inside its field's edit (browsing, Left passes over it as Right does).
+        // Right from the input beside it goes on to the value's first digit; the multiplexer's signs of lines
+        // 0-2 are reached only from inside their field's edit (browsing, Left passes over them to the input
+        // or stays), line 3's while browsing too.
         RampField f;
         const bool bRampSign = id.kind != 'R' || (RampValueField(t, row, f) && f.lo < 0);
-        const bool bSignStop = !(bCrossed && d > 0) && !(bMux && bBrowse && d < 0);
+        const bool bSignStop = !(bCrossed && d > 0) && !(bMux && bBrowse && d < 0 && row != 3);
         if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && bRampSign && bSignStop &&
             IsDigitGlyph(m_lcdCells[t + k + 1]))
             return within(k);

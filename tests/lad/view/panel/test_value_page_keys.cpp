@@ -496,5 +496,19 @@ TEST(LadValuePageKeys, RampModeDigitAndTheBoxOnBothParts) {
     g.Walk({{kL, 18}, {kU, 2}, {kR, 17}});
 }
 
+
+// The multiplexer's value page while browsing: line 3's value may be negative and Left from its first digit
+// goes onto its sign cell (52), Right back; on lines 1 and 2 Left from the first digit crosses the box to the
+// input instead (the sign cells there are reached in the value's edit).
+TEST(LadValuePageKeys, MultiplexerLine3SignCellIsAStopWhileBrowsing) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblMX, 20, 1);
+    e[11] = 0x10, e[12] = 0x00, e[13] = 0x03; // -00003 on line 3
+    e[14] = 'M', e[15] = 0x01, e[16] = 'I', e[17] = 0x02;
+    f.ChooseValuePage("MX");
+    f.Walk({{kL, 41}, {kU, 25}, {kU, 9}, {kU, 57}, {kL, 56}, {kL, 55}, {kL, 54}, {kL, 53}, {kL, 52}, {kR, 53}});
+    f.Walk({{kU, 37}, {kL, 34}, {kR, 37}, {kU, 21}, {kL, 18}});
+}
+
 } // namespace
 } // namespace lad::test
