@@ -269,9 +269,11 @@ void CLadPanel::ValueLeftRight(int d) {
         if (bPwmSteps && (row == 1 || (row == 2 && m_nPanelMenu != 2)))
             return done(31);
         // Right from the last field of line 2, and of line 3 on AS and MD's value pages, to the identity. On
-        // the program page only a timer's preset in digits (from its last cell) and a PID go on to it (the
-        // block there is the coil's, not chosen).
-        const bool bToIdentity = m_nPanelMenu == 2 || (id.first == ' ' && id.kind == 'T' && c == 40) ||
+        // the program page only a timer's preset in digits (from its last cell), a counter's reference on line
+        // 2 (from its number's last digit, 40) and a PID go on to it (the block there is the coil's, not
+        // chosen).
+        const bool bCounterRef = id.first == ' ' && id.kind == 'C' && c == 40 && !IsDigitGlyph(m_lcdCells[t + 37]);
+        const bool bToIdentity = m_nPanelMenu == 2 || (id.first == ' ' && id.kind == 'T' && c == 40) || bCounterRef ||
                                  (id.first == 'P' && id.kind == 'I');
         if ((row == 2 && bToIdentity) || (row == 3 && bAsMd && m_nPanelMenu == 2))
             return done(45);
