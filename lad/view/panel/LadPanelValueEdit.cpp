@@ -214,6 +214,15 @@ void CLadPanel::ValueLeftRight(int d) {
             return done(k);
         return done(c);
     };
+    // The ramp's mode digit (cell 2) while browsing: Right goes to line 0's first digit where the part shows a
+    // value there (the second part of mode 1), else to the first input's number (17); Left from that digit
+    // comes back to the mode.
+    const bool bRamp = id.first == 'A' && id.kind == 'R';
+    const bool bRampSecond = bRamp && m_lcdCells[t + 63] == kGlyphDigit0 + 2;
+    if (bRamp && m_nPanelEditMode == 3 && c == 2 && d > 0)
+        return done(bRampSecond && IsDigitGlyph(m_lcdCells[t + 5]) ? 5 : 17);
+    if (bRampSecond && m_nPanelEditMode == 3 && c == 5 && d < 0)
+        return done(2);
     const bool bOutputField = (id.first == 'A' && (id.kind == 'S' || id.kind == 'R')) ||
                               (id.first == 'M' && id.kind == 'D') || (id.first == 'P' && id.kind == 'I');
     const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
@@ -224,11 +233,11 @@ void CLadPanel::ValueLeftRight(int d) {
     const int row = c / 16;
     // The moves across column 3: PWM with steps between its inputs and the values, a mode 8 counter between
     // its edge digit and its gate time, the multiplexer and the ramp between the input of lines 1 and 2 and
-    // the value beside it (over the letters of a reference there; the ramp's second part has its labels there).
+    // the value beside it (over the letters of a reference there), on both parts of the ramp (its inputs stay
+    // beside the box while the second part's values are shown).
     const bool bCounter8 = id.first == ' ' && id.kind == 'C' && m_lcdCells[t + 4] == kGlyphDigit0 + 8;
     const bool bMux = id.first == 'M' && id.kind == 'X';
-    const bool bRampFirst = id.first == 'A' && id.kind == 'R' && m_lcdCells[t + 63] != kGlyphDigit0 + 2;
-    const bool bInputBeside = (bMux || bRampFirst) && (row == 1 || row == 2);
+    const bool bInputBeside = (bMux || bRamp) && (row == 1 || row == 2);
     const bool bCrossColumn3 = bPwmSteps || (bCounter8 && row == 1) || bInputBeside;
     bool bCrossed = false;
     for (int k = c + d; k / 16 == row && k >= 16 * row && k < 16 * row + 16; k += d) {
@@ -242,11 +251,12 @@ void CLadPanel::ValueLeftRight(int d) {
         if (id.first == 'D' && id.kind == 'R' && k == 37 && SignedDR() && IsDigitGlyph(m_lcdCells[t + 38]))
             return within(k);
         // The sign cell before a two-letter block's five digits (the ramp's: where its value may be negative).
-        // Right from the input beside it goes on to the value's first digit; the multiplexer's sign is
-        // reached only from inside its field's edit (browsing, Left passes over it as Right does).
+        // Right from the input beside it goes on to the value's first digit; the multiplexer's signs of lines
+        // 0-2 are reached only from inside their field's edit (browsing, Left passes over them to the input
+        // or stays), line 3's while browsing too.
         RampField f;
         const bool bRampSign = id.kind != 'R' || (RampValueField(t, row, f) && f.lo < 0);
-        const bool bSignStop = !(bCrossed && d > 0) && !(bMux && bBrowse && d < 0);
+        const bool bSignStop = !(bCrossed && d > 0) && !(bMux && bBrowse && d < 0 && row != 3);
         if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && bRampSign && bSignStop &&
             IsDigitGlyph(m_lcdCells[t + k + 1]))
             return within(k);
@@ -259,9 +269,11 @@ void CLadPanel::ValueLeftRight(int d) {
         if (bPwmSteps && (row == 1 || (row == 2 && m_nPanelMenu != 2)))
             return done(31);
         // Right from the last field of line 2, and of line 3 on AS and MD's value pages, to the identity. On
-        // the program page only a timer's preset in digits (from its last cell) and a PID go on to it (the
-        // block there is the coil's, not chosen).
-        const bool bToIdentity = m_nPanelMenu == 2 || (id.first == ' ' && id.kind == 'T' && c == 40) ||
+        // the program page only a timer's preset in digits (from its last cell), a counter's reference on line
+        // 2 (from its number's last digit, 40) and a PID go on to it (the block there is the coil's, not
+        // chosen).
+        const bool bCounterRef = id.first == ' ' && id.kind == 'C' && c == 40 && !IsDigitGlyph(m_lcdCells[t + 37]);
+        const bool bToIdentity = m_nPanelMenu == 2 || (id.first == ' ' && id.kind == 'T' && c == 40) || bCounterRef ||
                                  (id.first == 'P' && id.kind == 'I');
         if ((row == 2 && bToIdentity) || (row == 3 && bAsMd && m_nPanelMenu == 2))
             return done(45);

@@ -2198,16 +2198,17 @@ TEST(LadValueEdit, RampSecondPartCursorStopsFollowThePainter) {
     EXPECT_EQ(key(kKeyUp), 53);
     EXPECT_EQ(f.panel.m_lcdCells[63], 296) << "the first part";
     f.Show();
-    // Along the gain: the point is passed over, the sign cell of an unsigned value is no stop.
+    // Along the gain: the point is passed over, the sign cell of an unsigned value is no stop; past the first
+    // digit the cursor crosses the box to the input beside it (its "Low" letter), as on the first part.
     at(41);
-    for (int want : {40, 38, 37, 37})
+    for (int want : {40, 38, 37, 32})
         EXPECT_EQ(key(kKeyLeft), want);
-    for (int want : {38, 40, 41})
+    for (int want : {37, 38, 40, 41})
         EXPECT_EQ(key(kKeyRight), want);
     at(53);
     EXPECT_EQ(key(kKeyLeft), 52) << "line 3 may be negative: its sign is a stop";
     at(21);
-    EXPECT_EQ(key(kKeyLeft), 21);
+    EXPECT_EQ(key(kKeyLeft), 16) << "line 1 has no sign cell: over the box to the input";
     // Mode 2: no value on line 0; line 3's digit after the point.
     f.Fill(0x20);
     f.Show();

@@ -321,7 +321,8 @@ void FillAddSubtract(CLadProgram& p) {
 }
 
 // The moves of a value page that differ between the block opened from the program page and the value pages'
-// own menu: the identity is reached from line 2 only by a timer's and a PID's fields there, a comparator in a
+// own menu: the identity is reached from line 2 only by a timer's preset in digits, a counter's reference and
+// a PID's fields there, a comparator in a
 // mode above 3 goes from its reference value to its first input, a clock switch in mode 0 stays on its mode,
 // and a PWM with steps goes to its output's digit.
 TEST(LadProgramBlocks, MovesThatDifferOnTheProgramPage) {
@@ -349,6 +350,18 @@ TEST(LadProgramBlocks, MovesThatDifferOnTheProgramPage) {
              e[1] = 0x30, e[3] = 0x01, e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
          },
          kKeyRight, 42, 42, 45},
+        {"counter mode 1 with the reference V05, Right from its number", "\7C01",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblC, 10, 1);
+             e[1] = 0x10, e[2] = 0xD5, e[3] = 0x00, e[8] = 0x00, e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
+         },
+         kKeyRight, 40, 45, 45},
+        {"counter mode 8 with the high limit V05, Right from its number", "\7C01",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblC, 10, 1);
+             e[1] = 0x81, e[2] = 0xD5, e[3] = 0x00, e[6] = 0x00, e[8] = 0x01, e[9] = 0x50;
+         },
+         kKeyRight, 40, 45, 45},
         {"add/subtract, Right from line 2's last digit", "AS01", FillAddSubtract, kKeyRight, 41, 41, 45},
         {"add/subtract, Right from line 3's last digit", "AS01", FillAddSubtract, kKeyRight, 57, 57, 45},
         {"PID, Right from line 2's last digit", "PI01",

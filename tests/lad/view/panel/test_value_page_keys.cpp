@@ -456,5 +456,59 @@ TEST(LadValuePageKeys, ADataLinksLetterStartsItsRegistersAtOne) {
     EXPECT_EQ(f.Text(20, 6), "M01 03");
 }
 
+
+// The ramp's value page (inputs M01 and I02 beside the box on lines 1 and 2, the mode digit in cell 2): browsing,
+// Right from the mode digit goes to the first input's number (17); on the second part of a mode 1 ramp it goes
+// to line 0's first digit (5) and Left comes back to the mode, and Left and Right cross the box between the
+// inputs' numbers and the values beside them (18 and 21, 34 and 37) as on the first part; on the second part of
+// a mode 2 ramp (nothing on line 0) Right from the mode goes to 17.
+TEST(LadValuePageKeys, RampModeDigitAndTheBoxOnBothParts) {
+    auto fill = [](CLadProgram& p, BYTE mode) {
+        BYTE* e = Entry(p.m_tblAR, 30, 1);
+        e[1] = mode;
+        e[11] = 0x00, e[12] = 0x01, e[13] = 0x00; // 00100
+        e[14] = 0x00, e[15] = 0x02, e[16] = 0x00; // 00200
+        e[17] = 0x00, e[18] = 0x03, e[19] = 0x75; // 03.75, or 0037.5 in mode 2
+        e[23] = 'M', e[24] = 0x01, e[25] = 'I', e[26] = 0x02;
+        e[27] = 1, e[28] = 0x03;
+    };
+    ValueKeys f;
+    fill(f.program, 0x10);
+    f.ChooseValuePage("AR");
+    ASSERT_EQ(f.Text(16, 3), "M01");
+    // The first part: from line 1's first digit over its sign cell to the input's number, up its column to the
+    // mode digit, then Right.
+    f.Walk({{kL, 41}, {kU, 25}, {kL, 24}, {kL, 23}, {kL, 22}, {kL, 21}, {kL, 20}, {kL, 18}, {kU, 2}, {kR, 17}});
+    // The second part (Down past line 3 of the first): line 0, Left to the mode and Right back.
+    f.Walk({{kL, 16}, {kR, 17}, {kR, 18}, {kR, 21}, {kD, 37}, {kD, 53}, {kD, 5}});
+    ASSERT_EQ(f.Text(63, 1), "2");
+    ASSERT_EQ(f.Text(16, 3), "M01");
+    f.Walk({{kL, 2}, {kR, 5}, {kL, 2}, {kR, 5}});
+    // Across the box on lines 1 and 2.
+    f.Walk({{kD, 21}, {kL, 18}, {kR, 21}, {kD, 37}, {kL, 34}, {kR, 37}});
+
+    // Mode 2's second part: nothing on line 0; Right from the mode to the first input's number.
+    ValueKeys g;
+    fill(g.program, 0x20);
+    g.ChooseValuePage("AR");
+    g.Walk({{kL, 41}, {kD, 57}, {kD, 21}});
+    ASSERT_EQ(g.Text(63, 1), "2");
+    g.Walk({{kL, 18}, {kU, 2}, {kR, 17}});
+}
+
+
+// The multiplexer's value page while browsing: line 3's value may be negative and Left from its first digit
+// goes onto its sign cell (52), Right back; on lines 1 and 2 Left from the first digit crosses the box to the
+// input instead (the sign cells there are reached in the value's edit).
+TEST(LadValuePageKeys, MultiplexerLine3SignCellIsAStopWhileBrowsing) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblMX, 20, 1);
+    e[11] = 0x10, e[12] = 0x00, e[13] = 0x03; // -00003 on line 3
+    e[14] = 'M', e[15] = 0x01, e[16] = 'I', e[17] = 0x02;
+    f.ChooseValuePage("MX");
+    f.Walk({{kL, 41}, {kU, 25}, {kU, 9}, {kU, 57}, {kL, 56}, {kL, 55}, {kL, 54}, {kL, 53}, {kL, 52}, {kR, 53}});
+    f.Walk({{kU, 37}, {kL, 34}, {kR, 37}, {kU, 21}, {kL, 18}});
+}
+
 } // namespace
 } // namespace lad::test
