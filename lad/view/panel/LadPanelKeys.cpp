@@ -1341,10 +1341,12 @@ void CLadPanel::OnPanelRightKey() {
 }
 
 bool CLadPanel::DisplayFormKey() {
-    const bool bDisplayPage = m_nPanelLevel == 1 && !m_bHmiShown && m_nHmiCount == 0;
+    // The forms of pages 11 and 12 switch on the display level also under an HMI page: the page keeps its form
+    // for when it is shown again.
+    const bool bDisplayLevel = m_nPanelLevel == 1;
     const bool bKeysAsInputs = m_program.m_sysSettings[0] != 0;
     auto toggle = [&] {
-        if (!bDisplayPage)
+        if (!bDisplayLevel)
             return;
         if (m_nMenuItem == 11)
             m_bAnalogShowMa = !m_bAnalogShowMa;

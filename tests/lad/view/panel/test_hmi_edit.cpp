@@ -725,3 +725,25 @@ TEST(LadHmiFields, AnalogOutputValueStartsAfterItsLabel) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Left on an HMI page shown over display page 11 switches that page's value form as it does on the page itself:
+// the page shows milliamperes when it comes back.
+TEST(LadHmiEdit, LeftUnderAnHmiPageSwitchesTheFormOfPage11) {
+    EditFixture f;
+    f.T(1)[1] = 0x11;
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    for (int i = 0; i < 20 && f.panel.m_nMenuItem != 11; ++i)
+        f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nMenuItem, 11);
+    f.ShowOffline();
+    ASSERT_EQ(f.panel.m_bHmiShown, 1);
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_bAnalogShowMa, 1);
+    EXPECT_EQ(f.panel.m_bHmiShown, 1);
+}
+
+} // namespace
+} // namespace lad::test
