@@ -14,6 +14,7 @@
 #include <array>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "lad/view/panel/HmiFieldGlyphs.h"
 #include "lad/view/panel/LadRunState.h"
@@ -21,6 +22,7 @@
 #include "lad/program/LadProgram.h"
 
 #include "common/panel/LcdModel.h"
+#include "common/panel/PanelLanguage.h"
 #include "common/panel/PanelLayout.h"
 
 #include "platform/core/Geometry.h"
@@ -547,6 +549,10 @@ private:
     void ReturnToMainMenu(int nLine);
     int MenuLines() const { return m_bPanelRun ? 9 : 14; }
     void PutText(int cell, const char* text);
+    // A word in the program's panel language (English for a language outside 1-10), spelt with the panel's glyph
+    // map and its Cyrillic glyphs; PutWord writes it from cell on and returns the cells it took.
+    std::vector<int> SpellPanelWord(const panel::LanguageWord& word) const;
+    int PutWord(int cell, const panel::LanguageWord& word);
     void PutDigits(int cell, int value, int nDigits);
     int HexLabel(int k, bool bOn) const;
     void BuildStatePage(int nPage);
