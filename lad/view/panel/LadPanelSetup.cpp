@@ -617,8 +617,8 @@ void CLadPanel::BuildLcdAnalogPage() {
         PutText(row, "A");
         m_lcdCells[row + 1] = kGlyphDigit0;
         m_lcdCells[row + 2] = kGlyphDigit0 + k + i + 1;
-        PutText(row + 5, AnalogGainWord());
-        PutText(row + 17, AnalogOffsetWord());
+        PutWord(row + 5, kAnalogGainWord);
+        PutWord(row + 17, kAnalogOffsetWord);
         int digits[6];
         if (m_nPanelEditMode == 10) {
             for (int j = 0; j < 3; ++j)

@@ -110,6 +110,13 @@ inline const LanguageWord kSetupLabelWords[3][4] = {
     },
 };
 
+// The analog page's labels: the gain word from column 5 (at most five cells, the gain from column 11) and the
+// offset word from column 1 of the next line (at most nine cells, the sign in column 11).
+inline const LanguageWord kAnalogGainWord = {"GAIN",  "VERST", "GAIN", "GUAD", "GAN.",
+                                             "GANHO", "增益",  "VERST", "УСИЛ", "FÖRST"};
+inline const LanguageWord kAnalogOffsetWord = {"OFFSET", "OFFSET", "DÉCALAGE", "OFFSET", "DESVÍO",
+                                               "DESVIO", "偏置",   "OFFSET",   "СМЕЩ",   "FÖRSKJ"};
+
 // The program page's questions. The delete-line question's word stands before the line number in column 9 (at
 // most eight cells); the clear-block question's before its question mark in column 12 (at most eleven).
 inline const LanguageWord kDeleteLineWord = {"DEL LINE", "LÖSCHEN", "EFFACER", "CANCELLA", "BORRAR",
