@@ -138,6 +138,15 @@ TEST(LadPanelLanguage, QuestionPagesAskInTheLanguage) {
     EXPECT_EQ(f.Cells(0, 11), (Glyphs{327, 329, 326, 318, 293, 323, 400, 330, 314, 319, B}));
     EXPECT_EQ(f.Cells(33, 3), (Glyphs{321, 312, B}));
     EXPECT_EQ(f.Cells(49, 5), (Glyphs{325, 316, 320, 325, B}));
+
+    // A project with a password refuses the entry with the German notice: G E S P E R R T, its mark in column 11.
+    LanguageFixture g;
+    g.program.m_nPassword = 0x1234;
+    g.ChooseLanguage(2);
+    g.OpenLine(5);
+    ASSERT_EQ(g.panel.m_bReturnPending, 1);
+    const int row = 16 * g.panel.m_nLcdTopRow;
+    EXPECT_EQ(g.Cells(row, 12), (Glyphs{318, 316, 330, 327, 316, 329, 329, 331, B, B, B, 498}));
 }
 
 // Display page 0 and the clock page: the stop word and the weekday (the host's Wednesday) in the language; the
