@@ -200,6 +200,9 @@ public:
     void WriteWeekdayName(int w, int a, int b);
     void WriteWeekdayPair(int w, int a, int b);
     int ReadWeekdayGlyphs(int a, int b) const;
+    // A clock switch's weekday on an HMI page: the panel language's two-cell form (as an edit step writes it) or
+    // the field's own pair (as the page shows it before any step); 0 when neither.
+    int ReadHmiWeekdayGlyphs(int a, int b) const;
     // The HMI pages (LadPanelHmi.cpp): page p's record rendered into cells 0-63 with live values (placeholders
     // where none is available); the page shown stepped forward (direction 1) or back from page, past the ends
     // to the display level's other screens (32-45); the active pages counted from the HMI blocks' states (a
