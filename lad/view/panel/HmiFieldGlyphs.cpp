@@ -106,6 +106,13 @@ BYTE EntryByte(const BYTE* table, int n, int k) {
 
 } // namespace
 
+void HmiWeekdayPair(int day, int glyphs[2]) {
+    static const char* const kPairs[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    const char* pair = kPairs[((day % 7) + 7) % 7];
+    glyphs[0] = GlyphFromChar(pair[0]);
+    glyphs[1] = GlyphFromChar(pair[1]);
+}
+
 std::string ReferenceTextB(const BYTE* b, int nWidth) {
     const BYTE e = b[0];
     if ((e & 0x0F) == 0 && e >= 0x20 && e <= 0xD0)
@@ -185,11 +192,7 @@ void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type,
         }
         case 'R': {
             auto b = [&](int k) { return EntryByte(program.m_tblR, n, k); };
-            static const char* const kPairs[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-            auto pair = [&](int at, BYTE day) {
-                values[at] = GlyphFromChar(kPairs[day % 7][0]);
-                values[at + 1] = GlyphFromChar(kPairs[day % 7][1]);
-            };
+            auto pair = [&](int at, BYTE day) { HmiWeekdayPair(day, values + at); };
             auto two = [&](int at, BYTE v) {
                 const int d = Bcd(v);
                 values[at] = panel::kGlyphDigit0 + (d / 10) % 10;

@@ -16,6 +16,10 @@ namespace lad {
 // BCD(byte 2), formatted to nWidth digits (4 or 5, its last digits kept).
 std::string ReferenceTextB(const BYTE* b, int nWidth);
 
+// The two glyphs of a clock switch's weekday (0 Sunday - 6 Saturday, taken modulo 7) as the HMI fields show it:
+// the same two letters in every panel language.
+void HmiWeekdayPair(int day, int glyphs[2]);
+
 // The element's setting as glyphs from values[0] on, padded with the blank to the field's width (16 entries).
 // An analog output's number is in milliamps (x 4) for a current output (the project's output mode).
 void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type, int values[16]);

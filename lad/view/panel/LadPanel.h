@@ -14,6 +14,7 @@
 #include <array>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "lad/view/panel/HmiFieldGlyphs.h"
 #include "lad/view/panel/LadRunState.h"
@@ -21,6 +22,7 @@
 #include "lad/program/LadProgram.h"
 
 #include "common/panel/LcdModel.h"
+#include "common/panel/PanelLanguage.h"
 #include "common/panel/PanelLayout.h"
 
 #include "platform/core/Geometry.h"
@@ -198,6 +200,9 @@ public:
     void WriteWeekdayName(int w, int a, int b);
     void WriteWeekdayPair(int w, int a, int b);
     int ReadWeekdayGlyphs(int a, int b) const;
+    // A clock switch's weekday on an HMI page: the panel language's two-cell form (as an edit step writes it) or
+    // the field's own pair (as the page shows it before any step); 0 when neither.
+    int ReadHmiWeekdayGlyphs(int a, int b) const;
     // The HMI pages (LadPanelHmi.cpp): page p's record rendered into cells 0-63 with live values (placeholders
     // where none is available); the page shown stepped forward (direction 1) or back from page, past the ends
     // to the display level's other screens (32-45); the active pages counted from the HMI blocks' states (a
@@ -547,6 +552,10 @@ private:
     void ReturnToMainMenu(int nLine);
     int MenuLines() const { return m_bPanelRun ? 9 : 14; }
     void PutText(int cell, const char* text);
+    // A word in the program's panel language (English for a language outside 1-10), spelt with the panel's glyph
+    // map and its Cyrillic glyphs; PutWord writes it from cell on and returns the cells it took.
+    std::vector<int> SpellPanelWord(const panel::LanguageWord& word) const;
+    int PutWord(int cell, const panel::LanguageWord& word);
     void PutDigits(int cell, int value, int nDigits);
     int HexLabel(int k, bool bOn) const;
     void BuildStatePage(int nPage);

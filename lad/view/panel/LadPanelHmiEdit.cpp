@@ -34,7 +34,29 @@ bool IsEitherCaseLetterGlyph(int g) {
     return g >= kGlyphLetterA && g <= kGlyphLetterA + 57;
 }
 
+// The first glyph of a weekday word in any panel language: a Latin letter, a Cyrillic letter of its own shape or
+// a built-in Chinese character.
+bool IsWeekdayLetterGlyph(int g) {
+    return IsEitherCaseLetterGlyph(g) || g == kGlyphWord16 ||
+           (g >= kLadCyrillicFirst && g < kLadCyrillicFirst + kCyrillicLetters);
+}
+
 } // namespace
+
+int CLadPanel::ReadHmiWeekdayGlyphs(int a, int b) const {
+    const int w = ReadWeekdayGlyphs(a, b);
+    if (w != 0)
+        return w;
+    // The field shows its own pair until a step writes the language's: both read back as the day they show, so
+    // a weekday left as shown keeps its day (the language's pairs and the field's never name two days).
+    for (int day = 0; day < 7; ++day) {
+        int pair[2];
+        HmiWeekdayPair(day, pair);
+        if (m_lcdCells[a] == pair[0] && m_lcdCells[b] == pair[1])
+            return day;
+    }
+    return 0;
+}
 
 bool CLadPanel::HmiPageKey(int nKey) {
     const bool bPage = m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage && !m_bKeyHold &&
@@ -301,7 +323,7 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
     int col = m_nLcdCursor % 16;
     const int d = bRight ? 1 : -1;
     if (kind == 'R') {
-        if (!IsEitherCaseLetterGlyph(cells[5]) && cells[7] == kGlyphMinus) {
+        if (!IsWeekdayLetterGlyph(cells[5]) && cells[7] == kGlyphMinus) {
             col = std::clamp(col + d, 5, 9);
             if (col == 7)
                 col += d;
@@ -396,7 +418,7 @@ void CLadPanel::StepHmiField(bool bUp) {
         if (m == 1 || m == 2) {
             if (s == 1 && (col == 6 || col == 9)) {
                 int& w = col == 6 ? m_hmiClockOn[0] : m_hmiClockOff[0];
-                w = wrap(ReadWeekdayGlyphs(m_nLcdCursor - 1, m_nLcdCursor) + d, 0, 6);
+                w = wrap(ReadHmiWeekdayGlyphs(m_nLcdCursor - 1, m_nLcdCursor) + d, 0, 6);
                 WriteWeekdayPair(w, m_nLcdCursor - 1, m_nLcdCursor);
             } else if (s >= 2 && (col == 6 || col == 9)) {
                 int& v = clock[col == 6 ? 1 : 2];
@@ -608,7 +630,7 @@ void CLadPanel::CommitHmiEdit() {
                 BYTE* e = m_program.m_tblR + 1 + 10 * (n - 1);
                 const int m = e[1] >> 4;
                 auto weekday = [&](int a) {
-                    const int w = ReadWeekdayGlyphs(c + a, c + a + 1);
+                    const int w = ReadHmiWeekdayGlyphs(c + a, c + a + 1);
                     return (BYTE)(w == 0 ? 7 : w);
                 };
                 if (s == '1') {

@@ -816,7 +816,7 @@ void CLadPanel::OpenMenuLine() {
     const bool bLocked = m_program.m_nPassword != 0;
     auto refuse = [&](int nCells) {
         std::fill(m_lcdCells, m_lcdCells + nCells, kGlyphBlank);
-        PutText(16 * m_nLcdTopRow, RefusalWord());
+        PutWord(16 * m_nLcdTopRow, kRefusalWord);
         m_lcdCells[16 * m_nLcdTopRow + 11] = kGlyphRefusal;
         m_host.SetPanelTimer(kTimerReturn, 1000);
         m_bReturnPending = 1;

@@ -20,6 +20,22 @@ void CLadPanel::PutText(int cell, const char* text) {
             m_lcdCells[cell + i] = GlyphFromChar(text[i]);
 }
 
+std::vector<int> CLadPanel::SpellPanelWord(const LanguageWord& word) const {
+    const int language = m_program.m_nPanelLanguage;
+    const WordSpeller speller{m_glyphMap, kLadCyrillicFirst};
+    return SpellWord(word, language >= 1 && language <= kPanelLanguages ? language : 1, speller);
+}
+
+int CLadPanel::PutWord(int cell, const LanguageWord& word) {
+    const std::vector<int> glyphs = SpellPanelWord(word);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const int c = cell + static_cast<int>(i);
+        if (c >= 0 && c < kLcdBufferCells)
+            m_lcdCells[c] = glyphs[i];
+    }
+    return WordCells(glyphs);
+}
+
 void CLadPanel::PutDigits(int cell, int value, int nDigits) {
     value = std::abs(value);
     for (int i = nDigits - 1; i >= 0; --i, value /= 10)
@@ -76,7 +92,7 @@ void CLadPanel::BuildLcdScreen() {
             for (int i = 0; i < 8; ++i)
                 m_lcdCells[34 + i] = HexLabel(i + 1, run.simQ[i] != 0);
             const bool bLive = run.bSimulation || run.bMonitor;
-            PutText(48, bLive ? RunWord() : StopWord());
+            PutWord(48, bLive ? kRunWord : kStopWord);
             const ClockNow now = CurrentClock(run.bCommPoll != 0, m_host);
             WriteWeekdayName(now.weekday, 53, 54);
             PutDigits(58, now.hour, 2);
@@ -247,28 +263,36 @@ void CLadPanel::BuildAnalogPage(int nPage) {
 
 // ---- weekdays
 
+// The weekday words are the panel language's; a language outside 1-10 has none (nothing is written, nothing
+// read back). The long form runs from cell a on (English three letters, a Chinese character two cells); the
+// two-cell form fills cells a and b, a Chinese character as its pair, so the seven of a language read back.
+
 void CLadPanel::WriteWeekdayName(int w, int a, int b) {
-    if (w < 0 || w > 6)
+    const int language = m_program.m_nPanelLanguage;
+    if (w < 0 || w > 6 || language < 1 || language > kPanelLanguages)
         return;
-    // One word table for every panel language: the three-letter name from the first cell on.
     (void)b;
-    PutText(a, WeekdayLong(w));
+    PutWord(a, kWeekdayLong[w]);
 }
 
 void CLadPanel::WriteWeekdayPair(int w, int a, int b) {
-    if (w < 0 || w > 6)
+    const int language = m_program.m_nPanelLanguage;
+    if (w < 0 || w > 6 || language < 1 || language > kPanelLanguages)
         return;
-    const char* word = WeekdayShort(w);
-    m_lcdCells[a] = GlyphFromChar(word[0]);
-    m_lcdCells[b] = GlyphFromChar(word[1]);
+    const std::vector<int> glyphs = SpellPanelWord(kWeekdayShort[w]);
+    if (glyphs.size() != 2)
+        return;
+    m_lcdCells[a] = glyphs[0];
+    m_lcdCells[b] = glyphs[1];
 }
 
 int CLadPanel::ReadWeekdayGlyphs(int a, int b) const {
-    if (m_program.m_nPanelLanguage < 1 || m_program.m_nPanelLanguage > 10)
+    const int language = m_program.m_nPanelLanguage;
+    if (language < 1 || language > kPanelLanguages)
         return 0;
     for (int w = 0; w < 7; ++w) {
-        const char* word = WeekdayShort(w);
-        if (m_lcdCells[a] == GlyphFromChar(word[0]) && m_lcdCells[b] == GlyphFromChar(word[1]))
+        const std::vector<int> glyphs = SpellPanelWord(kWeekdayShort[w]);
+        if (glyphs.size() == 2 && m_lcdCells[a] == glyphs[0] && m_lcdCells[b] == glyphs[1])
             return w;
     }
     return 0;
@@ -278,9 +302,9 @@ int CLadPanel::ReadWeekdayGlyphs(int a, int b) const {
 
 void CLadPanel::BuildLcdClockPage() {
     std::fill(m_lcdCells, m_lcdCells + 182, kGlyphBlank);
-    PutText(0, ClockTitleWord(0));
+    PutWord(0, kLadClockTitleWord[0]);
     m_lcdCells[0] = kGlyphClockMark;
-    PutText(4, ClockTitleWord(1));
+    PutWord(4, kLadClockTitleWord[1]);
     const LadRunState& run = m_host.RunState();
     m_lcdCells[8] = GlyphFromChar('V');
     if (run.bCommPoll && run.strModuleVersion.GetLength() >= 3) {
@@ -353,20 +377,20 @@ void CLadPanel::BuildLcdDstPage() {
 void CLadPanel::BuildLcdMainMenu() {
     std::fill(m_lcdCells, m_lcdCells + 224, kGlyphBlank);
     for (int line = 0; line < MenuLines(); ++line)
-        PutText(16 * line + 1, MainMenuWord(line, m_bPanelRun != 0));
+        PutWord(16 * line + 1, *MainMenuWord(line, m_bPanelRun != 0));
     m_host.RepaintView();
 }
 
 void CLadPanel::BuildLcdRunStopPage() {
     std::fill(m_lcdCells, m_lcdCells + 144, kGlyphBlank);
-    PutText(0, MainMenuWord(3, m_bPanelRun != 0));
-    PutText(33, YesWord());
-    PutText(49, NoWord());
+    PutWord(0, m_bPanelRun ? kStopWord : kRunWord);
+    PutWord(33, kYesWord);
+    PutWord(49, kNoWord);
 }
 
 void CLadPanel::BuildLcdPasswordPage() {
     std::fill(m_lcdCells, m_lcdCells + 192, kGlyphBlank);
-    PutText(0, MainMenuWord(11, false));
+    PutWord(0, kMenuPasswordWord);
     const bool bSet = m_program.m_nPassword > 0;
     m_lcdCells[11] = bSet ? kGlyphSetMark : kGlyphNoMark;
     for (int i = 0; i < 4; ++i)
@@ -577,12 +601,13 @@ void CLadPanel::WriteProgramStatusLine() {
         return;
     std::fill(m_lcdCells + row, m_lcdCells + row + 12, kGlyphBlank);
     const std::string number = Format("%.3d", m_nProgTopLine + 1);
+    // The status line is the same characters in every panel language.
     if (m_bPanelRun) {
-        PutText(row, RunWord());
+        PutText(row, "RUN");
         PutText(row + 4, "LINE");
         PutText(row + 8, number.c_str());
     } else {
-        PutText(row, StopWord());
+        PutText(row, "STOP");
         PutText(row + 5, "LINE");
         PutText(row + 9, number.c_str());
     }

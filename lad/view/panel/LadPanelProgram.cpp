@@ -3,6 +3,7 @@
 // program's cell planes (with the double-use check of coils).
 #include "lad/view/panel/LadPanel.h"
 #include "lad/view/panel/LadPanelEntries.h"
+#include "lad/view/panel/LadPanelWords.h"
 
 #include "lad/program/ElementKinds.h"
 #include "lad/program/LadderEdits.h"
@@ -633,7 +634,7 @@ void CLadPanel::ProgramDelete() {
 void CLadPanel::WriteDeleteLinePrompt() {
     const int row = 16 * (m_nLcdTopRow + 2);
     std::fill(m_lcdCells + row, m_lcdCells + row + 32, kGlyphBlank);
-    PutText(row, "DEL LINE");
+    PutWord(row, kDeleteLineWord);
     PutText(row + 9, Format("%.3d", m_nLcdCursor / 16 + 1).c_str());
     PutEscOkLine(row + 16);
 }

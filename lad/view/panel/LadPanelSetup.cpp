@@ -25,12 +25,6 @@ namespace {
 
 inline constexpr int kGlyphQuestion = 310;
 
-// The labels of the three set-up pages, lines 0-3 from column 0 (line 0 ends before column 13, the others
-// before column 14, where the values stand).
-const char* const kSetupLabels[3][4] = {{"STATION NO", "SETTING 1", "SETTING 2", "SETTING 3"},
-                                        {"SETTING 6", "SETTING 5", "SETTING 4", "KEYS AS Z"},
-                                        {"DIGITS", "DR SIGN", "SETTING 8", ""}};
-
 // The value range of a set-up field while it is edited (page 1-3, cursor cell): {min, max}; max -1 none.
 struct FieldRange {
     int lo, hi;
@@ -110,9 +104,9 @@ void CLadPanel::WriteRelayClock() {
 
 void CLadPanel::BuildLcdClearPage() {
     std::fill(m_lcdCells, m_lcdCells + 192, kGlyphBlank);
-    PutText(0, MainMenuWord(5, false));
-    PutText(33, YesWord());
-    PutText(49, NoWord());
+    PutWord(0, kClearProgramWord);
+    PutWord(33, kYesWord);
+    PutWord(49, kNoWord);
 }
 
 void CLadPanel::CommitClearProgram() {
@@ -171,7 +165,7 @@ void CLadPanel::RunReadEntry() {
 void CLadPanel::WriteSetupPageLabels() {
     const int page = std::clamp(m_nSetupPage, 1, 3);
     for (int line = 0; line < 4; ++line)
-        PutText(16 * line, kSetupLabels[page - 1][line]);
+        PutWord(16 * line, kSetupLabelWords[page - 1][line]);
 }
 
 int CLadPanel::SetupValue(int cell) const {
@@ -630,8 +624,8 @@ void CLadPanel::BuildLcdAnalogPage() {
         PutText(row, "A");
         m_lcdCells[row + 1] = kGlyphDigit0;
         m_lcdCells[row + 2] = kGlyphDigit0 + k + i + 1;
-        PutText(row + 5, AnalogGainWord());
-        PutText(row + 17, AnalogOffsetWord());
+        PutWord(row + 5, kAnalogGainWord);
+        PutWord(row + 17, kAnalogOffsetWord);
         int digits[6];
         if (m_nPanelEditMode == 10) {
             for (int j = 0; j < 3; ++j)
@@ -874,7 +868,7 @@ void CLadPanel::CommitClock() {
 void CLadPanel::ShowClearBlockQuestion() {
     const int w = WindowBase();
     std::fill(m_lcdCells + w + 32, m_lcdCells + w + 64, kGlyphBlank);
-    PutText(w + 32, "CLEAR BLOCK");
+    PutWord(w + 32, kClearBlockWord);
     m_lcdCells[w + 44] = kGlyphQuestion;
     PutEscOkLine(w + 48);
 }
@@ -965,9 +959,9 @@ void CLadPanel::DropClearBlockQuestion() {
 
 void CLadPanel::BuildLcdOptionPage14() {
     std::fill(m_lcdCells, m_lcdCells + 64, kGlyphBlank);
-    PutText(1, MainMenuWord(13, false));
-    PutText(33, MainMenuWord(0, false));
-    PutText(49, "FBD");
+    PutWord(1, kMenuOptionWord);
+    PutWord(33, kMenuLadderWord);
+    PutWord(49, kOptionFbdWord);
     m_lcdCells[m_bMenuChoice14 ? 43 : 59] = kGlyphSetMark;
     m_nLcdCursor = m_bMenuChoice14 ? 32 : 48;
     m_nLcdCursorGlyph = kGlyphMenuMark;

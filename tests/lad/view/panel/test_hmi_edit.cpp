@@ -578,6 +578,51 @@ TEST(LadHmiFields, ClockSwitchOnAndOffTimesAreReachable) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 6) << "Up back to the weekdays";
 }
 
+// A clock switch's weekdays on an HMI page in another panel language (chosen on the menu's language page): the
+// field shows its own pairs (MO-FR) in every language; Up on the first weekday steps from the day shown to
+// Tuesday, written in the language's two cells (French M A, Chinese 二 as 1216 and 7, Russian В Т as the Latin B
+// and T); Right jumps to the second weekday (the Chinese and Cyrillic words are letters too); OK stores Tuesday
+// and keeps Friday, which still shows the field's pair.
+TEST(LadHmiFields, ClockSwitchWeekdaysInAnotherLanguage) {
+    struct Case {
+        int language;
+        std::vector<int> tuesday; // cells 5-6
+    } cases[] = {{3, {324, 312}}, {7, {1216, 7}}, {9, {313, 331}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        EditFixture f;
+        f.Press(kKeyBack); // the main menu, line 0
+        ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 0);
+        for (int i = 0; i < 12; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 13);
+        for (int i = 1; i < c.language; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.program.m_nPanelLanguage, c.language);
+        f.Keys({kKeyBack, kKeyBack});
+        ASSERT_EQ(f.panel.m_nPanelLevel, 1);
+
+        BYTE* r = f.R(1);
+        r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x30, r[6] = 0x17, r[7] = 0x45; // MO-FR 08:30 17:45
+        for (int k = 0; k < 3; ++k)
+            f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+        f.ShowOffline();
+        EXPECT_EQ(f.Text(0).substr(5, 5), "MO-FR");
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 6);
+        f.Keys({kKeySelect, kKeyUp});
+        EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells + 5, f.panel.m_lcdCells + 7), c.tuesday);
+        f.Press(kKeyRight);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 9) << "the second weekday";
+        f.Press(kKeyOk);
+        EXPECT_EQ(r[2], 2);
+        EXPECT_EQ(r[3], 5) << "Friday kept";
+    }
+}
+
 // A register's field (sign cell 6, digits 7-11) steps by the register list's rule: within 0-65535, or
 // -32768-32767 when the project's registers are signed; Right stops on the last digit, Left reaches the sign
 // cell of a positive value when signed, and OK stores sign and digits into the register's entry.
