@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/panel/LcdModel.h"
+#include "common/panel/PanelLanguage.h"
 #include "common/app/Brands.h"
 #include "common/panel/PanelLayout.h"
 
@@ -277,6 +278,17 @@ public:
     void CommitParamField();
     void WriteWeekdayShort(int weekday, int a, int b);
     int WeekdayFromCells(int first, int second) const;
+    // The question pages' choices in the panel language: the confirming one from line 2, column 1, the
+    // refusing one from line 3, column 1.
+    void WriteYesWord();
+    void WriteNoWord();
+    // The panel's speller: its glyph map (the characters' glyphs as the map has them once built) and its own
+    // Cyrillic glyphs.
+    panel::WordSpeller Speller() const;
+    // A word in the project's panel language as glyphs (none outside languages 1-10).
+    std::vector<int> SpellLanguageWord(const panel::LanguageWord& word) const;
+    // The word in the project's panel language written from a cell on; the number of cells it took.
+    int PutLanguageWord(int cell, const panel::LanguageWord& word);
     // The screens of the HMI, PWM, Shift and data link blocks; editCell/editValue: a value being chosen.
     void ShowSpecialBlockScreen(const CItemBase* pBlock, int editCell, int editValue);
     // A block's parameter page opened from outside the parameter menu (program editing): menu 2 on that block.
