@@ -285,7 +285,10 @@ public:
     // The panel's speller: its glyph map (the characters' glyphs as the map has them once built) and its own
     // Cyrillic glyphs.
     panel::WordSpeller Speller() const;
-    // A word in the project's panel language as glyphs (none outside languages 1-10).
+    // The language the words are written in: the project's panel language; a code outside 1-10 (a relay of
+    // older firmware reports 0 for a language it does not carry) the English words, never blank menus.
+    int WordLanguage() const;
+    // A word in the project's panel language as glyphs.
     std::vector<int> SpellLanguageWord(const panel::LanguageWord& word) const;
     // The word in the project's panel language written from a cell on; the number of cells it took.
     int PutLanguageWord(int cell, const panel::LanguageWord& word);

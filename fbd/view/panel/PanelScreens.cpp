@@ -616,8 +616,13 @@ WordSpeller CPanelEmulator::Speller() const {
     return speller;
 }
 
+int CPanelEmulator::WordLanguage() const {
+    const int language = m_prog.m_nPanelLanguage;
+    return language >= 1 && language <= kPanelLanguages ? language : 1;
+}
+
 std::vector<int> CPanelEmulator::SpellLanguageWord(const LanguageWord& word) const {
-    return SpellWord(word, m_prog.m_nPanelLanguage, Speller());
+    return SpellWord(word, WordLanguage(), Speller());
 }
 
 int CPanelEmulator::PutLanguageWord(int cell, const LanguageWord& word) {
@@ -629,11 +634,11 @@ int CPanelEmulator::PutLanguageWord(int cell, const LanguageWord& word) {
 
 // The long weekday word: English and Chinese write it from a on (English three letters, Chinese one built-in
 // character of two cells); the other languages write their two-letter word into a and b. A weekday outside
-// 0-6, or a language outside 1-10, writes nothing.
+// 0-6 writes nothing.
 void CPanelEmulator::WriteWeekdayWord(int weekday, int a, int b) {
     if (weekday < 0 || weekday > 6)
         return;
-    const int language = m_prog.m_nPanelLanguage;
+    const int language = WordLanguage();
     if (language == 1 || language == kLanguageChinese) {
         PutLanguageWord(a, kWeekdayLong[weekday]);
         return;
@@ -657,13 +662,10 @@ void CPanelEmulator::WriteWeekdayShort(int weekday, int a, int b) {
 }
 
 // The weekday a two-cell weekday word of the panel language reads back as (the words WriteWeekdayShort
-// writes); 0 for any other word and outside languages 1-10. A clock switch's parameter page shows its weekday
+// writes); 0 for any other word. A clock switch's parameter page shows its weekday
 // as the letter pairs SU-SA (WeekdayLetters) whatever the language, and its keys step it into the language's
 // words: those pairs read back too (no language's word is another day's pair).
 int CPanelEmulator::WeekdayFromCells(int first, int second) const {
-    const int language = m_prog.m_nPanelLanguage;
-    if (language < 1 || language > kPanelLanguages)
-        return 0;
     for (int k = 0; k < 7; ++k) {
         const std::vector<int> glyphs = SpellLanguageWord(kWeekdayPair[k]);
         if (glyphs.size() >= 2 && m_lcd.At(first) == glyphs[0] && m_lcd.At(second) == glyphs[1])

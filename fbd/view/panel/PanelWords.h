@@ -1,8 +1,9 @@
 // QuarnFBD's panel words beside the ones both editors share (common/panel/PanelWords.h). The words the relay
 // writes in its panel language are tables of the ten languages (panel::LanguageWord, element k = language
-// k + 1), spelt into glyphs with the panel's own glyph map and Cyrillic glyphs (CPanelEmulator::PutLanguageWord);
-// each word fits the cells its screen gives it in every language (a built-in 16 x 16 character of Chinese takes
-// two cells). Chinese words use only the characters of the built-in table.
+// k + 1), spelt into glyphs with the panel's own glyph map and Cyrillic glyphs
+// (CPanelEmulator::PutLanguageWord); each word fits the cells its screen gives it in every language (a
+// built-in 16 x 16 character of Chinese takes two cells). Chinese words use only the characters of the
+// built-in table.
 #pragma once
 
 #include "common/panel/PanelWords.h"
@@ -45,59 +46,60 @@ inline const LanguageWord kWeekdayPair[7] = {
 // column 1. The clear-program entry is the shared word; the password entry's word is also the password page's
 // title and the refusal notice's word (at most 11 cells: the notice's mark stands in column 11); the option
 // entry's word is also the option page's title.
-inline const LanguageWord kMenuProgramWord = {"PROGRAM", "PROGRAMM", "PROGRAMME", "PROGRAMMA", "PROGRAMA",
-                                              "PROGRAMA", "程序", "PROGRAMMA", "ПРОГРАММА", "PROGRAM"};
-inline const LanguageWord kMenuParamWord = {"PARAMETER", "PARAMETER", "PARAMÈTRES", "PARAMETRI", "PARÁMETROS",
-                                            "PARÂMETROS", "参数", "PARAMETERS", "ПАРАМЕТРЫ", "PARAMETRAR"};
-inline const LanguageWord kMenuDrWord = {"DATA REG", "DATENREG.", "REG.DONNÉES", "REG. DATI", "REG. DATOS",
-                                         "REG. DADOS", "寄存器", "DATAREG.", "РЕГ.ДАННЫХ", "DATAREG."};
-inline const LanguageWord kMenuWriteWord = {"WRITE", "SCHREIBEN", "ÉCRIRE", "SCRIVI", "ESCRIBIR",
-                                            "ESCREVER", "写入", "SCHRIJVEN", "ЗАПИСЬ", "SKRIV"};
-inline const LanguageWord kMenuReadWord = {"READ", "LESEN", "LIRE", "LEGGI", "LEER", "LER", "读入", "LEZEN",
-                                           "ЧТЕНИЕ", "LÄS"};
-inline const LanguageWord kMenuSetupWord = {"SET MODULE", "MODUL EINST.", "RÉGL.MODULE", "IMP. MODULO",
-                                            "AJUSTE MÓDULO", "AJUSTE MÓDULO", "系统设置", "MODULE INST.",
-                                            "УСТ.МОДУЛЯ", "MODULINST."};
-inline const LanguageWord kMenuClockWord = {"SET CLOCK", "UHR EINST.", "RÉGL.HORLOGE", "IMP. OROLOGIO",
-                                            "AJUSTE RELOJ", "AJ. RELÓGIO", "设置时钟", "KLOK INST.",
-                                            "УСТ.ЧАСОВ", "STÄLL KLOCKA"};
-inline const LanguageWord kMenuAnalogWord = {"SET ANALOG", "ANALOG EINST.", "RÉGL.ANALOG.", "IMP. ANALOG.",
-                                             "AJUSTE ANALOG", "AJUSTE ANALOG", "模拟量设置", "ANALOOG INST.",
-                                             "УСТ.АНАЛОГ", "ANALOGINST."};
+inline const LanguageWord kMenuProgramWord = {"PROGRAM",  "PROGRAMM", "PROGRAMME", "PROGRAMMA", "PROGRAMA",
+                                              "PROGRAMA", "程序",     "PROGRAMMA", "ПРОГРАММА", "PROGRAM"};
+inline const LanguageWord kMenuParamWord = {"PARAMETER",  "PARAMETER",  "PARAMÈTRES", "PARAMETRI",
+                                            "PARÁMETROS", "PARÂMETROS", "参数",       "PARAMETERS",
+                                            "ПАРАМЕТРЫ",  "PARAMETRAR"};
+inline const LanguageWord kMenuDrWord = {"DATA REG",   "DATENREG.", "REG.DONNÉES", "REG. DATI",  "REG. DATOS",
+                                         "REG. DADOS", "寄存器",    "DATAREG.",    "РЕГ.ДАННЫХ", "DATAREG."};
+inline const LanguageWord kMenuWriteWord = {"WRITE",    "SCHREIBEN", "ÉCRIRE",    "SCRIVI", "ESCRIBIR",
+                                            "ESCREVER", "写入",      "SCHRIJVEN", "ЗАПИСЬ", "SKRIV"};
+inline const LanguageWord kMenuReadWord = {"READ", "LESEN", "LIRE",  "LEGGI",  "LEER",
+                                           "LER",  "读入",  "LEZEN", "ЧТЕНИЕ", "LÄS"};
+inline const LanguageWord kMenuSetupWord = {"SET MODULE",    "MODUL EINST.",  "RÉGL.MODULE", "IMP. MODULO",
+                                            "AJUSTE MÓDULO", "AJUSTE MÓDULO", "系统设置",    "MODULE INST.",
+                                            "УСТ.МОДУЛЯ",    "MODULINST."};
+inline const LanguageWord kMenuClockWord = {"SET CLOCK",    "UHR EINST.",  "RÉGL.HORLOGE", "IMP. OROLOGIO",
+                                            "AJUSTE RELOJ", "AJ. RELÓGIO", "设置时钟",     "KLOK INST.",
+                                            "УСТ.ЧАСОВ",    "STÄLL KLOCKA"};
+inline const LanguageWord kMenuAnalogWord = {
+    "SET ANALOG",    "ANALOG EINST.", "RÉGL.ANALOG.",  "IMP. ANALOG.", "AJUSTE ANALOG",
+    "AJUSTE ANALOG", "模拟量设置",    "ANALOOG INST.", "УСТ.АНАЛОГ",   "ANALOGINST."};
 inline const LanguageWord kPasswordWord = {"PASSWORD", "PASSWORT", "CODE ACCÈS", "PASSWORD", "CONTRASEÑA",
-                                           "SENHA", "密码", "WACHTWOORD", "ПАРОЛЬ", "LÖSENORD"};
+                                           "SENHA",    "密码",     "WACHTWOORD", "ПАРОЛЬ",   "LÖSENORD"};
 inline const LanguageWord kMenuLanguageWord = {"LANGUAGE", "SPRACHE", "LANGUE", "LINGUA", "IDIOMA",
-                                               "IDIOMA", "语言", "TAAL", "ЯЗЫК", "SPRÅK"};
-inline const LanguageWord kMenuOptionWord = {"INIT OPTION", "INIT. OPTION", "OPTION INIT.", "OPZIONE INIZ.",
-                                             "OPCIÓN INIC.", "OPÇÃO INIC.", "功能选择", "INIT OPTIE",
-                                             "ОПЦИЯ ИНИЦ.", "INIT ALTERN."};
+                                               "IDIOMA",   "语言",    "TAAL",   "ЯЗЫК",   "SPRÅK"};
+inline const LanguageWord kMenuOptionWord = {"INIT OPTION",  "INIT. OPTION", "OPTION INIT.", "OPZIONE INIZ.",
+                                             "OPCIÓN INIC.", "OPÇÃO INIC.",  "功能选择",     "INIT OPTIE",
+                                             "ОПЦИЯ ИНИЦ.",  "INIT ALTERN."};
 
 // The main menu's word by line: Key Pad mode lines 0-12, the live menu lines 0-8; null for the run/stop line
 // and outside the menu.
 inline const LanguageWord* MenuWord(int line, bool bLive) {
     static const LanguageWord* const keyPad[13] = {
-        &kMenuProgramWord, &kMenuParamWord,  nullptr,         &kMenuDrWord,    &kClearProgramWord,
-        &kMenuWriteWord,   &kMenuReadWord,   &kMenuSetupWord, &kMenuClockWord, &kMenuAnalogWord,
+        &kMenuProgramWord, &kMenuParamWord,    nullptr,         &kMenuDrWord,    &kClearProgramWord,
+        &kMenuWriteWord,   &kMenuReadWord,     &kMenuSetupWord, &kMenuClockWord, &kMenuAnalogWord,
         &kPasswordWord,    &kMenuLanguageWord, &kMenuOptionWord};
-    static const LanguageWord* const live[9] = {&kMenuProgramWord, &kMenuParamWord, nullptr,
-                                                &kMenuDrWord,      &kMenuWriteWord, &kMenuClockWord,
+    static const LanguageWord* const live[9] = {&kMenuProgramWord, &kMenuParamWord,    nullptr,
+                                                &kMenuDrWord,      &kMenuWriteWord,    &kMenuClockWord,
                                                 &kPasswordWord,    &kMenuLanguageWord, &kMenuLanguageWord};
     if (bLive)
         return line >= 0 && line < 9 ? live[line] : nullptr;
     return line >= 0 && line < 13 ? keyPad[line] : nullptr;
 }
 
-// The run/stop page's second word (five cells after the run or stop word). Chinese writes the run or stop word
-// alone, its two characters.
+// The run/stop page's second word (five cells after the run or stop word). Chinese writes the run or stop
+// word alone, its two characters.
 inline const LanguageWord kProgramWord = {"PROG.", "PROG.", "PROG.", "PROG.", "PROG.",
                                           "PROG.", "",      "PROG.", "ПРОГ.", "PROG."};
 
 // The option page's two choices from column 0, where the pointer stands (at most seven and ten cells). The
 // Chinese choices start with a blank so that the pointer never covers half of a two-cell character.
 inline const LanguageWord kOptionOnWord = {"ENABLE", "AKTIV", "ACTIVER", "ABILITA", "ACTIVAR",
-                                           "ATIVAR", " 是",    "ACTIEF",  "ВКЛ.",    "AKTIV"};
-inline const LanguageWord kOptionOffWord = {"DISABLE", "INAKTIV", "DÉSACTIVER", "DISABILITA", "DESACTIVAR",
-                                            "DESATIVAR", " 否",    "INACTIEF",   "ВЫКЛ.",      "INAKTIV"};
+                                           "ATIVAR", " 是",   "ACTIEF",  "ВКЛ.",    "AKTIV"};
+inline const LanguageWord kOptionOffWord = {"DISABLE",   "INAKTIV", "DÉSACTIVER", "DISABILITA", "DESACTIVAR",
+                                            "DESATIVAR", " 否",     "INACTIEF",   "ВЫКЛ.",      "INAKTIV"};
 
 // Set-up page labels (page 1-3, line 0-3; null: no label), from column 0: line 0 at most 12 cells (the value
 // stands in columns 13-14), the other lines at most 13 (the value in column 14).
@@ -139,9 +141,9 @@ inline const LanguageWord* SetupLabel(int page, int line) {
 
 // The analog page's words: the gain after the input's label (columns 4-9, at most six cells) and the offset
 // from column 2 (at most eight cells); the colon stands in column 10.
-inline const LanguageWord kAnalogGainWord = {"GAIN", "VERST.", "GAIN", "GUAD.", "GANAN.",
+inline const LanguageWord kAnalogGainWord = {"GAIN",  "VERST.", "GAIN",   "GUAD.", "GANAN.",
                                              "GANHO", "增益",   "VERST.", "УСИЛ.", "FÖRST."};
 inline const LanguageWord kAnalogOffsetWord = {"OFFSET", "OFFSET", "DÉCALAGE", "OFFSET", "DESPLAZ.",
-                                               "DESVIO", "偏置",   "OFFSET",   "СМЕЩ.", "OFFSET"};
+                                               "DESVIO", "偏置",   "OFFSET",   "СМЕЩ.",  "OFFSET"};
 
 } // namespace fbd

@@ -86,8 +86,8 @@ TEST_F(PanelWords, GermanMenuQuestionPageAndStatusScreen) {
 // (35, 0, 37, 59) in columns 0-7 and, without a link, the weekday's character at line 2's columns 2-3.
 TEST_F(PanelWords, ChineseWordsAreBuiltinCharacterPairs) {
     ChooseLanguage(7);
-    EXPECT_EQ(Cells(f.panel, 48, 16),
-              (std::vector<int>{1216, 24, 1216, 25, 279, 1216, 8, 279, 279, 279, 296, 299, 279, 295, 300, 279}));
+    EXPECT_EQ(Cells(f.panel, 48, 16), (std::vector<int>{1216, 24, 1216, 25, 279, 1216, 8, 279, 279, 279, 296,
+                                                        299, 279, 295, 300, 279}));
 
     Press(panel::kKeyBack);
     EXPECT_EQ(Cells(f.panel, 1, 5), (std::vector<int>{1216, 28, 1216, 29, 279}));
@@ -95,8 +95,8 @@ TEST_F(PanelWords, ChineseWordsAreBuiltinCharacterPairs) {
     Press(panel::kKeyDown, 2);
     Press(panel::kKeyOk);
     ASSERT_EQ(f.panel.m_nPanelMenu, 3);
-    EXPECT_EQ(Cells(f.panel, 0, 16),
-              (std::vector<int>{1216, 22, 1216, 23, 279, 279, 279, 279, 279, 279, 279, 279, 279, 279, 279, 279}));
+    EXPECT_EQ(Cells(f.panel, 0, 16), (std::vector<int>{1216, 22, 1216, 23, 279, 279, 279, 279, 279, 279, 279,
+                                                       279, 279, 279, 279, 279}));
     EXPECT_EQ(Cells(f.panel, 33, 3), (std::vector<int>{1216, 51, 279}));
     EXPECT_EQ(Cells(f.panel, 49, 3), (std::vector<int>{1216, 52, 279}));
     Press(panel::kKeyBack);
@@ -104,7 +104,8 @@ TEST_F(PanelWords, ChineseWordsAreBuiltinCharacterPairs) {
     Press(panel::kKeyDown, 6); // line 8, the clock
     Press(panel::kKeyOk);
     ASSERT_EQ(f.panel.m_nPanelMenu, 9);
-    EXPECT_EQ(Cells(f.panel, 0, 13), (std::vector<int>{1216, 35, 1216, 0, 1216, 37, 1216, 59, 279, 279, 279, 279, 333}));
+    EXPECT_EQ(Cells(f.panel, 0, 13),
+              (std::vector<int>{1216, 35, 1216, 0, 1216, 37, 1216, 59, 279, 279, 279, 279, 333}));
     EXPECT_EQ(Cells(f.panel, 34, 3), (std::vector<int>{1216, 8, 279}));
 }
 
@@ -119,7 +120,8 @@ TEST_F(PanelWords, RussianWordsUseThePanelsCyrillicGlyphs) {
     Press(panel::kKeyDown, 10);
     Press(panel::kKeyOk);
     ASSERT_EQ(f.panel.m_nPanelMenu, 11);
-    EXPECT_EQ(Cells(f.panel, 0, 12), (std::vector<int>{1439, 312, 327, 326, 1438, 1448, 279, 279, 279, 279, 279, 367}));
+    EXPECT_EQ(Cells(f.panel, 0, 12),
+              (std::vector<int>{1439, 312, 327, 326, 1438, 1448, 279, 279, 279, 279, 279, 367}));
 }
 
 // The option page in Chinese: the title 功能选择 (19, 20, 41, 42); the choices start with a blank under the
@@ -164,9 +166,9 @@ TEST_F(PanelWords, SetupAndAnalogLabelsFollowTheLanguage) {
     EXPECT_EQ(Cells(f.panel, 16, 11), GlyphRow("  D{391}CALAGE{305}"));
 }
 
-// A clock switch's page shows its weekday as SU-SA in every language; Up steps it into the language's two-cell
-// words and reads those back, and OK stores the weekday shown. German: WE (Wednesday) Up gives DO, Up again
-// FR, OK stores Friday. Russian: MO Up gives ВТ (В as B), Up СР (С, Р as C, P), OK stores Wednesday.
+// A clock switch's page shows its weekday as SU-SA in every language; Up steps it into the language's
+// two-cell words and reads those back, and OK stores the weekday shown. German: WE (Wednesday) Up gives DO,
+// Up again FR, OK stores Friday. Russian: MO Up gives ВТ (В as B), Up СР (С, Р as C, P), OK stores Wednesday.
 TEST_F(PanelWords, ClockSwitchWeekdayStepsAndReadsBackInTheLanguage) {
     struct Case {
         int language;
@@ -220,10 +222,18 @@ TEST(PanelWordTables, EveryWordFitsItsCellsInEveryLanguage) {
         bool mayBeEmpty = false;
     };
     std::vector<Budget> budgets = {
-        {"run", &kRunWord, 3},           {"stop", &kStopWord, 4},           {"program", &kProgramWord, 5, true},
-        {"yes", &kYesWord, 4},           {"no", &kNoWord, 5},               {"clear", &kClearProgramWord, 13},
-        {"password", &kPasswordWord, 11}, {"option on", &kOptionOnWord, 7}, {"option off", &kOptionOffWord, 10},
-        {"gain", &kAnalogGainWord, 6},   {"offset", &kAnalogOffsetWord, 8}, {"clock title 1", &kClockTitleWord[1], 3, true},
+        {"run", &kRunWord, 3},
+        {"stop", &kStopWord, 4},
+        {"program", &kProgramWord, 5, true},
+        {"yes", &kYesWord, 4},
+        {"no", &kNoWord, 5},
+        {"clear", &kClearProgramWord, 13},
+        {"password", &kPasswordWord, 11},
+        {"option on", &kOptionOnWord, 7},
+        {"option off", &kOptionOffWord, 10},
+        {"gain", &kAnalogGainWord, 6},
+        {"offset", &kAnalogOffsetWord, 8},
+        {"clock title 1", &kClockTitleWord[1], 3, true},
     };
     for (int line = 0; line < 13; ++line)
         if (const LanguageWord* w = MenuWord(line, false))
@@ -234,7 +244,9 @@ TEST(PanelWordTables, EveryWordFitsItsCellsInEveryLanguage) {
                 budgets.push_back({"set-up label", w, line == 0 ? 12 : 13});
     for (int language = 1; language <= 10; ++language) {
         f.prog.m_nPanelLanguage = language;
-        auto cellsOf = [&](const LanguageWord& w) { return static_cast<int>(f.panel.SpellLanguageWord(w).size()); };
+        auto cellsOf = [&](const LanguageWord& w) {
+            return static_cast<int>(f.panel.SpellLanguageWord(w).size());
+        };
         // The cells a word's text needs: two a non-ASCII character in Chinese, one a character otherwise.
         auto cellsNeeded = [&](const LanguageWord& w) {
             int n = 0;
@@ -246,8 +258,10 @@ TEST(PanelWordTables, EveryWordFitsItsCellsInEveryLanguage) {
         };
         for (const Budget& b : budgets) {
             const int cells = cellsOf(*b.word);
-            EXPECT_LE(cells, b.most + (language == 7 && b.word == &kRunWord ? 1 : 0)) << b.name << " language " << language;
-            EXPECT_EQ(cells, cellsNeeded(*b.word)) << b.name << " language " << language << ": a character was lost";
+            EXPECT_LE(cells, b.most + (language == 7 && b.word == &kRunWord ? 1 : 0))
+                << b.name << " language " << language;
+            EXPECT_EQ(cells, cellsNeeded(*b.word))
+                << b.name << " language " << language << ": a character was lost";
             if (!b.mayBeEmpty) {
                 EXPECT_GT(cells, 0) << b.name << " language " << language;
             }
