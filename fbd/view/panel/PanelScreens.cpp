@@ -662,9 +662,9 @@ void CPanelEmulator::WriteWeekdayShort(int weekday, int a, int b) {
 }
 
 // The weekday a two-cell weekday word of the panel language reads back as (the words WriteWeekdayShort
-// writes); 0 for any other word. A clock switch's parameter page shows its weekday
-// as the letter pairs SU-SA (WeekdayLetters) whatever the language, and its keys step it into the language's
-// words: those pairs read back too (no language's word is another day's pair).
+// writes); 0 for any other word. A clock switch's parameter page shows its weekday as the letter pairs SU-SA
+// (WeekdayLetters) whatever the language, and its keys step it into the language's words: those pairs read
+// back too (no language's word is another day's pair).
 int CPanelEmulator::WeekdayFromCells(int first, int second) const {
     for (int k = 0; k < 7; ++k) {
         const std::vector<int> glyphs = SpellLanguageWord(kWeekdayPair[k]);
