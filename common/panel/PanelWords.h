@@ -12,7 +12,8 @@ namespace panel {
 // the relay writes them.
 
 // The run and stop words: the Latin languages share the relay's RUN and STOP; Chinese and Russian have their own.
-inline const LanguageWord kRunWord = {"RUN", "RUN", "RUN", "RUN", "RUN", "RUN", "运行", "RUN", "ПУСК", "RUN"};
+// The run word has three cells (Chinese two characters): Russian РАБ(ОТА).
+inline const LanguageWord kRunWord = {"RUN", "RUN", "RUN", "RUN", "RUN", "RUN", "运行", "RUN", "РАБ", "RUN"};
 inline const LanguageWord kStopWord = {"STOP", "STOP", "STOP", "STOP", "STOP", "STOP", "停止", "STOP", "СТОП", "STOP"};
 
 // The weekday words, Sunday first. The long form: English three letters, Chinese one built-in character, every

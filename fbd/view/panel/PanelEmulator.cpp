@@ -765,7 +765,7 @@ void CPanelEmulator::RefuseEntry(int nLine) {
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const int line = nLine == 0 ? 0 : m_nLcdTopLine;
     m_lcd.Clear(nLine == 0 ? 64 : (m_nLcdTopLine + 4) * 16);
-    PutWord(line * 16, PasswordWord());
+    PutLanguageWord(line * 16, kPasswordWord);
     m_lcd.Put(line * 16 + 11, kGlyphRefusal);
     m_bReturnPending = 1;
     m_nReturnTicks = 0;

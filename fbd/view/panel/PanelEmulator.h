@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/panel/LcdModel.h"
+#include "common/panel/PanelLanguage.h"
 #include "common/app/Brands.h"
 #include "common/panel/PanelLayout.h"
 
@@ -277,6 +278,20 @@ public:
     void CommitParamField();
     void WriteWeekdayShort(int weekday, int a, int b);
     int WeekdayFromCells(int first, int second) const;
+    // The question pages' choices in the panel language: the confirming one from line 2, column 1, the
+    // refusing one from line 3, column 1.
+    void WriteYesWord();
+    void WriteNoWord();
+    // The panel's speller: its glyph map (the characters' glyphs as the map has them once built) and its own
+    // Cyrillic glyphs.
+    panel::WordSpeller Speller() const;
+    // The language the words are written in: the project's panel language; a code outside 1-10 (a relay of
+    // older firmware reports 0 for a language it does not carry) the English words, never blank menus.
+    int WordLanguage() const;
+    // A word in the project's panel language as glyphs.
+    std::vector<int> SpellLanguageWord(const panel::LanguageWord& word) const;
+    // The word in the project's panel language written from a cell on; the number of cells it took.
+    int PutLanguageWord(int cell, const panel::LanguageWord& word);
     // The screens of the HMI, PWM, Shift and data link blocks; editCell/editValue: a value being chosen.
     void ShowSpecialBlockScreen(const CItemBase* pBlock, int editCell, int editValue);
     // A block's parameter page opened from outside the parameter menu (program editing): menu 2 on that block.

@@ -49,7 +49,7 @@ bool CPanelEmulator::SamePassword(int a, int b) {
 
 void CPanelEmulator::ShowPasswordPage() {
     m_lcd.Clear(144);
-    PutWord(0, PasswordWord());
+    PutLanguageWord(0, kPasswordWord);
     const bool set = m_prog.m_nPassword > 0;
     m_lcd.Put(11, set ? kGlyphSetMark : kGlyphNoMark);
     for (int k = 0; k < 4; ++k) {

@@ -113,7 +113,7 @@ void CPanelEmulator::ShowStatusPage0(const PanelModes& modes) {
     m_lcd.Put(33, kGlyphPoint);
     for (int k = 1; k <= 8; ++k)
         m_lcd.Put(33 + k, HexLabelGlyph(k, io.Q[k - 1] != 0));
-    PutWord(48, modes.bSimulation || modes.bMonitoring ? RunWord() : StopWord());
+    PutLanguageWord(48, modes.bSimulation || modes.bMonitoring ? kRunWord : kStopWord);
     int weekday = 0, hour = 0, minute = 0;
     if (modes.bLinked) {
         weekday = g_relayClock.nWeekday;
@@ -310,8 +310,9 @@ void CPanelEmulator::ShowAqPage(const PanelModes& modes) {
 void CPanelEmulator::ShowClockPage() {
     const PanelModes modes = m_host.GetPanelModes();
     m_lcd.Clear(182);
-    PutWord(0, ClockTitleWord(0));
-    PutWord(4, ClockTitleWord(1));
+    // Two words of three cells in columns 0-2 and 4-6; Chinese one word of four characters in columns 0-7.
+    PutLanguageWord(0, kClockTitleWord[0]);
+    PutLanguageWord(4, kClockTitleWord[1]);
     m_lcd.Put(12, 333);
     if (modes.bLinked && modes.strModuleVersion.GetLength() >= 3) {
         m_lcd.Put(13, static_cast<unsigned char>(modes.strModuleVersion[0]) + 247);
@@ -438,8 +439,8 @@ void CPanelEmulator::WriteSetupPageLabels() {
     if (m_nSetupPage < 1 || m_nSetupPage > 3)
         return;
     for (int line = 0; line < 4; ++line)
-        if (const char* word = SetupLabel(m_nSetupPage, line))
-            PutWord(line * 16, word);
+        if (const LanguageWord* word = SetupLabel(m_nSetupPage, line))
+            PutLanguageWord(line * 16, *word);
 }
 
 void CPanelEmulator::ShowAnalogGainPage() {
@@ -471,9 +472,9 @@ void CPanelEmulator::WriteAnalogGainLabels() {
         const int base = 32 * k;
         m_lcd.Put(base, GlyphFromChar('A'));
         m_lcd.Put(base + 3, kGlyphLabelSep);
-        PutWord(base + 4, AnalogGainWord());
+        PutLanguageWord(base + 4, kAnalogGainWord);
         m_lcd.Put(base + 10, kGlyphColon);
-        PutWord(base + 16 + 2, AnalogOffsetWord());
+        PutLanguageWord(base + 16 + 2, kAnalogOffsetWord);
         m_lcd.Put(base + 16 + 10, kGlyphColon);
     }
 }
@@ -553,28 +554,30 @@ void CPanelEmulator::ShowMainMenu() {
     const int lines = Live() ? 9 : 13;
     for (int line = 0; line < lines; ++line) {
         if (line == 2) {
-            PutWord(33, Live() ? StopWord() : RunWord());
+            PutLanguageWord(33, Live() ? kStopWord : kRunWord);
             continue;
         }
-        if (const char* word = MenuWord(line, Live()))
-            PutWord(line * 16 + 1, word);
+        if (const LanguageWord* word = MenuWord(line, Live()))
+            PutLanguageWord(line * 16 + 1, *word);
     }
     m_host.RepaintView();
 }
 
 void CPanelEmulator::ShowRunStopPage() {
     m_lcd.Clear(208);
+    // The title: the stop word (four cells) or the run word (three) and the program word after a blank;
+    // Chinese the stop or run word alone.
     if (Live()) {
-        PutWord(0, StopWord());
+        PutLanguageWord(0, kStopWord);
         if (m_nPanelMenu == 3)
-            PutWord(5, ProgramWord());
+            PutLanguageWord(5, kProgramWord);
     } else {
-        PutWord(0, RunWord());
+        PutLanguageWord(0, kRunWord);
         if (m_nPanelMenu == 3)
-            PutWord(4, ProgramWord());
+            PutLanguageWord(4, kProgramWord);
     }
-    PutWord(33, YesWord());
-    PutWord(49, NoWord());
+    WriteYesWord();
+    WriteNoWord();
     // The pointer stands on the choice under the cursor from the first paint on, in the blink's present phase.
     if (m_nPanelCursor >= 0 && m_nPanelCursor < 208)
         m_lcd.Put(m_nPanelCursor, m_bPanelBlink ? kGlyphBlockCursor : kGlyphMenuMark);
@@ -582,9 +585,9 @@ void CPanelEmulator::ShowRunStopPage() {
 
 void CPanelEmulator::ShowOptionPage() {
     m_lcd.Clear(64);
-    PutWord(0, MenuWord(12, false));
-    PutWord(32, OptionOnWord());
-    PutWord(48, OptionOffWord());
+    PutLanguageWord(0, kMenuOptionWord);
+    PutLanguageWord(32, kOptionOnWord);
+    PutLanguageWord(48, kOptionOffWord);
     m_lcd.Put(m_bPanelOption13 == 1 ? 45 : 61, kGlyphSetMark);
     m_nPanelCursor = m_bPanelOption13 == 1 ? 32 : 48;
     m_nPanelCursorGlyph = kGlyphMenuMark;
@@ -592,31 +595,85 @@ void CPanelEmulator::ShowOptionPage() {
 
 void CPanelEmulator::ShowClearProgramPage() {
     m_lcd.Clear(208);
-    PutWord(0, ClearProgramWord());
-    PutWord(33, YesWord());
-    PutWord(49, NoWord());
+    PutLanguageWord(0, kClearProgramWord);
+    WriteYesWord();
+    WriteNoWord();
 }
 
+void CPanelEmulator::WriteYesWord() {
+    PutLanguageWord(33, kYesWord);
+}
+
+void CPanelEmulator::WriteNoWord() {
+    PutLanguageWord(49, kNoWord);
+}
+
+WordSpeller CPanelEmulator::Speller() const {
+    WordSpeller speller;
+    // Before the map is first built (a screen laid out for a print) the characters take their plain glyphs.
+    speller.pGlyphMap = m_glyphMap['A'] != 0 ? m_glyphMap : nullptr;
+    speller.nCyrillicFirst = kFbdCyrillicFirst;
+    return speller;
+}
+
+int CPanelEmulator::WordLanguage() const {
+    const int language = m_prog.m_nPanelLanguage;
+    return language >= 1 && language <= kPanelLanguages ? language : 1;
+}
+
+std::vector<int> CPanelEmulator::SpellLanguageWord(const LanguageWord& word) const {
+    return SpellWord(word, WordLanguage(), Speller());
+}
+
+int CPanelEmulator::PutLanguageWord(int cell, const LanguageWord& word) {
+    const std::vector<int> glyphs = SpellLanguageWord(word);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        m_lcd.Put(cell + static_cast<int>(i), glyphs[i]);
+    return WordCells(glyphs);
+}
+
+// The long weekday word: English and Chinese write it from a on (English three letters, Chinese one built-in
+// character of two cells); the other languages write their two-letter word into a and b. A weekday outside
+// 0-6 writes nothing.
 void CPanelEmulator::WriteWeekdayWord(int weekday, int a, int b) {
-    (void)b; // the panel's own language writes its four-glyph form from a
     if (weekday < 0 || weekday > 6)
         return;
-    PutWord(a, WeekdayLong(weekday));
+    const int language = WordLanguage();
+    if (language == 1 || language == kLanguageChinese) {
+        PutLanguageWord(a, kWeekdayLong[weekday]);
+        return;
+    }
+    const std::vector<int> glyphs = SpellLanguageWord(kWeekdayLong[weekday]);
+    if (glyphs.empty())
+        return;
+    m_lcd.Put(a, glyphs[0]);
+    m_lcd.Put(b, glyphs.size() > 1 ? glyphs[1] : kGlyphBlank);
 }
 
+// The two-cell weekday word of the panel language: one glyph into a, one into b.
 void CPanelEmulator::WriteWeekdayShort(int weekday, int a, int b) {
     if (weekday < 0 || weekday > 6)
         return;
-    const char* word = WeekdayShort(weekday);
-    m_lcd.Put(a, GlyphFromChar(word[0]));
-    m_lcd.Put(b, GlyphFromChar(word[1]));
+    const std::vector<int> glyphs = SpellLanguageWord(kWeekdayPair[weekday]);
+    if (glyphs.size() < 2)
+        return;
+    m_lcd.Put(a, glyphs[0]);
+    m_lcd.Put(b, glyphs[1]);
 }
 
-// The weekday a two-cell weekday word reads back as (the words WriteWeekdayShort writes); 0 for any other word.
+// The weekday a two-cell weekday word of the panel language reads back as (the words WriteWeekdayShort
+// writes); 0 for any other word. A clock switch's parameter page shows its weekday as the letter pairs SU-SA
+// (WeekdayLetters) whatever the language, and its keys step it into the language's words: those pairs read
+// back too (no language's word is another day's pair).
 int CPanelEmulator::WeekdayFromCells(int first, int second) const {
     for (int k = 0; k < 7; ++k) {
-        const char* word = WeekdayShort(k);
-        if (m_lcd.At(first) == GlyphFromChar(word[0]) && m_lcd.At(second) == GlyphFromChar(word[1]))
+        const std::vector<int> glyphs = SpellLanguageWord(kWeekdayPair[k]);
+        if (glyphs.size() >= 2 && m_lcd.At(first) == glyphs[0] && m_lcd.At(second) == glyphs[1])
+            return k;
+    }
+    for (int k = 0; k < 7; ++k) {
+        const char* letters = WeekdayLetters(k);
+        if (m_lcd.At(first) == GlyphFromChar(letters[0]) && m_lcd.At(second) == GlyphFromChar(letters[1]))
             return k;
     }
     return 0;

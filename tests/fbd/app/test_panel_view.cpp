@@ -242,7 +242,8 @@ TEST_F(PanelViewTest, MonitoringShowsTheLivePictureAndPausesThePoll) {
     EXPECT_TRUE(HasTimer(15));
     EXPECT_FALSE(HasTimer(6));
     char line3[20];
-    std::snprintf(line3, sizeof line3, "RUN  %-3s  %02d %02d ", panel::WeekdayLong(g_relayClock.nWeekday), g_relayClock.nHour,
+    static const char* const weekdays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}; // English
+    std::snprintf(line3, sizeof line3, "RUN  %-3s  %02d %02d ", weekdays[g_relayClock.nWeekday % 7], g_relayClock.nHour,
                   g_relayClock.nMinute);
     EXPECT_EQ(pView->m_panel.WindowText()[3], line3);
     Snapshot("fbd-panel-monitoring.png");

@@ -5,10 +5,13 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/BlockFactory.h"
+#include "fbd/blocks/Blocks.h"
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/dialogs/PrintLcd.h"
+#include "fbd/view/editor/EditorIds.h"
 
 #include "common/panel/LcdModel.h"
+#include "common/panel/PanelTables.h"
 
 #include "platform/testing/RecordingDC.h"
 
@@ -291,6 +294,38 @@ TEST_F(PrintLcdView, ThePrintedPagesHoldTheScreensTextsAndThePanelKeepsItsOwn) {
 
     // The panel's screen is its own again.
     EXPECT_EQ(panel.WindowText()[0].substr(0, 3), "OWN");
+    pView->m_printJob.m_bNotPrinting = 1;
+}
+
+// The printed screens are laid out by the panel in the project's panel language. German is chosen on the
+// panel's own language page (Key Pad, the main menu's language line, Down to German, OK); H01's line of the
+// clock switch R01 then prints R01's ON and OFF weekdays as German's MI (Wednesday) and FR (Friday).
+TEST_F(PrintLcdView, ThePrintedScreensFollowThePanelLanguage) {
+    CPanelEmulator& relay = pView->m_panel;
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(relay.m_bKeyPad, 1);
+    relay.PressKey(panel::kKeyBack);
+    for (int i = 0; i < 11; ++i)
+        relay.PressKey(panel::kKeyDown);
+    relay.PressKey(panel::kKeyOk);
+    relay.PressKey(panel::kKeyDown);
+    relay.PressKey(panel::kKeyOk);
+    ASSERT_EQ(pView->m_program.m_nPanelLanguage, 2);
+
+    auto* r = static_cast<CRTC*>(CreateBlock(Code(BlockType::Rtc)));
+    r->m_strSymbol = "B001";
+    r->m_nRtcNo = 1;
+    r->m_nMode = 0;
+    r->m_nOnWeekday = 3, r->m_nOffWeekday = 5;
+    pView->m_program.m_blockList.Add(r);
+    AddHmi("H01", {"\xF0R01 1"});
+    pView->m_printJob.m_bNotPrinting = 0; // for paper
+    RecordingDC page(2880, 2010);
+    pView->PrintLcdScreens(&page, 1, 50, 50, 20, 20, kPageRect, 1.0f);
+    const std::string line0 = SlotLines(page, 50, 120)[0];
+    EXPECT_EQ(line0.substr(1, 3), "R01");
+    EXPECT_EQ(line0.substr(5, 2), "MI");
+    EXPECT_EQ(line0.substr(8, 2), "FR");
     pView->m_printJob.m_bNotPrinting = 1;
 }
 
