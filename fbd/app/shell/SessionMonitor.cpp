@@ -73,16 +73,20 @@ int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply, int
 // ---------------------------------------------------------------------------------------------------------------
 // Monitor on and off
 
-void CRelaySession::OnMonitor() {
+bool CRelaySession::MonitorCheckPasses() {
     // A relay below firmware 2.6 monitors only a diagram within its limits. Only switching on is refused:
     // monitoring that runs can always be switched off.
     if (!m_bMonitoring && m_fFirmwareVersion < 2.6f - 1e-4f) {
         const CString reason = transfer::CheckFirmware26Limits(m_prog);
         if (!reason.IsEmpty()) {
             ShowMessage(reason);
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void CRelaySession::SwitchMonitor() {
     if (m_bMonitoring)
         EndMonitoring();
     else

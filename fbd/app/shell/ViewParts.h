@@ -328,8 +328,17 @@ private:
 
 public:
     // ---- Monitor, Run/Stop/Quit and forcing (SessionMonitor.cpp) ----
-    // Monitor (32786): switches the online monitor of the linked relay on or off.
-    void OnMonitor();
+    // Monitor (32786): switches the online monitor of the linked relay on or off, once its check has passed.
+    void OnMonitor() {
+        if (MonitorCheckPasses())
+            SwitchMonitor();
+    }
+    // Monitor's first step: below firmware 2.6 the monitor starts only for a diagram within the older relay's
+    // limits; refused, the first reason is shown and the result is false (nothing is sent). A running monitor
+    // always passes. The view runs it before its panel step, which only a Monitor that goes on takes.
+    bool MonitorCheckPasses();
+    // Monitor once its check passed: switches on (the relay's mode, model, read offer, RUN) or off.
+    void SwitchMonitor();
     // Stop (32789) while linked and not monitoring: "ST" stops the relay's program. FALSE when the exchange
     // failed (it has reported).
     BOOL StopRelayProgram();
