@@ -389,9 +389,10 @@ void CMonitorPoll::PollModuleStatusOld() {
     m_result.bComplete = true;
 }
 
-// The older relay's block parameters that no linked source gives: timers, counters, clock switches and
-// comparators, one "DRB" each (the exchange switches to the command of the kind the reply names). With a
-// password set the relay is not asked. False when an exchange failed.
+// The older relay's block parameters that no source gives (a pin unlinked, or linked to a block that gives no
+// value): timers, counters, clock switches and comparators, one "DRB" each (the exchange switches to the
+// command of the kind the reply names). With a password set the relay is not asked. False when an exchange
+// failed.
 bool CMonitorPoll::ReadBlockParamsOld() {
     int len = Ask("MR", 3);
     if (len == 0)
@@ -399,7 +400,8 @@ bool CMonitorPoll::ReadBlockParamsOld() {
     m_result.bPasswordSet = len > 0 && 12 < len - 3 && m_reply[12] == '1';
     if (m_result.bPasswordSet)
         return true;
-    auto linked = [](const MonitorPlanBlock& b, int pin) { return (b.linkedPins >> pin & 1u) != 0; };
+    // Whether the pin's source gives its value (else the relay's record is read for it).
+    auto linked = [](const MonitorPlanBlock& b, int pin) { return (b.valuedPins >> pin & 1u) != 0; };
     for (const MonitorPlanBlock& b : m_plan.blocks) {
         // Each field: its position and width in the reply of the kind.
         struct Field {

@@ -28,8 +28,9 @@ struct MonitorPlanBlock {
     int number = 0;  // timer, counter, PID, AR, DR, AS, MD, MX number
     int number2 = 0; // the second timer of a two-timer block
     int timeBase1 = 0, timeBase2 = 0;
-    // Input pins with a source (bit n: pin n): their parameters come from the source, not from the relay.
-    unsigned linkedPins = 0;
+    // Input pins whose source gives a value (bit n: pin n): their parameters come from the source, not from
+    // the relay. A pin linked to a block that gives no value is not among them.
+    unsigned valuedPins = 0;
 };
 
 struct MonitorPlan {

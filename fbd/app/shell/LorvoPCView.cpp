@@ -453,17 +453,21 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
         CScrollView::SetScrollSizes(MM_TEXT, total);
 }
 
-// Monitor on or off (the relay session switches the monitor). Monitor on starts the panel over, the Key Pad
-// at its main menu's first line; Monitor off puts the sheet back to editing with the Select tool and leaves the Key Pad where it was (a block's page
-// is drawn again with the project's values), as Quit does.
+// Monitor on or off (the relay session switches the monitor). Once the session's check has passed (the
+// older relay's limits), a Key Pad at its menu level leaves its page before any exchange, in both directions,
+// so a Monitor on that ends on a refusal or a failed exchange leaves the panel on its main menu too. Monitor
+// on starts the panel over, the Key Pad at its main menu's first line; Monitor off puts the sheet back to
+// editing with the Select tool and leaves the Key Pad where it was (a block's page is drawn again with the
+// project's values), as Quit does.
 void CLorvoPCView::OnMonitor() {
     // A running simulation ends first.
     if (m_simulator.m_bSimulation)
         OnSimulator();
+    if (!m_session.MonitorCheckPasses())
+        return;
     const int bWasMonitoring = m_session.m_bMonitoring;
-    if (bWasMonitoring)
-        m_panel.MonitorSwitchingOff();
-    m_session.OnMonitor();
+    m_panel.MonitorCommandStarts();
+    m_session.SwitchMonitor();
     if (m_session.m_bMonitoring == bWasMonitoring)
         return;
     if (bWasMonitoring) {

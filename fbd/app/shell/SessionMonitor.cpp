@@ -73,16 +73,20 @@ int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply, int
 // ---------------------------------------------------------------------------------------------------------------
 // Monitor on and off
 
-void CRelaySession::OnMonitor() {
+bool CRelaySession::MonitorCheckPasses() {
     // A relay below firmware 2.6 monitors only a diagram within its limits. Only switching on is refused:
     // monitoring that runs can always be switched off.
     if (!m_bMonitoring && m_fFirmwareVersion < 2.6f - 1e-4f) {
         const CString reason = transfer::CheckFirmware26Limits(m_prog);
         if (!reason.IsEmpty()) {
             ShowMessage(reason);
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void CRelaySession::SwitchMonitor() {
     if (m_bMonitoring)
         EndMonitoring();
     else
@@ -491,10 +495,13 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
         } else if (const auto* mx = dynamic_cast<const CMX*>(p)) {
             b.number = mx->m_nMxNo;
         }
+        // The parameter pins whose source gives a value: the older relay is not asked for those. A pin linked
+        // to a block that gives none (a bit block, a timer's or counter's bit) is read from the relay as an
+        // unlinked one is.
         if (IsTypeIn(p->m_nType, {BlockType::Timer, BlockType::Counter, BlockType::Comparator}))
             for (int pin = 1; pin <= 10; ++pin)
-                if (m_sourceValues.IsPinLinked(p->m_strSymbol, pin))
-                    b.linkedPins |= 1u << pin;
+                if (long long unused = 0; PinSourceValue(p->m_strSymbol, pin, 6, unused))
+                    b.valuedPins |= 1u << pin;
         if (!bModel) {
             plan.bHasL |= p->m_nType == Code(BlockType::DataLink);
             plan.bHasShift |= p->m_nType == Code(BlockType::Shift);
@@ -590,19 +597,23 @@ long long Bound(long long v, long long lo, long long hi) {
 
 } // namespace
 
+bool CRelaySession::PinSourceValue(const CString& sym, int pin, int width, long long& value) const {
+    if (!m_sourceValues.IsPinLinked(sym, pin))
+        return false;
+    // "No value" is marked apart from every number a source gives (-1 included).
+    const int none = -2147483647 - 1;
+    int v = none;
+    m_sourceValues.GetInputSourceValue(sym, pin, width, &v);
+    if (v == none)
+        return false;
+    value = v;
+    return true;
+}
+
 void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
     const bool older = m_fFirmwareVersion <= 2.5f;
-    // The value a parameter pin's source delivers, when the pin has a source that delivers one.
     auto source = [&](const CString& sym, int pin, int width, long long& value) {
-        if (!m_sourceValues.IsPinLinked(sym, pin))
-            return false;
-        const int none = -2147483647 - 1;
-        int v = none;
-        m_sourceValues.GetInputSourceValue(sym, pin, width, &v);
-        if (v == none)
-            return false;
-        value = v;
-        return true;
+        return PinSourceValue(sym, pin, width, value);
     };
     // Whether a parameter pin has a source linked (a pin the block lacks counts as linked).
     auto linked = [&](const CString& sym, int pin) {

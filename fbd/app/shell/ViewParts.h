@@ -328,8 +328,17 @@ private:
 
 public:
     // ---- Monitor, Run/Stop/Quit and forcing (SessionMonitor.cpp) ----
-    // Monitor (32786): switches the online monitor of the linked relay on or off.
-    void OnMonitor();
+    // Monitor (32786): switches the online monitor of the linked relay on or off, once its check has passed.
+    void OnMonitor() {
+        if (MonitorCheckPasses())
+            SwitchMonitor();
+    }
+    // Monitor's first step: below firmware 2.6 the monitor starts only for a diagram within the older relay's
+    // limits; refused, the first reason is shown and the result is false (nothing is sent). A running monitor
+    // always passes. The view runs it before its panel step, which only a Monitor that goes on takes.
+    bool MonitorCheckPasses();
+    // Monitor once its check passed: switches on (the relay's mode, model, read offer, RUN) or off.
+    void SwitchMonitor();
     // Stop (32789) while linked and not monitoring: "ST" stops the relay's program. FALSE when the exchange
     // failed (it has reported).
     BOOL StopRelayProgram();
@@ -350,6 +359,9 @@ public:
     // older relay the parameters without a source take what the relay's "DRB" reply gave.
     void ApplyMonitorParameters(const MonitorResult& result);
     MonitorPlan BuildMonitorPlan() const;
+    // The value a parameter pin's source gives (the engine's lookup on the program as the monitor left it):
+    // false when the pin has no source or its source gives no value.
+    bool PinSourceValue(const CString& sym, int pin, int width, long long& value) const;
     // The program was replaced while monitoring (a Read): what was kept of the old one's fields is dropped,
     // and the new one's are kept from the monitor's first write of them; its input values are kept as the
     // Read left them.

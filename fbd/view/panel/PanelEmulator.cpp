@@ -204,7 +204,7 @@ void CPanelEmulator::SimulationSwitched(bool bOn) {
     m_host.RepaintView();
 }
 
-void CPanelEmulator::MonitorSwitchingOff() {
+void CPanelEmulator::MonitorCommandStarts() {
     if (m_nPanelLevel != 2)
         return;
     if (m_bQuickClock) {

@@ -145,10 +145,10 @@ public:
     // main menu of the new mode, or the program or parameter page that was open, an edit there ended when the
     // simulation starts); when it ends the HMI screens give way to the status screen or the open block page.
     void SimulationSwitched(bool bOn);
-    // Monitor off is about to end the monitor: a clock page opened straight from the display level gives way
-    // to the status screen, and any other menu page but a program or parameter page under edit to the main
-    // menu on its first line.
-    void MonitorSwitchingOff();
+    // Monitor (on or off) passed its check and is about to talk to the relay: a clock page opened straight
+    // from the display level gives way to the status screen, and any other menu page but a program or
+    // parameter page under edit to the main menu on its first line.
+    void MonitorCommandStarts();
     // Online > Quit or Monitor off ended the monitor: the HMI state goes, the display level shows the status
     // screen, an open block page is drawn again and the link poll goes on.
     void MonitorQuit();

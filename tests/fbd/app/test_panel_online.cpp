@@ -2,6 +2,7 @@
 // read the relay's settings when they open, and their commits send the frames of their settings, each frame
 // compared with one assembled by hand from its byte layout.
 #include "RelaySettingsFixture.h"
+#include "SheetScript.h"
 
 #include "common/panel/PanelTables.h"
 
@@ -118,6 +119,110 @@ TEST_F(PanelOnlineTest, MonitorOnShowsTheMainMenuFromItsFirstLine) {
         ASSERT_EQ(Panel().m_bKeyPad, 0);
     }
 }
+
+// Monitor on that does not go through, at each of its steps, with the Key Pad on the tenth line of its main
+// menu or on the clock page opened straight from the status screen. Once the older relay's limits are passed,
+// the panel leaves its page before Monitor talks to the relay: the main menu on its first line (the clock page
+// gives way to the status screen), whichever later step ends the command. A diagram beyond the older relay's
+// limits is refused first: its reason, nothing sent, the panel where it was.
+struct MonitorStopCase {
+    const char* name;
+    const char* fault;   // the request whose reply is an error; empty: none
+    bool older;          // a relay of firmware 2.5 and a marker M10 (fed by I01) on the sheet
+    bool ladder;         // the relay holds a ladder program
+    const char* message; // the one text the user is told; empty: any (the exchange's own)
+    bool panelMoves;     // the panel left its page before the first exchange
+};
+
+class MonitorStopTest : public PanelOnlineTest, public ::testing::WithParamInterface<MonitorStopCase> {};
+
+TEST_P(MonitorStopTest, PanelLeavesItsPageBeforeMonitorTalksToTheRelay) {
+    const MonitorStopCase& c = GetParam();
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    if (c.older) {
+        PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+        PlaceOnSheet(pView, 8, "M10", CPoint(300, 40));
+        LinkOnSheet(pView, "I01", "M10", "1");
+        relay.SetFirmware("2.5");
+    }
+    if (c.ladder)
+        relay.With([](relayemu::RelayState& s) { s.SetEditMode(true); });
+    PollOnce(); // the link poll reads the relay's firmware
+    ASSERT_NEAR(pView->m_session.m_fFirmwareVersion, c.older ? 2.5f : 3.1f, 0.01f);
+    std::vector<std::string> told;
+    env.Respond().OnDialog(CMessageDlg::IDD, [&told](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            told.emplace_back((const char*)p->m_strText);
+        d.Click(IDCANCEL);
+    });
+    env.Respond().OnDialog(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // keep the diagram
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+
+    for (const bool quickClock : {false, true}) {
+        SCOPED_TRACE(quickClock ? "clock page opened from the status screen" : "tenth line of the main menu");
+        told.clear();
+        pView->OnKeyPad();
+        ASSERT_EQ(Panel().m_bKeyPad, 1);
+        ASSERT_EQ(Panel().m_nPanelLevel, 1);
+        const std::string statusLine = Line(0);
+        if (quickClock) {
+            Panel().OnPanelRButtonDown();
+            Press(panel::kKeyOk);
+            ASSERT_EQ(Panel().m_bQuickClock, 1);
+        } else {
+            Press(panel::kKeyBack);
+            Press(panel::kKeyDown, 9);
+            ASSERT_EQ(Panel().m_nPanelCursor, 9 * 16);
+        }
+        ASSERT_EQ(Panel().m_nPanelLevel, 2);
+        const int menuBefore = Panel().m_nPanelMenu, cursorBefore = Panel().m_nPanelCursor;
+        const int topBefore = Panel().m_nLcdTopLine;
+        if (*c.fault)
+            relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, c.fault, 0});
+        Mark();
+        pView->OnMonitor();
+        env.Pump();
+        relay.ClearFaults();
+        EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+        EXPECT_FALSE(relay.Running());
+        if (*c.message) {
+            EXPECT_EQ(told, std::vector<std::string>{c.message});
+        }
+        if (!c.panelMoves) {
+            EXPECT_TRUE(Requests(0).empty()) << "nothing is sent";
+            EXPECT_EQ(Panel().m_nPanelLevel, 2);
+            EXPECT_EQ(Panel().m_nPanelMenu, menuBefore);
+            EXPECT_EQ(Panel().m_nPanelCursor, cursorBefore);
+            EXPECT_EQ(Panel().m_nLcdTopLine, topBefore);
+        } else if (quickClock) {
+            EXPECT_EQ(Panel().m_bQuickClock, 0);
+            EXPECT_EQ(Panel().m_nPanelLevel, 1);
+            EXPECT_EQ(Line(0), statusLine) << "the status screen";
+        } else {
+            EXPECT_EQ(Panel().m_nPanelLevel, 2);
+            EXPECT_EQ(Panel().m_nPanelMenu, 0);
+            EXPECT_EQ(Panel().m_nPanelCursor, 0);
+            EXPECT_EQ(Panel().m_nLcdTopLine, 0);
+            EXPECT_EQ(Line(0), "{309}PROGRAM        ");
+            EXPECT_EQ(Line(1), " PARAMETER      ");
+        }
+        Command(ID_VIEW_FBD); // back to the sheet
+        ASSERT_EQ(Panel().m_bKeyPad, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MonitorStopTest,
+    ::testing::Values(
+        MonitorStopCase{"OlderRelaysLimits", "", true, false, "Markers above M0F need Zeph firmware 2.6 or above!",
+                        false},
+        MonitorStopCase{"ModeReadFails", "SR", false, false, "", true},
+        MonitorStopCase{"LadderProgram", "", false, true, "Ladder mode !!!\nCan not read program from module.",
+                        true},
+        MonitorStopCase{"ModelReadFails", "MR", false, false, "", true},
+        MonitorStopCase{"DisplayReadFails", "SRU", false, false, "", true},
+        MonitorStopCase{"RunFails", "RU", false, false, "", true}),
+    [](const ::testing::TestParamInfo<MonitorStopCase>& info) { return std::string(info.param.name); });
 
 // Set-up page 1: opening it reads IR, SR, SRM and XR; the station number's commit reads the settings again and
 // sends IW with the new number, which later frames carry.

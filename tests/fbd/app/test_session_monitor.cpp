@@ -763,6 +763,68 @@ TEST_P(SessionMonitorTest, OlderRelayWithAPasswordIsNotAskedForBlockRecords) {
     m_session->QuitMonitor();
 }
 
+// On the older relay a timer's preset pin takes its source's value only when the source gives one. Linked to
+// the AND B001 (a bit: no value), the preset is read from the relay's block record as an unlinked one is: the
+// request "DRB02" (STX, '?', station 01, brand D, "DRB02", checksum 0x220 & 0xFF = "20", ETX) and its
+// 31-byte reply, whose bytes 24-27 "0200" (2.00 s in base 0.01 s) become the preset. Linked to the counter B003
+// (its count, 1 once I01 and I02 are on), the preset is the count (0.01 s) and the relay is not asked for it.
+TEST_P(SessionMonitorTest, OlderRelayReadsAPresetWhoseSourceGivesNoValue) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the block records are the older relay's";
+    struct Case {
+        const char* source;
+        bool read;
+        float preset;
+    };
+    const Case cases[] = {{"B001", true, 2.0f}, {"B003", false, 0.01f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.source);
+        // The PC's diagram (the relay keeps what SetUp wrote): the timer's preset pin 2 fed by the source.
+        PinRecord* preset = nullptr;
+        for (PinRecord& pin : m_builder.program.m_pinTable.m_pins)
+            if (pin.m_strBlockSymbol == "B002" && pin.m_strPinNo == "2" && pin.m_nPinKind == 0)
+                preset = &pin;
+        if (preset) {
+            preset->m_strConnection = k.source;
+            preset->m_nSourceId = m_builder.Out(k.source);
+        } else {
+            m_builder.In("B002", "2", k.source);
+        }
+        SessionOnTheBuiltProgram();
+        auto* timer = dynamic_cast<CTimer*>(Block("B002"));
+        timer->m_fPreset1 = 9.0f;
+
+        StartMonitor();
+        m_session->ForceElement("I01", 1);
+        m_session->ForceElement("I02", 1);
+        const size_t logFrom = m_relay.Log().size();
+        PollOnce();
+        ASSERT_EQ(dynamic_cast<CCounter*>(Block("B003"))->m_nCurValue, 1);
+        const std::vector<std::string> log = m_relay.Log();
+        std::vector<std::string> reads;
+        std::string reply;
+        for (size_t i = logFrom; i < log.size(); ++i) {
+            if (relayemu::LoggedRequestBody(log[i]).rfind("DRB", 0) != 0)
+                continue;
+            reads.push_back(log[i]);
+            if (log[i] == "> <02>?01DDRB0220<03>" && i + 1 < log.size())
+                reply = log[i + 1];
+        }
+        if (k.read) {
+            ASSERT_NE(std::find(reads.begin(), reads.end(), "> <02>?01DDRB0220<03>"), reads.end());
+            // The reply as it came: "< ", STX shown as <02>, then bytes 1-28, the checksum, ETX shown as <03>.
+            ASSERT_EQ(reply.rfind("< <02>", 0), 0u) << reply;
+            ASSERT_EQ(reply.size(), 2u + 4 + 29 + 4) << reply;
+            EXPECT_EQ(reply.substr(2 + 4 + 23, 4), "0200") << reply;
+        } else {
+            for (const std::string& r : reads)
+                EXPECT_NE(relayemu::LoggedRequestBody(r), "DRB02") << r;
+        }
+        EXPECT_FLOAT_EQ(timer->m_fPreset1, k.preset);
+        m_session->QuitMonitor();
+    }
+}
+
 // A forcing frame the relay's reply does not confirm ends monitoring with its message, and the link poll runs
 // on: the relay's state is read again at the next tick.
 TEST_P(SessionMonitorTest, AFailedForcingKeepsTheLinkPollRunning) {

@@ -3,6 +3,7 @@
 // and an unlinked view keep the PC's clock). The view is a started QuarnFBD linked to the emulated relay over
 // loopback TCP; the PC's clock is the virtual one.
 #include "RelaySettingsFixture.h"
+#include "SheetScript.h"
 
 #include "common/dialogs/QuestionDlg.h"
 #include "fbd/blocks/BlockKinds.h"
@@ -117,6 +118,42 @@ TEST_F(SessionRelayClockTest, LinkPollTakesTheRelaysModelOnlyWhenItFits) {
     pView->m_session.OnTimer(kTimerLinkPoll);
     EXPECT_EQ(pDoc->m_nModelIndex, docIndex);
     EXPECT_EQ(pDoc->m_nModelCode, docCode);
+}
+
+// A relay whose model cannot run the diagram: the project's model (index 3, code 04: bit 04 set) and a relay
+// reporting code 00 (model 1 of the build's table, bit 04 clear: the model bits refuse it). The link
+// poll leaves the project on its own model, unmarked, and the Write of I01 -> Q01 is refused with its text before
+// any record is sent: had the poll given the project the relay's model, the Write would have compared the relay
+// with itself and written the diagram.
+TEST_F(SessionRelayClockTest, LinkPollKeepsTheModelOfADiagramTheRelayCannotRun) {
+    ASSERT_EQ(pDoc->m_nModelIndex, 3);
+    ASSERT_EQ(pDoc->m_nModelCode & 0xFF, 0x04);
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 5, "Q01", CPoint(300, 40));
+    LinkOnSheet(pView, "I01", "Q01", "1");
+    pDoc->SetModifiedFlag(FALSE);
+    relay.SetModelCode(0x00);
+    pView->m_session.OnTimer(kTimerLinkPoll);
+    EXPECT_EQ(pDoc->m_nModelIndex, 3);
+    EXPECT_EQ(pDoc->m_nModelCode & 0xFF, 0x04);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    CString shown;
+    env.Respond().Expect(CMessageDlg::IDD, [&shown](platform::test::DialogDriver& m) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(m.Dialog()))
+            shown = p->m_strText;
+        m.End(IDOK);
+    });
+    Mark();
+    pView->OnOnlineWrite();
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_STREQ(shown, "Error!\nModule type do not match!!!");
+    for (const std::string& line : Requests(0))
+        for (const char* letters : {"DW", "OW", "HW"})
+            EXPECT_NE(line.rfind(std::string("> <02>?01D") + letters, 0), 0u) << line;
+    EXPECT_EQ(pDoc->m_nModelIndex, 3);
 }
 
 // Monitor and Quit in the window: monitoring greys File and Options and gives them back when it ends; the I/O

@@ -302,7 +302,7 @@ TEST_F(MonitorPollTest, OlderTwoTimerBlockKeepsItsFirstTimeWhenTheSecondReadFail
     plan.strFirmwareText = "1.6"; // no Z read
     MonitorPlanBlock t = Block("B001", 20, 1, 6, 0);
     t.number2 = 10;
-    t.linkedPins = (1u << 2) | (1u << 3); // both presets from links: no block record read
+    t.valuedPins = (1u << 2) | (1u << 3); // both presets from their sources: no block record read
     plan.blocks = {t};
 
     m_relay.InjectFault({relayemu::FaultKind::BadChecksum, -1, "BRT0A", 0});
@@ -380,8 +380,8 @@ TEST_F(MonitorPollTest, OlderPollUsesTheOlderReads) {
     plan.strFirmwareText = "1.6";
     plan.blocks = {Block("B002", 24), Block("B101", 24), Block("M0F", 8), Block("M01", 8),
                    Block("B003", 20, 1, 0, 1), Block("B004", 21, 2), Block("B005", 21, 3)};
-    // B005's preset comes from its linked pin 4: the relay is not asked for it.
-    plan.blocks.back().linkedPins = 1u << 4;
+    // B005's preset comes from the source of its pin 4: the relay is not asked for it.
+    plan.blocks.back().valuedPins = 1u << 4;
     CMonitorPoll poll(Poster());
     Poll(poll, plan);
     const MonitorResult& r = poll.Result();

@@ -769,6 +769,71 @@ TEST_F(LadderViewTest, LineToolsWhereTheyPlaceNothingLeaveTheProjectUnmarked) {
     EXPECT_TRUE(ActiveDoc()->IsModified()) << "the link tool on line 1";
 }
 
+// All 800 rows in use (300 program lines and 500 comment rows, the last row a comment row "last"), opened with
+// File Open; the first program row deleted with the Delete key and Yes. The rows below move up: row 798 is
+// the comment row "last", and row 799 is freed as a program row without texts (the blank line the grid gained
+// at its end), so the project still holds 500 comment rows in its 800 rows. Saved, closed and opened again:
+// the same rows. (Row 799 kept as a comment row would be a 501st comment row beside 300 lines, a file of 801
+// rows that File Open refuses.)
+TEST_F(LadderViewTest, DeletingARowWithAllRowsInUseFreesTheLastRowAsAProgramRow) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CLadProgram full = ActiveView()->m_program;
+    ASSERT_EQ(full.m_nGridLines, 300);
+    std::memcpy(full.m_cells + full.CellOffset(1, 0), "I02-", 4);
+    for (int i = 0; i < 499; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "c%d", i);
+        const CString texts[kCommentsPerRow] = {text, "", "", ""};
+        ASSERT_TRUE(InsertCommentRow(full, 2, texts, nullptr)) << i;
+    }
+    const CString last[kCommentsPerRow] = {"last", "", "", "end"};
+    ASSERT_TRUE(InsertCommentRow(full, full.m_nLineCount, last, nullptr));
+    ASSERT_EQ(full.m_nLineCount, 800);
+    ASSERT_EQ(full.m_lineFlags[799], 1);
+    const std::string path = env.Folder() + "/full.cli";
+    ASSERT_TRUE(SaveCliFile(path.c_str(), full, CliDocFields{1, ActiveDoc()->m_nModelCode}));
+    Open(path);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    CLadProgram& p = pView->m_program;
+    ASSERT_EQ(p.m_nLineCount, 800);
+    ASSERT_EQ(p.CommentRowCount(), 500);
+
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 4, 0)); // an empty cell of row 0, line 0
+    env.Respond().ExpectMessageBox("1", IDYES);
+    input::PressKey(VK_DELETE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const auto checkRows = [](const CLadProgram& q) {
+        EXPECT_EQ(q.m_nLineCount, 800);
+        EXPECT_EQ(q.CommentRowCount(), 500);
+        EXPECT_EQ(std::string(q.m_cells + q.CellOffset(0, 0), 3), "I02") << "line 1 moved up";
+        EXPECT_EQ(q.m_lineFlags[0], 0);
+        EXPECT_EQ(q.m_lineFlags[1], 1);
+        EXPECT_EQ(q.Comment(1, 0), "c498");
+        EXPECT_EQ(q.m_lineFlags[798], 1);
+        EXPECT_EQ(q.Comment(798, 0), "last");
+        EXPECT_EQ(q.Comment(798, 3), "end");
+        EXPECT_EQ(q.m_lineFlags[799], 0) << "row 799 is a program row again";
+        for (int k = 0; k < kCommentsPerRow; ++k)
+            EXPECT_EQ(q.Comment(799, k), "") << k;
+        EXPECT_EQ(q.LineOfRow(799), 299);
+    };
+    checkRows(p);
+
+    const std::string saved = env.Folder() + "/deleted.cli";
+    SaveAs(saved);
+    Command(ID_FILE_CLOSE);
+    CLadProgram read;
+    CliDocFields doc;
+    EXPECT_EQ(OpenCliFile(saved.c_str(), read, doc).status, CliReadStatus::Ok);
+    Open(saved);
+    ASSERT_NE(ActiveView(), nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(saved.c_str()));
+    checkRows(ActiveView()->m_program);
+}
+
 // Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
 // negative number.
 TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {
