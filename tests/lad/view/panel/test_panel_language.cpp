@@ -77,8 +77,8 @@ TEST(LadPanelLanguage, MainMenuLinesInTheLanguage) {
         // 运行 (STOP form) and 停止 (RUN form)
         {7, 3, false, {W, 22, W, 23, B}},
         {7, 3, true, {W, 24, W, 25, B}},
-        // П У С К and С Т О П
-        {9, 3, false, {672, 673, 314, 322, B}},
+        // Р А Б and С Т О П
+        {9, 3, false, {327, 312, 664, B}},
         {9, 3, true, {314, 331, 326, 672, B}},
         // Ф У Н К Ц И Я: 674, У 673, Н as H, К as K, Ц 675, И 669, Я 684
         {9, 1, false, {674, 673, 319, 322, 675, 669, 684, B}},
@@ -113,8 +113,8 @@ TEST(LadPanelLanguage, QuestionPagesAskInTheLanguage) {
         {2, {329, 332, 325, B}, {321, 312, B}, {325, 316, 320, 325, B}},
         // 运行; 是; 否
         {7, {W, 22, W, 23, B}, {W, 51, B}, {W, 52, B}},
-        // П У С К; Д А; Н Е Т
-        {9, {672, 673, 314, 322, B}, {666, 312, B}, {319, 316, 331, B}},
+        // Р А Б; Д А; Н Е Т
+        {9, {327, 312, 664, B}, {666, 312, B}, {319, 316, 331, B}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
