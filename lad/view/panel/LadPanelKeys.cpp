@@ -317,8 +317,11 @@ BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
 }
 
 void CLadPanel::OnPanelRightButton() {
+    // The quick clock (opened with key-hold) shows under the clock page's number: the right button takes
+    // key-hold off there as on the page it stands for, so that Select can start its edit and OK send it.
     const bool bAllowed = m_nPanelLevel == 1 ||
                           (m_nPanelLevel == 2 && (m_nPanelMenu == 1 || m_nPanelMenu == 2 || m_nPanelMenu == 8 ||
+                                                  (m_nPanelMenu == 10 && m_bQuickClock) ||
                                                   (m_nPanelMenu == 5 && m_nPanelEditMode == 0) ||
                                                   (m_nPanelMenu == 3 && m_nPanelEditMode == 3)));
     if (!bAllowed)
