@@ -312,9 +312,17 @@ void CLadPanel::DrListLeftRight(int d) {
 bool CLadPanel::DrListBack() {
     PutCursorGlyphBack();
     if (m_nPanelEditMode == 1) {
-        // The edit is dropped: the line shows its register again.
+        // The edit is dropped: the line shows its register again. The cursor stays, off a blank cell the line
+        // now shows there: right from the sign column when the cell after it is blank too, left past column 9.
         m_nPanelEditMode = 0;
         WriteDrListLine(m_nLcdCursor / 16 + 1);
+        const int col = m_nLcdCursor % 16;
+        if (m_lcdCells[m_nLcdCursor] == kGlyphBlank) {
+            if (col == 5 && m_lcdCells[m_nLcdCursor + 1] == kGlyphBlank)
+                ++m_nLcdCursor;
+            else if (col > 9)
+                --m_nLcdCursor;
+        }
         TakeCursorGlyph();
         return true;
     }
