@@ -1006,8 +1006,10 @@ void CLadPanel::StepKey(int d) {
             }
             m_nMenuItem = page;
             BuildLcdScreen();
-        } else if ((m_bKeyHold || !bKeysAsInputs) && (m_nHmiCount > 0 || m_bHmiShown) && !m_bHmiEditing &&
-                   !m_bPasswordPrompt) {
+        } else if ((m_nHmiCount > 0 || m_bHmiShown) && !m_bHmiEditing && !m_bPasswordPrompt &&
+                   (m_bKeyHold || !bKeysAsInputs || (bUp && !run.bSimulation && !run.bMonitor))) {
+            // The pages step with key-hold or while the arrow keys are no inputs; while nothing runs Up steps
+            // back through the pages shown by hand even with the arrow keys as inputs.
             const bool bLive = run.bSimulation || run.bMonitor;
             if (m_nHmiCount == 0) {
                 // The pages shown by holding Select, one by one (Up back, Down forward) from page 1; while
