@@ -126,8 +126,10 @@ void CLadPanel::StepDrList(bool bUp) {
         return;
     }
     const int line = m_nLcdCursor / 16, col = m_nLcdCursor % 16, base = 16 * line;
-    if (col == 2 || col == 3) {
-        // The register number: 1-240 in hex, with wrap.
+    const bool bOperand = !IsDigitGlyph(m_lcdCells[base + 6]);
+    if ((col == 2 || col == 3) && (bUp || bOperand)) {
+        // The register number: 1-240 in hex, with wrap. Up steps it on every line; Down only on a line that
+        // shows an operand (the operand step of the field under the cursor), on a value's line it does nothing.
         int n = 16 * CellDigit(base + 2) + CellDigit(base + 3) + (bUp ? 1 : -1);
         if (n > kDrRegisters)
             n = 1;
@@ -135,7 +137,7 @@ void CLadPanel::StepDrList(bool bUp) {
             n = kDrRegisters;
         m_lcdCells[base + 2] = GlyphFromHexDigit(n >> 4);
         m_lcdCells[base + 3] = GlyphFromHexDigit(n & 15);
-    } else if (!IsDigitGlyph(m_lcdCells[base + 6])) {
+    } else if (bOperand) {
         if (col == 8 || col == 9)
             StepRefNumber(m_nLcdCursor, bUp);
     } else if (col >= 5 && col <= 10) {
