@@ -1067,10 +1067,16 @@ void CLadPanel::StepKey(int d) {
         }
         case 1:
             // A block opened on the program page: its fields (key-hold makes no difference there).
-            if (OnValuePage())
+            if (OnValuePage()) {
                 StepOnBlockPage(bUp);
-            else if (m_program.m_bWideLines)
-                break;
+            } else if (m_program.m_bWideLines) {
+                // The page shows no ladder of 6-cell lines: Up writes its one-line message again (cursor 0),
+                // Down does nothing.
+                if (!bUp)
+                    return;
+                PutCursorGlyphBack();
+                BuildLcdProgramLines();
+            }
             else if (m_nPanelEditMode == 1)
                 ProgramStep(bUp);
             else if (m_nPanelEditMode == 0)

@@ -64,6 +64,13 @@ TEST(LadProgramPage, OpeningShowsTheStatusLineForASecond) {
     f.panel.BuildLcdProgramPage(0);
     EXPECT_EQ(f.panel.WindowText()[0], "5-Contact mode  ");
     EXPECT_TRUE(f.host.timers.empty()) << "no status line on a 6-cell model";
+    // Down leaves the message; Up writes the page's one-line message, the cursor on cell 0.
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.WindowText()[0], "5-Contact mode  ");
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.WindowText()[0], "No LAD Display  ");
+    EXPECT_EQ(f.panel.WindowText()[1], std::string(16, ' '));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
 }
 
 // A key pressed while the status line shows moves the cursor; when the line ends the cursor is back on cell 0
