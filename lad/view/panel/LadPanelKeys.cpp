@@ -692,7 +692,12 @@ void CLadPanel::OnPanelOkKey() {
     }
     if (m_bQuickClock) {
         if (m_host.RunState().bCommPoll && m_nPanelEditMode == 10) {
-            CommitClock();
+            // The page's own commit, as the clock page's OK: its summer-time page (Up or Down from the clock)
+            // stores its rule, never a clock from fields its edit did not load.
+            if (m_lcdCells[0] == kGlyphClockMark)
+                CommitClock();
+            else
+                CommitSummerTime();
             m_bQuickClock = 0;
             m_nPanelLevel = 1;
             m_nPanelEditMode = -1;
