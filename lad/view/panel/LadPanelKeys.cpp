@@ -1199,6 +1199,12 @@ void CLadPanel::StepProgramLine(bool bUp) {
         m_host.SetPanelTimer(kTimerBlink, 400);
     }
     PutCursorGlyphBack();
+    // Up writes the page from the program first (a status line or notice on show goes with it); its contacts
+    // keep the states of the last scan or poll.
+    if (bUp) {
+        BuildLcdProgramLines();
+        UpdateLcdContactGlyphs();
+    }
     const int step = m_bKeyHold ? 64 : 16;
     if (bUp) {
         m_nLcdCursor = std::max(0, m_nLcdCursor - step);

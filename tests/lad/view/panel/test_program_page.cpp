@@ -73,6 +73,19 @@ TEST(LadProgramPage, OpeningShowsTheStatusLineForASecond) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 0);
 }
 
+// Up on the program page writes the page from the program first: the opening's status line goes with it.
+TEST(LadProgramPage, UpWritesThePageFromTheProgramFirst) {
+    PanelFixture f;
+    Line(f.program, 3, "M05-        \7Q05");
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.WindowText()[3].substr(0, 4), "STOP");
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.WindowText()[3].substr(0, 3), "M05");
+    EXPECT_EQ(f.panel.m_lcdCells[48 + 13], panel::GlyphFromChar('Q'));
+}
+
 // A key pressed while the status line shows moves the cursor; when the line ends the cursor is back on cell 0
 // with cell 0's own glyph, so moving on leaves line 0 as the ladder has it.
 TEST(LadProgramPage, StatusLineEndingPutsTheCursorOnCellZeroWithItsGlyph) {
