@@ -126,8 +126,10 @@ void CLadPanel::StepDrList(bool bUp) {
         return;
     }
     const int line = m_nLcdCursor / 16, col = m_nLcdCursor % 16, base = 16 * line;
-    if (col == 2 || col == 3) {
-        // The register number: 1-240 in hex, with wrap.
+    const bool bOperand = !IsDigitGlyph(m_lcdCells[base + 6]);
+    if ((col == 2 || col == 3) && (bUp || bOperand)) {
+        // The register number: 1-240 in hex, with wrap. Up steps it on every line; Down only on a line that
+        // shows an operand (the operand step of the field under the cursor), on a value's line it does nothing.
         int n = 16 * CellDigit(base + 2) + CellDigit(base + 3) + (bUp ? 1 : -1);
         if (n > kDrRegisters)
             n = 1;
@@ -135,7 +137,7 @@ void CLadPanel::StepDrList(bool bUp) {
             n = kDrRegisters;
         m_lcdCells[base + 2] = GlyphFromHexDigit(n >> 4);
         m_lcdCells[base + 3] = GlyphFromHexDigit(n & 15);
-    } else if (!IsDigitGlyph(m_lcdCells[base + 6])) {
+    } else if (bOperand) {
         if (col == 8 || col == 9)
             StepRefNumber(m_nLcdCursor, bUp);
     } else if (col >= 5 && col <= 10) {
@@ -312,9 +314,17 @@ void CLadPanel::DrListLeftRight(int d) {
 bool CLadPanel::DrListBack() {
     PutCursorGlyphBack();
     if (m_nPanelEditMode == 1) {
-        // The edit is dropped: the line shows its register again.
+        // The edit is dropped: the line shows its register again. The cursor stays, off a blank cell the line
+        // now shows there: right from the sign column when the cell after it is blank too, left past column 9.
         m_nPanelEditMode = 0;
         WriteDrListLine(m_nLcdCursor / 16 + 1);
+        const int col = m_nLcdCursor % 16;
+        if (m_lcdCells[m_nLcdCursor] == kGlyphBlank) {
+            if (col == 5 && m_lcdCells[m_nLcdCursor + 1] == kGlyphBlank)
+                ++m_nLcdCursor;
+            else if (col > 9)
+                --m_nLcdCursor;
+        }
         TakeCursorGlyph();
         return true;
     }

@@ -317,8 +317,11 @@ BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
 }
 
 void CLadPanel::OnPanelRightButton() {
+    // The quick clock (opened with key-hold) shows under the clock page's number: the right button takes
+    // key-hold off there as on the page it stands for, so that Select can start its edit and OK send it.
     const bool bAllowed = m_nPanelLevel == 1 ||
                           (m_nPanelLevel == 2 && (m_nPanelMenu == 1 || m_nPanelMenu == 2 || m_nPanelMenu == 8 ||
+                                                  (m_nPanelMenu == 10 && m_bQuickClock) ||
                                                   (m_nPanelMenu == 5 && m_nPanelEditMode == 0) ||
                                                   (m_nPanelMenu == 3 && m_nPanelEditMode == 3)));
     if (!bAllowed)
@@ -689,7 +692,12 @@ void CLadPanel::OnPanelOkKey() {
     }
     if (m_bQuickClock) {
         if (m_host.RunState().bCommPoll && m_nPanelEditMode == 10) {
-            CommitClock();
+            // The page's own commit, as the clock page's OK: its summer-time page (Up or Down from the clock)
+            // stores its rule, never a clock from fields its edit did not load.
+            if (m_lcdCells[0] == kGlyphClockMark)
+                CommitClock();
+            else
+                CommitSummerTime();
             m_bQuickClock = 0;
             m_nPanelLevel = 1;
             m_nPanelEditMode = -1;
@@ -1003,8 +1011,10 @@ void CLadPanel::StepKey(int d) {
             }
             m_nMenuItem = page;
             BuildLcdScreen();
-        } else if ((m_bKeyHold || !bKeysAsInputs) && (m_nHmiCount > 0 || m_bHmiShown) && !m_bHmiEditing &&
-                   !m_bPasswordPrompt) {
+        } else if ((m_nHmiCount > 0 || m_bHmiShown) && !m_bHmiEditing && !m_bPasswordPrompt &&
+                   (m_bKeyHold || !bKeysAsInputs || (bUp && !run.bSimulation && !run.bMonitor))) {
+            // The pages step with key-hold or while the arrow keys are no inputs; while nothing runs Up steps
+            // back through the pages shown by hand even with the arrow keys as inputs.
             const bool bLive = run.bSimulation || run.bMonitor;
             if (m_nHmiCount == 0) {
                 // The pages shown by holding Select, one by one (Up back, Down forward) from page 1; while
@@ -1062,10 +1072,16 @@ void CLadPanel::StepKey(int d) {
         }
         case 1:
             // A block opened on the program page: its fields (key-hold makes no difference there).
-            if (OnValuePage())
+            if (OnValuePage()) {
                 StepOnBlockPage(bUp);
-            else if (m_program.m_bWideLines)
-                break;
+            } else if (m_program.m_bWideLines) {
+                // The page shows no ladder of 6-cell lines: Up writes its one-line message again (cursor 0),
+                // Down does nothing.
+                if (!bUp)
+                    return;
+                PutCursorGlyphBack();
+                BuildLcdProgramLines();
+            }
             else if (m_nPanelEditMode == 1)
                 ProgramStep(bUp);
             else if (m_nPanelEditMode == 0)
@@ -1183,6 +1199,12 @@ void CLadPanel::StepProgramLine(bool bUp) {
         m_host.SetPanelTimer(kTimerBlink, 400);
     }
     PutCursorGlyphBack();
+    // Up writes the page from the program first (a status line or notice on show goes with it); its contacts
+    // keep the states of the last scan or poll.
+    if (bUp) {
+        BuildLcdProgramLines();
+        UpdateLcdContactGlyphs();
+    }
     const int step = m_bKeyHold ? 64 : 16;
     if (bUp) {
         m_nLcdCursor = std::max(0, m_nLcdCursor - step);

@@ -245,15 +245,64 @@ TEST(LadDrList, CommitDrLineForms) {
     EXPECT_EQ(Dr(f.program, 2)[3], 0x34);
 }
 
+// Back out of a line's edit shows the register again with the cursor where it was; on a blank cell past column 9
+// (the operand the register holds is shorter than the number being keyed) it moves one left, onto the operand's
+// number, from where Left goes on along the line.
+TEST(LadDrList, BackOutOfAnEditLeavesNoCursorOnABlank) {
+    DrFixture f;
+    BYTE* d = Dr(f.program, 1);
+    d[1] = 0xD0, d[2] = 0x01, d[3] = 0x00; // AR01
+    f.Open();
+    ASSERT_EQ(f.Line(0), "DR01{308} AR01      ");
+    f.Press(kKeyRight); // the operand's number
+    ASSERT_EQ(f.panel.m_nLcdCursor, 8);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(kKeySelect); // AR -> a number
+    ASSERT_EQ(f.Line(0), "DR01{308} 00000     ");
+    for (int i = 0; i < 4; ++i)
+        f.Press(kKeyRight);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 10);
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.Line(0), "DR01{308} AR01      ");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 9);
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, GlyphFromChar('1'));
+    f.Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 8);
+    // On a digit the cursor stays.
+    f.Press(kKeySelect);
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 8);
+}
+
+// The register number in a line's edit: Up steps it within 1-240 with wrap; Down has no step on a line that shows
+// a value, and steps the number (the field under the cursor) on a line that shows an operand.
 TEST(LadDrList, RegisterNumberStepsWithinTheTable) {
     DrFixture f;
+    BYTE* d = Dr(f.program, 2);
+    d[1] = 0x20, d[2] = 0x05, d[3] = 0x00; // V05
     f.Open();
     f.Press(kKeySelect); // on the number's low digit
     ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
     f.Press(kKeyDown);
-    EXPECT_EQ(f.Line(0).substr(0, 4), "DRF0");
+    EXPECT_EQ(f.Line(0), "DR01{308} 00000     ") << "Down: no step on a value's line";
     f.Press(kKeyUp);
-    EXPECT_EQ(f.Line(0).substr(0, 4), "DR01");
+    EXPECT_EQ(f.Line(0).substr(0, 4), "DR02");
+    for (int i = 0; i < 239; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Line(0).substr(0, 4), "DR01") << "240 wraps to 1";
+    f.Press(kKeyBack);
+    // A line that shows an operand.
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 19);
+    ASSERT_EQ(f.Line(1), "DR02{308}  V05      ");
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Line(1).substr(0, 4), "DR01");
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Line(1).substr(0, 4), "DRF0");
 }
 
 TEST(LadDrList, BasicModelHasNoList) {

@@ -54,6 +54,44 @@ TEST(LadHmiPages, StepsBetweenThePagesSetUpWhenNoneIsActive) {
     EXPECT_EQ(f.panel.m_lcdCells[0], 300);
 }
 
+// The pages shown by holding Select while nothing runs, with the arrow keys as the inputs Z01-Z04: Down steps
+// on only with key-hold, Up steps back also without it.
+TEST(LadHmiPages, UpStepsBackThroughThePagesShownByHandWithTheArrowKeysAsInputs) {
+    HmiFixture f;
+    f.program.m_sysSettings[0] = 1;
+    f.program.m_tblH[1 + 1] = 0x10;
+    f.program.m_tblH[1 + 10 + 1] = 0x10;
+    f.Line(1, 0, {'P', 'A', 'G', 'E', '1'});
+    f.Line(2, 0, {'P', 'A', 'G', 'E', '2'});
+    const CPoint pt = f.panel.KeypadPoint(panel::kKeySelect);
+    f.panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+    f.panel.OnTimer(kTimerSelectHold);
+    f.panel.OnPanelButtonUp(0, pt.x, pt.y);
+    ASSERT_EQ(f.panel.m_bHmiShown, 1);
+    ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 1) << "Down without key-hold is the input Z03";
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 2);
+    EXPECT_EQ(f.panel.WindowText()[0], "PAGE2           ");
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 1);
+    EXPECT_EQ(f.panel.WindowText()[0], "PAGE1           ");
+    // While the program runs the pages step only with key-hold.
+    f.panel.OnPanelRightButton();
+    f.Press(panel::kKeyDown);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_nCurHmiPage, 2);
+    f.Run();
+    ASSERT_EQ(f.panel.m_bHmiShown, 1);
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 2);
+}
+
 TEST(LadHmiPages, ActivePagesAndTheScreensPastTheirEnds) {
     HmiFixture f;
     f.Run();

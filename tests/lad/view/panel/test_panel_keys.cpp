@@ -307,7 +307,8 @@ TEST(LadPanelKeys, QuickClockIsTheClockPage) {
     EXPECT_EQ(f.panel.m_nPanelMenu, 10) << "the clock page's number, not the Read entry's";
     EXPECT_EQ(f.panel.m_nLcdCursor, 17);
     EXPECT_EQ(f.panel.m_lcdCells[0], 329);
-    f.panel.m_bKeyHold = 0;
+    f.panel.OnPanelRightButton(); // key-hold off, as on the page the quick clock stands for
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
     f.Press(kKeyBack);
     EXPECT_EQ(f.panel.m_bQuickClock, 0);
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);

@@ -681,6 +681,81 @@ TEST_F(LadPanelRelayTest, ClockAndSummerTimeCommits) {
     EXPECT_EQ(got[2].substr(0, 14), "> <02>?01DSWN3");
 }
 
+// The quick clock (right button for key-hold, then OK at the display level): the right button takes key-hold
+// off on its page, Select starts the edit from the relay's clock, OK sends it and goes back to the display
+// level. May 31 stepped to April becomes April 30, a Thursday (4).
+TEST_F(LadPanelRelayTest, QuickClockIsEditedAndSentToTheRelay) {
+    owner.firmware = 3.2f;
+    g_relayClock = RelayClockRecord{26, 5, 31, 0, 10, 20, 30};
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Keys("O");
+    ASSERT_EQ(f.panel.m_bQuickClock, 1);
+    ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+    f.panel.OnPanelRightButton();
+    EXPECT_EQ(f.panel.m_bKeyHold, 0) << "the right button takes key-hold off on the quick clock";
+    f.Keys("S");
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 21);
+    f.Keys("RD"); // the month: 5 -> 4
+    EXPECT_EQ(f.panel.m_nEditMonth, 4);
+    relay.ClearLog();
+    f.Keys("O");
+    const std::vector<std::string> got = Requests();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0], Logged(RawRequest("IR")));
+    EXPECT_EQ(got[1], Logged(RawRequest("BWR010410203026"
+                                        "0430")));
+    EXPECT_EQ(f.panel.m_bQuickClock, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, -1);
+    // Without the link the quick clock takes no edit: OK changes nothing.
+    f.host.run.bCommPoll = 0;
+    f.panel.OnPanelRightButton();
+    f.Keys("O");
+    ASSERT_EQ(f.panel.m_bQuickClock, 1);
+    f.panel.OnPanelRightButton();
+    relay.ClearLog();
+    f.Keys("SO");
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.panel.m_bQuickClock, 1);
+    EXPECT_TRUE(Requests().empty());
+}
+
+// The quick clock's summer-time page (Down from its clock page): its edit is stored as the clock page's is, the
+// rule chosen and sent with the relay's clock as it was read; no clock from fields never edited.
+TEST_F(LadPanelRelayTest, QuickClocksSummerTimePageStoresItsRule) {
+    owner.firmware = 3.2f;
+    g_relayClock = RelayClockRecord{26, 5, 31, 0, 10, 20, 30};
+    f.program.m_nDstMode = 0;
+    f.panel.OnPanelRightButton();
+    f.Keys("O");
+    ASSERT_EQ(f.panel.m_bQuickClock, 1);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    f.Keys("D");
+    ASSERT_NE(f.panel.m_lcdCells[0], 329) << "the summer-time page";
+    f.Keys("S");
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 16);
+    f.Keys("SS"); // rule 0 -> 2
+    ASSERT_EQ(f.panel.m_editDigits[16], 2);
+    relay.ClearLog();
+    f.Keys("O");
+    EXPECT_EQ(f.program.m_nDstMode, 2);
+    EXPECT_EQ(g_relayClock.nMonth, 5);
+    EXPECT_EQ(g_relayClock.nDay, 31);
+    EXPECT_EQ(g_relayClock.nHour, 10);
+    const std::vector<std::string> got = Requests();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1], Logged(RawRequest("BWR010010203026"
+                                        "0531")));
+    EXPECT_EQ(got[2].substr(0, 14), "> <02>?01DSWN2");
+    EXPECT_EQ(f.panel.m_bQuickClock, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, -1);
+}
+
 TEST_F(LadPanelRelayTest, AnalogReadBuildsTheRequestByHandAndFillsTheTable) {
     relay.With([](relayemu::RelayState& st) {
         for (size_t ch = 1; ch <= 8; ++ch)

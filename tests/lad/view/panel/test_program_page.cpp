@@ -64,6 +64,26 @@ TEST(LadProgramPage, OpeningShowsTheStatusLineForASecond) {
     f.panel.BuildLcdProgramPage(0);
     EXPECT_EQ(f.panel.WindowText()[0], "5-Contact mode  ");
     EXPECT_TRUE(f.host.timers.empty()) << "no status line on a 6-cell model";
+    // Down leaves the message; Up writes the page's one-line message, the cursor on cell 0.
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.WindowText()[0], "5-Contact mode  ");
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.WindowText()[0], "No LAD Display  ");
+    EXPECT_EQ(f.panel.WindowText()[1], std::string(16, ' '));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+}
+
+// Up on the program page writes the page from the program first: the opening's status line goes with it.
+TEST(LadProgramPage, UpWritesThePageFromTheProgramFirst) {
+    PanelFixture f;
+    Line(f.program, 3, "M05-        \7Q05");
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.WindowText()[3].substr(0, 4), "STOP");
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.WindowText()[3].substr(0, 3), "M05");
+    EXPECT_EQ(f.panel.m_lcdCells[48 + 13], panel::GlyphFromChar('Q'));
 }
 
 // A key pressed while the status line shows moves the cursor; when the line ends the cursor is back on cell 0

@@ -126,6 +126,43 @@ TEST_F(LadPanelMenuViewTest, SetupPageReadsTheRelayAndFollowsTheSettingsDialog) 
     EXPECT_EQ(panel.m_lcdCells[30], 330);
 }
 
+// The quick clock on the real view with the relay linked: the right button for key-hold, OK opens the clock,
+// the right button again takes key-hold off, Select starts the edit from the relay's clock, Up steps the
+// year's units and OK sends the clock ("BWR") and goes back to the display level.
+TEST_F(LadPanelMenuViewTest, QuickClockSetsTheRelaysClock) {
+    Linked();
+    CLadPanel& panel = view->m_panel;
+    const CPoint at = panel.KeypadPoint(panel::kKeyOk) - view->GetScrollPosition();
+    auto rightClick = [&] {
+        platform::test::RightClick(view->GetSafeHwnd(), POINT{at.x, at.y});
+        env.Pump();
+    };
+    rightClick();
+    ASSERT_EQ(panel.m_bKeyHold, 1);
+    Numpad(3);
+    ASSERT_EQ(panel.m_bQuickClock, 1);
+    Advance(1000); // a second press, not a double click
+    env.Pump();
+    rightClick();
+    ASSERT_EQ(panel.m_bKeyHold, 0);
+    Numpad(9);
+    ASSERT_EQ(panel.m_nPanelEditMode, 10);
+    const int year = 10 * panel.m_editDigits[20] + panel.m_editDigits[21];
+    Numpad(8);
+    relay.ClearLog();
+    Numpad(3);
+    std::string sent;
+    for (const std::string& line : relay.Log())
+        if (relayemu::LoggedRequestBody(line).rfind("BWR", 0) == 0)
+            sent = relayemu::LoggedRequestBody(line);
+    ASSERT_FALSE(sent.empty()) << "the clock is written to the relay";
+    const int want = year / 10 * 10 + (year % 10 + 1) % 10;
+    const std::string wantText = std::to_string(want / 10) + std::to_string(want % 10);
+    EXPECT_EQ(sent.substr(13, 2), wantText) << sent;
+    EXPECT_EQ(panel.m_bQuickClock, 0);
+    EXPECT_EQ(panel.m_nPanelLevel, 1);
+}
+
 TEST_F(LadPanelMenuViewTest, AnAdoptedStationMovesTheDataLinkWords) {
     CLadDocModel* pDoc = view->DocModel();
     pDoc->m_nModelCode |= 0x20;
