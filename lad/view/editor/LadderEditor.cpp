@@ -486,7 +486,12 @@ void CLadderEditor::OnDoubleClick(CPoint pt) {
     if (m_program.m_lineFlags[row] == 1) {
         bool bChanged = false;
         if (m_host.EditCommentLine(m_program, row, bChanged)) {
-            MoveCursorDown();
+            // The cursor goes one row down in its column (the row below the comment, where the user goes on).
+            int c, r;
+            if (FindCursor(c, r)) {
+                m_cellSel[c][r] = 0;
+                m_cellSel[c][std::min(r + 1, kDisplayRows - 1)] = 1;
+            }
             m_host.RelayoutKeepScroll();
         }
         if (bChanged) {
