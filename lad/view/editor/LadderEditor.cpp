@@ -364,10 +364,14 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
             else
                 bChanged = DeleteRowAsked(row);
         } else if (gap >= 0) {
-            if (m_program.LineOfRow(row) >= 1 && RemoveVerticalLink(m_program, gap))
+            // No link up at the link place: the row's deletion. A link up there is removed below the first
+            // line; on the first line (a link up read from a file) the tool does nothing.
+            if (m_program.m_links[gap - 1] == 0)
+                bChanged = DeleteRowAsked(row);
+            else if (m_program.LineOfRow(row) >= 1 && RemoveVerticalLink(m_program, gap))
                 TakeUndoSnapshot();
             else
-                bChanged = DeleteRowAsked(row);
+                bChanged = false;
         }
     } else if (tool == kToolInsertLine || tool == kToolInsertBelow) {
         // Refused (the last row is no empty program line): nothing changed, nothing marked.

@@ -83,5 +83,66 @@ TEST_F(EditorPathsViewTest, EditingACommentRowMovesTheCursorOneRowDownInItsColum
     EXPECT_EQ(Cursor(), (std::pair{4, 3})) << "Space's column, one row down";
 }
 
+// The delete tool at a link place of the first program line: without a link up there it asks for the line's
+// deletion ("Delete line 1?"); with a link up (a first line read from a file that carries one) it does nothing,
+// neither asking nor changing the project, from the Tools menu's tool as from the Delete key. Below the first
+// line the same link up is removed.
+TEST_F(EditorPathsViewTest, DeleteAtALinkUpOfTheFirstLineDoesNothing) {
+    CLadProgram fileProgram;
+    const int cell0 = fileProgram.CellOffset(0, 0), cell1 = fileProgram.CellOffset(1, 0);
+    for (int cell : {cell0, cell1}) {
+        std::memcpy(fileProgram.m_cells + cell, "I01", 3);
+        fileProgram.m_cells[cell + 3] = kConnUp;
+        fileProgram.m_links[cell + 2] = kLinkUp;
+    }
+    // Line 0's connector carries its link up and the link down to line 1.
+    fileProgram.m_cells[cell0 + 3] = kConnBoth;
+    const std::string path = env.Folder() + "/first-line-link.cli";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << ladtest::WriteToBytes(fileProgram, CliDocFields{});
+    }
+    Open(path);
+    CZephLADDERView* pOpened = ActiveView();
+    ASSERT_NE(pOpened, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    const HWND hOpened = pOpened->GetSafeHwnd();
+    CLadProgram& p = pOpened->m_program;
+    ASSERT_EQ(p.m_links[cell0 + 2], kLinkUp);
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    const CLadProgram opened = p;
+
+    // The delete tool of the Tools menu on the link place after line 0's first cell.
+    input::Click(hOpened, CellClient(pOpened, 4, 3));
+    Command(ID_TOOL_DELETE);
+    ASSERT_EQ(pOpened->m_editor.m_nTool, kToolDelete);
+    input::Click(hOpened, CellClient(pOpened, 1, 0));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "no question";
+    EXPECT_TRUE(p == opened);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    input::PressKey(VK_ESCAPE);
+    // The Delete key there.
+    input::Click(hOpened, CellClient(pOpened, 1, 0));
+    input::PressKey(VK_DELETE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "no question";
+    EXPECT_TRUE(p == opened);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    // Line 0's other link place has no link up: the line's deletion is asked (No keeps it).
+    input::Click(hOpened, CellClient(pOpened, 3, 0));
+    env.Respond().ExpectMessageBox("Delete line 1?", IDNO);
+    input::PressKey(VK_DELETE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(p == opened);
+    // Line 1's link up is removed: its connector keeps the wire of I01, line 0's loses the link down.
+    input::Click(hOpened, CellClient(pOpened, 1, 1));
+    input::PressKey(VK_DELETE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(p.m_links[cell1 + 2], 0);
+    EXPECT_EQ(p.m_cells[cell1 + 3], kConnWire);
+    EXPECT_EQ(p.m_cells[cell0 + 3], kConnUp);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
 } // namespace
 } // namespace lad::test
