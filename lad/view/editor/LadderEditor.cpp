@@ -399,21 +399,8 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
 }
 
 void CLadderEditor::SetOperandNote(const char code[4], const CString& strNote) {
-    const int key = CElemNote::NoteKeyFromText(code[0], code[1]);
-    const int hi = HexDigitValue(code[2]), lo = HexDigitValue(code[3]);
-    if (hi < 0 || lo < 0)
-        return; // no number: no comment to keep
-    const int n = hi * 16 + lo - 1;
-    CElemNoteGroup* g = m_program.m_notes.FindGroup(key);
-    if (!g) {
-        if (strNote.IsEmpty())
-            return;
-        g = m_program.m_notes.AddGroup(key);
-    }
-    if (strNote.IsEmpty())
-        g->RemoveNote(n);
-    else
-        g->SetNote(n, strNote);
+    // One store for the operand dialog and the block-table dialog: the comment store's operand entry.
+    m_program.m_notes.SetNote(CString(code, 4), strNote);
 }
 
 void CLadderEditor::EditContactCell(int pos) {

@@ -6,6 +6,7 @@
 #include "CliTestSupport.h"
 
 #include "lad/LadCommandIds.h"
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/program/LadderEdits.h"
 
 #include "platform/testing/Input.h"
@@ -24,6 +25,7 @@ namespace input = platform::test;
 using platform::test::DialogDriver;
 
 constexpr int kLineCommentDialog = 169;
+constexpr int kOperandDialog = 159;
 
 class EditorPathsViewTest : public ::testing::Test, public LadShellSession {
 protected:
@@ -142,6 +144,39 @@ TEST_F(EditorPathsViewTest, DeleteAtALinkUpOfTheFirstLineDoesNothing) {
     EXPECT_EQ(p.m_cells[cell1 + 3], kConnWire);
     EXPECT_EQ(p.m_cells[cell0 + 3], kConnUp);
     EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+// An operand given in the operand dialog and a block given in the block-table dialog, each without a comment,
+// leave their family's comment group (empty) in the project, as the comments were stored for them: the saved
+// file's comment block holds two groups, I (key 1) and T (key 8), each of no entry.
+TEST_F(EditorPathsViewTest, OperandsGivenWithoutACommentKeepTheirFamilysGroupInTheFile) {
+    env.Respond().Expect(kOperandDialog, [](DialogDriver& d) { d.Ok(); });
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('I');
+    env.Respond().Expect(CBlockTableDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    input::Click(hView, CellClient(pView, 6, 0));
+    input::PressKey('T');
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    const CLadProgram& p = pView->m_program;
+    ASSERT_EQ(std::string(p.m_cells + p.CellOffset(0, 0), 4), "I01-");
+    ASSERT_EQ(std::string(p.m_cells + p.CellOffset(0, 3), 4), "\7T01");
+
+    const std::string path = env.Folder() + "/empty-groups.cli";
+    SaveAs(path);
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const CliDocFields doc{ActiveDoc()->m_nStationId, ActiveDoc()->m_nModelCode};
+    const ladtest::AssembledFile assembled = ladtest::AssembleCurrent(p, doc);
+    const size_t at = assembled.offsets.at("notes");
+    ASSERT_EQ(bytes.substr(0, at), assembled.bytes.substr(0, at)) << "the blocks before the comments";
+    ladtest::ByteWriter notes;
+    notes.Dw(2); // groups
+    notes.Dw(0); // I: no entry
+    notes.Dw(1);
+    notes.Dw(0); // T: no entry
+    notes.Dw(8);
+    EXPECT_EQ(bytes.substr(at, notes.Size()), notes.s);
 }
 
 } // namespace
