@@ -254,12 +254,11 @@ bool CElemNote::SetNote(const CString& strOperand, const CString& text) {
     int nEntry = 0;
     if (!OperandEntry(strOperand, nEntry))
         return false;
+    // The operand's family gets its group on first use, also for an empty comment (the format's editor keeps
+    // the group of every operand a comment was given for, if empty, and saves it).
     CElemNoteGroup* g = FindGroup(nKey);
-    if (g == nullptr) {
-        if (text.IsEmpty())
-            return false;
+    if (g == nullptr)
         g = AddGroup(nKey);
-    }
     return g->SetNote(nEntry, text);
 }
 

@@ -88,8 +88,9 @@ public:
     CElemNoteGroup* AddGroup(int nKey);
     // The comment of an operand text such as T0A, AS01 or DR1F; empty when there is none.
     CString GetNote(const CString& strOperand) const;
-    // Sets (or with an empty text removes) the comment of an operand text; false when the text names no
-    // operand family or number, or the comment was removed.
+    // Sets (or with an empty text removes) the comment of an operand text ("II01", "TT05", "AS0A": the family's
+    // letters, a one-letter family's letter twice, and the number's two hex digits); the family's group is made
+    // when it has none, for an empty text too. False when the text names no number, or the comment was removed.
     bool SetNote(const CString& strOperand, const CString& text);
     void RemoveAll() { m_groups.clear(); }
     int GroupCount() const { return (int)m_groups.size(); }

@@ -364,10 +364,14 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
             else
                 bChanged = DeleteRowAsked(row);
         } else if (gap >= 0) {
-            if (m_program.LineOfRow(row) >= 1 && RemoveVerticalLink(m_program, gap))
+            // No link up at the link place: the row's deletion. A link up there is removed below the first
+            // line; on the first line (a link up read from a file) the tool does nothing.
+            if (m_program.m_links[gap - 1] == 0)
+                bChanged = DeleteRowAsked(row);
+            else if (m_program.LineOfRow(row) >= 1 && RemoveVerticalLink(m_program, gap))
                 TakeUndoSnapshot();
             else
-                bChanged = DeleteRowAsked(row);
+                bChanged = false;
         }
     } else if (tool == kToolInsertLine || tool == kToolInsertBelow) {
         // Refused (the last row is no empty program line): nothing changed, nothing marked.
@@ -395,21 +399,8 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
 }
 
 void CLadderEditor::SetOperandNote(const char code[4], const CString& strNote) {
-    const int key = CElemNote::NoteKeyFromText(code[0], code[1]);
-    const int hi = HexDigitValue(code[2]), lo = HexDigitValue(code[3]);
-    if (hi < 0 || lo < 0)
-        return; // no number: no comment to keep
-    const int n = hi * 16 + lo - 1;
-    CElemNoteGroup* g = m_program.m_notes.FindGroup(key);
-    if (!g) {
-        if (strNote.IsEmpty())
-            return;
-        g = m_program.m_notes.AddGroup(key);
-    }
-    if (strNote.IsEmpty())
-        g->RemoveNote(n);
-    else
-        g->SetNote(n, strNote);
+    // One store for the operand dialog and the block-table dialog: the comment store's operand entry.
+    m_program.m_notes.SetNote(CString(code, 4), strNote);
 }
 
 void CLadderEditor::EditContactCell(int pos) {
@@ -486,7 +477,12 @@ void CLadderEditor::OnDoubleClick(CPoint pt) {
     if (m_program.m_lineFlags[row] == 1) {
         bool bChanged = false;
         if (m_host.EditCommentLine(m_program, row, bChanged)) {
-            MoveCursorDown();
+            // The cursor goes one row down in its column (the row below the comment, where the user goes on).
+            int c, r;
+            if (FindCursor(c, r)) {
+                m_cellSel[c][r] = 0;
+                m_cellSel[c][std::min(r + 1, kDisplayRows - 1)] = 1;
+            }
             m_host.RelayoutKeepScroll();
         }
         if (bChanged) {

@@ -343,8 +343,9 @@ void CLadPanel::OnPanelRightButtonUp() {
 void CLadPanel::OnCtrlKey(bool bDown) {
     const LadRunState& run = m_host.RunState();
     if (bDown) {
-        if (m_nPanelLevel == 1 && m_nMenuItem == 0 && m_program.m_sysSettings[0] && !run.bMonitor && !m_bKeyHold &&
-            !m_simZ[0] && !m_simZ[1] && !m_simZ[2] && !m_simZ[3])
+        // Key-hold on or off: a key clicked once it is switched off keeps its input until Ctrl goes up.
+        if (m_nPanelLevel == 1 && m_nMenuItem == 0 && m_program.m_sysSettings[0] && !run.bMonitor && !m_simZ[0] &&
+            !m_simZ[1] && !m_simZ[2] && !m_simZ[3])
             m_bZLatch = 1;
         return;
     }

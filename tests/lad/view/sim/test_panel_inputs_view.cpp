@@ -91,6 +91,36 @@ TEST_F(LadPanelInputsViewTest, ArrowKeysAreZInputsWhileHeldAndLatchedByCtrl) {
     EXPECT_EQ(S().m_simQ[2], 0);
 }
 
+// Ctrl goes down while the right button's key-hold is on: it latches all the same (the display level, the keys
+// as inputs, no monitor, every Z input off). With key-hold switched off again while Ctrl stays down, Z03 stays
+// on after its key is released, until Ctrl goes up.
+TEST_F(LadPanelInputsViewTest, CtrlLatchesWhileKeyHoldIsOn) {
+    view->m_program.m_sysSettings[0] = 1;
+    Line(2, {"Z03", "-", "-"}, "Q03");
+    Simulate();
+    const HWND hWnd = view->GetSafeHwnd();
+    const POINT down = ClientPoint(view->m_panel.KeypadPoint(panel::kKeyDown));
+    platform::test::RightClick(hWnd, down);
+    env.Pump();
+    ASSERT_EQ(view->m_panel.m_bKeyHold, 1);
+    view->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_bZLatch, 1) << "Ctrl latches with key-hold on";
+    // (On another key: two right clicks on one place are a double click.)
+    platform::test::RightClick(hWnd, ClientPoint(view->m_panel.KeypadPoint(panel::kKeyUp)));
+    env.Pump();
+    ASSERT_EQ(view->m_panel.m_bKeyHold, 0);
+    platform::test::Click(hWnd, down);
+    env.Pump();
+    Scan();
+    EXPECT_EQ(S().m_simQ[2], 1) << "latched";
+    platform::test::KeyUp(VK_CONTROL);
+    env.Pump();
+    Scan();
+    EXPECT_EQ(S().m_simQ[2], 0);
+}
+
 // Ctrl pressed and released while the mouse holds the Up key: Z01 stays on (nothing was latched) until the
 // button goes up.
 TEST_F(LadPanelInputsViewTest, CtrlLeavesAnInputTheMouseHolds) {
