@@ -1550,8 +1550,8 @@ bool CLadPanel::BlockBack() {
     if (m_nPanelEditMode == 3) {
         m_bBlockPageAbs = 0;
         m_bValueFieldAlt = 0;
-        if (bValue && m_host.RunState().bCommPoll)
-            m_host.SetPanelTimer(kTimerPanelLinkPoll, 400);
+        // Back to the main menu puts the link poll on its 400 ms (a timer without a link polls nothing).
+        m_host.SetPanelTimer(kTimerPanelLinkPoll, 400);
         ReturnToMainMenu(bValue ? 1 : 2);
         return false;
     }

@@ -328,6 +328,8 @@ bool CLadPanel::DrListBack() {
         TakeCursorGlyph();
         return true;
     }
+    // Back to the main menu puts the link poll on its 400 ms (a timer without a link polls nothing).
+    m_host.SetPanelTimer(kTimerPanelLinkPoll, 400);
     ReturnToMainMenu(4);
     return false;
 }

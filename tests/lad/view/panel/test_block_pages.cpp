@@ -2420,3 +2420,34 @@ TEST(LadArithParamEdit, KeyHoldTurnsTheSubPageOnlyWithTheTwoPartFlag) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Back from the value pages, the parameter pages and the data register list to the main menu puts the link
+// poll (timer 6) on 400 ms, with or without a link.
+TEST(LadBlockPages, BackToTheMainMenuSetsTheLinkPollTo400Ms) {
+    struct Case {
+        const char* name;
+        int downs; // main menu lines below the program view
+        int line;  // the main menu line the cursor comes back to
+    } cases[] = {{"value pages", 1, 1}, {"parameter pages", 2, 2}, {"data register list", 4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockFixture f;
+        f.Press(kKeyBack);
+        for (int i = 0; i < c.downs; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.line + 1);
+        f.host.timers.erase(kTimerPanelLinkPoll);
+        f.Press(kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 16 * c.line);
+        ASSERT_EQ(f.host.timers.count(kTimerPanelLinkPoll), 1u);
+        EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u);
+    }
+}
+
+} // namespace
+} // namespace lad::test
