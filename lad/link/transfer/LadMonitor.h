@@ -50,8 +50,8 @@ struct MonitorPollPlan {
     // inclusive, last exclusive): the lines on screen (VisibleMonitorLines).
     int nValueFirst = 0, nValueLast = 0;
     int nParamFirst = 0, nParamLast = 0;
-    // Firmware 2.5 and lower with a PWM model: the PWM record the pattern digit of "BRP01" goes to (the block
-    // the panel last showed, 1-2); any other number stores nothing.
+    // Firmware 2.5 and lower with a PWM model: the PWM record the pattern digit of "BRP01" goes to: PWM 1's,
+    // the block that read asks (1-2; any other number stores nothing).
     int nPwmPanelBlock = 1;
 };
 
