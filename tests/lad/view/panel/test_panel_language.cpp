@@ -139,14 +139,27 @@ TEST(LadPanelLanguage, QuestionPagesAskInTheLanguage) {
     EXPECT_EQ(f.Cells(33, 3), (Glyphs{321, 312, B}));
     EXPECT_EQ(f.Cells(49, 5), (Glyphs{325, 316, 320, 325, B}));
 
-    // A project with a password refuses the entry with the German notice: G E S P E R R T, its mark in column 11.
-    LanguageFixture g;
-    g.program.m_nPassword = 0x1234;
-    g.ChooseLanguage(2);
-    g.OpenLine(5);
-    ASSERT_EQ(g.panel.m_bReturnPending, 1);
-    const int row = 16 * g.panel.m_nLcdTopRow;
-    EXPECT_EQ(g.Cells(row, 12), (Glyphs{318, 316, 330, 327, 316, 329, 329, 331, B, B, B, 498}));
+    // A project with a password refuses the entry with the notice whose title is the password entry's word in
+    // the language, its mark 498 in column 11: German P A S S W O R T; Russian П А Р О Л Ь (Р and О as the
+    // Latin P and O, Л 671, Ь 681); line 5 and, from the bottom of the menu, line 13 with the window moved.
+    struct Notice {
+        int language;
+        int line;
+        Glyphs title; // columns 0-11 of the window's first row
+    } notices[] = {
+        {2, 5, {327, 312, 330, 330, 334, 326, 329, 331, B, B, B, 498}},
+        {9, 13, {672, 312, 327, 326, 671, 681, B, B, B, B, B, 498}},
+    };
+    for (const Notice& n : notices) {
+        SCOPED_TRACE(n.language);
+        LanguageFixture g;
+        g.program.m_nPassword = 0x1234;
+        g.ChooseLanguage(n.language);
+        g.OpenLine(n.line);
+        ASSERT_EQ(g.panel.m_bReturnPending, 1);
+        const int row = 16 * g.panel.m_nLcdTopRow;
+        EXPECT_EQ(g.Cells(row, 12), n.title);
+    }
 }
 
 // Display page 0 and the clock page: the stop word and the weekday (the host's Wednesday) in the language; the
