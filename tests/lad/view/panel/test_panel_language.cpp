@@ -194,8 +194,9 @@ TEST(LadPanelLanguage, StatusAndClockPagesInTheLanguage) {
     }
 }
 
-// A clock switch's start day on its value page, stepped and stored in Chinese and Russian: Monday (byte 1) shows
-// 一 or П Н, Up gives Tuesday (二, В Т) stored as 2, Down twice Sunday (日, В С) read back as 0 and stored as 7.
+// A clock switch's start day on its value page, stepped and stored in Chinese, Russian, German and Swedish (whose
+// words are plain letters): Monday (byte 1) shows 一, П Н, M O or M A, Up gives Tuesday (二, В Т, D I, T I) stored
+// as 2, Down twice Sunday (日, В С, S O, S O) read back as 0 and stored as 7.
 TEST(LadPanelLanguage, ClockSwitchWeekdayStepsAndReadsBackInTheLanguage) {
     struct Case {
         int language;
@@ -204,6 +205,8 @@ TEST(LadPanelLanguage, ClockSwitchWeekdayStepsAndReadsBackInTheLanguage) {
         {7, {W, 6}, {W, 7}, {W, 5}, {W, 10}},
         {9, {672, 319}, {313, 331}, {313, 314}, {672, 331}},
         {2, {324, 326}, {315, 320}, {330, 326}, {317, 329}},
+        // Swedish in plain letters: M A, T I, S O, F R.
+        {10, {324, 312}, {331, 320}, {330, 326}, {317, 329}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
