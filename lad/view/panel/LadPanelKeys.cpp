@@ -825,7 +825,8 @@ void CLadPanel::OpenMenuLine() {
     const bool bLocked = m_program.m_nPassword != 0;
     auto refuse = [&](int nCells) {
         std::fill(m_lcdCells, m_lcdCells + nCells, kGlyphBlank);
-        PutWord(16 * m_nLcdTopRow, kRefusalWord);
+        // The notice's title is the password entry's word: the password locks the entry.
+        PutWord(16 * m_nLcdTopRow, kMenuPasswordWord);
         m_lcdCells[16 * m_nLcdTopRow + 11] = kGlyphRefusal;
         m_host.SetPanelTimer(kTimerReturn, 1000);
         m_bReturnPending = 1;

@@ -553,16 +553,14 @@ void CLadPanel::ReadModuleSettings() {
 void CLadPanel::BuildLcdLanguagePage() {
     std::fill(m_lcdCells, m_lcdCells + 169, kGlyphBlank);
     // Each language's name in its own script: Chinese as pairs of the built-in 16 x 16 characters, Russian in
-    // the panel's Cyrillic glyphs.
+    // the panel's Cyrillic glyphs. The lines hold the names alone: the language in use shows in the words of
+    // the other pages.
     const WordSpeller speller{m_glyphMap, kLadCyrillicFirst};
     for (int k = 0; k < kPanelLanguages; ++k) {
         const std::vector<int> name = LanguageNameGlyphs(k + 1, speller);
         for (size_t i = 0; i < name.size(); ++i)
             m_lcdCells[16 * k + 1 + static_cast<int>(i)] = name[i];
     }
-    const int language = m_program.m_nPanelLanguage;
-    if (language >= 1 && language <= 10)
-        m_lcdCells[16 * (language - 1) + 15] = kGlyphSetMark;
 }
 
 void CLadPanel::CommitLanguage() {

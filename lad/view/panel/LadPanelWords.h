@@ -14,8 +14,8 @@ using namespace panel;
 // ---- The main menu. Its lines' words by the line of the STOP form (0-13), each at most 15 cells (from column
 // 1). Line 3 is the run word (kRunWord) in the STOP form and the stop word (kStopWord) in the RUN form; line 5
 // is the shared clear-program word. Line 0 is also the first option of the option page, where its mark stands in
-// column 11 (at most ten cells); line 11 is the password page's title, whose mark stands in column 11 (at most
-// eleven cells).
+// column 11 (at most ten cells); line 11 is the title of the password page and of the locked-entry notice, whose
+// mark stands in column 11 (at most eleven cells).
 inline const LanguageWord kMenuLadderWord = {"LADDER", "LADDER", "LADDER", "LADDER", "ESCALERA",
                                              "ESCADA", "梯形图", "LADDER", "ЛЕСТНИЦА", "LADDER"};
 inline const LanguageWord kMenuFunctionWord = {"FUNCTION", "FUNKTION", "FONCTION", "FUNZIONE", "FUNCIÓN",
@@ -61,13 +61,32 @@ inline const LanguageWord* MainMenuWord(int line, bool bRun) {
     return line >= 0 && line < 14 ? stop[line] : nullptr;
 }
 
+// The weekday words, Sunday first, as the shared ones (common/panel/PanelWords.h) but for language 10, which
+// spells its words with plain characters (the letters GlyphFromChar knows): SO, MA, TI, ON, TO, FR, LO. The long
+// form is the display page 0's and the clock page's; the two-cell form the clock switch pages' and HMI fields',
+// read back by ReadWeekdayGlyphs (the seven of a language all different).
+inline const LanguageWord kLadWeekdayLong[7] = {
+    {"SUN", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SO"},
+    {"MON", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MA"},
+    {"TUE", "DI", "MA", "MA", "MA", "TE", "二", "DI", "ВТ", "TI"},
+    {"WED", "MI", "ME", "ME", "MI", "QA", "三", "WO", "СР", "ON"},
+    {"THU", "DO", "JE", "GI", "JU", "QI", "四", "DO", "ЧТ", "TO"},
+    {"FRI", "FR", "VE", "VE", "VI", "SX", "五", "VR", "ПТ", "FR"},
+    {"SAT", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LO"},
+};
+inline const LanguageWord kLadWeekdayShort[7] = {
+    {"SU", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SO"},
+    {"MO", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MA"},
+    {"TU", "DI", "MA", "MA", "MA", "TE", "二", "DI", "ВТ", "TI"},
+    {"WE", "MI", "ME", "ME", "MI", "QA", "三", "WO", "СР", "ON"},
+    {"TH", "DO", "JE", "GI", "JU", "QI", "四", "DO", "ЧТ", "TO"},
+    {"FR", "FR", "VE", "VE", "VI", "SX", "五", "VR", "ПТ", "FR"},
+    {"SA", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LO"},
+};
+
 // The option page's second option (its first is the ladder word): three cells; Chinese five characters (ten
 // cells, up to the mark in column 11); Dutch the letters of its own name for the diagram.
 inline const LanguageWord kOptionFbdWord = {"FBD", "FBD", "FBD", "FBD", "FBD", "FBD", "功能块程序", "FBS", "ФБД", "FBD"};
-
-// The refusal notice's word (a password locks the entry): at most eleven cells, its mark stands in column 11.
-inline const LanguageWord kRefusalWord = {"LOCKED",    "GESPERRT", "VERROUILLÉ",  "BLOCCATO",   "BLOQUEADO",
-                                          "BLOQUEADO", "密码",     "VERGRENDELD", "БЛОКИРОВКА", "LÅST"};
 
 // The clock page's title: two words of three cells (columns 0-2 and 4-6); column 0 then takes the page's mark
 // (the glyph of 'R'), so the first word's first letter never shows. Chinese: its word in columns 4-7 (column 8

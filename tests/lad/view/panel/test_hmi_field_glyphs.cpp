@@ -54,6 +54,26 @@ TEST(HmiFieldGlyphs, TimerValueByTimeBase) {
     }
 }
 
+// A timer's preset naming timer 10-1F in one byte (0xE0 + the low digit) shows the element's whole name: 0xE0 is
+// " T10" (not " T1"), 0xEA " T1A"; as a reference it shows its four characters in cells 5-8 (time base 3).
+TEST(HmiFieldGlyphs, ShortTimerReferenceShowsItsLastDigit) {
+    struct Case {
+        BYTE e;
+        std::vector<int> cells; // cells 5-9
+    } cases[] = {
+        {0xE0, {B, G('T'), G('1'), G('0'), B}},
+        {0xEA, {B, G('T'), G('1'), G('A'), B}},
+        {0xF0, {B, G('C'), G('1'), G('0'), B}},
+    };
+    for (const Case& c : cases) {
+        FieldGlyphsFixture f;
+        FieldGlyphsFixture::Entry(f.program.m_tblT, 5, 1) = 3;
+        FieldGlyphsFixture::Entry(f.program.m_tblT, 5, 2) = c.e;
+        f.Build(0xF0, 'T', 5, 0, 0);
+        EXPECT_EQ(f.Cells(5, 5), c.cells) << int(c.e);
+    }
+}
+
 TEST(HmiFieldGlyphs, DataRegisterSignAndReference) {
     struct Case {
         BYTE b1, b2, b3;

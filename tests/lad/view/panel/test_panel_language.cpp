@@ -139,14 +139,27 @@ TEST(LadPanelLanguage, QuestionPagesAskInTheLanguage) {
     EXPECT_EQ(f.Cells(33, 3), (Glyphs{321, 312, B}));
     EXPECT_EQ(f.Cells(49, 5), (Glyphs{325, 316, 320, 325, B}));
 
-    // A project with a password refuses the entry with the German notice: G E S P E R R T, its mark in column 11.
-    LanguageFixture g;
-    g.program.m_nPassword = 0x1234;
-    g.ChooseLanguage(2);
-    g.OpenLine(5);
-    ASSERT_EQ(g.panel.m_bReturnPending, 1);
-    const int row = 16 * g.panel.m_nLcdTopRow;
-    EXPECT_EQ(g.Cells(row, 12), (Glyphs{318, 316, 330, 327, 316, 329, 329, 331, B, B, B, 498}));
+    // A project with a password refuses the entry with the notice whose title is the password entry's word in
+    // the language, its mark 498 in column 11: German P A S S W O R T; Russian П А Р О Л Ь (Р and О as the
+    // Latin P and O, Л 671, Ь 681); line 5 and, from the bottom of the menu, line 13 with the window moved.
+    struct Notice {
+        int language;
+        int line;
+        Glyphs title; // columns 0-11 of the window's first row
+    } notices[] = {
+        {2, 5, {327, 312, 330, 330, 334, 326, 329, 331, B, B, B, 498}},
+        {9, 13, {672, 312, 327, 326, 671, 681, B, B, B, B, B, 498}},
+    };
+    for (const Notice& n : notices) {
+        SCOPED_TRACE(n.language);
+        LanguageFixture g;
+        g.program.m_nPassword = 0x1234;
+        g.ChooseLanguage(n.language);
+        g.OpenLine(n.line);
+        ASSERT_EQ(g.panel.m_bReturnPending, 1);
+        const int row = 16 * g.panel.m_nLcdTopRow;
+        EXPECT_EQ(g.Cells(row, 12), n.title);
+    }
 }
 
 // Display page 0 and the clock page: the stop word and the weekday (the host's Wednesday) in the language; the
@@ -181,8 +194,9 @@ TEST(LadPanelLanguage, StatusAndClockPagesInTheLanguage) {
     }
 }
 
-// A clock switch's start day on its value page, stepped and stored in Chinese and Russian: Monday (byte 1) shows
-// 一 or П Н, Up gives Tuesday (二, В Т) stored as 2, Down twice Sunday (日, В С) read back as 0 and stored as 7.
+// A clock switch's start day on its value page, stepped and stored in Chinese, Russian, German and Swedish (whose
+// words are plain letters): Monday (byte 1) shows 一, П Н, M O or M A, Up gives Tuesday (二, В Т, D I, T I) stored
+// as 2, Down twice Sunday (日, В С, S O, S O) read back as 0 and stored as 7.
 TEST(LadPanelLanguage, ClockSwitchWeekdayStepsAndReadsBackInTheLanguage) {
     struct Case {
         int language;
@@ -191,6 +205,8 @@ TEST(LadPanelLanguage, ClockSwitchWeekdayStepsAndReadsBackInTheLanguage) {
         {7, {W, 6}, {W, 7}, {W, 5}, {W, 10}},
         {9, {672, 319}, {313, 331}, {313, 314}, {672, 331}},
         {2, {324, 326}, {315, 320}, {330, 326}, {317, 329}},
+        // Swedish in plain letters: M A, T I, S O, F R.
+        {10, {324, 312}, {331, 320}, {330, 326}, {317, 329}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

@@ -291,7 +291,7 @@ TEST(LadPanelMenu, LanguageListOpensOnTheChosenLanguageAndCommits) {
 // Each language's name in its own script, reached by Down from English: line 2 "FRANÇAIS" with C cedilla's code
 // 128 (glyph 375), line 4 "ESPAÑOL" with N tilde 473, line 6 zhong, wen of the built-in table (its third row:
 // 36 and 46) as two pairs, line 8 "РУССКИЙ" with P, C, C, K as the Latin letters and U, I, short I as the
-// Cyrillic glyphs 664 + 9, + 5, + 6; the set mark on the chosen language's column 15.
+// Cyrillic glyphs 664 + 9, + 5, + 6; nothing but the name on a line (no mark of the chosen language).
 TEST(LadPanelMenu, LanguageNamesInTheirOwnScripts) {
     MenuFixture f;
     f.program.m_nPanelLanguage = 1;
@@ -302,7 +302,7 @@ TEST(LadPanelMenu, LanguageNamesInTheirOwnScripts) {
         return std::vector<int>(f.panel.m_lcdCells + 16 * k + from, f.panel.m_lcdCells + 16 * k + from + count);
     };
     EXPECT_EQ(line(0, 1, 8), (std::vector<int>{316, 325, 318, 323, 320, 330, 319, 279})) << "ENGLISH";
-    EXPECT_EQ(f.panel.m_lcdCells[15], 482);
+    EXPECT_EQ(line(0, 9, 7), std::vector<int>(7, 279)) << "the language in use has no mark";
     EXPECT_EQ(line(2, 1, 9), (std::vector<int>{317, 329, 312, 325, 375, 312, 320, 330, 279})) << "FRANÇAIS";
     EXPECT_EQ(line(4, 1, 8), (std::vector<int>{316, 330, 327, 312, 473, 326, 323, 279})) << "ESPAÑOL";
     f.Keys("DDDDDD");
@@ -312,10 +312,10 @@ TEST(LadPanelMenu, LanguageNamesInTheirOwnScripts) {
     ASSERT_EQ(f.panel.m_nLcdCursor, 128);
     EXPECT_EQ(line(8, 1, 8), (std::vector<int>{327, 673, 314, 314, 322, 669, 670, 279})) << "RUSSKIY";
     EXPECT_EQ(line(9, 1, 8), (std::vector<int>{330, 333, 316, 325, 330, 322, 312, 279})) << "SVENSKA";
-    // Taken: the page is built again with the mark on line 8, the names as they were.
+    // Taken: the page is built again, the names as they were and no line marked.
     f.Keys("O");
     EXPECT_EQ(f.program.m_nPanelLanguage, 9);
-    EXPECT_EQ(f.panel.m_lcdCells[16 * 8 + 15], 482);
+    EXPECT_EQ(line(8, 8, 8), std::vector<int>(8, 279));
     EXPECT_EQ(f.panel.m_lcdCells[15], 279);
     EXPECT_EQ(line(8, 1, 7), (std::vector<int>{327, 673, 314, 314, 322, 669, 670}));
     EXPECT_EQ(line(6, 1, 4), (std::vector<int>{1216, 36, 1216, 46}));
