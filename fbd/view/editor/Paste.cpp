@@ -16,8 +16,13 @@ namespace fbd {
 
 namespace {
 
+// The far block's name a split label starts with: all of it up to its "/". Names of four characters or more
+// (Ai01, AT01, HS-I01) follow a paste as well as I01 or B002 do: a pasted cut wire from Ai01 whose input became
+// Ai02 kept the label Ai01, and Write, which names the source behind a cut wire by that label, then read the
+// pasted block's input from Ai01.
 CString PasteLabelSymbol(const CString& label) {
-    return label.Left(label.Left(1) == "B" ? 4 : 3);
+    const int slash = label.Find('/');
+    return slash < 0 ? label : label.Left(slash);
 }
 
 bool IsNamedKind(int t) {

@@ -458,3 +458,44 @@ TEST_F(Clipboard, PasteAtThePointAndCommentsOnly) {
     EXPECT_EQ(c.m_nSelComments, 1);
     EXPECT_EQ(c.m_undo.n, 1);
 }
+
+// A cut wire from an analog input pasted whole: the pasted input takes the next free address (Ai02, Ai01
+// being in use), and the pasted split point at the source side is labelled with that new name, so the
+// pasted comparator's input reads Ai02, the input its wire comes from. Drawn, cut, selected, copied and
+// pasted with the mouse and the commands.
+TEST_F(Clipboard, ACutWireFromAnAnalogInputPastesWithTheNewInputsName) {
+    TestEditor e;
+    ASSERT_NE(e.PlaceWithMouse(ID_TOOL_ANALOG_INPUT, 100, 100), nullptr);
+    ASSERT_NE(e.PlaceWithMouse(ID_TOOL_ANALOG_COMPARE, 400, 100), nullptr);
+    e.ConnectWithMouse(e.PinOf("Ai01", "0", 1).m_ptPin, e.PinOf("B001", "2", 0).m_ptPin);
+    ASSERT_GE(e.LinkIndex("Ai01", "B001"), 0);
+    // The Cuter on the wire's vertical run.
+    const LinkRecord& wire = e.LinkAt(e.LinkIndex("Ai01", "B001"));
+    const CPoint cut((wire.m_points[1].x + wire.m_points[2].x) / 2, (wire.m_points[1].y + wire.m_points[2].y) / 2);
+    e.OnEditorCommand(ID_TOOL_CUTER);
+    e.Move(cut.x, cut.y);
+    e.Click(cut.x, cut.y);
+    ASSERT_NE(e.FindBlock("1001"), nullptr);
+    ASSERT_NE(e.FindBlock("1002"), nullptr);
+    EXPECT_STREQ(e.FindBlock("1002")->m_strLabel, "Ai01");
+    EXPECT_STREQ(e.m_prog.InputSourceName(e.FindBlock("B001"), 2), " A01");
+
+    e.OnEditorCommand(ID_TOOL_SELECT);
+    e.OnEditorCommand(ID_EDIT_SELECT_ALL);
+    e.OnEditorCommand(ID_EDIT_COPY);
+    ASSERT_EQ(TestClipboard().m_splitList.size(), 2u) << "the pair is complete on the clipboard";
+    e.OnEditorCommand(ID_EDIT_PASTE);
+    ASSERT_NE(e.FindBlock("Ai02"), nullptr);
+    ASSERT_NE(e.FindBlock("B002"), nullptr);
+    ASSERT_NE(e.FindBlock("1003"), nullptr);
+    ASSERT_NE(e.FindBlock("1004"), nullptr);
+    EXPECT_STREQ(e.FindBlock("1003")->m_strLabel, "B002/2");
+    EXPECT_STREQ(e.FindBlock("1004")->m_strLabel, "Ai02");
+    EXPECT_GE(e.LinkIndex("Ai02", "1003"), 0);
+    EXPECT_GE(e.LinkIndex("1004", "B002"), 0);
+    EXPECT_STREQ(e.m_prog.InputSourceName(e.FindBlock("B002"), 2), " A02");
+    // The diagram copied from keeps its own names.
+    EXPECT_STREQ(e.FindBlock("1002")->m_strLabel, "Ai01");
+    EXPECT_STREQ(e.m_prog.InputSourceName(e.FindBlock("B001"), 2), " A01");
+    EXPECT_TRUE(e.Consistent());
+}
