@@ -779,7 +779,9 @@ void CPanelEmulator::OnPanelSelectKey() {
         return;
     }
     if (m_nPanelLevel == 1 && m_bPasswordPrompt && !m_bKeyHold) {
-        BeginPasswordEdit();
+        // Select starts the typing; while typing it does nothing (the digits typed stay).
+        if (m_nPanelEditMode != 10)
+            BeginPasswordEdit();
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && HasMoreParamFields()) {
@@ -978,6 +980,10 @@ void CPanelEmulator::OnPanelBackKey() {
             ShowSetupPage();
         else if (!Live() && m_nPanelMenu == 10)
             ShowAnalogGainPage();
+        // The Key Pad's clock and summer-time page: the cursor goes below the window, so none shows until
+        // Select starts the next edit.
+        if (!Live() && m_nPanelMenu == 9)
+            m_nPanelCursor = 64;
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
@@ -987,8 +993,11 @@ void CPanelEmulator::OnPanelBackKey() {
     const int menu = m_nPanelMenu;
     if (menu == 3 || menu == 5 || menu == 6 || menu == 7 || menu == 13)
         m_nDrListTopLine = 0;
+    // The menu comes back in the window it showed when OK opened the page (the entry's line is in it); a
+    // window that no longer holds the line shows it as its last.
+    const int top = m_nLcdTopLine;
     GoMainMenu();
-    m_nLcdTopLine = line > 3 ? line - 3 : 0;
+    m_nLcdTopLine = line >= top && line <= top + 3 ? top : line > 3 ? line - 3 : 0;
     m_nPanelCursor = line * 16;
     m_nPanelCursorGlyph = kGlyphMenuMark;
     m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);

@@ -65,7 +65,6 @@ void CPanelEmulator::OpenPasswordPage(bool bMenuLock) {
     m_nPanelLevel = 2;
     m_nPanelMenu = Live() && !bMenuLock ? 7 : 11;
     m_nPanelEditMode = 0;
-    m_nLcdTopLine = 0;
     ShowPasswordPage();
     m_nPanelCursor = 39;
     m_nPanelCursorGlyph = m_lcd.At(39);

@@ -874,6 +874,35 @@ TEST_F(PanelKeysViewTest, ArrowKeysAtThePasswordPromptAreInputsAndKeys) {
     Command(ID_VIEW_SIMULATOR);
 }
 
+// Simulating with the password 0001 and H01 on, Back opens the password prompt; Select starts the typing, and a
+// second Select while typing changes nothing: the 1 typed on the last digit stays, and OK opens the menus.
+TEST_F(PanelKeysViewTest, SelectWhileTypingThePromptKeepsTheTypedDigits) {
+    PlaceOnSheet(pView, 14, "High001", CPoint(40, 40));
+    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 40)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    std::memcpy(h->m_screen, "SCREEN ONE", 10);
+    LinkOnSheet(pView, "High001", "H01", "1");
+    KeyPad();
+    ASSERT_NO_FATAL_FAILURE(PasswordOnTheKeys());
+    SimulatorOn();
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 1; }, 5000, 100));
+    Key(panel::kKeyBack);
+    ASSERT_EQ(Panel().m_bPasswordPrompt, 1);
+    ASSERT_EQ(Panel().m_nPanelCursor, 39);
+    Keys({panel::kKeySelect, panel::kKeyUp});
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    ASSERT_EQ(Cells(36, 4), "0001");
+    Key(panel::kKeySelect);
+    EXPECT_EQ(Panel().m_nPanelEditMode, 10);
+    EXPECT_EQ(Panel().m_nPanelCursor, 39);
+    EXPECT_EQ(Cells(36, 4), "0001") << "the typed digit stays";
+    Key(panel::kKeyOk);
+    EXPECT_EQ(Panel().m_bPasswordPrompt, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    Command(ID_VIEW_SIMULATOR);
+}
+
 // With the arrow keys as inputs and two HMI screens on, key-hold Up walks from the screens to the status pages
 // behind them (page 0, then page 1). A simulation that ends and starts again starts over with the screens: the
 // highest one shows, and Back opens the main menu.

@@ -79,6 +79,41 @@ TEST_F(PanelKeys, MainMenuPagesAndBack) {
     EXPECT_EQ(f.panel.m_nLcdTopLine, 9);
 }
 
+// Back from a page returns to the main menu on the page's own line in the window the menu showed when OK
+// opened the page: Down to the last line (window from line 9), Up to the entry, OK, Back.
+TEST(PanelMenuWindow, BackFromAPageKeepsTheMenusWindow) {
+    const struct {
+        const char* name;
+        int downs, ups, menu, top;
+        const char* row; // the entry's line in the window, pointer in column 0
+    } cases[] = {
+        {"set-up, window from line 7", 10, 3, 8, 7, "{309}SET MODULE     "},
+        {"analog, window from line 9", 12, 3, 10, 9, "{309}SET ANALOG     "},
+        {"password, window from line 9", 12, 2, 11, 9, "{309}PASSWORD       "},
+        {"language, window from line 9", 12, 1, 12, 9, "{309}LANGUAGE       "},
+        {"clock, window from line 5", 8, 0, 9, 5, "{309}SET CLOCK      "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        f.panel.EnterKeyPad();
+        f.panel.PressKey(panel::kKeyBack);
+        for (int i = 0; i < c.downs; ++i)
+            f.panel.PressKey(panel::kKeyDown);
+        for (int i = 0; i < c.ups; ++i)
+            f.panel.PressKey(panel::kKeyUp);
+        ASSERT_EQ(f.panel.m_nLcdTopLine, c.top);
+        f.panel.PressKey(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.menu);
+        f.panel.PressKey(panel::kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+        const int line = c.downs - c.ups;
+        EXPECT_EQ(f.panel.m_nPanelCursor, 16 * line);
+        EXPECT_EQ(f.panel.m_nLcdTopLine, c.top);
+        ExpectLine(f.panel, line - c.top, c.row);
+    }
+}
+
 // The clock page opens on the weekday (cell 13) from the Key Pad's menu line 8, on the year's last digit
 // (cell 21) from the running relay's menu line 5; the set-up page on the station number's units (cell 14).
 // Each cursor glyph is the cell it covers.

@@ -345,3 +345,44 @@ TEST_F(PanelPassword, LeavingKeyPadForgetsTheTyping) {
     Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_bPanelPasswordPage, 1) << "the lock's page again, not the display";
 }
+
+// Back from the digit edit of the Key Pad's clock and summer/winter-time pages (menu 9) puts the cursor on cell
+// 64, below the window, so no cursor shows on the page; on the running program's clock entry (menu 6) Back only
+// ends the edit and the cursor stays where it was.
+TEST(PanelClockPages, BackFromTheDigitEditHidesTheCursorOnTheKeyPadPage) {
+    const struct {
+        const char* name;
+        bool live, linked, summer;
+        int line, menu, editCursor, backCursor;
+    } cases[] = {
+        {"Key Pad summer time", false, false, true, 8, 9, 16, 64},
+        {"Key Pad clock, linked", false, true, false, 8, 9, 21, 64},
+        {"live summer time", true, false, true, 5, 6, 16, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        f.modes.bSimulation = c.live;
+        f.modes.bLinked = c.linked;
+        f.modes.strModuleVersion = "3.1";
+        g_relayClock = RelayClockRecord{24, 2, 28, 3, 9, 30, 0};
+        f.panel.EnterKeyPad();
+        f.panel.PressKey(panel::kKeyBack);
+        for (int i = 0; i < c.line; ++i)
+            f.panel.PressKey(panel::kKeyDown);
+        f.panel.PressKey(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.menu);
+        if (c.summer)
+            f.panel.PressKey(panel::kKeyDown);
+        ASSERT_EQ(f.panel.m_lcd[12] == 333, !c.summer);
+        f.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+        ASSERT_EQ(f.panel.m_nPanelCursor, c.editCursor);
+        f.panel.PressKey(panel::kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(f.panel.m_nPanelMenu, c.menu);
+        EXPECT_EQ(f.panel.m_lcd[12] == 333, !c.summer) << "the same page";
+        EXPECT_EQ(f.panel.m_nPanelCursor, c.backCursor);
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd.At(c.backCursor));
+    }
+}
