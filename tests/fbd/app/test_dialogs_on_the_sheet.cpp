@@ -392,5 +392,30 @@ TEST_F(DialogsOnTheSheet, MaskedFieldsIgnoreKeysSilently) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// A label typed into the timer dialog stays when a time base is changed afterwards (each base list rewrites the
+// dialog's fields from its values), and OK stores the label typed last.
+TEST_F(DialogsOnTheSheet, TheTimerLabelTypedIsKeptThroughABaseChange) {
+    ASSERT_TRUE(Open());
+    CItemBase* pTimer = Place(ID_TOOL_TIMER, BlockType::Timer, {200, 120});
+    ASSERT_NE(pTimer, nullptr);
+    CString afterBase1, afterBase2;
+    DoubleClick(pTimer, CTimerDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 7); // the flash mode with two time values
+        d.Type(CTimerDlg::kLabelEdit, "Fan");
+        d.SelectComboIndex(CTimerDlg::kBase1Combo, 1);
+        afterBase1 = d.Text(CTimerDlg::kLabelEdit);
+        d.Type(CTimerDlg::kLabelEdit, "Fan two");
+        d.SelectComboIndex(CTimerDlg::kBase2Combo, 2);
+        afterBase2 = d.Text(CTimerDlg::kLabelEdit);
+        d.Ok();
+    });
+    EXPECT_STREQ(afterBase1, "Fan");
+    EXPECT_STREQ(afterBase2, "Fan two");
+    EXPECT_EQ(pTimer->m_strLabel, CString("Fan two"));
+    EXPECT_EQ(static_cast<CTimer*>(pTimer)->m_nTimeBase1, 1);
+    EXPECT_EQ(static_cast<CTimer*>(pTimer)->m_nTimeBase2, 2);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace fbd::test
