@@ -83,6 +83,16 @@ BOOL CCounterDlg::OnInitDialog() {
         m_comboMode.AddString("7");
         m_comboMode.AddString("8");
     }
+    // OK reads all four value fields whatever the mode: each starts with its member's value, so the fields the
+    // mode leaves out (the preset in mode 7 and the special mode, the compare values in the other modes) give
+    // back what the block has rather than 0 from an empty field. The mode then lays them out.
+    m_editPreset.SetWindowText(PresetText(m_nPreset, m_nMode));
+    m_editCmpTime.SetWindowText(CmpTimeText(m_fCmpTime));
+    CString s;
+    s.Format("%d", m_nCmpValue1);
+    m_editCmpValue1.SetWindowText(s);
+    s.Format("%d", m_nCmpValue2);
+    m_editCmpValue2.SetWindowText(s);
     m_comboMode.SetCurSel(m_nMode == 8 ? 0 : m_nMode + 1);
     OnSelChangeMode();
     m_comboMode.EnableWindow(m_bEditable);

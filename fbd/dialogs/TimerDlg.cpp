@@ -167,6 +167,9 @@ void CTimerDlg::ChangeBase(int nCombo, int nEdit, int nUnitA, int nUnitB, int& n
     nBase = nNew;
     edit.m_behavior.SetMask(BaseMask(nNew));
     edit.SetWindowText(text);
+    // The fields are written back from the members: the label typed so far is taken into its member first
+    // (the number field keeps its member up to date on every keystroke), so a base change loses nothing.
+    GetDlgItemText(kLabelEdit, m_strText);
     UpdateData(FALSE);
 }
 

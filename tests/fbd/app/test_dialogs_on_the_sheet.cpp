@@ -1,4 +1,4 @@
-// The data link, MODBUS and timer dialogs as the user reaches them: a block placed with its tool, opened by a
+// The data link, MODBUS, timer and counter dialogs as the user reaches them: a block placed with its tool, opened by a
 // double click on the sheet, driven by clicks and keys; what the block keeps afterwards, what the dialog shows
 // when it opens again, and what Edit > Parameters List shows of it.
 #include "ShellTestSupport.h"
@@ -6,9 +6,11 @@
 #include "ParamListDriver.h"
 
 #include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/Counter.h"
 #include "fbd/blocks/MxMu.h"
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/LinkDlg.h"
 #include "fbd/dialogs/MuDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
@@ -389,6 +391,82 @@ TEST_F(DialogsOnTheSheet, MaskedFieldsIgnoreKeysSilently) {
     EXPECT_STREQ(id, "11");
     EXPECT_EQ(beepsId, 0);
     EXPECT_EQ(static_cast<CMU*>(pMu)->m_nSlaveId, 0x11);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A label typed into the timer dialog stays when a time base is changed afterwards (each base list rewrites the
+// dialog's fields from its values), and OK stores the label typed last.
+TEST_F(DialogsOnTheSheet, TheTimerLabelTypedIsKeptThroughABaseChange) {
+    ASSERT_TRUE(Open());
+    CItemBase* pTimer = Place(ID_TOOL_TIMER, BlockType::Timer, {200, 120});
+    ASSERT_NE(pTimer, nullptr);
+    CString afterBase1, afterBase2;
+    DoubleClick(pTimer, CTimerDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 7); // the flash mode with two time values
+        d.Type(CTimerDlg::kLabelEdit, "Fan");
+        d.SelectComboIndex(CTimerDlg::kBase1Combo, 1);
+        afterBase1 = d.Text(CTimerDlg::kLabelEdit);
+        d.Type(CTimerDlg::kLabelEdit, "Fan two");
+        d.SelectComboIndex(CTimerDlg::kBase2Combo, 2);
+        afterBase2 = d.Text(CTimerDlg::kLabelEdit);
+        d.Ok();
+    });
+    EXPECT_STREQ(afterBase1, "Fan");
+    EXPECT_STREQ(afterBase2, "Fan two");
+    EXPECT_EQ(pTimer->m_strLabel, CString("Fan two"));
+    EXPECT_EQ(static_cast<CTimer*>(pTimer)->m_nTimeBase1, 1);
+    EXPECT_EQ(static_cast<CTimer*>(pTimer)->m_nTimeBase2, 2);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A counter keeps the values of the fields its mode does not use through an OK that changes nothing there: the
+// preset of a counter in the 1 kHz compare mode or the special mode, the compare values of a counting mode.
+TEST_F(DialogsOnTheSheet, TheCounterKeepsTheValuesItsModeDoesNotShow) {
+    ASSERT_TRUE(Open());
+    CItemBase* pBlock = Place(ID_TOOL_COUNTER, BlockType::Counter, {200, 120});
+    ASSERT_NE(pBlock, nullptr);
+    auto* pCounter = static_cast<CCounter*>(pBlock);
+    DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CCounterDlg::kPresetEdit, "500");
+        d.Ok();
+    });
+    ASSERT_EQ(pCounter->m_nPreset, 500);
+    // Mode 7 (entry "8"): the compare values, the preset kept.
+    DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CCounterDlg::kModeCombo, 8);
+        d.Type(CCounterDlg::kCmpValue1Edit, "40");
+        d.Type(CCounterDlg::kCmpValue2Edit, "60");
+        d.Ok();
+    });
+    ASSERT_EQ(pCounter->m_nMode, 7);
+    EXPECT_EQ(pCounter->m_nUpper, 40);
+    EXPECT_EQ(pCounter->m_nPreset, 500);
+    // Opened in mode 7 and closed with OK: the preset stays.
+    DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) { d.Ok(); });
+    EXPECT_EQ(pCounter->m_nPreset, 500);
+    // The special mode (entry "0"), then opened in it and closed with OK: nothing goes.
+    DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CCounterDlg::kModeCombo, 0);
+        d.Ok();
+    });
+    ASSERT_EQ(pCounter->m_nMode, 8);
+    DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) { d.Ok(); });
+    EXPECT_EQ(pCounter->m_nPreset, 500);
+    EXPECT_EQ(pCounter->m_nUpper, 40);
+    EXPECT_EQ(pCounter->m_nLower, 60);
+    // Back to mode 0 (entry "1"): the preset shows again; opened in mode 0 and closed, the compare values stay.
+    CString preset;
+    DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CCounterDlg::kModeCombo, 1);
+        preset = d.Text(CCounterDlg::kPresetEdit);
+        d.Ok();
+    });
+    EXPECT_STREQ(preset, "000500");
+    DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) { d.Ok(); });
+    EXPECT_EQ(pCounter->m_nMode, 0);
+    EXPECT_EQ(pCounter->m_nPreset, 500);
+    EXPECT_EQ(pCounter->m_nUpper, 40);
+    EXPECT_EQ(pCounter->m_nLower, 60);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
