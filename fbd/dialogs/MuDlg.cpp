@@ -110,11 +110,10 @@ void CMUDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, kLabelEdit, m_strText);
 }
 
-// The model's count of MODBUS blocks, never above 250: a number past the pool's flags cannot be typed.
+// The number field takes MODBUS numbers up to 250 on every model; OK refuses a number past the model's count
+// as one in use (the pool has no flag for it).
 int CMUDlg::Capacity() const {
-    if (m_pPool == nullptr)
-        return kMaxNumber;
-    return std::min(kMaxNumber, m_pPool->Count(OperandKind::Mu));
+    return kMaxNumber;
 }
 
 BOOL CMUDlg::OnInitDialog() {

@@ -167,16 +167,22 @@ TEST_F(MuDlgTest, NumberFieldAndOkCheck) {
     }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 
-    // A model with fewer MODBUS blocks: numbers past its count cannot be typed.
+    // A model with fewer MODBUS blocks: the field still takes numbers up to FA; OK refuses one past the model's
+    // count as a number in use.
     CModelTypeRec small = model;
     small.m_nMuCount = 8;
     pool = std::make_unique<COperandPool>(small);
     ctx.pPool = pool.get();
-    Run([&](Driver& d) {
+    const INT_PTR r = Run([&](Driver& d) {
         d.SetText(MuDlg::kNumberEdit, "09");
-        EXPECT_STREQ(d.Text(MuDlg::kNumberEdit), "01");
+        EXPECT_STREQ(d.Text(MuDlg::kNumberEdit), "09");
+        env.Respond().ExpectMessageBox("MU 09 double used!", IDOK);
+        d.Ok();
+        EXPECT_TRUE(d.HasFocus(MuDlg::kNumberEdit));
         d.Cancel();
     });
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 TEST_F(MuDlgTest, TypeAheadIntoTheRegisterList) {
