@@ -120,6 +120,28 @@ TEST_F(PanelOnlineTest, MonitorOnShowsTheMainMenuFromItsFirstLine) {
     }
 }
 
+// Monitor off leaves the Key Pad's blink at the pace it had: the monitor's 700 ms go on (switching off
+// re-arms no blink timer).
+TEST_F(PanelOnlineTest, MonitorOffLeavesTheBlinkAtTheMonitorsPace) {
+    pView->OnKeyPad();
+    ASSERT_EQ(Panel().m_bKeyPad, 1);
+    env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // keep the diagram
+    pView->OnMonitor();
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    pView->OnMonitor();
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    const int blink = Panel().m_bPanelBlink;
+    env.Time().Advance(450);
+    env.Pump();
+    EXPECT_EQ(Panel().m_bPanelBlink, blink) << "no tick 400 ms after Monitor off";
+    env.Time().Advance(300);
+    env.Pump();
+    EXPECT_NE(Panel().m_bPanelBlink, blink) << "the tick 700 ms after Monitor on";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // Monitor on that does not go through, at each of its steps, with the Key Pad on the tenth line of its main
 // menu or on the clock page opened straight from the status screen. Once the older relay's limits are passed,
 // the panel leaves its page before Monitor talks to the relay: the main menu on its first line (the clock page
