@@ -471,9 +471,9 @@ void CLorvoPCView::OnMonitor() {
     if (m_session.m_bMonitoring == bWasMonitoring)
         return;
     if (bWasMonitoring) {
+        // The Key Pad's blink goes on at the pace it had.
         ResetEditingTool();
         m_panel.MonitorQuit();
-        SetPanelBlink(400);
     } else {
         m_panel.MonitorSwitchedOn();
     }

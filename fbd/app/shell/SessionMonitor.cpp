@@ -77,9 +77,10 @@ bool CRelaySession::MonitorCheckPasses() {
     // A relay below firmware 2.6 monitors only a diagram within its limits. Only switching on is refused:
     // monitoring that runs can always be switched off.
     if (!m_bMonitoring && m_fFirmwareVersion < 2.6f - 1e-4f) {
+        // The first block beyond the limits is told in a message box, as the Write tells it.
         const CString reason = transfer::CheckFirmware26Limits(m_prog);
         if (!reason.IsEmpty()) {
-            ShowMessage(reason);
+            m_host.ShowNotice(reason);
             return false;
         }
     }

@@ -97,13 +97,19 @@ void CRelaySession::SyncSwnSettings() {
 
 bool CRelaySession::CheckBeforeWrite() {
     const double text = std::atof(m_strFirmwareText.GetString());
+    // A feature the firmware lacks is told in the view's message dialog; a block beyond the older relay's
+    // limits in a message box.
     CString reason = transfer::FeatureRefusalText(transfer::CheckFirmwareFeatures(m_prog, text));
-    if (reason.IsEmpty() && Below(text, 2.0))
+    if (!reason.IsEmpty()) {
+        ShowMessage(reason);
+        return false;
+    }
+    if (Below(text, 2.0))
         reason = transfer::CheckFirmware20Limits(m_prog);
     if (reason.IsEmpty() && Below(text, 2.6))
         reason = transfer::CheckFirmware26Limits(m_prog);
     if (!reason.IsEmpty()) {
-        ShowMessage(reason);
+        m_host.ShowNotice(reason);
         return false;
     }
     if (Above(m_fFirmwareVersion, 3.0)) {

@@ -120,6 +120,28 @@ TEST_F(PanelOnlineTest, MonitorOnShowsTheMainMenuFromItsFirstLine) {
     }
 }
 
+// Monitor off leaves the Key Pad's blink at the pace it had: the monitor's 700 ms go on (switching off
+// re-arms no blink timer).
+TEST_F(PanelOnlineTest, MonitorOffLeavesTheBlinkAtTheMonitorsPace) {
+    pView->OnKeyPad();
+    ASSERT_EQ(Panel().m_bKeyPad, 1);
+    env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // keep the diagram
+    pView->OnMonitor();
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    pView->OnMonitor();
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    const int blink = Panel().m_bPanelBlink;
+    env.Time().Advance(450);
+    env.Pump();
+    EXPECT_EQ(Panel().m_bPanelBlink, blink) << "no tick 400 ms after Monitor off";
+    env.Time().Advance(300);
+    env.Pump();
+    EXPECT_NE(Panel().m_bPanelBlink, blink) << "the tick 700 ms after Monitor on";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // Monitor on that does not go through, at each of its steps, with the Key Pad on the tenth line of its main
 // menu or on the clock page opened straight from the status screen. Once the older relay's limits are passed,
 // the panel leaves its page before Monitor talks to the relay: the main menu on its first line (the clock page
@@ -180,8 +202,12 @@ TEST_P(MonitorStopTest, PanelLeavesItsPageBeforeMonitorTalksToTheRelay) {
         if (*c.fault)
             relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, c.fault, 0});
         Mark();
+        const size_t boxes = env.Respond().Boxes().size();
         pView->OnMonitor();
         env.Pump();
+        // What the user is told in a message box counts as told too (the older relay's limits).
+        for (size_t i = boxes; i < env.Respond().Boxes().size(); ++i)
+            told.emplace_back(env.Respond().Boxes()[i].text.GetString());
         relay.ClearFaults();
         EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
         EXPECT_FALSE(relay.Running());
@@ -223,6 +249,62 @@ INSTANTIATE_TEST_SUITE_P(
         MonitorStopCase{"DisplayReadFails", "SRU", false, false, "", true},
         MonitorStopCase{"RunFails", "RU", false, false, "", true}),
     [](const ::testing::TestParamInfo<MonitorStopCase>& info) { return std::string(info.param.name); });
+
+// The older relay's limits refuse Monitor and Write in a message box (the checks' own box), never in the
+// program's message dialog, and nothing goes to the relay; the Write's feature refusals (a Z input below
+// firmware 1.7) stay in the view's message dialog.
+TEST_F(PanelOnlineTest, OlderRelaysLimitsAreToldInAMessageBox) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 8, "M10", CPoint(300, 40));
+    LinkOnSheet(pView, "I01", "M10", "1");
+    relay.SetFirmware("2.5");
+    PollOnce();
+    ASSERT_NEAR(pView->m_session.m_fFirmwareVersion, 2.5f, 0.01f);
+    std::vector<std::string> dialogs;
+    env.Respond().OnDialog(CMessageDlg::IDD, [&dialogs](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            dialogs.emplace_back((const char*)p->m_strText);
+        d.Click(IDCANCEL);
+    });
+    const char* const limit = "Markers above M0F need Zeph firmware 2.6 or above!";
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "Write" : "Monitor");
+        dialogs.clear();
+        const size_t boxes = env.Respond().Boxes().size();
+        env.Respond().ExpectMessageBox(limit, IDOK);
+        Mark();
+        if (write)
+            pView->OnOnlineWrite();
+        else
+            pView->OnMonitor();
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(env.Respond().Boxes().size(), boxes + 1);
+        EXPECT_STREQ(env.Respond().Boxes().back().text.GetString(), limit);
+        EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+        EXPECT_TRUE(Requests(0).empty()) << "nothing is sent";
+        EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+    }
+
+    // A Z input on firmware 1.6: the feature refusal, in the view's message dialog.
+    PlaceOnSheet(pView, 32, "Z01", CPoint(40, 300));
+    PlaceOnSheet(pView, 5, "Q01", CPoint(300, 300));
+    LinkOnSheet(pView, "Z01", "Q01", "1");
+    relay.SetFirmware("1.6");
+    PollOnce();
+    ASSERT_EQ(pView->m_session.m_strFirmwareText, "1.6");
+    dialogs.clear();
+    const size_t boxes = env.Respond().Boxes().size();
+    Mark();
+    pView->OnOnlineWrite();
+    env.Pump();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], "The firmware of this Zeph does not support Z inputs!");
+    EXPECT_EQ(env.Respond().Boxes().size(), boxes);
+    EXPECT_TRUE(Requests(0).empty()) << "nothing is sent";
+}
 
 // Set-up page 1: opening it reads IR, SR, SRM and XR; the station number's commit reads the settings again and
 // sends IW with the new number, which later frames carry.

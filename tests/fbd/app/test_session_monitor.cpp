@@ -37,6 +37,7 @@ public:
     int DocStationId() override { return 1; }
     void SetDocStation(int) override {}
     void ShowMessageDialog(const CString& s) override { messages.emplace_back(s.GetString()); }
+    void ShowNotice(const CString& s) override { notices.emplace_back(s.GetString()); }
     BOOL AskQuestion(const CString& s) override {
         questions.emplace_back(s.GetString());
         return answer;
@@ -58,7 +59,7 @@ public:
     }
 
     std::map<UINT, UINT> timers;
-    std::vector<std::string> messages, questions, postedTexts;
+    std::vector<std::string> messages, questions, postedTexts, notices;
     std::map<int, std::string> panes;
     BOOL answer = FALSE;
     int repaints = 0;
@@ -862,7 +863,9 @@ TEST_P(SessionMonitorTest, OlderRelayRefusesADiagramBeyondItsLimits) {
     m_session->OnMonitor();
     AfxSetResourceHandle(before);
     ::FreeLibrary(pack);
-    EXPECT_EQ(m_host.messages, std::vector<std::string>{"B100: block numbers above 99 need Zeph firmware 2.6 or above!"});
+    // Told in a message box, not the message dialog.
+    EXPECT_TRUE(m_host.messages.empty());
+    EXPECT_EQ(m_host.notices, std::vector<std::string>{"B100: block numbers above 99 need Zeph firmware 2.6 or above!"});
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(m_session->m_bMonitoring, 0);
 }

@@ -130,20 +130,12 @@ TEST_F(SimulationWriteTest, PulseTrainRunThenStagesWrittenToAnOlderRelay) {
     for (int s = 0; s < kPwmStages; ++s)
         pwm->m_nWidth[s] = 10 * (s + 1), pwm->m_nPeriod[s] = 100 * (s + 1);
     LinkOnSheet(pView, "I01", "P01", "1");
-    CString shown;
-    const auto expectMessage = [&] {
-        env.Respond().Expect(CMessageDlg::IDD, [&shown](platform::test::DialogDriver& m) {
-            if (auto* p = dynamic_cast<CMessageDlg*>(m.Dialog()))
-                shown = p->m_strText;
-            m.End(IDOK);
-        });
-    };
-    expectMessage();
+    // The older relay's limits are told in a message box.
+    env.Respond().ExpectMessageBox("The pulse output mode of PWM needs Zeph firmware 2.6 or above!", IDOK);
     Mark();
     pView->OnOnlineWrite();
     RunFor(400);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_STREQ(shown, "The pulse output mode of PWM needs Zeph firmware 2.6 or above!");
 
     StartRun(1, 3200);
     if (HasFatalFailure())

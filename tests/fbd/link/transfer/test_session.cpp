@@ -274,6 +274,7 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
         std::function<void()> arrange;
         const char* text;             // the message shown (empty: a question answered No)
         std::vector<std::string> sent; // the requests' letters, in order
+        bool box = false;              // the text is shown in a message box, not the message dialog
     };
     const Case cases[] = {
         {"monitoring", [this] { m_session.m_bMonitoring = 1; },
@@ -301,7 +302,7 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
              b->m_strSymbol = "B100";
              m_prog.m_blockList.Add(b);
          },
-         "B100: block numbers above 99 need Zeph firmware 2.6 or above!", {}},
+         "B100: block numbers above 99 need Zeph firmware 2.6 or above!", {}, true},
         {"value over range",
          [this] {
              for (CItemBase* b : m_prog.m_blockList.m_blocks)
@@ -315,7 +316,10 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
         Reset();
         c.arrange();
         m_session.OnWrite();
-        if (*c.text) {
+        if (*c.text && c.box) {
+            EXPECT_TRUE(m_host.messages.empty()) << c.name;
+            EXPECT_EQ(m_host.notices, std::vector<std::string>{c.text}) << c.name;
+        } else if (*c.text) {
             ASSERT_FALSE(m_host.messages.empty()) << c.name;
             EXPECT_EQ(m_host.messages.back(), c.text) << c.name;
         } else {
