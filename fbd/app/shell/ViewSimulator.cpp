@@ -80,8 +80,7 @@ void CLorvoPCView::BringBackToolWindows() {
 }
 
 void CLorvoPCView::ShowScanPanelScreen() {
-    if (m_panel.m_bKeyPad)
-        m_panel.OnLiveStep();
+    m_panel.OnLiveStep(); // with Key Pad off it only follows which HMI screen is active
 }
 
 // While monitoring the simulator's helpers run on the monitored values: the split items and the data links.

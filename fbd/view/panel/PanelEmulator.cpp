@@ -240,9 +240,14 @@ void CPanelEmulator::ClearLiveScreens() {
 }
 
 void CPanelEmulator::OnLiveStep() {
-    if (!m_bKeyPad)
-        return;
     const PanelModes modes = m_host.GetPanelModes();
+    if (!m_bKeyPad) {
+        // The simulation's scan goes on choosing the active HMI screen while the sheet is shown, so the enables
+        // that come on or go off meanwhile count for a screen chosen by hand; nothing is drawn.
+        if (modes.bSimulation && m_nPanelLevel == 1 && !m_bPasswordPrompt)
+            PickActiveHmiScreen();
+        return;
+    }
     if (m_nPanelLevel == 1 && !m_bPasswordPrompt && !(modes.bMonitoring && m_bHmiManual)) {
         PickActiveHmiScreen();
         if (m_nHmiCount > 0) {

@@ -242,8 +242,8 @@ void CPanelEmulator::ShowHmiScreen(int n) {
             }
             continue;
         }
-        if (m_bHmiValueEdit && m_nPanelCursor / 16 == row)
-            continue; // the line being edited keeps its digits
+        // A text line is written also while a value is edited: the marker field being switched is the only one
+        // it keeps (its cells are not written then), the line's other fields follow the program.
         for (int c = 0; c < 16; ++c) {
             const unsigned char b = r[c];
             const int cell = base + c;

@@ -10,6 +10,8 @@
 
 #include "common/link/RelayProtocol.h"
 
+#include "platform/core/Time.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -171,21 +173,26 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
             if (live) {
                 // Line 1: the clock the switch runs on, the relay's while monitoring, the PC's while simulating.
                 std::tm now{};
+                std::string day; // the relay's day letters while monitoring; the PC clock's "%a" while simulating
                 if (modes.bMonitoring) {
                     now.tm_year = g_relayClock.nYear, now.tm_mon = g_relayClock.nMonth - 1;
                     now.tm_mday = g_relayClock.nDay, now.tm_wday = g_relayClock.nWeekday;
                     now.tm_hour = g_relayClock.nHour, now.tm_min = g_relayClock.nMinute;
                     now.tm_sec = g_relayClock.nSecond;
+                    day = WeekdayLetters(now.tm_wday);
                 } else {
                     now = m_localTime();
+                    // The first two characters of the day's abbreviation as the clock formats it (Su, Mo ...).
+                    const CTime pc(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+                    day = std::string(pc.Format("%a").Left(2).GetString());
                 }
                 if (r->m_nMode == 0 || r->m_nMode == 1) {
-                    label(20, WeekdayLetters(now.tm_wday));
+                    label(20, day.c_str());
                     label(23, TwoDigits(now.tm_hour).c_str());
                     m_lcd.Put(25, kGlyphColon);
                     label(26, TwoDigits(now.tm_min).c_str());
                 } else if (r->m_nMode == 3) {
-                    label(17, WeekdayLetters(now.tm_wday));
+                    label(17, day.c_str());
                     label(20, TwoDigits(now.tm_hour).c_str());
                     m_lcd.Put(22, kGlyphColon);
                     label(23, TwoDigits(now.tm_min).c_str());

@@ -941,4 +941,52 @@ TEST_F(PanelKeysViewTest, ScreensPickedByHandEndWithTheSimulation) {
     Command(ID_VIEW_SIMULATOR);
 }
 
+// The simulation's scan goes on choosing the active HMI screen while the sheet is shown. Screens 1 and 2 are on
+// from the start, screen 3 comes on two seconds later (timer B001 behind it). Screen 1 is chosen by hand
+// (key-hold Up from screen 2), then View > FBD; screen 3 comes on while the sheet is shown, and as a screen that
+// comes on with a higher number than the one chosen by hand it is the one Key Pad shows again.
+TEST_F(PanelKeysViewTest, ScreenThatComesOnWhileTheSheetIsShownIsTheOneKeyPadShows) {
+    PlaceOnSheet(pView, 14, "High001", CPoint(40, 40));
+    auto* t = static_cast<CTimer*>(PlaceOnSheet(pView, 20, "B001", CPoint(200, 360)));
+    t->m_nMode = 0, t->m_nTimeBase1 = 0, t->m_fPreset1 = 2.0f;
+    LinkOnSheet(pView, "High001", "B001", "1");
+    const struct {
+        const char* symbol;
+        const char* text;
+        const char* source;
+    } screens[] = {{"H01", "SCREEN ONE", "High001"}, {"H02", "SCREEN TWO", "High001"}, {"H03", "SCREEN THREE", "B001"}};
+    int y = 40;
+    CHMI* h3 = nullptr;
+    for (const auto& c : screens) {
+        auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, c.symbol, CPoint(420, y)));
+        h3 = h;
+        y += 140;
+        std::memset(h->m_screen, ' ', sizeof h->m_screen);
+        std::memcpy(h->m_screen, c.text, std::strlen(c.text));
+        LinkOnSheet(pView, c.source, c.symbol, "1");
+    }
+    KeyPad();
+    KeyInputOn();
+    SimulatorOn();
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 2; }, 1000, 20));
+    ASSERT_EQ(Cells(0, 10), "SCREEN TWO");
+    RightButton();
+    Key(panel::kKeyUp);
+    RightButton();
+    ASSERT_EQ(Panel().m_nCurHmi, 1);
+    ASSERT_EQ(Panel().m_bHmiManual, 1);
+    ASSERT_EQ(Cells(0, 10), "SCREEN ONE");
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    ASSERT_EQ(Panel().m_bKeyPad, 0);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return h3->m_nValue != 0; }, 5000, 100));
+    env.Time().Advance(400);
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(Panel().m_bKeyPad, 1);
+    env.Time().Advance(400);
+    EXPECT_EQ(Panel().m_nCurHmi, 3);
+    EXPECT_EQ(Cells(0, 12), "SCREEN THREE");
+    Command(ID_VIEW_SIMULATOR);
+}
+
 } // namespace fbd::test

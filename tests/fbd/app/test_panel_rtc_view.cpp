@@ -93,8 +93,8 @@ TEST_F(PanelRtcViewTest, TimesEditedOnTheKeysAreTheBlocksAndTheSimulationsValues
 }
 
 // While the simulation runs, line 1 of a clock switch's page shows the PC's clock in the mode's form: weekly
-// the day, hour and minute; the pulse mode also the second; the date mode year, month and day. The PC: Sunday
-// 2027-06-06 23:10:05.
+// the day (the first two letters of the clock's "%a"), hour and minute; the pulse mode also the second; the date
+// mode year, month and day. The PC: Sunday 2027-06-06 23:10:05.
 TEST_F(PanelRtcViewTest, LivePageShowsTheClockOnItsFirstLine) {
     env.Time().SetNow(2027, 6, 6, 23, 10, 5);
     PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
@@ -102,8 +102,8 @@ TEST_F(PanelRtcViewTest, LivePageShowsTheClockOnItsFirstLine) {
         const char* symbol;
         int mode;
         const char* line1;
-    } cases[] = {{"B001", 1, "    SU 23{305}10    "},
-                 {"B002", 3, " SU 23{305}10{305}05    "},
+    } cases[] = {{"B001", 1, "    Su 23{305}10    "},
+                 {"B002", 3, " Su 23{305}10{305}05    "},
                  {"B003", 2, "    27 06{305}06    "}};
     int q = 1;
     for (const auto& c : cases) {

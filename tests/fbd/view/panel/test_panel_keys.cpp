@@ -922,6 +922,30 @@ TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
     ExpectLine(f.panel, 0, "Pump ON         ");
 }
 
+// While a marker field's word is being switched, the scan still rewrites the rest of its text line: a timer
+// field beside the marker goes on counting (01.25, then 03.50) while the edited word stays.
+TEST_F(PanelKeys, MarkerEditLeavesTheLinesOtherFieldsLive) {
+    AddBlock(f.prog, BlockType::Marker, "M05");
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1;
+    t->m_nTimeBase1 = 0;
+    t->m_fCurValue1 = 1.25f;
+    CHMI* hmi = AddHmi(f.prog, "H01", {{0xF2, 'M', '0', '5', ' ', 0xF2, 'T', '0', '1', ' ', ' ', 's'}});
+    hmi->m_nValue = 1;
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    f.panel.OnLiveStep();
+    ExpectLine(f.panel, 0, "OFF  01.25 s    ");
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 0);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    Press(panel::kKeyUp);
+    t->m_fCurValue1 = 3.5f;
+    f.panel.OnLiveStep();
+    ExpectLine(f.panel, 0, "ON   03.50 s    ");
+}
+
 // The cursor: the hand over a key (and over terminals while simulating), key-hold's own cursor, else the arrow;
 // a move with the button held over a key keeps it drawn pressed.
 TEST_F(PanelKeys, CursorsOverThePanel) {
