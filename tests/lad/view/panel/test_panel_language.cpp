@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lad::test {
+namespace lad::test::language {
 namespace {
 
 using panel::kKeyBack;
@@ -325,4 +325,4 @@ TEST(LadPanelLanguage, DeleteQuestionsInTheLanguage) {
 }
 
 } // namespace
-} // namespace lad::test
+} // namespace lad::test::language
