@@ -144,7 +144,9 @@ void CBlockPageP::ShowEntry(int nIndex) {
         if (m_pHost != nullptr)
             m_strElapsed.Format("%.5d", m_pHost->LiveOperand(kKindP, nIndex, 0));
     }
-    const int at = RecordByte();
+    // The fill follows the mode as stored: a second output stored in mode 2 shows its pulse train once,
+    // though its mode nibble has just become 1.
+    const int at = pwm ? RecordByte() : 2;
     ShowOperand(at, m_cbPeriod, kConst[0], kNumber[0], m_strPeriod, m_strPeriodNo);
     ShowOperand(at + 3, m_cbWidth, kConst[1], kNumber[1], m_strWidth, m_strWidthNo);
     for (int i = 0; i < 3; ++i) {

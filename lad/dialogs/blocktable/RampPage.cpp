@@ -4,6 +4,7 @@
 #include "common/HexDigits.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace lad {
@@ -169,30 +170,56 @@ void CBlockPageAR::ShowMore(EntryBytes& e) {
 }
 
 void CBlockPageAR::ShowEntry(int nIndex) {
+    // What a ramp type outside 1-2 (a damaged entry) leaves as it was: the seventh parameter (neither decoded
+    // nor shown or hidden anew) and the two-level gain edit.
+    const auto visible = [this](int nId) {
+        const CWnd* w = GetDlgItem(nId);
+        return w != nullptr && (w->GetStyle() & WS_VISIBLE) != 0;
+    };
+    bool seventhShown[std::size(kParamSeven)] = {};
+    for (size_t i = 0; i < std::size(kParamSeven); ++i)
+        seventhShown[i] = visible(kParamSeven[i]);
+    const bool gainShown = visible(kGainEdit);
+    const int seventhKind = m_kinds[6];
+    const CString seventhConst = m_consts[6], seventhNumber = m_numbers[6], gainText = m_consts[5];
     CKindNibblePage::ShowEntry(nIndex);
     m_bShowing = true;
     EntryBytes e = Entry();
     const int r = e.Get(2) >> 4;
+    const bool known = r == 1 || r == 2;
     const BYTE b[3] = {e.Get(18), e.Get(19), e.Get(20)};
     const bool constant = (b[0] >> 4) <= 1;
     const int value = ReadKindNibble(b).nValue;
     m_strTime = "00000";
     if (constant && r == 1)
         m_consts[5].Format(value >= 0 ? "%.4d" : "%.5d", value);
-    else if (constant)
+    else if (constant) {
         m_strTime.Format("%.5d", value);
+        if (!known)
+            m_consts[5] = gainText;
+    }
     else
         m_consts[5] = "00000";
-    // The sixth parameter's constant is typed into the edit of the ramp type.
-    ShowControl(kGainEdit, constant && r != 2);
-    ShowControl(kTimeEdit, constant && r == 2);
+    // The sixth parameter's constant is typed into the edit of the ramp type: the gain edit for a two-level
+    // ramp, the ramp time edit for any other; a reference hides both.
+    ShowControl(kGainEdit, known ? constant && r == 1 : constant && gainShown);
+    ShowControl(kTimeEdit, constant && r != 1);
     EnableControl(kTimeEdit, constant && !IsReadOnly());
-    for (int id : kParamSeven)
-        ShowControl(id, r != 2);
-    if (r != 2) {
+    if (r == 1) {
+        for (int id : kParamSeven)
+            ShowControl(id, true);
         const bool seventhConstant = (e.Get(21) >> 4) <= 1;
         ShowControl(1259, seventhConstant);
         ShowControl(1258, !seventhConstant);
+    } else if (r == 2) {
+        for (int id : kParamSeven)
+            ShowControl(id, false);
+    } else {
+        for (size_t i = 0; i < std::size(kParamSeven); ++i)
+            ShowControl(kParamSeven[i], seventhShown[i]);
+        m_kinds[6] = seventhKind;
+        m_consts[6] = seventhConst;
+        m_numbers[6] = seventhNumber;
     }
     if (IsReadOnly())
         m_lives[5] = ParamSixLiveText(m_pHost->LiveOperand(kKindAR, m_nIndex, 6), r);

@@ -122,6 +122,23 @@ TEST_F(PwmPageTest, SecondOutputIsAlwaysModeOne) {
     EXPECT_EQ(Entry(2)[1], 0x13);
 }
 
+TEST_F(PwmPageTest, SecondOutputStoredInModeTwoShowsItsPulseTrainOnce) {
+    // P02 stored in mode 2 on step 3: the fill shows "PF" 00500 and "PN" 00007 from bytes 2-7 (not step 3's
+    // record, period 00001 and width 00000), then the mode nibble is 1.
+    PwmEntry(2);
+    BYTE* e = Entry(2);
+    e[1] = 0x23;
+    const BYTE train[6] = {0x00, 0x05, 0x00, 0x00, 0x00, 0x07};
+    std::memcpy(e + 2, train, 6);
+    OpenPwm(2, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1038), "PF");
+        EXPECT_EQ(d.Text(1009), "00500");
+        EXPECT_EQ(d.Text(1036), "00007");
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(2)[1], 0x13);
+}
+
 TEST_F(PwmPageTest, BitInputsSourcesAndPopups) {
     using Act = std::function<void(DialogDriver&)>;
     const struct {

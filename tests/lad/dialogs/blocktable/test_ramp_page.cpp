@@ -187,6 +187,28 @@ TEST_F(RampPageTest, RampTypeDefaultsBothWays) {
     EXPECT_EQ(Bytes2To29(2), expected) << "parameter 3 1000, parameter 5 10, parameter 6 100; the inputs stay";
 }
 
+TEST_F(RampPageTest, DamagedRampTypeLeavesTheSeventhParameterAsItWas) {
+    // AR04 a four-level ramp, AR05 a damaged entry (ramp type 0) with a seventh parameter of 00123 and the
+    // sixth the constant 00100.
+    SetDefault(4, 0x20);
+    SetDefault(5, 0x00);
+    Entry(5)[23] = 0x23;
+    Entry(5)[22] = 0x01;
+    OpenAR(4, [&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsVisible(1259));
+        d.SelectComboIndex(1013, 4);
+        EXPECT_EQ(d.Text(1020), "Four-level ramp") << "the captions stay";
+        // Still hidden, as on the four-level ramp shown before; its bytes are not decoded.
+        for (int id : {1253, 1258, 1259, 1266})
+            EXPECT_FALSE(d.IsVisible(id)) << id;
+        // The sixth parameter's constant is in the ramp time edit, as for every type but the two-level one.
+        EXPECT_TRUE(d.IsVisible(1299));
+        EXPECT_FALSE(d.IsVisible(1257));
+        EXPECT_EQ(d.Text(1299), "0010.0");
+        d.Cancel();
+    });
+}
+
 TEST_F(RampPageTest, GainTypedOverTheFirstDigitIsClamped) {
     SetDefault(1, 0x10);
     Entry(1)[19] = 0x05; // 05.00
