@@ -329,7 +329,9 @@ void CHmiScreenModel::ClickPaletteItem(int nItem) {
     if (nItem < 0 || nItem >= kPaletteItems[m_nPalette])
         return;
     const bool bGlyph = m_nPalette != kPaletteChars;
-    if (Cells()[0] == kHmiTextRow && (bGlyph || m_palette.codes[nItem] > 0x7A))
+    // A text-row screen takes the palette's first 91 characters only (codes 0x20-0x7A): the later items,
+    // codes 16 and 17 among them, are what OK refuses in such a screen.
+    if (Cells()[0] == kHmiTextRow && (bGlyph || nItem > 90))
         return;
     const int rowStart = m_nCursor / kHmiColumns * kHmiColumns;
     if (IsWholeRow(Cells()[rowStart]) || Cells()[rowStart] == kHmiTextRow)

@@ -75,9 +75,10 @@ BOOL COperandChooserDlg::OnInitDialog() {
     m_nPresetTab = tab;
     m_nPresetEntry = ChooserPresetEntry(m_szCell, m_tabs[(size_t)tab]);
     ShowTab(tab, m_nPresetEntry);
-    // The form: the case of the preset's letter; a cell without a letter fixes the normally open form.
+    // The form: the case of the preset's letter, with both buttons enabled, also for a letter that has no tab
+    // (a tool's H, P or L opens the empty-cell tab); a cell without a letter fixes the normally open form.
     const char c = m_szCell[0];
-    const bool bLetter = std::isalpha((unsigned char)c) && m_tabs[(size_t)tab].letter != ' ';
+    const bool bLetter = std::isalpha((unsigned char)c);
     const bool bClosed = bLetter && std::islower((unsigned char)c);
     CheckRadioButton(kOpen, kClosed, bClosed ? kClosed : kOpen);
     GetDlgItem(kOpen)->EnableWindow(bLetter);

@@ -191,6 +191,31 @@ TEST_F(HmiOnViewTest, RefusedTextRowScreenKeepsTheEditorOpen) {
     EXPECT_TRUE(view->m_program == before);
 }
 
+// On a screen whose row 0 is a text row the palette's character items above 90 place nothing: the codes
+// above 0x7A and also the items 204 and 205 (codes 16 and 17), which OK's check of the text-row screens would
+// refuse. Item 90 ('z') is placed.
+TEST_F(HmiOnViewTest, TextRowScreenTakesNoPaletteItemAbove90) {
+    std::memset(view->m_program.m_hmiPages[1], ' ', 32);
+    std::memcpy(view->m_program.m_hmiPages[1], "\xF3TITLE", 6);
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        ClickAt(d, dlg.LcdCell(20).CenterPoint());
+        for (int item : {91, 204, 205, 214}) {
+            ClickAt(d, dlg.PaletteHit(item).CenterPoint());
+            EXPECT_EQ(dlg.m_model.m_nCursor, 20) << item;
+            EXPECT_EQ(dlg.m_model.m_char[0][20], 0x20) << item;
+        }
+        EXPECT_FALSE(dlg.m_model.m_bModified);
+        ClickAt(d, dlg.PaletteHit(90).CenterPoint());
+        EXPECT_EQ(dlg.m_model.m_char[0][20], 'z');
+        EXPECT_EQ(dlg.m_model.m_nCursor, 21);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ScreenRow(view->m_program, 1, 1), std::string("    z") + std::string(11, ' '));
+}
+
 // The coils the editor's lists offer, worked from the coil cells and table bytes by hand: a clock switch
 // coil R with its mode set (R01 mode 1, R05 mode 2) is listed; R04 (mode 0) is not, nor the ramp AR02 and the
 // data register DR03 whose coils share the letter R (their clock entries have a mode, so only the function

@@ -243,5 +243,37 @@ TEST_F(ChooserDlgTest, BasicModelShiftAndEmptyCell) {
     EXPECT_EQ(Cell(h), std::string("   \0", 4));
 }
 
+// The preset's letter decides the form buttons: an upper-case letter checks the normally open form with both
+// buttons enabled, also where the letter has no tab (the H, P and L tools open the empty-cell tab); a byte
+// that is no letter (the line) checks it with both disabled.
+TEST_F(ChooserDlgTest, FormButtonsFollowThePresetLetter) {
+    struct Case {
+        char cell[4];
+        int tab;
+        BOOL enabled;
+    };
+    const Case cases[] = {{{'H', '0', '1', '-'}, 13, TRUE},
+                          {{'P', '0', '1', '-'}, 13, TRUE},
+                          {{'L', '0', '1', '-'}, 13, TRUE},
+                          {{'-', '-', '-', '-'}, 12, FALSE},
+                          {{' ', ' ', ' ', 0}, 13, FALSE}};
+    for (const Case& c : cases) {
+        char cell[4];
+        std::memcpy(cell, c.cell, 4);
+        int z = 0;
+        CString note;
+        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+            auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+            EXPECT_EQ(dlg.m_tabKinds.GetCurSel(), c.tab) << c.cell[0];
+            EXPECT_EQ(d.Checked(COperandChooserDlg::kOpen), BST_CHECKED) << c.cell[0];
+            EXPECT_EQ(d.Checked(COperandChooserDlg::kClosed), BST_UNCHECKED) << c.cell[0];
+            EXPECT_EQ(d.IsEnabled(COperandChooserDlg::kOpen), c.enabled) << c.cell[0];
+            EXPECT_EQ(d.IsEnabled(COperandChooserDlg::kClosed), c.enabled) << c.cell[0];
+            d.Ok();
+        });
+        ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    }
+}
+
 } // namespace
 } // namespace lad::test
