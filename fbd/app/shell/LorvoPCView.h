@@ -390,7 +390,9 @@ public:
     afx_msg void OnToggleWindow34002();
     afx_msg void OnSetAnalog();
     // The analog settings dialog owned by pOwner (none: the main window's last active popup).
-    void SetAnalog(CWnd* pOwner);
+    // bFromHmiEditor: the HMI editor's button, whose redraw of the panel's analog page puts the panel's saved
+    // cursor glyph back first and saves the cell under the cursor anew after it.
+    void SetAnalog(CWnd* pOwner, bool bFromHmiEditor = false);
     afx_msg void OnTreeDialog33055();
     afx_msg void OnToggleRefresh();
     afx_msg void OnStopSimulation33057();

@@ -67,7 +67,7 @@ void CLorvoPCView::OnEditHmiText() {
     // The analog settings of the eight channels (SetAnalog marks the document itself on OK), owned by the
     // editor: it is not closed or its Set Analog opened a second time under them.
     dlg.m_editAnalogSettings = [this](CWnd* pOwner) {
-        SetAnalog(pOwner);
+        SetAnalog(pOwner, true);
         return (INT_PTR)IDOK;
     };
     if (dlg.DoModal() != IDOK)

@@ -246,11 +246,17 @@ void CLorvoPCView::OnSetAnalog() {
     SetAnalog(nullptr);
 }
 
-void CLorvoPCView::SetAnalog(CWnd* pOwner) {
+void CLorvoPCView::SetAnalog(CWnd* pOwner, bool bFromHmiEditor) {
     CSetAnalogDlg dlg(&m_session.m_settings, pOwner);
     if (dlg.DoModal() != IDOK)
         return;
-    if (m_panel.ShowsAnalogGainPage()) {
+    if (bFromHmiEditor && m_panel.ShowsAnalogGainPage()) {
+        // The cell under the cursor gets its own glyph back, the page is drawn with the new values, and the
+        // blink then alternates with what the cell now shows (a gain digit changed under the cursor too).
+        m_panel.m_lcd.Put(m_panel.m_nPanelCursor, m_panel.m_nPanelCursorGlyph);
+        m_panel.ShowAnalogGainPage();
+        m_panel.m_nPanelCursorGlyph = m_panel.m_lcd.At(m_panel.m_nPanelCursor);
+    } else if (m_panel.ShowsAnalogGainPage()) {
         const int nGlyph = m_panel.m_lcd.At(m_panel.m_nPanelCursor);
         m_panel.ShowAnalogGainPage();
         m_panel.m_lcd.Put(m_panel.m_nPanelCursor, nGlyph);

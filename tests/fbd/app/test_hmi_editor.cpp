@@ -585,6 +585,38 @@ TEST_F(HmiEditorRun, SetAnalogKeepsTheEditorDisabledWhileItIsOpen) {
     EXPECT_TRUE(bEditorEnabledAfter) << "the editor takes clicks again once Set Analog is gone";
 }
 
+// Set Analog opened from the editor while the Key Pad shows the analog page of inputs 1 and 2, its cursor on
+// input 1's hundreds (cell 11): OK with gain 234 puts the saved glyph back, draws the page with the new gain and
+// saves the cell under the cursor anew, so the cursor cell and its blink show the new hundreds digit 2.
+TEST_F(HmiEditorRun, SetAnalogRedrawsThePanelsAnalogPageUnderItsCursor) {
+    Command(ID_VIEW_KEYPAD); // an empty program is complete: the Key Pad opens
+    CPanelEmulator& panel = view->m_panel;
+    ASSERT_EQ(panel.m_bKeyPad, 1);
+    panel.PressKey(panel::kKeyBack); // the main menu
+    for (int i = 0; i < 9; ++i)
+        panel.PressKey(panel::kKeyDown);
+    panel.PressKey(panel::kKeyOk); // the analog page of inputs 1 and 2
+    ASSERT_EQ(panel.m_nPanelMenu, 10);
+    ASSERT_EQ(panel.m_nPanelCursor, 11);
+    ASSERT_EQ(panel.m_nPanelCursorGlyph, panel::kGlyphDigit0) << "gain 10 reads 010";
+    Add<CHMI>(10, "H01");
+    env.Respond().Expect(CSetAnalogDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Type(CSetAnalogDlg::kGainEdits[0], "234");
+        d.Ok();
+    });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CHmiEditorDlg::kAnalogButton);
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_program.m_analogGain[0], 234);
+    EXPECT_EQ(panel.m_nPanelCursorGlyph, panel::kGlyphDigit0 + 2);
+    EXPECT_EQ(panel.m_lcd.At(11), panel::kGlyphDigit0 + 2);
+    EXPECT_EQ(panel.m_lcd.At(12), panel::kGlyphDigit0 + 3);
+    EXPECT_EQ(panel.m_lcd.At(13), panel::kGlyphDigit0 + 4);
+}
+
 // The special screen check box counts as a change; after "Yes", a special screen that OK refuses keeps the
 // editor open instead of dropping the edits.
 TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {

@@ -380,6 +380,17 @@ TEST_F(ParamListOrder, TwinSymbolsListTheFirstOnly) {
     EXPECT_EQ(sel[0], 1);
 }
 
+// Two constants bearing High01 are both gathered, and each is looked up by its name: both lookups find the
+// first, which the list shows once (never as two items that edit the same block).
+TEST_F(ParamListOrder, TwinConstantsListTheFirstOnce) {
+    blocks.Add(15, "Low02");
+    blocks.Add(14, "High01");
+    blocks.Add(14, "High01");
+    blocks.Add(15, "Low02");
+    const std::deque<int> order = BuildDisplayOrder(Source());
+    EXPECT_EQ(order, (std::deque<int>{1, 0}));
+}
+
 TEST_F(ParamListOrder, ManyConstantsAreAllGathered) {
     for (int n = 1; n <= 150; ++n) {
         CString symbol;
