@@ -666,7 +666,12 @@ void CZephLADDERView::MonitorEnded(bool bEndOnline) {
     if (panel.m_bRunScreen) {
         if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 1)
             panel.UpdateLcdContactGlyphs();
-        RestartPanelMenu();
+        // Monitor off opens the main menu. End online leaves the page shown: the display page, and the
+        // program page and page 2, which are the same pages in the menu's RUN and STOP forms; any other page's
+        // number names another page in the STOP form, so that page gives way to the main menu.
+        const bool bKeepPage = panel.m_nPanelLevel != 2 || panel.m_nPanelMenu == 1 || panel.m_nPanelMenu == 2;
+        if (!bEndOnline || !bKeepPage)
+            RestartPanelMenu();
     }
     panel.LayoutPanel(1, 0, 0);
 }

@@ -216,8 +216,9 @@ bool COnlineCommands::ReadThreeDigitVersion() {
     if (!Exchange(f, m_protocol.SrVCommand(), r))
         return false;
     const int u = HexDigitValue(char(r[8])), t = HexDigitValue(char(r[9])), h = HexDigitValue(char(r[10]));
-    // Digits the relay sends are taken only when they are digits.
-    if (u >= 0 && u <= 9 && t >= 0 && t <= 9 && h >= 0 && h <= 9)
+    // Three hexadecimal digits ("31A" is 3 + 0.1 + 0.10), as the Write's pass reads them; a reply with any other
+    // character leaves the version as it was.
+    if (u >= 0 && t >= 0 && h >= 0)
         m_state.fFirmwareVersion = float(u) + float(t) * 0.1f + float(h) * 0.01f;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/program/CliFile.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,11 @@ TEST_F(LadAfterMonitorTest, TheWriteAfterAMonitorAsksTheSixCellQuestionOfARelayA
     EXPECT_EQ(Count("MR"), 1) << "the Write went to the relay";
     EXPECT_EQ(Count("CL"), 0);
     EXPECT_EQ(view->m_session.m_bWriting, 0);
+    // The link stays watched: the link poll runs again after the No.
+    bool bLinkPoll = false;
+    for (const platform::TimerInfo& t : platform::GetTimers(view->GetSafeHwnd()))
+        bLinkPoll = bLinkPoll || t.id == kTimerLinkPoll;
+    EXPECT_TRUE(bLinkPoll);
 }
 
 // An analog ramp in mode 2 on a relay at 3.25 and an MU in mode 6 at 3.85 run there: after a Monitor the

@@ -113,14 +113,14 @@ TEST_F(LadOnlineViewTest, LinkWriteReadAndCompareFromKeysToolbarAndMenu) {
     EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the link stays";
 }
 
-// The Write asks the relay's version ("SR" 'V') before its first frame and takes it as the three hex digits
-// give it, v8 + v9 x 0.1 + v10 x 0.01: a relay answering "31A" is 3 + 0.1 + 0.10 = 3.20 from then on (the
-// link test, which takes decimal digits only, left 3.1).
+// The link test and the Write ask the relay's version ("SR" 'V') and take it as the three hex digits give it,
+// v8 + v9 x 0.1 + v10 x 0.01: a relay answering "31A" is 3 + 0.1 + 0.10 = 3.20, not the 3.1 of its mode reply.
 TEST_F(LadOnlineViewTest, TheWriteTakesTheRelaysThreeDigitVersion) {
     relay.SetFirmware("3.1A");
     LinkByDialog();
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
-    ASSERT_NEAR(view->m_session.m_fFirmwareVersion, 3.1f, 1e-4);
+    EXPECT_NEAR(view->m_session.m_fFirmwareVersion, 3.2f, 1e-4) << "the link test's version read";
+    EXPECT_NEAR(view->m_session.m_online.fFirmwareVersion, 3.2f, 1e-4);
     relay.ClearLog();
     Write();
     EXPECT_GE(Count("EW"), 1) << "the whole program went";

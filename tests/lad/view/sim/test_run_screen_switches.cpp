@@ -336,5 +336,39 @@ TEST_F(LadRunScreenTest, MonitorOnAnOlderRelayTakesItsOlderCharacters) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// End online leaves the panel's page as it is: on the program page (the same page in the menu's RUN and STOP
+// forms) the page stays open, its contacts shown at rest. Monitor off goes back to the main menu.
+TEST_F(LadRunScreenTest, EndOnlineKeepsTheProgramPageWhereMonitorOffOpensTheMainMenu) {
+    Linked();
+    ScriptRunningRelay();
+    for (const bool bEndOnline : {true, false}) {
+        SCOPED_TRACE(bEndOnline ? "End online" : "Monitor off");
+        Answer(false);
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1);
+        ASSERT_EQ(P().m_nPanelLevel, 1);
+        ProgramPage();
+        ASSERT_EQ(P().m_nPanelLevel, 2);
+        ASSERT_EQ(P().m_nPanelMenu, 1) << "RUN line 0: the program page";
+        relay.ClearLog();
+        Command(bEndOnline ? ID_ONLINE_QUIT : ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 0);
+        EXPECT_EQ(P().m_bPanelRun, 0);
+        EXPECT_EQ(P().m_nPanelLevel, 2);
+        if (bEndOnline) {
+            EXPECT_EQ(P().m_nPanelMenu, 1) << "the program page stays";
+            EXPECT_EQ(Count("ST"), 0);
+        } else {
+            EXPECT_EQ(P().m_nPanelMenu, 0) << "the main menu";
+            EXPECT_EQ(P().m_nLcdCursor, 0);
+        }
+        // Back to the display level for the next round.
+        for (int i = 0; i < 3 && P().m_nPanelLevel != 1; ++i)
+            Numpad(1);
+        ASSERT_EQ(P().m_nPanelLevel, 1);
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace lad::test
