@@ -70,6 +70,10 @@ void CLorvoPCView::OnEditHmiText() {
         SetAnalog(pOwner, true);
         return (INT_PTR)IDOK;
     };
+    // The editor opens on the view's character map as the link and the project now have it: the panel's
+    // map is rebuilt (a relay linked or its firmware read since the Key Pad was entered changes the glyphs of
+    // codes 0xA1-0xD8), so the panel shows the screens with the characters the editor's palette offers.
+    m_panel.BuildGlyphMap();
     if (dlg.DoModal() != IDOK)
         return;
     // The panel at its display level showing an HMI screen shows the screen as it now reads.

@@ -129,9 +129,15 @@ HmiEditScreen LoadScreen(const CHMI& block, const CharPalette& palette,
                     width = 4;
                 const int w = std::min(width, kScreenColumns - k);
                 const bool bPicture = stored[c] == kGlyphPlaceholder;
+                // Without a picture (a screen read from the relay keeps only codes) the field is drawn as its
+                // writer draws it: a data register, AQ or AT shows its two letters ("DR", "AQ", "AT") before
+                // the number's two digits; the other kinds their letter (or operand name) and number as coded.
+                const char* pair = letter == 'D' ? "DR" : letter == 'O' ? "AQ" : letter == 'W' ? "AT" : nullptr;
                 for (int j = 0; j < w; ++j) {
                     if (bPicture)
                         s.m_glyphs[c + j] = stored[c + j];
+                    else if (pair != nullptr && j >= 1 && j <= 4)
+                        s.m_glyphs[c + j] = CharToGlyph(j <= 2 ? pair[j - 1] : (char)s.m_codes[c + j - 1]);
                     else if (j == 0 || j > 3)
                         s.m_glyphs[c + j] = kGlyphPlaceholder;
                     else

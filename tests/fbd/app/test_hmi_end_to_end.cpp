@@ -406,5 +406,79 @@ TEST_F(HmiEndToEnd, WholeLineAnalogInputShowsItsVolts) {
     Command(ID_VIEW_FBD);
 }
 
+// A screen read from the relay carries no picture of its fields (the relay keeps only the codes): the editor
+// opened on it shows a data register's in-row field as its writer draws it, placeholder, "DR", the number's
+// two digits and a placeholder (282, 315, 329, 295, 296, 282 for DR 01), not the field's codes "D01".
+TEST_F(HmiEndToEnd, ReadScreenShowsADataRegisterFieldAsItsWriterDrawsIt) {
+    DrawProgram();
+    auto* dr = static_cast<CDR*>(AddBlock(39, "B002", CPoint(260, 320)));
+    dr->m_nDrNo = 1;
+    CItemBase* q2 = AddBlock(5, "Q02", CPoint(460, 320));
+    pView->m_editor.CreateBlockPins(dr);
+    pView->m_editor.CreateBlockPins(q2);
+    LinkPins(pView->m_program, "B002", "Q02", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    const std::vector<int> want = {282, 315, 329, 295, 296, 282};
+    auto fieldGlyphs = [](CHmiEditorDlg* dlg) {
+        std::vector<int> g;
+        for (int c = 16; c < 22; ++c)
+            g.push_back(dlg->m_model.Cur().m_glyphs[c]);
+        return g;
+    };
+    std::vector<int> written, reopened;
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(16).CenterPoint());
+        int item = -1;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            if (dlg->m_blockList.GetItemText(i, 0) == "B002")
+                item = i;
+        ASSERT_GE(item, 0);
+        CRect rc;
+        dlg->m_blockList.GetItemRect(item, &rc, LVIR_BOUNDS);
+        Click(dlg->m_blockList.GetSafeHwnd(), rc.CenterPoint());
+        ASSERT_STREQ(dlg->m_fieldList.GetItemText(0, 0), "Current value");
+        dlg->m_fieldList.GetItemRect(0, &rc, LVIR_BOUNDS);
+        Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
+        written = fieldGlyphs(dlg);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(written, want);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(16, 6), std::string("\xF2" "D01##"));
+
+    Link(pView);
+    env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            ADD_FAILURE() << (const char*)p->m_strText;
+        d.Click(IDCANCEL);
+    });
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    pView->OnOnlineWrite();
+    env.Time().Advance(400);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bDownloading, 0);
+    env.Respond().ExpectMessageBox("The file Modified", IDNO); // the diagram is read over the edit
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(16, 6), std::string("\xF2" "D01##"));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        reopened = fieldGlyphs(dlg);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(reopened, want);
+}
+
 } // namespace
 } // namespace fbd::test

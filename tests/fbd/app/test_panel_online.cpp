@@ -5,6 +5,7 @@
 #include "SheetScript.h"
 
 #include "common/panel/PanelTables.h"
+#include "fbd/view/hmi/HmiEditorDlg.h"
 
 #include <algorithm>
 
@@ -650,6 +651,25 @@ TEST_F(PanelOnlineTest, ReadPutsThePanelOnTheMainMenuAndTheSetupOnPageOne) {
     EXPECT_EQ(Panel().m_nSetupPage, 1);
     EXPECT_EQ(Panel().m_nPanelCursor, 14);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Opening the HMI/Text editor rebuilds the panel's character map from the link as it stands: the Key Pad was
+// entered on a relay of firmware 3.1 (the newer glyphs of codes 0xA1-0xD8); the link poll then reads a relay
+// of firmware 3.0, and the editor, closed with Cancel, leaves the panel with the older glyphs (0xA1: 0xA1 +
+// 253 = 414, 0xB3: 432) instead of the newer ones (1413, 1431).
+TEST_F(PanelOnlineTest, HmiEditorRebuildsThePanelsGlyphsForTheLinkedFirmware) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    pView->OnKeyPad();
+    ASSERT_EQ(Panel().m_bKeyPad, 1);
+    ASSERT_EQ(Panel().m_glyphMap[0xA1], 1413);
+    relay.SetFirmware("3.0");
+    PollOnce();
+    ASSERT_NEAR(pView->m_session.m_fFirmwareVersion, 3.0f, 0.01f);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Panel().m_glyphMap[0xA1], 414);
+    EXPECT_EQ(Panel().m_glyphMap[0xB3], 432);
 }
 
 } // namespace
