@@ -19,23 +19,24 @@ inline const LanguageWord kStopWord = {"STOP", "STOP", "STOP", "STOP", "STOP", "
 // The weekday words, Sunday first. The long form: English three letters, Chinese one built-in character, every
 // other language its two-letter word. The short form is two cells in every language (Chinese: the character).
 // The seven short words of a language are all different, so a weekday can be read back from its two cells.
+// Swedish spells them with plain letters (SO, MA, LO), as the relay writes that language's weekdays.
 inline const LanguageWord kWeekdayLong[7] = {
-    {"SUN", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SÖ"},
-    {"MON", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MÅ"},
+    {"SUN", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SO"},
+    {"MON", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MA"},
     {"TUE", "DI", "MA", "MA", "MA", "TE", "二", "DI", "ВТ", "TI"},
     {"WED", "MI", "ME", "ME", "MI", "QA", "三", "WO", "СР", "ON"},
     {"THU", "DO", "JE", "GI", "JU", "QI", "四", "DO", "ЧТ", "TO"},
     {"FRI", "FR", "VE", "VE", "VI", "SX", "五", "VR", "ПТ", "FR"},
-    {"SAT", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LÖ"},
+    {"SAT", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LO"},
 };
 inline const LanguageWord kWeekdayShort[7] = {
-    {"SU", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SÖ"},
-    {"MO", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MÅ"},
+    {"SU", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SO"},
+    {"MO", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MA"},
     {"TU", "DI", "MA", "MA", "MA", "TE", "二", "DI", "ВТ", "TI"},
     {"WE", "MI", "ME", "ME", "MI", "QA", "三", "WO", "СР", "ON"},
     {"TH", "DO", "JE", "GI", "JU", "QI", "四", "DO", "ЧТ", "TO"},
     {"FR", "FR", "VE", "VE", "VI", "SX", "五", "VR", "ПТ", "FR"},
-    {"SA", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LÖ"},
+    {"SA", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LO"},
 };
 
 // The two choices of the question pages: line 2 confirms (two to four cells), line 3 refuses (two to five).

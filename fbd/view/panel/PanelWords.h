@@ -33,13 +33,13 @@ using panel::ExpansionWord;
 // Chinese writes the English letter pairs: its two cells are read back by their letters, as in English. The
 // seven words of a language are all different, so the cells read back as one weekday.
 inline const LanguageWord kWeekdayPair[7] = {
-    {"SU", "SO", "DI", "DO", "DO", "DO", "SU", "ZO", "ВС", "SÖ"},
-    {"MO", "MO", "LU", "LU", "LU", "SG", "MO", "MA", "ПН", "MÅ"},
+    {"SU", "SO", "DI", "DO", "DO", "DO", "SU", "ZO", "ВС", "SO"},
+    {"MO", "MO", "LU", "LU", "LU", "SG", "MO", "MA", "ПН", "MA"},
     {"TU", "DI", "MA", "MA", "MA", "TE", "TU", "DI", "ВТ", "TI"},
     {"WE", "MI", "ME", "ME", "MI", "QA", "WE", "WO", "СР", "ON"},
     {"TH", "DO", "JE", "GI", "JU", "QI", "TH", "DO", "ЧТ", "TO"},
     {"FR", "FR", "VE", "VE", "VI", "SX", "FR", "VR", "ПТ", "FR"},
-    {"SA", "SA", "SA", "SA", "SA", "SA", "SA", "ZA", "СБ", "LÖ"},
+    {"SA", "SA", "SA", "SA", "SA", "SA", "SA", "ZA", "СБ", "LO"},
 };
 
 // Main menu entries (Key Pad lines 0-12; line 2, the run/stop line, is written apart). At most 13 cells from

@@ -272,14 +272,14 @@ void CLadPanel::WriteWeekdayName(int w, int a, int b) {
     if (w < 0 || w > 6 || language < 1 || language > kPanelLanguages)
         return;
     (void)b;
-    PutWord(a, kLadWeekdayLong[w]);
+    PutWord(a, kWeekdayLong[w]);
 }
 
 void CLadPanel::WriteWeekdayPair(int w, int a, int b) {
     const int language = m_program.m_nPanelLanguage;
     if (w < 0 || w > 6 || language < 1 || language > kPanelLanguages)
         return;
-    const std::vector<int> glyphs = SpellPanelWord(kLadWeekdayShort[w]);
+    const std::vector<int> glyphs = SpellPanelWord(kWeekdayShort[w]);
     if (glyphs.size() != 2)
         return;
     m_lcdCells[a] = glyphs[0];
@@ -291,7 +291,7 @@ int CLadPanel::ReadWeekdayGlyphs(int a, int b) const {
     if (language < 1 || language > kPanelLanguages)
         return 0;
     for (int w = 0; w < 7; ++w) {
-        const std::vector<int> glyphs = SpellPanelWord(kLadWeekdayShort[w]);
+        const std::vector<int> glyphs = SpellPanelWord(kWeekdayShort[w]);
         if (glyphs.size() == 2 && m_lcdCells[a] == glyphs[0] && m_lcdCells[b] == glyphs[1])
             return w;
     }

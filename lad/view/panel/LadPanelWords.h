@@ -61,29 +61,6 @@ inline const LanguageWord* MainMenuWord(int line, bool bRun) {
     return line >= 0 && line < 14 ? stop[line] : nullptr;
 }
 
-// The weekday words, Sunday first, as the shared ones (common/panel/PanelWords.h) but for language 10, which
-// spells its words with plain characters (the letters GlyphFromChar knows): SO, MA, TI, ON, TO, FR, LO. The long
-// form is the display page 0's and the clock page's; the two-cell form the clock switch pages' and HMI fields',
-// read back by ReadWeekdayGlyphs (the seven of a language all different).
-inline const LanguageWord kLadWeekdayLong[7] = {
-    {"SUN", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SO"},
-    {"MON", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MA"},
-    {"TUE", "DI", "MA", "MA", "MA", "TE", "二", "DI", "ВТ", "TI"},
-    {"WED", "MI", "ME", "ME", "MI", "QA", "三", "WO", "СР", "ON"},
-    {"THU", "DO", "JE", "GI", "JU", "QI", "四", "DO", "ЧТ", "TO"},
-    {"FRI", "FR", "VE", "VE", "VI", "SX", "五", "VR", "ПТ", "FR"},
-    {"SAT", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LO"},
-};
-inline const LanguageWord kLadWeekdayShort[7] = {
-    {"SU", "SO", "DI", "DO", "DO", "DO", "日", "ZO", "ВС", "SO"},
-    {"MO", "MO", "LU", "LU", "LU", "SG", "一", "MA", "ПН", "MA"},
-    {"TU", "DI", "MA", "MA", "MA", "TE", "二", "DI", "ВТ", "TI"},
-    {"WE", "MI", "ME", "ME", "MI", "QA", "三", "WO", "СР", "ON"},
-    {"TH", "DO", "JE", "GI", "JU", "QI", "四", "DO", "ЧТ", "TO"},
-    {"FR", "FR", "VE", "VE", "VI", "SX", "五", "VR", "ПТ", "FR"},
-    {"SA", "SA", "SA", "SA", "SA", "SA", "六", "ZA", "СБ", "LO"},
-};
-
 // The option page's second option (its first is the ladder word): three cells; Chinese five characters (ten
 // cells, up to the mark in column 11); Dutch the letters of its own name for the diagram.
 inline const LanguageWord kOptionFbdWord = {"FBD", "FBD", "FBD", "FBD", "FBD", "FBD", "功能块程序", "FBS", "ФБД", "FBD"};
