@@ -218,11 +218,11 @@ void CPanelEmulator::DrListLeftRight(int right) {
             to = col >= 7 && col <= 10 ? col - 1 : col == 6 ? (bSigned ? 5 : 3) : col == 5 ? 3 : col;
         }
     } else if (IsDigitGlyph(m_lcd.At(L + 6))) {
-        // A value: the digits, and the sign cell while values are signed (unsigned it never changes).
+        // A value: the digits and the sign cell before them (with unsigned values Up and Down leave it alone).
         if (right)
             to = col >= 5 && col <= 9 ? col + 1 : col;
         else
-            to = (col >= 7 && col <= 10) || (col == 6 && bSigned) ? col - 1 : col;
+            to = col >= 6 && col <= 10 ? col - 1 : col;
     } else if (right) {
         to = col < 15 && IsDigitGlyph(m_lcd.At(L + col + 1)) ? col + 1 : col;
     } else {

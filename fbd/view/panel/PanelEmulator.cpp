@@ -284,11 +284,8 @@ void CPanelEmulator::OnTimer(UINT nId) {
             break;
         case kTimerPanelReturn:
             ++m_nReturnTicks;
-            m_host.KillPartTimer(kTimerPanelReturn);
             m_nPanelEditMode = 0;
-            m_bReturnPending = 0;
-            m_nReturnTicks = 0;
-            GoMainMenu();
+            EndRefusalNotice();
             break;
         case kTimerPanelBlink:
             m_bPanelBlink = m_bPanelBlink ? 0 : 1;
@@ -538,10 +535,7 @@ void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
     const int key = PanelKeyHitTest(point.x, point.y);
     if (key >= 0) {
         if (m_bReturnPending) {
-            m_host.KillPartTimer(kTimerPanelReturn);
-            m_nReturnTicks = 0;
-            m_bReturnPending = 0;
-            GoMainMenu();
+            EndRefusalNotice(); // the key itself does nothing
         } else {
             switch (key) {
                 case kKeySelect: OnPanelSelectKey(); break;
@@ -775,6 +769,15 @@ void CPanelEmulator::RefuseEntry(int nLine) {
     m_bReturnPending = 1;
     m_nReturnTicks = 0;
     m_host.SetPartTimer(kTimerPanelReturn, 1000);
+}
+
+// The notice ends (its timer, or the first key released meanwhile): the main menu is drawn again as it stood
+// when OK was refused, the cursor on the refused entry and the window where it was.
+void CPanelEmulator::EndRefusalNotice() {
+    m_host.KillPartTimer(kTimerPanelReturn);
+    m_nReturnTicks = 0;
+    m_bReturnPending = 0;
+    ShowMainMenu();
 }
 
 void CPanelEmulator::OnPanelSelectKey() {

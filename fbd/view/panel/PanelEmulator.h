@@ -542,6 +542,7 @@ private:
     void TakeLiveMode();
     void MoveCursor(int nCell, bool bSaveGlyph = true);
     void RefuseEntry(int nLine);
+    void EndRefusalNotice();
     void StepStatusPage(int nStep);
     void DisplayLevelStep(int nStep); // Up +1, Down -1 at the display level
     void LeftRight(int right);

@@ -64,7 +64,7 @@ void CPanelEmulator::ShowHmiCounterTwoValueLine(int row, const unsigned char* r,
         m_lcd.Put(base + 5, out[0]), m_lcd.Put(base + 6, out[1]), m_lcd.Put(base + 7, kGlyphPoint);
         m_lcd.Put(base + 8, out[2]), m_lcd.Put(base + 9, out[3]);
     } else {
-        FormatBlockValueGlyphs(21, s, 0, out, static_cast<float>(s == 2 ? k->m_nLower : k->m_nUpper));
+        FormatBlockValueGlyphs(21, s, 0, out, static_cast<float>(s == 2 ? k->m_nUpper : k->m_nLower));
         for (int i = 0; i < 6; ++i)
             m_lcd.Put(base + 5 + i, out[i]);
     }
@@ -205,8 +205,8 @@ void CPanelEmulator::CommitHmiCounterTwoValue(CItemBase* pCounter, const unsigne
         int v = 0;
         for (int col = 5; col <= 10; ++col)
             v = v * 10 + d(col);
-        (s == 2 ? k->m_nLower : k->m_nUpper) = v;
-        (s == 2 ? k->m_nRunLower : k->m_nRunUpper) = v;
+        (s == 2 ? k->m_nUpper : k->m_nLower) = v;
+        (s == 2 ? k->m_nRunUpper : k->m_nRunLower) = v;
     } else {
         return;
     }

@@ -463,9 +463,9 @@ void CPanelEmulator::ApplySourcedParameters() {
                 if (source(3, 4))
                     k->m_fFixedTime = v * 0.01f;
                 if (source(4, 6))
-                    k->m_nLower = v;
-                if (source(5, 6))
                     k->m_nUpper = v;
+                if (source(5, 6))
+                    k->m_nLower = v;
                 k->m_fRunFixedTime = k->m_fFixedTime;
                 k->m_nRunLower = k->m_nLower;
                 k->m_nRunUpper = k->m_nUpper;

@@ -127,12 +127,12 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
                 label(25, "Sec");
                 m_lcd.Put(33, GlyphFromChar('C')), m_lcd.Put(34, 496), m_lcd.Put(35, kGlyphLabelSep);
                 if (!PutLinkedName(pBlock, 4, 36, 41, 6))
-                    label(36, Format("%06d", k->m_nLower).c_str());
+                    label(36, Format("%06d", k->m_nUpper).c_str());
                 m_lcd.Put(49, GlyphFromChar('C')), m_lcd.Put(50, 497), m_lcd.Put(51, kGlyphLabelSep);
                 if (!PutLinkedName(pBlock, 5, 52, 57, 6))
-                    label(52, Format("%06d", k->m_nUpper).c_str());
-                if (live)
-                    label(20, FormatFixedValue(k->m_fCurFixedTime, 2, 2).substr(0, 5).c_str());
+                    label(52, Format("%06d", k->m_nLower).c_str());
+                // While the program runs the time line keeps the set time (no names are shown live, and a
+                // source's value is the set time the run took), never the running window's time.
             }
             break;
         }

@@ -789,7 +789,7 @@ void CPanelEmulator::CommitMoreParamField() {
             if (f->slot == 0)
                 k->m_fFixedTime = number * 0.01f;
             else
-                (f->slot == 1 ? k->m_nLower : k->m_nUpper) = number;
+                (f->slot == 1 ? k->m_nUpper : k->m_nLower) = number;
             break;
         }
         case BlockType::Pid: {

@@ -3,11 +3,14 @@
 // value made negative on its sign cell; key-hold Up over a shown HMI screen stepping the status page under
 // it; key-hold Up and Down stepping the parameter list and the PID, multiplexer and ramp pages turning; a
 // clock switch's day left as shown by a month step and held to the month by OK; a register's value edited on
-// the data-register list while the simulation runs stays after it.
+// the data-register list while the simulation runs stays after it; the main menu as it stood after a refusal
+// notice; a compare counter's page (its values by their arrows, its set time while the window runs); the
+// password prompt that outlived the HMI screens closed by Back.
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/AnalogInputPanel.h"
+#include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/SetIdDlg.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "tests/fbd/view/simulator/StoredValuesSupport.h"
@@ -73,6 +76,51 @@ protected:
         const CPoint c = ClientPointOf(Panel().KeyCentre(nKey));
         platform::test::Move(pView->GetSafeHwnd(), c);
         platform::test::Click(pView->GetSafeHwnd(), c);
+    }
+    // A click on input terminal `index` of the live picture (0 is I01).
+    void ClickInputTerminal(size_t index) {
+        const RECT& rc = Panel().m_layout.m_inputTermRects[index];
+        const CPoint terminal = ClientPointOf(CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        platform::test::Move(pView->GetSafeHwnd(), terminal);
+        platform::test::Click(pView->GetSafeHwnd(), terminal);
+    }
+    // A counter placed with its tool, its dialog set to the 1 kHz compare mode with the time and the upper
+    // (value 1) and lower (value 2) values typed.
+    CCounter* PlaceCompareCounter(CPoint at, const char* time, const char* upper, const char* lower) {
+        env.Respond().Expect(CCounterDlg::IDD, [=](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(CCounterDlg::kModeCombo, 8);
+            d.SetText(CCounterDlg::kCmpTimeEdit, time);
+            d.SetText(CCounterDlg::kCmpValue1Edit, upper);
+            d.SetText(CCounterDlg::kCmpValue2Edit, lower);
+            d.Ok();
+        });
+        Command(ID_TOOL_COUNTER);
+        const CPoint pt = ClientOf(*pView, at);
+        platform::test::Move(pView->GetSafeHwnd(), pt);
+        platform::test::Click(pView->GetSafeHwnd(), pt);
+        Command(ID_TOOL_SELECT);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        auto* k = static_cast<CCounter*>(pView->m_editor.BlockAt(pView->m_program.m_blockList.Size() - 1));
+        EXPECT_EQ(k->m_nType, 21);
+        EXPECT_EQ(k->m_nMode, 7);
+        return k;
+    }
+    // Counters of the 1 kHz compare mode made complete: HS-I01, HS-I02 ... count at their first input, I01
+    // enables them (second input), each drives an output (Q01, Q02 ...).
+    void WireCompareCounters(std::initializer_list<const char*> counters) {
+        PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+        int n = 1;
+        for (const char* c : counters) {
+            char hs[16], q[16];
+            std::snprintf(hs, sizeof hs, "HS-I%02d", n);
+            std::snprintf(q, sizeof q, "Q%02d", n);
+            PlaceOnSheet(pView, 4, hs, CPoint(40, 40 + 120 * n));
+            PlaceOnSheet(pView, 5, q, CPoint(700, 40 + 120 * n));
+            LinkOnSheet(pView, hs, c, "1");
+            LinkOnSheet(pView, "I01", c, "2");
+            LinkOnSheet(pView, c, q, "1");
+            ++n;
+        }
     }
     // A key pressed and held; platform::test::Release at the point returned lets it go.
     CPoint HoldKey(int nKey) {
@@ -669,10 +717,7 @@ void PasswordPromptTest::LeftAndRightOverThePrompt(int page, int CPanelEmulator:
     ASSERT_EQ(Panel().m_nPanelPage, page);
     ASSERT_EQ(Panel().m_nHmiCount, 0);
     // I01 on at its terminal: the next scans make H01 the active screen.
-    const RECT& i01 = Panel().m_layout.m_inputTermRects[0];
-    const CPoint terminal = ClientPointOf(CPoint((i01.left + i01.right) / 2, (i01.top + i01.bottom) / 2));
-    platform::test::Move(pView->GetSafeHwnd(), terminal);
-    platform::test::Click(pView->GetSafeHwnd(), terminal);
+    ClickInputTerminal(0);
     ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 1; }, 5000, 100));
     env.Pump();
     ASSERT_EQ(Cells(0, 12), "PUMP STATION");
@@ -987,6 +1032,150 @@ TEST_F(PanelKeysViewTest, ScreenThatComesOnWhileTheSheetIsShownIsTheOneKeyPadSho
     EXPECT_EQ(Panel().m_nCurHmi, 3);
     EXPECT_EQ(Cells(0, 12), "SCREEN THREE");
     Command(ID_VIEW_SIMULATOR);
+}
+
+// A refused entry's notice ends, by its one-second timer or by the first key released meanwhile (which does
+// nothing else), on the main menu as OK left it: the cursor on the refused line, the window where it was. The
+// password 0001 typed on the keys refuses the Key Pad's Write entry (line 5, the window on lines 2-5) and the
+// running program's password entry (line 6 of its menu, the window on lines 3-6).
+TEST_F(PanelKeysViewTest, MenuAfterARefusalNoticeStandsAsOkLeftIt) {
+    KeyPad();
+    ASSERT_NO_FATAL_FAILURE(PasswordOnTheKeys());
+    const struct {
+        const char* name;
+        bool live;
+        int line, top;
+        int key; // released during the notice; -1: the timer ends it
+        std::array<const char*, 4> words; // columns 1-10 of the window's lines
+    } cases[] = {
+        {"Key Pad, Write, the timer", false, 5, 2, -1, {"RUN       ", "DATA REG  ", "CLEAR PROG", "WRITE     "}},
+        {"Key Pad, Write, Down released", false, 5, 2, panel::kKeyDown,
+         {"RUN       ", "DATA REG  ", "CLEAR PROG", "WRITE     "}},
+        {"simulating, password, Up released", true, 6, 3, panel::kKeyUp,
+         {"DATA REG  ", "WRITE     ", "SET CLOCK ", "PASSWORD  "}},
+        {"simulating, password, the timer", true, 6, 3, -1, {"DATA REG  ", "WRITE     ", "SET CLOCK ", "PASSWORD  "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.live && !pView->m_simulator.m_bSimulation)
+            SimulatorOn();
+        ASSERT_EQ(Panel().m_nPanelLevel, 1);
+        Key(panel::kKeyBack);
+        ASSERT_EQ(Panel().m_nPanelLevel, 2);
+        for (int i = 0; i < c.line; ++i)
+            Key(panel::kKeyDown);
+        ASSERT_EQ(Panel().m_nPanelCursor, 16 * c.line);
+        ASSERT_EQ(Panel().m_nLcdTopLine, c.top);
+        Key(panel::kKeyOk);
+        ASSERT_EQ(Panel().m_bReturnPending, 1);
+        ASSERT_EQ(Panel().WindowText()[0], "PASSWORD   {498}    ");
+        if (c.key < 0)
+            ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_bReturnPending == 0; }, 3000, 100));
+        else
+            Key(c.key);
+        EXPECT_EQ(Panel().m_bReturnPending, 0);
+        EXPECT_EQ(Panel().m_nPanelMenu, 0);
+        EXPECT_EQ(Panel().m_nPanelCursor, 16 * c.line) << "the pointer on the refused entry";
+        EXPECT_EQ(Panel().m_nPanelCursorGlyph, panel::kGlyphMenuMark);
+        EXPECT_EQ(Panel().m_nLcdTopLine, c.top);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Cells(16 * (c.top + i) + 1, 10), c.words[static_cast<size_t>(i)]) << "window line " << i;
+        Key(panel::kKeyBack);
+    }
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// Two counters placed with their tool in the 1 kHz compare mode with the time 01.50, I01 their input and
+// enable; the second's time fed by Ai01, set to 2.00 V on the picture's plus button. While the simulation
+// runs their measuring window (0.5 s a step), the parameter page's time line keeps the set time, 01.50 and
+// the 2.00 its source gives, with the window at 0.5 and 1.0 alike.
+TEST_F(PanelKeysViewTest, RunningCounterPageKeepsTheSetTimeWhileItsWindowRuns) {
+    CCounter* first = PlaceCompareCounter(CPoint(300, 100), "01.50", "0", "0");
+    CCounter* second = PlaceCompareCounter(CPoint(300, 400), "01.50", "0", "0");
+    ASSERT_EQ(first->m_strSymbol, "B001");
+    ASSERT_EQ(second->m_strSymbol, "B002");
+    WireCompareCounters({"B001", "B002"});
+    PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 500));
+    LinkOnSheet(pView, "Ai01", "B002", "3");
+    KeyPad();
+    SimulatorOn();
+    for (int i = 0; i < 2; ++i) {
+        const RECT& plus = Panel().m_layout.m_analogCtlRects[0][2];
+        const CPoint pt = ClientPointOf(CPoint((plus.left + plus.right) / 2, (plus.top + plus.bottom) / 2));
+        platform::test::Move(pView->GetSafeHwnd(), pt);
+        platform::test::Click(pView->GetSafeHwnd(), pt);
+    }
+    ASSERT_FLOAT_EQ(pView->m_program.m_analogValues[1], 2.0f);
+    ClickInputTerminal(0);
+    OpenParameterList();
+    const struct {
+        CCounter* counter;
+        const char* time;
+    } pages[] = {{first, "01.50"}, {second, "02.00"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.time);
+        ASSERT_EQ(Panel().m_pPanelBlock, page.counter);
+        for (float window : {0.5f, 1.0f}) {
+            ASSERT_TRUE(env.Time().AdvanceUntil([&] { return page.counter->m_fCurFixedTime == window; }, 5000, 10));
+            pView->Invalidate();
+            pView->UpdateWindow();
+            EXPECT_EQ(Cells(16, 12), " T  " + std::string(page.time) + "Sec") << "window at " << window;
+        }
+        Key(panel::kKeyRight); // the next block of the list
+    }
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// Simulating with the password 0001 and H01 on (I01 at its terminal), Back opens the password prompt; the
+// simulation ends and starts again while the prompt is open, so no HMI block is active any more. Back then
+// closes the prompt onto the status screen, and the display level works on: I01 on brings H01 up again, and
+// Back over it asks the password once more.
+TEST_F(PanelKeysViewTest, BackClosesThePromptThatOutlivedTheScreens) {
+    PumpStationScreen();
+    KeyPad();
+    ASSERT_NO_FATAL_FAILURE(PasswordOnTheKeys());
+    SimulatorOn();
+    ClickInputTerminal(0);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 1; }, 5000, 100));
+    Key(panel::kKeyBack);
+    ASSERT_EQ(Panel().m_bPasswordPrompt, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    SimulatorOn();
+    ASSERT_EQ(Panel().m_nHmiCount, 0);
+    ASSERT_EQ(pView->m_program.m_ioState.I[0], 0);
+    Key(panel::kKeyBack);
+    EXPECT_EQ(Panel().m_nPanelLevel, 1);
+    EXPECT_EQ(Panel().m_bPasswordPrompt, 0);
+    ClickInputTerminal(0);
+    EXPECT_TRUE(env.Time().AdvanceUntil([&] { return Cells(0, 12) == "PUMP STATION"; }, 5000, 100));
+    Key(panel::kKeyBack);
+    EXPECT_EQ(Panel().m_bPasswordPrompt, 1);
+    EXPECT_EQ(Panel().m_nPanelCursor, 39);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// A counter placed in the 1 kHz compare mode with the upper value 500 and the lower value 10 (the dialog's
+// first and second value, pins 4 and 5): its parameter page shows 500 under the up arrow (line 2) and 10
+// under the down arrow (line 3), and the line-2 value edited on the keys (units 0 -> 1) is the upper value.
+TEST_F(PanelKeysViewTest, CompareCounterPageShowsTheUpperValueUnderTheUpArrow) {
+    CCounter* k = PlaceCompareCounter(CPoint(300, 100), "01.50", "500", "10");
+    ASSERT_EQ(k->m_nUpper, 500);
+    ASSERT_EQ(k->m_nLower, 10);
+    WireCompareCounters({k->m_strSymbol.GetString()});
+    KeyPad();
+    OpenParameterList();
+    ASSERT_EQ(Panel().m_pPanelBlock, k);
+    EXPECT_EQ(Panel().WindowText(), (std::array<std::string, 4>{"B001         C01", " T {308}01.50Sec    ",
+                                                                 " C{496}{308}000500      ",
+                                                                 " C{497}{308}000010      "}));
+    Keys({panel::kKeyDown, panel::kKeyDown});
+    ASSERT_EQ(Panel().m_nPanelCursor, 36);
+    Key(panel::kKeySelect);
+    Keys({panel::kKeyRight, panel::kKeyRight, panel::kKeyRight, panel::kKeyRight, panel::kKeyRight});
+    Keys({panel::kKeyUp, panel::kKeyOk});
+    EXPECT_EQ(k->m_nUpper, 501);
+    EXPECT_EQ(k->m_nLower, 10);
 }
 
 } // namespace fbd::test

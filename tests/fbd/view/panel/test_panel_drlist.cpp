@@ -251,8 +251,8 @@ TEST(PanelDrList, LeftAndRight) {
         {0, 0, 0, 10, 1, 10}, {0, 0, 0, 9, 1, 10}, {0, 0, 0, 8, 0, 7},
         // Browsing a line that shows an operand.
         {0, 1, 0, 3, 1, 8}, {0, 1, 0, 8, 1, 9}, {0, 1, 0, 9, 1, 9}, {0, 1, 0, 9, 0, 8}, {0, 1, 0, 8, 0, 3},
-        // Editing a value: the digits, and the sign while values are signed.
-        {0, 0, 1, 6, 0, 6}, {1, 0, 1, 6, 0, 5}, {1, 0, 1, 5, 1, 6}, {0, 0, 1, 10, 1, 10}, {0, 0, 1, 7, 1, 8},
+        // Editing a value: the digits and the sign cell, signed or not.
+        {0, 0, 1, 6, 0, 5}, {1, 0, 1, 6, 0, 5}, {0, 0, 1, 5, 0, 5}, {1, 0, 1, 5, 1, 6}, {0, 0, 1, 10, 1, 10}, {0, 0, 1, 7, 1, 8},
         // Editing an operand: only over its digits.
         {0, 1, 1, 8, 0, 8}, {0, 1, 1, 8, 1, 9}, {0, 1, 1, 9, 1, 9}, {0, 1, 1, 9, 0, 8},
     };
@@ -271,6 +271,35 @@ TEST(PanelDrList, LeftAndRight) {
         EXPECT_EQ(p.m_nPanelCursor, c.to) << "signed " << c.bSigned << " linked " << c.linked << " edit " << c.edit
                                           << " from " << c.from << (c.right ? " right" : " left");
     }
+}
+
+// Unsigned values (a new project's setting): Right from DR01's name lands on the ten thousands (column 6),
+// Select opens the line, Left reaches the sign cell (column 5), where Up and Down change nothing and Left
+// stays; Right goes back to the digits, Up there gives 1 -> 2 and OK stores 22345.
+TEST(PanelDrList, UnsignedValueEditReachesTheSignCellWhereUpAndDownDoNothing) {
+    PanelFixture f;
+    ASSERT_EQ(f.prog.m_bSignedValues, 0);
+    CDR* dr = AddRegister(f.prog, "B001", 1, 12345);
+    AddFreeInputPin(f.prog, dr, 2);
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+    p.PressKey(panel::kKeyRight);
+    ASSERT_EQ(p.m_nPanelCursor, 6);
+    p.PressKey(panel::kKeySelect);
+    ASSERT_EQ(p.m_nPanelEditMode, 1);
+    p.PressKey(panel::kKeyLeft);
+    EXPECT_EQ(p.m_nPanelCursor, 5);
+    for (int key : {panel::kKeyUp, panel::kKeyDown, panel::kKeyLeft}) {
+        p.PressKey(key);
+        EXPECT_EQ(p.m_nPanelCursor, 5) << key;
+        ExpectLine(p, 0, "DR01{308} 12345     ");
+    }
+    p.PressKey(panel::kKeyRight);
+    EXPECT_EQ(p.m_nPanelCursor, 6);
+    p.PressKey(panel::kKeyUp);
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(p.m_nPanelEditMode, 0);
+    EXPECT_EQ(dr->m_nPreset, 22345);
 }
 
 // A key script: the value typed on the list reaches the data register block; Back drops an unconfirmed one.

@@ -42,12 +42,12 @@ TEST(PanelHmiLines, CounterWithTimeAndTwoValues) {
                        {0xF1, 'C', '0', '2', ' ', '1'}});
     f.panel.ShowHmiScreen(1);
     ExpectWindow(f.panel, {" C02{308}12.50Sec   ",
-                           " C02{308}000300 {496}   ",
-                           " C02{308}001500 {497}   ",
+                           " C02{308}001500 {496}   ",
+                           " C02{308}000300 {497}   ",
                            " C02{308}{282}{282}{282}        "});
     ExpectEditable(f.panel, {5, 21, 37});
 
-    // The first value fed by an operand: its name ends at column 8; the value's mark stays.
+    // The upper value fed by an operand: its name ends at column 8; the value's mark stays.
     AddInputPin(f.prog, k, 4, "V01");
     f.panel.ShowHmiScreen(1);
     ExpectLine(f.panel, 1, " C02{308} V01   {496}   ");
@@ -57,7 +57,7 @@ TEST(PanelHmiLines, CounterWithTimeAndTwoValues) {
     f.modes.bSimulation = true;
     k->m_nValue = 1;
     f.panel.ShowHmiScreen(1);
-    ExpectLine(f.panel, 1, " C02{308}000300 {496}   ");
+    ExpectLine(f.panel, 1, " C02{308}001500 {496}   ");
     ExpectLine(f.panel, 3, " C02{308}ON         ");
 }
 
@@ -234,7 +234,8 @@ TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
     k->m_nCounterNo = 2;
     k->m_nMode = 7;
     k->m_fFixedTime = 12.5f;
-    k->m_nUpper = 20;
+    k->m_nUpper = 40;
+    k->m_nLower = 20;
     CHMI* hmi = AddScreen(f.prog, {{0xF0, 'C', '0', '2', ' ', '1'}, {0xF0, 'C', '0', '2', ' ', '3'}});
     hmi->m_nValue = 1;
     f.panel.EnterKeyPad();
@@ -253,10 +254,11 @@ TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
     EXPECT_EQ(f.host.unlinked[0].second, 3);
     f.panel.PressKey(panel::kKeyDown);
     f.panel.PressKey(panel::kKeySelect);
-    f.panel.PressKey(panel::kKeyDown); // 000020 -> 900020
+    f.panel.PressKey(panel::kKeyDown); // the lower value: 000020 -> 900020
     f.panel.PressKey(panel::kKeyOk);
-    EXPECT_EQ(k->m_nUpper, 900020);
-    EXPECT_EQ(k->m_nRunUpper, 900020);
+    EXPECT_EQ(k->m_nLower, 900020);
+    EXPECT_EQ(k->m_nRunLower, 900020);
+    EXPECT_EQ(k->m_nUpper, 40);
     EXPECT_EQ(f.host.unlinked.back().second, 5);
 }
 

@@ -285,10 +285,10 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     EXPECT_NEAR(t->m_fRunPreset2, 45.0f, 1e-4);
     EXPECT_NEAR(t5->m_fPreset1, 2.5f, 1e-4); // mode 5: the preset's pin is 3
     EXPECT_NEAR(k7->m_fFixedTime, 1.5f, 1e-4);
-    EXPECT_EQ(k7->m_nLower, 5); // pin 4 has no source: kept
-    EXPECT_EQ(k7->m_nRunLower, 5);
-    EXPECT_EQ(k7->m_nUpper, 77);
-    EXPECT_EQ(k7->m_nRunUpper, 77);
+    EXPECT_EQ(k7->m_nUpper, 6); // pin 4 (the upper value) has no source: kept
+    EXPECT_EQ(k7->m_nRunUpper, 6);
+    EXPECT_EQ(k7->m_nLower, 77); // pin 5, the lower value
+    EXPECT_EQ(k7->m_nRunLower, 77);
     EXPECT_EQ(k0->m_nPreset, 99);
     EXPECT_EQ(k0->m_nRunPreset, 99);
     EXPECT_NEAR(g->m_fRefValue, 3.2f, 1e-4);

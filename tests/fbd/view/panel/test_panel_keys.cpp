@@ -841,7 +841,8 @@ TEST_F(PanelKeys, RunStopAndClearProgramPages) {
     EXPECT_TRUE(f.host.runStops[1]);
 
     // Clear program, in Key Pad mode only; refused while a password protects the program. The view ends the
-    // simulation that Stop asked for, and the panel shows the main menu from its first line.
+    // simulation that Stop asked for, and the panel shows the main menu from its first line. After the notice
+    // the menu is back as it was: the cursor on the clear-program entry (line 4), the window from line 1.
     f.panel.SimulationSwitched(false);
     ASSERT_EQ(f.panel.m_nPanelLevel, 2);
     ASSERT_EQ(f.panel.m_nPanelCursor, 0);
@@ -851,9 +852,9 @@ TEST_F(PanelKeys, RunStopAndClearProgramPages) {
     Press(panel::kKeyOk);
     EXPECT_EQ(f.panel.m_bReturnPending, 1);
     f.panel.OnTimer(kTimerPanelReturn);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 64);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 1);
     f.prog.m_nPassword = 0;
-    for (int i = 0; i < 4; ++i)
-        Press(panel::kKeyDown);
     Press(panel::kKeyOk);
     ASSERT_EQ(f.panel.m_nPanelMenu, 5);
     ExpectLine(f.panel, 0, "CLEAR PROG      ");

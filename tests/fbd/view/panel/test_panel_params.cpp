@@ -83,10 +83,11 @@ TEST_F(PanelParams, CounterScreens) {
     c->m_nLower = 3;
     c->m_nUpper = 10;
     Show(c);
+    // The upper value under the up arrow (line 2), the lower under the down arrow (line 3).
     ExpectWindow(f.panel, {"B002         C02",
                            " T {308}01.50Sec    ",
-                           " C{496}{308}000003      ",
-                           " C{497}{308}000010      "});
+                           " C{496}{308}000010      ",
+                           " C{497}{308}000003      "});
 }
 
 TEST_F(PanelParams, ClockSwitchScreens) {

@@ -477,7 +477,8 @@ TEST_F(PanelParams2, CounterTimeAndTwoValues) {
     k->m_nCounterNo = 1;
     k->m_nMode = 7;
     k->m_fFixedTime = 1.5f;
-    k->m_nLower = 10;
+    k->m_nUpper = 10;
+    k->m_nLower = 5;
     f.panel.EnterKeyPad();
     f.panel.OpenParameterList();
     Press(panel::kKeyDown);
@@ -489,9 +490,10 @@ TEST_F(PanelParams2, CounterTimeAndTwoValues) {
     Press(panel::kKeyDown);
     Press(panel::kKeySelect);
     Press(panel::kKeyRight, 5);
-    Press(panel::kKeyUp); // 000010 -> 000011
+    Press(panel::kKeyUp); // the upper value (pin 4): 000010 -> 000011
     Press(panel::kKeyOk);
-    EXPECT_EQ(k->m_nLower, 11);
+    EXPECT_EQ(k->m_nUpper, 11);
+    EXPECT_EQ(k->m_nLower, 5);
     ASSERT_EQ(f.host.unlinked.size(), 2u);
     EXPECT_EQ(f.host.unlinked[0].second, 3);
     EXPECT_EQ(f.host.unlinked[1].second, 4);
