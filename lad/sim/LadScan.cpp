@@ -275,7 +275,7 @@ void CLadScan::Start(bool bClearMarkers) {
     s.m_bFirstScan = 1;
 }
 
-void CLadScan::Scan() {
+void CLadScan::RunScan() {
     m_gateTimer = TimerRequest::None;
     m_pwmTimer[0] = m_pwmTimer[1] = TimerRequest::None;
     m_bLinkReceived = m_bLinkExchanged = 0;
@@ -295,10 +295,12 @@ void CLadScan::Scan() {
     UpdateShiftOutputs();
     UpdateAnalogOutputs();
     WriteClockRegisters();
+}
 
+void CLadScan::EndFirstScan() {
     if (m_state.m_bFirstScan) {
         m_state.m_bFirstScan = 0;
-        m[kMarkerFirstScan] = 0;
+        m_state.m_simM[kMarkerFirstScan] = 0;
     }
 }
 

@@ -49,8 +49,20 @@ public:
     // falling-edge contact with state 0 and no power so that none fires in the first scan, the first-scan
     // flag set, and registers 201-240 the run's own from the project's values.
     void Start(bool bClearMarkers = true);
-    // One tick of timer 1.
-    void Scan();
+    // One tick of timer 1 where nothing stands between the scan and the end of its first scan (no tool
+    // windows, no timed stimuli): RunScan, then EndFirstScan.
+    void Scan() {
+        RunScan();
+        EndFirstScan();
+    }
+    // The scan of one tick up to the clock registers: M32 turned (M31 set in the first scan), the cells from
+    // the states, the power flow, the coils in line order, the cells again, the SHIFT and analog outputs,
+    // the clock registers. M31 and the first-scan flag stay set until EndFirstScan.
+    void RunScan();
+    // The end of the first scan: the first-scan flag and M31 cleared. The simulator calls it after the tool
+    // windows have shown the scan's states and the timed stimuli were checked, so that the input status tool
+    // shows M31 on for the whole first scan.
+    void EndFirstScan();
     // Every cell's state from the element states, the state rows and the marker range register.
     void EvalLadder();
     // The power flow alone, column boundary by column boundary (the edge contacts' states follow it): the

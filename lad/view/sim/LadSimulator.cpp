@@ -141,8 +141,10 @@ void CLadSimulator::ScanTick() {
     m_scan.m_bCommPoll = m_host.RelayClock(m_relayClock) ? 1 : 0;
     m_scan.m_pRelayClock = &m_relayClock;
     m_scan.m_nStationId = m_host.SimStationId();
-    m_scan.Scan();
+    m_scan.RunScan();
     ApplyTimerRequests();
+    // The tools show the scan's states (M31 on in the first scan), the stimuli are checked, and only then
+    // does the first scan end.
     m_host.RefreshScanToolWindows(m_scan.m_bLinkExchanged != 0);
     m_scan.CheckStimuli(m_program.m_timedStimuli, m_fired);
     for (int k : m_fired) {
@@ -153,6 +155,7 @@ void CLadSimulator::ScanTick() {
         m_host.ArmSimTimer(id, (UINT)std::max(1, nDelay));
         m_armedStimuli.insert(id);
     }
+    m_scan.EndFirstScan();
 }
 
 void CLadSimulator::ApplyTimerRequests() {

@@ -109,7 +109,10 @@ void CSimAnalogDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
             m_channels.Thumb(c, (int)nPos, m_host.AnalogRunState());
             break;
         default:
-            return;
+            // A line step, an end of the track, the end of a drag or of a key: the value stays, and the
+            // slider, which has moved by itself, goes back to it.
+            m_channels.SetChannelValue(c, m_channels.value[c], m_host.AnalogRunState());
+            break;
     }
     ShowChannel(c);
     m_host.AnalogChanged();

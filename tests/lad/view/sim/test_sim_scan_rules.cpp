@@ -180,5 +180,62 @@ TEST_F(LadSimViewTest, TheAnalogToolTakesVoltsInItsMaskOnly) {
     Command(ID_SIM_STOP);
 }
 
+// The slider moves by itself on its keys before the tool hears of them; the tool changes A1 on page left and
+// right and on thumb tracking only and keeps it on every other code, so the slider goes back to the value.
+// Each case from 5.5 typed into A1's field, a click on the slider's thumb, then the key: 5.50 V gives the
+// field "5.50", slider and spin 550 (5.50 x 100 + 0.1, truncated) and the count 2253 (5.5 x 409.6 + 0.5 =
+// 2253.3); Page Down raises it by 1.00 V (6.50, 650, 2662.9 -> 2662), Page Up lowers it (4.50, 450,
+// 1843.7 -> 1843). I09 stays off: 4.50-6.50 V lies below the switching-on threshold.
+TEST_F(LadSimViewTest, TheAnalogToolsSliderKeepsTheValueOnItsOtherKeys) {
+    ASSERT_NE(NewProject(1), nullptr); // Zeph-12HR-D: I09 and I0A double as A1 and A2
+    view = ActiveView();
+    ASSERT_FALSE(view->DocModel()->m_nModelCode & 0x08) << "a model with the analog tool";
+    Command(ID_SIM_SIMULATION);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    auto* pSlider = (CSliderCtrl*)tool.GetDlgItem(kAnalogSliderFirst);
+    auto* pSpin = (CSpinButtonCtrl*)tool.GetDlgItem(kAnalogSpinFirst);
+    ASSERT_NE(pSlider, nullptr);
+    ASSERT_NE(pSpin, nullptr);
+    struct Case {
+        const char* key;
+        UINT vk; // 0: the click alone
+        const char* shown;
+        float volts;
+        int position, count;
+    };
+    const Case cases[] = {
+        {"click on the thumb", 0, "5.50", 5.50f, 550, 2253},
+        {"Right", VK_RIGHT, "5.50", 5.50f, 550, 2253},
+        {"Left", VK_LEFT, "5.50", 5.50f, 550, 2253},
+        {"Down", VK_DOWN, "5.50", 5.50f, 550, 2253},
+        {"Home", VK_HOME, "5.50", 5.50f, 550, 2253},
+        {"End", VK_END, "5.50", 5.50f, 550, 2253},
+        {"Page Down", VK_NEXT, "6.50", 6.50f, 650, 2662},
+        {"Page Up", VK_PRIOR, "4.50", 4.50f, 450, 1843},
+    };
+    platform::test::DialogDriver d(tool.GetSafeHwnd(), kSimAnalogTemplate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        d.Type(kAnalogEditFirst, "5.5");
+        env.Pump();
+        ASSERT_EQ(pSlider->GetPos(), 550);
+        CRect thumb;
+        pSlider->GetThumbRect(&thumb);
+        platform::test::Click(pSlider->GetSafeHwnd(), thumb.CenterPoint());
+        ASSERT_TRUE(d.HasFocus(kAnalogSliderFirst));
+        if (c.vk != 0)
+            platform::test::PressKey(c.vk);
+        env.Pump();
+        EXPECT_EQ(d.Text(kAnalogEditFirst), CString(c.shown));
+        EXPECT_EQ(pSlider->GetPos(), c.position);
+        EXPECT_EQ(pSpin->GetPos32(), c.position);
+        EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], c.volts);
+        EXPECT_EQ(S().m_sysRegs[30][0], c.count);
+        EXPECT_EQ(S().m_simI[8], 0);
+    }
+    Command(ID_SIM_STOP);
+}
+
 } // namespace
 } // namespace lad::test

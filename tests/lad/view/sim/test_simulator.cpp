@@ -6,6 +6,7 @@
 #include "lad/LadCommandIds.h"
 #include "lad/dialogs/AnalogOutputDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/link/image/LadImage.h"
 #include "lad/program/ElementKinds.h"
 #include "lad/view/sim/InputPanels.h"
 
@@ -14,6 +15,7 @@
 
 #include "platform/testing/Input.h"
 #include "platform/testing/RecordingDC.h"
+#include "platform/testing/Responder.h"
 #include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,54 @@ TEST_F(LadSimViewTest, ParametersChainedTooDeepStopTheStart) {
     Command(ID_SIM_SIMULATION);
     EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The depth is that of each reference's own chain: an AR block whose seven values name seven registers, each
+// holding a constant, reaches one register deep on each value and runs. A SHIFT coil has no values to follow:
+// an add/subtract block's entry left with a circle (DR10 -> DR11 -> DR10 from its V1) does not stop a program
+// whose only coil of that number is the SHIFT's, and stops it once AS01's own coil is drawn.
+TEST_F(LadSimViewTest, EachReferenceIsFollowedOnItsOwnChain) {
+    CLadProgram& p = view->m_program;
+    BYTE* ar = image::EntryBytes(p, LadTable::AR, 1);
+    ASSERT_NE(ar, nullptr);
+    for (int v = 0; v < 7; ++v) {
+        ar[2 + 3 * v] = 0x80; // register v + 1
+        ar[3 + 3 * v] = (BYTE)(v + 1);
+    }
+    for (int n : {0x10, 0x11}) {
+        BYTE* dr = image::EntryBytes(p, LadTable::DR, n);
+        ASSERT_NE(dr, nullptr);
+        dr[1] = 0x80;
+        dr[2] = (BYTE)(n == 0x10 ? 0x11 : 0x10);
+    }
+    BYTE* as = image::EntryBytes(p, LadTable::AS, 1);
+    ASSERT_NE(as, nullptr);
+    as[1] = 0x80; // V1: register 10
+    as[2] = 0x10;
+    struct Case {
+        std::vector<const char*> coils; // one line each, behind I01
+        const char* message;            // nullptr: the simulation starts
+    };
+    const Case cases[] = {
+        {{"AR01"}, nullptr},
+        {{"S01"}, nullptr},
+        {{"S01", "AS01"}, "AS01: its parameters refer to each other too deeply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coils.back());
+        for (int n = 0; n < 3; ++n)
+            Line(n, {" ", " ", " "}, "    ");
+        int n = 0;
+        for (const char* coil : c.coils)
+            Line(n++, {"I01", "-", "-"}, coil);
+        if (c.message)
+            env.Respond().ExpectMessageBox(c.message, IDOK);
+        Command(ID_SIM_SIMULATION);
+        EXPECT_EQ(view->m_simulator.m_bSimulation, c.message ? 0 : 1);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        if (view->m_simulator.m_bSimulation)
+            Command(ID_SIM_STOP);
+    }
 }
 
 TEST_F(LadSimViewTest, MarkersKeptFromTheLastRunByTheProjectsSetting) {
@@ -348,6 +398,32 @@ TEST_F(LadSimViewTest, InputStatusMarkerPages) {
     EXPECT_TRUE(tool.GetDlgItem(kStatusMFirst)->GetStyle() & WS_VISIBLE);
     tool.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMFirst, BN_CLICKED), 0);
     EXPECT_EQ(S().m_simM[0x1F], 1) << "the first button of page 2 is M20";
+    Command(ID_SIM_STOP);
+}
+
+// M31 is on for the whole first scan and M32 turns at every scan. The user picks the page M30-M3F before the
+// first tick: its second button (M31) lights at the first scan and goes out at the second; the third (M32)
+// lights at the first and third scans.
+TEST_F(LadSimViewTest, InputStatusToolShowsTheFirstScanMarkerForTheFirstScan) {
+    Command(ID_SIM_SIMULATION);
+    CInputStatusDlg& tool = view->m_inputStatusDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    platform::test::DialogDriver d(tool.GetSafeHwnd(), kInputStatusTemplate);
+    d.SelectComboIndex(kStatusMPageCombo, 3);
+    env.Pump();
+    const int m31 = (int)kStatusMFirst + 1, m32 = (int)kStatusMFirst + 2;
+    EXPECT_EQ(d.Checked(m31), BST_UNCHECKED) << "no scan yet";
+    struct Scan {
+        int m31, m32;
+    };
+    int n = 0;
+    for (const Scan& s : {Scan{BST_CHECKED, BST_CHECKED}, Scan{BST_UNCHECKED, BST_UNCHECKED},
+                          Scan{BST_UNCHECKED, BST_CHECKED}}) {
+        Advance(400);
+        ++n;
+        EXPECT_EQ(d.Checked(m31), s.m31) << "scan " << n;
+        EXPECT_EQ(d.Checked(m32), s.m32) << "scan " << n;
+    }
     Command(ID_SIM_STOP);
 }
 
