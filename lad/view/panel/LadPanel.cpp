@@ -34,6 +34,7 @@ void CLadPanel::Reset(int nScreenWidth, int nScreenHeight) {
     m_nPanelMarkKey = -1;
     m_nKeypadKey = -1;
     m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = 0;
+    m_nHmiStoredRow = -1;
     m_nHmiCount = 0;
     m_nCurHmiPage = 1;
     m_bPanelPasswordPage = m_bPasswordPrompt = m_bQuickClock = 0;
@@ -227,7 +228,8 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
             // (the line being edited stays as typed). A page shown by hand is drawn only when it is set up: with
             // none set up the LCD keeps what it showed.
             UpdateHmiPages();
-            if (!m_bHmiShown && (m_nHmiCount == 0 || m_nCurHmiPage >= 32) && !m_bPasswordPrompt) {
+            if (((m_nHmiCount == 0 && !m_bHmiShown) || (m_nHmiCount > 0 && m_nCurHmiPage >= 32)) &&
+                !m_bPasswordPrompt) {
                 BuildLcdScreen();
                 if (m_nMenuItem == 0)
                     m_lcdCells[60] = m_bPanelBlink ? kGlyphColon : kGlyphBlank;

@@ -299,6 +299,9 @@ public:
     // The simulation or the monitor started (bRun) or stopped: the relay's RUN flag follows, and a selected HMI
     // field with its value edit ends (the typed digits dropped, the page drawn again from the tables).
     void ProgramRunSwitched(bool bRun);
+    // The row an HMI page keeps as it is while it is built again: the line of the value being edited, else the
+    // line of a value stored since the last scan; -1 none.
+    int HmiKeptRow() const { return m_bHmiValueEdit ? m_nLcdCursor / 16 : m_nHmiStoredRow; }
     // The simulation started (bRun) or stopped: the relay's menu changes between its STOP and RUN forms, so a
     // menu page other than the program and value pages gives way to the main menu of the new form (a locked
     // password page to the display level), a page left with no edit mode goes there too, and on the run screen
@@ -342,6 +345,9 @@ public:
     int m_bPasswordPrompt = 0;
     int m_bQuickClock = 0;
     int m_bHmiShown = 0, m_bHmiEditing = 0, m_bHmiValueEdit = 0;
+    // The row (0-3) of an HMI value stored while the program runs: it shows what was stored until the next scan
+    // has taken the new setting (until then the run's records hold the old one); -1 none.
+    int m_nHmiStoredRow = -1;
     int m_nHmiCount = 0;
     int m_nCurHmiPage = 1;
     int m_nHmiFirstActive = 0, m_nHmiLastActive = 0;

@@ -183,6 +183,10 @@ bool CLadPanel::HmiBlockOn(int k) const {
 void CLadPanel::UpdateHmiPages() {
     if (m_nPanelLevel != 1 || m_bPasswordPrompt || m_bPanelPasswordPage)
         return;
+    // A selected field's cell may show the blinking block: its own glyph goes back first, for a line kept as
+    // stored is not drawn again.
+    if (m_bHmiEditing && !m_bHmiValueEdit)
+        PutCursorGlyphBack();
     int count = 0, first = 0, last = 0;
     if (Live())
         for (int k = 1; k <= 31; ++k)
@@ -215,6 +219,7 @@ void CLadPanel::UpdateHmiPages() {
     // one page is stored into the line of the next.
     if (bChanged || m_nCurHmiPage != shown) {
         m_bHmiEditing = m_bHmiValueEdit = 0;
+        m_nHmiStoredRow = -1;
         if (m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31)
             StepHmiPage(m_nCurHmiPage, 1);
     }
@@ -289,20 +294,22 @@ void CLadPanel::StepHmiPage(int page, int direction) {
 void CLadPanel::BuildHmiPage(int p) {
     if (p < 1 || p > 31)
         return;
-    if (!m_bHmiValueEdit) {
+    // A line being edited, or stored since the last scan, stays as it is (with a clock switch's two lines).
+    const int kept = HmiKeptRow();
+    if (kept < 0) {
         std::fill(m_lcdCells, m_lcdCells + kLcdWindowCells, kGlyphBlank);
         std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
     }
     const BYTE* page = m_program.m_hmiPages[p];
     const bool bRun = m_bPanelRun != 0;
-    const int cursorLine = m_nLcdCursor / 16;
     for (int r = 0; r < 4; ++r) {
         const BYTE* line = page + 16 * r;
         int* cells = m_lcdCells + 16 * r;
         if (line[0] == 0xF0 || line[0] == 0xF1) {
             const char kind = (char)line[1];
-            // A value being edited keeps its line as typed (a field only selected follows the program).
-            if (m_bHmiValueEdit && cursorLine == r) {
+            // A value being edited keeps its line as typed, one stored while the program runs until the next
+            // scan has taken it (a field only selected follows the program).
+            if (kept == r) {
                 if (kind == 'A')
                     return;
                 // A clock switch's set value takes this line and the next two: they are its on and off
@@ -329,7 +336,7 @@ void CLadPanel::BuildHmiPage(int p) {
             }
             continue;
         }
-        if (m_bHmiValueEdit && cursorLine == r)
+        if (kept == r)
             continue;
         // A text line: characters, user glyphs and in-row fields.
         for (int c = 0; c < 16;) {
@@ -488,8 +495,8 @@ int CLadPanel::BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p) {
                 int glyphs[64];
                 std::fill(std::begin(glyphs), std::end(glyphs), kGlyphBlank);
                 lad::BuildHmiFieldGlyphs(m_program, 'R', n, 1, 16 * r, p - 1, glyphs);
-                const int editLine = m_nLcdCursor / 16;
-                if (!(m_bHmiValueEdit && editLine >= r && editLine <= r + 2))
+                const int kept = HmiKeptRow();
+                if (!(kept >= r && kept <= r + 2))
                     for (int c = 16 * r; c < std::min(16 * r + 48, kLcdWindowCells); ++c)
                         m_lcdCells[c] = glyphs[c];
                 return 2;

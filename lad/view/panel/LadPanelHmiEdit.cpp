@@ -78,7 +78,7 @@ bool CLadPanel::HmiPageKey(int nKey) {
                 m_nLcdCursor = (int)(first - m_hmiEditable);
                 TakeCursorGlyph();
                 ReadHmiMarkerState();
-                m_bHmiEditing = 1;
+                m_bHmiShown = m_bHmiEditing = 1;
             } else if (!m_bHmiValueEdit) {
                 // The selected field's edit; while monitoring only a marker's on/off label opens, whose OK
                 // forces the marker on the relay (a block's setting is not edited under the monitor).
@@ -700,8 +700,11 @@ void CLadPanel::CommitHmiEdit() {
                 break;
             }
             case 'D': {
+                // The register list's commit from the line's cell c (its cursor glyph, put back first, is that
+                // cell's own: nothing is written over the line).
                 const int mode = m_nPanelEditMode;
                 m_nLcdCursor = c;
+                TakeCursorGlyph();
                 bStored = CommitDrLine(3);
                 m_nLcdCursor = c + col;
                 m_nPanelEditMode = mode;
@@ -758,8 +761,11 @@ void CLadPanel::CommitHmiEdit() {
             SendHmiParamWrite(kind, n);
     }
     m_bHmiValueEdit = 0;
-    // The page again from the tables; while the program runs the edited line stays as typed until the
-    // selection ends (the run takes the new setting on its next scan).
+    // The page again from the tables; while the program runs the line stays as stored until the next scan has
+    // taken the new setting (the run's records hold the old one until then, and a page drawn from them would
+    // show it, and a next edit would start from it).
+    if (bStored && bLive)
+        m_nHmiStoredRow = r;
     if (!bLive) {
         const int selected = m_bHmiEditing;
         m_bHmiEditing = 0;
@@ -787,6 +793,7 @@ void CLadPanel::ProgramRunSwitched(bool bRun) {
     if (bWasEditing && m_nPanelLevel == 1)
         PutCursorGlyphBack();
     m_bHmiEditing = m_bHmiValueEdit = 0;
+    m_nHmiStoredRow = -1;
     m_bHmiShownByHold = 0;
     std::fill(std::begin(m_hmiEditable), std::end(m_hmiEditable), 0);
     m_bPanelRun = bRun ? 1 : 0;

@@ -489,6 +489,11 @@ void CLadPanel::OnPanelBackKey() {
     }
     if (m_nPanelLevel == 1) {
         const bool bLive = run.bSimulation || run.bMonitor;
+        // Leaving active pages (a field was selected on them, or pages shown by hand got a block on since) goes
+        // the way of the active pages' Back: the menu behind the password, never straight to it while a
+        // password is set.
+        if (m_bHmiShown && !m_bHmiValueEdit && !m_bHmiEditing && m_nHmiCount > 0)
+            m_bHmiShown = 0;
         if (m_bHmiShown) {
             if (m_bHmiValueEdit)
                 m_bHmiValueEdit = 0;
@@ -497,10 +502,7 @@ void CLadPanel::OnPanelBackKey() {
                 m_bHmiEditing = 0;
             } else {
                 m_bHmiShown = 0;
-                if (m_nHmiCount > 0)
-                    OpenMainMenu();
-                else
-                    BuildLcdScreen();
+                BuildLcdScreen();
             }
         } else if (m_program.m_nPassword >= 0xA000 && (m_nPanelEditMode == -1 || m_nPanelEditMode == 0) &&
                    m_nHmiCount == 0) {

@@ -410,6 +410,8 @@ void CLadPanel::OpenMainMenu() {
 }
 
 void CLadPanel::AfterScan() {
+    // The scan has taken a value stored on an HMI page: its line follows the run again.
+    m_nHmiStoredRow = -1;
     if (!m_bRunScreen)
         return;
     // The HMI pages follow the blocks the scan switched; the program page's contacts follow the powers.

@@ -211,7 +211,10 @@ void CLadPanel::ProgramStep(bool bUp) {
                     n = v - 16 < 1 ? (max >= 31 ? low + (max == 63 ? 48 : 16) : low) : v - 16;
                 if (bBasic && (max == 15))
                     n = v;
-                SetContactGlyphs(b, GlyphToChar(m_lcdCells[b]), (n & 0xF0) | lo);
+                // Only the high digit is written; a number 0 (T10 up past the top: high digit 0 beside the low
+                // digit 0) would name no element, so it takes the low digit 1 as well (T01).
+                const int stepped = (n & 0xF0) | lo;
+                SetContactGlyphs(b, GlyphToChar(m_lcdCells[b]), stepped ? stepped : 1);
             } else {
                 // Up: the number + 1, past the family's limit (15 at most: from a high digit of 1 or more
                 // always past it) the low digit 0 of the high digit, 1 on the first. N has no limit: its low
@@ -266,20 +269,20 @@ void CLadPanel::ProgramStep(bool bUp) {
         }
         // The coil's number stays within its kind's elements (the kinds table; a basic model has 15 at most
         // of each, one PWM block). The high digit wraps to the low digit alone above the top and to the
-        // highest number with that low digit below 1 (a data register to 240); the low digit wraps within its
-        // high digit.
+        // highest number with that low digit below 1 (a data register to 240), a low digit 0 counting as 1
+        // both ways (T10: up T01, down T11; M10 down M31). The low digit wraps within its high digit.
         const char coil[2] = {GlyphToChar(m_lcdCells[b]), kind};
         const int nKind = ElementKindFromCell(coil);
         const int max = PanelKindNumberMax(nKind, bBasic);
         const int v = 16 * hi + lo;
         int n = v;
         if (c == 14) {
-            int top = lo;
+            const int low = lo ? lo : 1;
+            int top = low;
             while (top + 16 <= max)
                 top += 16;
             if (!bBasic)
-                n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16)
-                        : (v - 16 < 1 ? (nKind == kKindDR ? max : top) : v - 16);
+                n = bUp ? (v + 16 > max ? low : v + 16) : (v - 16 < 1 ? (nKind == kKindDR ? max : top) : v - 16);
         } else if (nKind == kKindDR) {
             // A data register's low digit: Up past 15 (from a high digit of 1 or more always) to 0 of the high
             // digit, 1 on the first; Down from 0 or 1 to F of the high digit (at most 240).

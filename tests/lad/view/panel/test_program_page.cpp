@@ -147,15 +147,17 @@ TEST(LadProgramPage, BrowsingMovesTheCursorAndTheWindow) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 0);
 }
 
-// The program page opened on the coil cell of line 0 written by hand, the cell edit started at column c by
-// Select, then the key: cells from..from+count-1 as characters (the cursor's as the glyph it keeps).
+// The program page opened with the coil cell of line 0 written by hand, Right to column c (a two-letter kind's
+// first letter is passed over), the cell edit started by Select, then the key: cells from..from+count-1 as
+// characters (the cursor's as the glyph it keeps).
 std::string CoilAfterKey(PanelFixture& f, const char* coil, int column, int key, int from, int count) {
     std::memcpy(f.program.m_cells + 12, coil, 4);
     f.Press(panel::kKeyBack);
     f.Press(panel::kKeyOk);
     f.panel.OnTimer(kTimerProgramMessage);
-    f.panel.m_nLcdCursor = column;
-    f.panel.TakeCursorGlyphForTest();
+    for (int i = 0; i < 16 && f.panel.m_nLcdCursor < column; ++i)
+        f.Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, column);
     f.Press(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
     f.Press(key);
@@ -290,9 +292,11 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
 }
 
 // A coil's number steps within its kind's elements: the high digit (column 14) and the low digit (column 15)
-// by Up and Down, with the wraps worked by hand from each kind's count (PI, MX, AR 15; DR 240; M 63; T 31; Q
-// 8). A data register's low digit: Up past 15 gives 0 of its high digit (DR1A to DR10), Down from a low digit
-// of 0 or 1 gives F of it (DR11 and DR10 to DR1F), never past 240.
+// by Up and Down, with the wraps worked by hand from each kind's count (PI, MX, AR 15; DR 240; M, N 63; T, C,
+// G, R, H, AS, MD 31; Q 8). The high digit takes a low digit 0 as 1 when it wraps: Down below 1 gives 1 + 16
+// (T, C, G, R, H, AS, MD: X10 to X11), 1 + 48 (M, N: M10 to M31) or 240 (DR10 to DRF0), Up past the top gives
+// 1 (T10 to T01, M30 to M01). A data register's low digit: Up past 15 gives 0 of its high digit (DR1A to
+// DR10), Down from a low digit of 0 or 1 gives F of it (DR11 and DR10 to DR1F), never past 240.
 TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
     struct Case {
         const char* from; // the coil cell's four bytes ('\7' the plain function)
@@ -315,6 +319,13 @@ TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
         {"DR09", 15, panel::kKeyUp, 0, "0A"},    {"\7Q08", 15, panel::kKeyUp, 0, "01"},
         {"\7Q01", 15, panel::kKeyDown, 0, "08"}, {"\7T0F", 15, panel::kKeyUp, 1, "01"},
         {"\7T05", 14, panel::kKeyUp, 1, "05"},   {"\7T01", 15, panel::kKeyDown, 1, "0F"},
+        {"\7T10", 14, panel::kKeyDown, 0, "11"}, {"\7M10", 14, panel::kKeyDown, 0, "31"},
+        {"\7N20", 14, panel::kKeyDown, 0, "10"}, {"\7N10", 14, panel::kKeyDown, 0, "31"},
+        {"\7C10", 14, panel::kKeyDown, 0, "11"}, {"\7G10", 14, panel::kKeyDown, 0, "11"},
+        {"\7R10", 14, panel::kKeyDown, 0, "11"}, {"\7H10", 14, panel::kKeyDown, 0, "11"},
+        {"AS10", 14, panel::kKeyDown, 0, "11"},   {"MD10", 14, panel::kKeyDown, 0, "11"},
+        {"DR10", 14, panel::kKeyDown, 0, "F0"},   {"\7T10", 14, panel::kKeyUp, 0, "01"},
+        {"\7M30", 14, panel::kKeyUp, 0, "01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from + (c.from[0] == 7 ? 1 : 0)) + " column " + std::to_string(c.column) +
@@ -347,8 +358,9 @@ std::string ContactAfterKey(PanelFixture& f, const char* contact, int column, in
 
 // A contact's letter, high digit and low digit by Up and Down, worked by hand from the steps: the letter cycle
 // (on a basic model M and D next to each other, N left out); the high digit adds or takes 16 with the family's
-// wrap (C, G, R, T to 31, M and N to 63: below 1 to the low digit plus 16 or 48; I, Q, X, Y, Z to the low
-// digit; none on a basic model); the low digit adds 1 and past the family's limit (C, G, R, T, M 15; I, X, Y
+// wrap (C, G, R, T to 31, M and N to 63: below 1 to the low digit plus 16 or 48, a low digit 0 counting as 1;
+// I, Q, X, Y, Z to the low digit; none on a basic model) and only the high digit is written (T10 down stays
+// T10, M10 down gives M30), except that a number 0 takes the low digit 1 (T10 up gives T01); the low digit adds 1 and past the family's limit (C, G, R, T, M 15; I, X, Y
 // 12; Q 8; Z 4) gives 0 of the high digit, 1 on the first, so from a high digit of 1 Up always gives 0, and
 // Down from 1 (or 0 with a high digit) gives the family's top of that high digit; N has no limit and wraps
 // its low digit within its high digit.
@@ -372,6 +384,9 @@ TEST(LadProgramPage, ContactLetterAndNumberSteps) {
         {"M05-", 0, panel::kKeyUp, 0, "N01"},   {"M05-", 0, panel::kKeyUp, 1, "D--"},
         {"N05-", 0, panel::kKeyDown, 0, "M01"}, {"T05-", 0, panel::kKeyDown, 0, "D--"},
         {"T05-", 0, panel::kKeyDown, 1, "D--"}, {"i05-", 0, panel::kKeyUp, 0, "x01"},
+        {"T10-", 1, panel::kKeyDown, 0, "T10"}, {"M10-", 1, panel::kKeyDown, 0, "M30"},
+        {"T10-", 1, panel::kKeyUp, 0, "T01"},   {"M30-", 1, panel::kKeyUp, 0, "M01"},
+        {"C1A-", 1, panel::kKeyUp, 0, "C0A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from, 3) + " column " + std::to_string(c.column) +

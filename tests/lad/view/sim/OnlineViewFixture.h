@@ -124,6 +124,16 @@ protected:
         ASSERT_EQ(view->m_session.m_bMonitor, 1);
         ASSERT_TRUE(RunUntilPolled(1));
     }
+    // View > Run Screen, then Monitor from the toolbar on the running relay (not reading first) until its first
+    // poll was applied.
+    void MonitorOnTheRunScreen() {
+        Command(ID_VIEW_RUN_SCREEN);
+        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+        Answer(false);
+        ClickToolbar(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+        ASSERT_TRUE(RunUntilPolled(1));
+    }
     // The link poll's ticks until the monitor has ended (through the main window), within a minute.
     void RunUntilTheMonitorEnds() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -81,6 +81,19 @@ protected:
                         ::GetSystemMetrics(SM_CYSCREEN) - rc.Height(), rc.Width(), rc.Height());
     }
     void Advance(int ms) { env.Time().Advance(ms); }
+    // Select of the run screen's relay held until the HMI pages show (at the display level with no HMI block
+    // on: the pages set up, shown by hand), then released.
+    void HoldSelect() {
+        const CPoint pt = view->m_panel.KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+        platform::test::Press(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+        for (int ms = 0; ms < 5000 && !view->m_panel.m_bHmiShown; ms += 50) {
+            Advance(50);
+            env.Pump();
+        }
+        platform::test::Release(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+        env.Pump();
+        ASSERT_EQ(view->m_panel.m_bHmiShown, 1) << "Select held shows the pages";
+    }
     // Clicks the main toolbar's button of the command.
     void ClickToolbar(UINT nId) {
         CToolBar& bar = Frame()->m_wndToolBar128;

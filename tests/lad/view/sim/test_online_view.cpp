@@ -644,12 +644,7 @@ TEST_F(LadOnlineViewTest, SystemSettingsSendsTheBrandFlagInTheSwuFrame) {
 TEST_F(LadOnlineViewTest, RunScreenShowsTheMonitoredRelay) {
     Linked();
     ScriptRunningRelay();
-    Command(ID_VIEW_RUN_SCREEN);
-    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
-    Answer(false);
-    ClickToolbar(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
-    ASSERT_TRUE(RunUntilPolled(1));
+    ASSERT_NO_FATAL_FAILURE(MonitorOnTheRunScreen());
     view->m_panel.BuildLcdScreen();
     view->Invalidate(TRUE);
     env.Pump();
@@ -660,6 +655,26 @@ TEST_F(LadOnlineViewTest, RunScreenShowsTheMonitoredRelay) {
     EXPECT_EQ(text[2].substr(0, 2 + on('1').size()), "Q." + on('1'));
     EXPECT_EQ(text[3].substr(0, 4), "RUN ");
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-monitoring.png");
+}
+
+// A relay whose display language is a code outside the panel's ten (12: the ninth language of the second
+// list), monitored from the run screen: the project takes the relay's code and the run screen speaks English.
+// Back opens the RUN form of the main menu: LADDER, FUNCTION, PARAMETER, STOP.
+TEST_F(LadOnlineViewTest, RunScreenSpeaksEnglishForALanguageCodeOutsideItsTen) {
+    Linked();
+    ScriptRunningRelay();
+    relay.With([](relayemu::RelayState& st) { st.selectorSettings['U'] = "0C0000000000"; });
+    ASSERT_NO_FATAL_FAILURE(MonitorOnTheRunScreen());
+    EXPECT_EQ(view->m_program.m_nPanelLanguage, 12);
+    view->SendMessage(WM_KEYUP, VK_NUMPAD1, 0); // Back
+    env.Pump();
+    ASSERT_EQ(view->m_panel.m_nPanelLevel, 2);
+    ASSERT_EQ(view->m_panel.m_nPanelMenu, 0);
+    const auto text = view->m_panel.WindowText();
+    EXPECT_EQ(text[0].substr(text[0].size() - 15), "LADDER         ") << "after the menu's cursor";
+    EXPECT_EQ(text[1], " FUNCTION       ");
+    EXPECT_EQ(text[2], " PARAMETER      ");
+    EXPECT_EQ(text[3], " STOP           ");
 }
 
 } // namespace

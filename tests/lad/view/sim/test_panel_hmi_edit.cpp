@@ -130,13 +130,7 @@ TEST_F(LadSimViewTest, HmiSelectionEndsWhenTheRunStartsOrStops) {
     numpad(1); // the main menu
     numpad(1); // back to the display level
     ASSERT_EQ(panel.m_nPanelLevel, 1);
-    const CPoint at = panel.KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
-    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    Advance(50);
-    env.Pump();
-    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    env.Pump();
-    ASSERT_EQ(panel.m_bHmiShown, 1);
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
     ASSERT_EQ(panel.m_nCurHmiPage, 1);
     numpad(9);
     ASSERT_EQ(panel.m_bHmiEditing, 1);
@@ -396,15 +390,6 @@ protected:
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
         env.Pump();
     }
-    // The display level's HMI pages shown by holding Select.
-    void HoldSelect() {
-        const CPoint at = view->m_panel.KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
-        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        Advance(50);
-        env.Pump();
-        view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        env.Pump();
-    }
     std::string Lcd(int line) { return view->m_panel.WindowText()[line]; }
 };
 
@@ -427,7 +412,7 @@ TEST_F(LadAnalogOutputPanelTest, CurrentOutputFromTheDialogInMilliampsOnTheRunSc
     Numpad(8); // Up: back to the first page
     ASSERT_EQ(view->m_panel.m_nMenuItem, 0);
 
-    HoldSelect();
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
     ASSERT_EQ(view->m_panel.m_bHmiShown, 1);
     ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
     EXPECT_EQ(Lcd(0), " AQ01{308}10.00mA   ");
@@ -481,7 +466,7 @@ TEST_F(LadAnalogOutputPanelTest, AnalogOutputDigitsStopAtTheOutputsLimitAndStore
         AnalogOutputPage();
         SetAq01(c.mode, "0");
         Command(ID_VIEW_RUN_SCREEN);
-        HoldSelect();
+        ASSERT_NO_FATAL_FAILURE(HoldSelect());
         ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
         Numpad(9);
         ASSERT_EQ(view->m_panel.m_nLcdCursor, 6);
@@ -549,6 +534,14 @@ protected:
         env.Pump();
     }
     std::string Lcd(int line) { return view->m_panel.WindowText()[line]; }
+    // Page 1, set up, with T01's preset (0.01 s, 00.50) on the given line.
+    void TimerPresetPage(int line) {
+        CLadProgram& p = view->m_program;
+        TextPage(1, "");
+        p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x00, p.m_tblT[1 + 3] = 0x50;
+        const BYTE preset[6] = {0xF0, 'T', '0', '1', ' ', '1'};
+        std::memcpy(p.m_hmiPages[1] + 16 * line, preset, sizeof preset);
+    }
 };
 
 // H02 on I01 and H03 on i01 with I02: one page is on at a time, so the count of active pages stays 1 while
@@ -648,12 +641,9 @@ TEST_F(LadHmiFollowViewTest, SelectedFieldLeavesThePageLive) {
     Line(0, {"I02", "-", "-"}, "H01");
     Line(1, {"I03", "-", "-"}, "T01");
     CLadProgram& p = view->m_program;
-    TextPage(1, "");
-    p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x00, p.m_tblT[1 + 3] = 0x50; // T01: 00.50
+    TimerPresetPage(1);
     const BYTE input[6] = {0xF1, 'I', '0', '1', ' ', '1'};
-    const BYTE preset[6] = {0xF0, 'T', '0', '1', ' ', '1'};
     std::memcpy(p.m_hmiPages[1], input, sizeof input);
-    std::memcpy(p.m_hmiPages[1] + 16, preset, sizeof preset);
     ASSERT_NO_FATAL_FAILURE(Simulate());
     CLadPanel& panel = view->m_panel;
     ClickInput(2);
@@ -803,6 +793,101 @@ TEST_F(LadHmiFollowViewTest, AnalogOutputOkReachesTheRunningRegister) {
     EXPECT_EQ(Lcd(2).substr(0, 6), " 02048") << "the running program's register";
     Command(ID_SIM_SIMULATION);
     EXPECT_EQ(p.StoredRegister(kRegAqRawFirst), 2048);
+}
+
+// A password set, simulating with H01 behind I01 and page 1 showing T01's preset: Back from an active page
+// asks the password before the menu opens, however the page was reached and left. The pages shown by holding
+// Select while no block was on become active pages when I01 switches H01 on: Back there asks the password.
+// On the active page, Select (the preset selected), Back (the selection ends), Back asks it too.
+TEST_F(LadHmiFollowViewTest, BackFromAnActivePageAlwaysAsksThePassword) {
+    Line(0, {"I01", "-", "-"}, "H01");
+    Line(1, {"I02", "-", "-"}, "T01");
+    TimerPresetPage(1);
+    view->m_program.m_nPassword = 0x0300;
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nHmiCount, 0);
+    auto asked = [&] {
+        EXPECT_EQ(panel.m_bPasswordPrompt, 1);
+        EXPECT_EQ(panel.m_nPanelLevel, 1) << "no menu before the password";
+        Numpad(1); // Back: the prompt closes
+        EXPECT_EQ(panel.m_bPasswordPrompt, 0);
+        EXPECT_EQ(panel.m_nPanelLevel, 1);
+        Scan();
+    };
+
+    // Select held with no block on: the pages shown by hand; then I01 switches H01 on.
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
+    ClickInput(1);
+    Scan();
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    Numpad(1); // Back
+    asked();
+
+    Numpad(9); // Select: T01's preset
+    ASSERT_EQ(panel.m_bHmiEditing, 1);
+    ASSERT_EQ(panel.m_nLcdCursor, 16 + 5);
+    Numpad(1); // Back: the selection ends
+    EXPECT_EQ(panel.m_bHmiEditing, 0);
+    EXPECT_EQ(panel.m_bPasswordPrompt, 0);
+    Numpad(1); // Back
+    asked();
+}
+
+// DR01 holds 65535 (registers unsigned, a new project's setting), HMI page 1 shows its set value on line 0
+// (" DR01=", the sign cell 6, the digits 7-11) and the view paints after every key. Simulating: Select, Select
+// and Up on the ten-thousands digit gives 7, past 65535, so 0: OK stores 05535, which the line keeps, no scan
+// having run since. Select, Select and Down on that 0 gives 9, 8, 7 past the range and so the largest digit
+// within it, 6: OK stores 65535, which the next scans run with. (After OK the field stays selected: the first
+// Select opens its edit; this build's brand keeps the value's source on the second.)
+TEST_F(LadHmiFollowViewTest, RegisterDigitDownFromZeroTakesTheLargestInRange) {
+    Line(0, {"-", "-", "-"}, "H01");
+    Line(1, {"-", "-", "-"}, "DR01");
+    CLadProgram& p = view->m_program;
+    TextPage(1, "");
+    const BYTE set[6] = {0xF0, 'D', '0', '1', ' ', '1'};
+    std::memcpy(p.m_hmiPages[1], set, sizeof set);
+    BYTE* dr = p.TableBytes(LadTable::DR).data() + 1;
+    dr[1] = 0x06, dr[2] = 0x55, dr[3] = 0x35; // 65535
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    ASSERT_EQ(S().m_runDR[0].nValue, 65535);
+    // Line 0 as characters (the cursor's cell as the glyph it keeps, the arrow 308 as '='), painted.
+    auto line = [&] {
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+        std::string t;
+        for (int k = 0; k < 16; ++k) {
+            const int g = k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k];
+            t += g == 308 ? '=' : panel::GlyphToChar(g);
+        }
+        return t;
+    };
+    EXPECT_EQ(line(), " DR01= 65535    ");
+    struct Step {
+        int key;          // 8 Up, 2 Down
+        const char* line; // line 0 after the key, and after OK
+        BYTE b1, b2, b3;  // the register's entry after OK
+    } steps[] = {{8, " DR01= 05535    ", 0x00, 0x55, 0x35}, {2, " DR01= 65535    ", 0x06, 0x55, 0x35}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        Numpad(9); // Select: the value's first digit
+        Numpad(9); // Select: its edit
+        ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+        ASSERT_EQ(panel.m_nLcdCursor, 7);
+        Numpad(s.key);
+        EXPECT_EQ(line(), s.line);
+        Numpad(3); // OK
+        EXPECT_EQ(dr[1], s.b1);
+        EXPECT_EQ(dr[2], s.b2);
+        EXPECT_EQ(dr[3], s.b3);
+        EXPECT_EQ(line(), s.line) << "the value stored, before the next scan";
+    }
+    Scan();
+    EXPECT_EQ(S().m_runDR[0].nValue, 65535);
+    EXPECT_EQ(line(), " DR01= 65535    ");
 }
 
 } // namespace

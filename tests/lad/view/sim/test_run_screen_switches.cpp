@@ -52,18 +52,6 @@ protected:
         platform::test::RightClick(view->GetSafeHwnd(), POINT{pt.x, pt.y});
         env.Pump();
     }
-    // Select held on the panel until the HMI pages show, then released.
-    void HoldSelect() {
-        const CPoint pt = P().KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
-        platform::test::Press(view->GetSafeHwnd(), POINT{pt.x, pt.y});
-        for (int ms = 0; ms < 5000 && !P().m_bHmiShown; ms += 50) {
-            Advance(50);
-            env.Pump();
-        }
-        platform::test::Release(view->GetSafeHwnd(), POINT{pt.x, pt.y});
-        env.Pump();
-        ASSERT_EQ(P().m_bHmiShown, 1) << "Select held shows the pages";
-    }
     std::string Cells(int line, int cell) {
         const CLadProgram& p = view->m_program;
         return std::string(p.m_cells + p.CellOffset(line, cell), 4);
