@@ -130,12 +130,6 @@ void CARDlg::DoDataExchange(CDataExchange* pDX) {
         DDX_Text(pDX, id, *ParamMember(id));
 }
 
-int CARDlg::Capacity() const {
-    if (m_pPool == nullptr)
-        return kMaxNumber;
-    return std::min(kMaxNumber, m_pPool->Count(OperandKind::Ar));
-}
-
 void CARDlg::LayOutMode() {
     const CString level = ResourceText(62436);
     const bool two = m_nMode == 0;
@@ -214,8 +208,9 @@ void CARDlg::OnChangeParam(UINT nId) {
     m_bInParamChange = false;
 }
 
+// The field takes numbers up to 1E on every model; OK refuses one past the model's count of ramps.
 void CARDlg::OnChangeNumber() {
-    m_number.OnChange(m_editNumber, m_strNumber, Capacity());
+    m_number.OnChange(m_editNumber, m_strNumber, kMaxNumber);
 }
 
 void CARDlg::OnOK() {

@@ -1,8 +1,8 @@
 // CARDlg, the property dialog of the analog ramp block (template 889): the mode (two-level ramp with gain and
 // offset, or four-level ramp with a maximum and a ramp time), seven parameter rows whose labels, ranges and
-// defaults follow the mode, the block number (01 to 1E) and the label. A keystroke that would make a
-// parameter text invalid is undone on the spot; OK refuses a number another ramp block has (from the pool
-// the caller hands in, m_pPool).
+// defaults follow the mode, the block number (01 to 1E on every model) and the label. A keystroke that would
+// make a parameter text invalid is undone on the spot; OK refuses a number another ramp block has, or one past
+// the model's count of ramps (from the pool the caller hands in, m_pPool).
 #pragma once
 
 #include "common/controls/ValidatedEdit.h"
@@ -59,7 +59,6 @@ protected:
 private:
     void LayOutMode();
     CString* ParamMember(int nId);
-    int Capacity() const;
     CNumberField m_number;
     bool m_bInParamChange = false;
 };

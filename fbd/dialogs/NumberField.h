@@ -1,6 +1,8 @@
 // The number field of the block dialogs that carry a number of their own (timer, counter, clock switch,
 // comparator ...): while the user types it holds one or two hexadecimal digits, upper case, whose value does
-// not exceed the model's count of the kind. A value of 0 passes here; OK turns "0" and "00" into "01".
+// not exceed the limit the dialog gives (the model's count of the kind, or the kind's own limit where the
+// field takes numbers past the model's count and OK refuses them). A value of 0 passes here; OK turns "0" and
+// "00" into "01".
 #pragma once
 
 #include "fbd/program/OperandPool.h"

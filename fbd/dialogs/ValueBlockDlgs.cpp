@@ -49,14 +49,6 @@ int CValueBlockDlg::IndexOf(int nId) const {
     return -1;
 }
 
-// The model's count of the kind, never above the kind's typing limit: a number the pool has no flag for
-// cannot be typed.
-int CValueBlockDlg::Capacity() const {
-    if (m_pPool == nullptr)
-        return m_nMaxNumber;
-    return std::min(m_nMaxNumber, m_pPool->Count(m_kind));
-}
-
 void CValueBlockDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kNumberEdit, m_editNumber);
@@ -112,8 +104,10 @@ void CValueBlockDlg::OnChangeParam(UINT nId) {
     m_bInParamChange = false;
 }
 
+// The field takes numbers up to the kind's limit (FA, or 1E for PID) on every model; OK refuses one past the
+// model's count of the kind.
 void CValueBlockDlg::OnChangeNumber() {
-    m_number.OnChange(m_editNumber, m_strNumber, Capacity());
+    m_number.OnChange(m_editNumber, m_strNumber, m_nMaxNumber);
 }
 
 CString CValueBlockDlg::DoubleUseText(int nNumber) const {

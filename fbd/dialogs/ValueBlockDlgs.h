@@ -1,7 +1,8 @@
 // The property dialogs of the numbered function blocks with constant parameters: add/subtract AS, multiply/
 // divide MD, multiplexer MX and PID. Each edits the block number (one or two hexadecimal digits up to the
-// model's count of the kind), integer parameters as decimal texts (a keystroke that would make a text invalid
-// is undone on the spot), the current value and the label; OK refuses a number another block of the kind has.
+// kind's limit, FA or PID's 1E, on every model), integer parameters as decimal texts (a keystroke that would
+// make a text invalid is undone on the spot), the current value and the label; OK refuses a number another
+// block of the kind has, and one past the model's count of the kind (the pool has no flag for it).
 #pragma once
 
 #include "fbd/blocks/BlockKinds.h"
@@ -65,7 +66,6 @@ protected:
     CComboBox m_comboOption;
 
 private:
-    int Capacity() const;
     int IndexOf(int nId) const;
     OperandKind m_kind;
     int m_nMaxNumber;

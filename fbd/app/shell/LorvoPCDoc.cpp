@@ -262,7 +262,7 @@ void CLorvoPCDoc::OnUpdateFileSave(CCmdUI* pCmdUI) {
                    SaveCommandEnabled(pView->m_simulator.m_bSimulation, pView->m_session.m_bMonitoring));
 }
 
-BOOL CLorvoPCDoc::SaveModified() {
+BOOL CLorvoPCDoc::AskToSave() {
     if (!IsModified())
         return TRUE;
     CYesNoCancelDlg dlg;
@@ -273,13 +273,13 @@ BOOL CLorvoPCDoc::SaveModified() {
 }
 
 void CLorvoPCDoc::OnFileClose() {
-    if (!SaveModified())
+    if (!AskToSave())
         return;
     OnCloseDocument();
 }
 
 void CLorvoPCDoc::CloseWithPrompt(BYTE* pCancel) {
-    if (!SaveModified()) {
+    if (!AskToSave()) {
         if (pCancel)
             *pCancel = 1;
         return;

@@ -32,9 +32,12 @@ public:
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     void OnCloseDocument() override;
-    // The program's save question for a modified project; TRUE when the project may close now (saved, or
-    // No). Yes whose save did not happen (a cancelled save dialog, a failed write) keeps it open.
-    BOOL SaveModified() override;
+    // The program's save question ("The file Modified!") for a modified project, asked by Close, Close All
+    // and the frames' close; TRUE when the project may close now (saved, or No). Yes whose save did not
+    // happen (a cancelled save dialog, a failed write) keeps it open. The framework's own question
+    // (`SaveModified`, "Save changes to ...?") stays the framework's: the main window's close asks it of a
+    // project still modified after the program's walk.
+    BOOL AskToSave();
     // Adds the path to the recent files and writes the project there.
     virtual BOOL SaveToPath(LPCTSTR lpszPathName, BOOL bUnused = FALSE);
 

@@ -243,17 +243,16 @@ void CMainFrame::OnClose() {
                 pView->OnMonitor();
             }
         }
-        // Cancel at a project's save question cancels the Exit: the walk stops there and every project not
-        // closed yet stays open (it asked the next project the same question and ended the program anyway
-        // when that one was answered).
+        // A Cancel at one project's save question keeps that project open and is forgotten for the next one;
+        // only the last project's answer decides whether the program stays open.
         bCancel = 0;
         if (pDoc->IsModified())
             pDoc->CloseWithPrompt(&bCancel);
-        if (bCancel)
-            return;
     }
     if (bCancel)
         return;
+    // The framework's close asks every project still modified its own question ("Save changes to ...?"),
+    // whose Cancel keeps the program open, and then closes the rest and ends the program.
     CMDIFrameWnd::OnClose();
 }
 

@@ -403,7 +403,9 @@ void CRelaySession::UploadStep() {
     // The new diagram keeps the project's settings and texts; the relay's program replaces its tables.
     CFbdProgram read(m_prog);
     read.ClearDiagram();
-    if (m_readPanel[0] >= 1 && m_readPanel[0] <= 10)
+    // The relay's display settings as it gave them, whatever their value (a language above 10 included, as
+    // Monitor takes it): the next Write sends the relay the language it has.
+    if (m_readPanel[0] >= 0)
         read.m_nPanelLanguage = m_readPanel[0];
     if (m_readPanel[1] >= 0)
         read.m_nPanelCharset = m_readPanel[1];

@@ -200,7 +200,8 @@ void CLorvoPCView::StartMonitor() {
 }
 
 // The read program replaces the open one whole: the document takes the relay's model and the pool the read
-// marked, the sheet draws the links the read resolved and aligns, and the undo history starts from it.
+// marked, the sheet draws the links the read resolved and aligns, and the undo history starts again: the empty
+// sheet, the diagram as read, the diagram laid out.
 void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) {
     if (CLorvoPCDoc* pDoc = GetDocument()) {
         if (nModelIndex != pDoc->m_nModelIndex && pDoc->SetModel(nModelIndex, pDoc->m_nStationId)) {
@@ -221,10 +222,18 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
         });
     }
     m_session.ProgramReplaced();
+    // The undo history starts again from the emptied diagram (the sheet's size as it was before the Read):
+    // the diagram the Read replaced is not in it.
+    CFbdProgram emptied;
+    emptied.m_nPagesDown = read.m_nPagesDown;
+    emptied.m_nPagesAcross = read.m_nPagesAcross;
+    m_editor.StartUndoHistoryFrom(emptied);
     // The read pins are linked by their connections (the reader names a source by its block) before the
     // alignment, so a diagram too large to align keeps its links; the alignment lays the blocks out along
-    // them. A diagram too large to align (the alignment has said so) ends monitoring as Quit does.
+    // them. The diagram as read and linked, before the alignment, is the history's second entry. A diagram
+    // too large to align (the alignment has said so) ends monitoring as Quit does.
     m_editor.RelinkFromPins();
+    m_editor.PushUndoSnapshot();
     if (!m_editor.AutoAlign())
         OnQuit();
     // Read while monitoring (Monitor's offer to read first): the read blocks and links show the relay's live
@@ -236,11 +245,11 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
             pFrame->RecalcLayout();
         }
     }
-    // The Read replaced the project in place (with the model it needs): the undo history starts afresh from
-    // the diagram as read and laid out, so Undo never steps into the alignment's half-built states nor into
-    // a diagram of another model.
+    // The laid-out diagram is the history's last entry: Undo goes back to the diagram as read, then to the
+    // empty sheet. The bars show Undo and Redo of this history at once (the Read ends in a timer tick, after
+    // which no idle time refreshes them).
     m_editor.PushUndoSnapshot();
-    m_editor.ResetUndoHistory();
+    UndoHistoryReset();
     m_panel.ProgramRead();
     m_panel.BuildGlyphMap();
     SetDocModified();

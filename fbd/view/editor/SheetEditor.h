@@ -221,6 +221,10 @@ public:
     BOOL CanRedo() const;
     // The history holds the program as it is and nothing else; the host hears of it (UndoHistoryReset).
     void ResetUndoHistory();
+    // The history holds one entry, the diagram of `first` (its blocks, comments, links, pins and sheet size),
+    // and nothing else: a Read starts it from the diagram it emptied and pushes its own steps after it. The
+    // host is not told here: the caller tells it (UndoHistoryReset) once its steps are in.
+    void StartUndoHistoryFrom(const CFbdProgram& first);
     void RecountOperands();
     // Steps every history back one entry, keeping the entries as the redo part (automatic alignment).
     void StepUndoIndexBack();

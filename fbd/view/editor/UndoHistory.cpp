@@ -23,14 +23,18 @@ void CSheetEditor::PushUndoSnapshot() {
 }
 
 void CSheetEditor::StartUndoHistory() {
-    m_undo.entries.clear();
-    m_undo.n = m_undo.i = 0;
-    m_undo.entries.push_back(m_prog);
+    StartUndoHistoryFrom(m_prog);
 }
 
 void CSheetEditor::ResetUndoHistory() {
     StartUndoHistory();
     m_host.UndoHistoryReset();
+}
+
+void CSheetEditor::StartUndoHistoryFrom(const CFbdProgram& first) {
+    m_undo.entries.clear();
+    m_undo.n = m_undo.i = 0;
+    m_undo.entries.push_back(first);
 }
 
 void CSheetEditor::StepUndoIndexBack() {

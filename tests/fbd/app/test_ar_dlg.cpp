@@ -49,7 +49,11 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(Start());
-        model.m_nAR = 30;
+        // The model as the user has it, a new project's: 15 ramps, as on every model.
+        CLorvoPCDoc* pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        model = *pDoc->m_pModel;
+        ASSERT_EQ(model.m_nAR, 15);
         pool = std::make_unique<COperandPool>(model);
     }
     void Preset(ArDlg& dlg) {
@@ -102,23 +106,32 @@ TEST_F(ArDlgTest, ModesSetLabelsRowsAndDefaults) {
     EXPECT_STREQ(dlg.m_strLevel1, "0");
 }
 
+// The number field takes ramp numbers up to 1E on every model ("1e" typed key by key shows 1E, 1F is refused);
+// OK refuses a number another ramp has, and one past the model's 15 ramps (10 to 1E) as one in use, with the
+// field focused and selected; 0F, the model's last, is taken.
 TEST_F(ArDlgTest, NumberFieldAndOkCheck) {
     pool->MarkNumber(OperandKind::Ar, 2);
     ArDlg dlg;
     Preset(dlg);
     const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
-        d.SetText(ArDlg::kNumberEdit, "1F");
-        EXPECT_STREQ(d.Text(ArDlg::kNumberEdit), "01");
-        d.SetText(ArDlg::kNumberEdit, "1e");
+        d.Type(ArDlg::kNumberEdit, "1F");
+        EXPECT_STREQ(d.Text(ArDlg::kNumberEdit), "1");
+        d.Type(ArDlg::kNumberEdit, "1e");
         EXPECT_STREQ(d.Text(ArDlg::kNumberEdit), "1E");
-        d.SetText(ArDlg::kNumberEdit, "02");
+        env.Respond().ExpectMessageBox("Timer 1E double used!", IDOK);
+        d.Ok();
+        EXPECT_TRUE(d.HasFocus(ArDlg::kNumberEdit));
+        const DWORD sel = (DWORD)::SendMessage(d.Control(ArDlg::kNumberEdit), EM_GETSEL, 0, 0);
+        EXPECT_EQ(LOWORD(sel), 0);
+        EXPECT_EQ(HIWORD(sel), 2) << "the whole number selected";
+        d.Type(ArDlg::kNumberEdit, "02");
         env.Respond().ExpectMessageBox("Timer 02 double used!", IDOK);
         d.Ok();
-        d.SetText(ArDlg::kNumberEdit, "1E");
+        d.Type(ArDlg::kNumberEdit, "f");
         d.Ok();
     });
     EXPECT_EQ(r, IDOK);
-    EXPECT_STREQ(dlg.m_strNumber, "1E");
+    EXPECT_STREQ(dlg.m_strNumber, "F");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

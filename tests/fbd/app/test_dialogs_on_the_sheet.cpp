@@ -10,10 +10,12 @@
 #include "fbd/blocks/MxMu.h"
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/ArDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/LinkDlg.h"
 #include "fbd/dialogs/MuDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
+#include "fbd/dialogs/ValueBlockDlgs.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "platform/testing/Input.h"
@@ -468,6 +470,56 @@ TEST_F(DialogsOnTheSheet, TheCounterKeepsTheValuesItsModeDoesNotShow) {
     EXPECT_EQ(pCounter->m_nUpper, 40);
     EXPECT_EQ(pCounter->m_nLower, 60);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// An AS, a PID and a ramp on a new project, whose model (as every model) has 31 AS and 15 PID and ramps: the
+// number typed key by key past the model's count stands in the field ("fa" shows FA, "1e" 1E), and OK refuses
+// it as a number in use, the field focused and selected for another try; the model's last number is taken
+// and the block carries it.
+TEST_F(DialogsOnTheSheet, NumbersPastTheModelAreTypedAndRefusedAtOk) {
+    ASSERT_TRUE(Open());
+    const struct {
+        UINT tool;
+        BlockType type;
+        UINT idd;
+        int edit;
+        const char* typed;
+        const char* shown;
+        const char* message;
+        const char* last;
+        int number;
+    } rows[] = {
+        {ID_TOOL_ADD_SUB, BlockType::AddSub, CASDlg::IDD, CValueBlockDlg::kNumberEdit, "fa", "FA",
+         "Timer FA double used!", "1f", 31},
+        {ID_TOOL_PID, BlockType::Pid, CPIDDlg::IDD, CValueBlockDlg::kNumberEdit, "1e", "1E", "Timer 1E double used!",
+         "f", 15},
+        {ID_TOOL_AR, BlockType::Ar, CARDlg::IDD, CARDlg::kNumberEdit, "1e", "1E", "Timer 1E double used!", "f", 15},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        CItemBase* pBlock = Place(r.tool, r.type, {200 + 240 * n++, 120});
+        ASSERT_NE(pBlock, nullptr);
+        CString shown;
+        BOOL focused = FALSE;
+        DWORD sel = 0;
+        DoubleClick(pBlock, r.idd, [&](DialogDriver& d) {
+            d.Type(r.edit, r.typed);
+            shown = d.Text(r.edit);
+            env.Respond().ExpectMessageBox(r.message, IDOK);
+            d.Ok();
+            focused = d.HasFocus(r.edit);
+            sel = (DWORD)::SendMessage(d.Control(r.edit), EM_GETSEL, 0, 0);
+            d.Type(r.edit, r.last);
+            d.Ok();
+        });
+        EXPECT_STREQ(shown, r.shown);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(LOWORD(sel), 0);
+        EXPECT_EQ(HIWORD(sel), 2) << "the whole number selected";
+        EXPECT_EQ(KindOf(r.type).NumberOf(*pBlock), std::optional<int>(r.number));
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
 }
 
 } // namespace

@@ -717,27 +717,71 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// Exit with two modified projects: the save question names the project it asks about, and Cancel ends the
-// Exit at once with both projects open (the second project was asked the same question next).
-TEST_F(ShellTest, ExitWithTwoModifiedProjectsAsksOnceAndCancelKeepsBoth) {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    ASSERT_NE(NewProject(1), nullptr);
-    for (CLorvoPCDoc* pDoc : Docs())
-        pDoc->SetModifiedFlag();
-    std::vector<CString> asked;
-    env.Respond().OnDialog(778, [&](DialogDriver& d) {
-        asked.push_back(static_cast<CYesNoCancelDlg*>(d.Dialog())->m_strText);
-        d.Click(IDCANCEL);
-    });
-    Frame()->SendMessage(WM_CLOSE);
-    env.Pump();
-    ASSERT_NE(Frame(), nullptr);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], CString("The file Modified!\nDo you want to save it?"));
-    EXPECT_EQ(Docs().size(), 2u);
-    for (CLorvoPCDoc* pDoc : Docs())
-        EXPECT_TRUE(pDoc->IsModified());
+// File > Exit with two modified projects, Cancel at the first one's save question. The Cancel keeps that
+// project open and is forgotten: the second project is asked the same question next. Its answer decides: Cancel
+// keeps the program open with both projects; No closes it, and then the framework asks the first project, still
+// modified, its own question ("Save changes to ...?"), whose Cancel keeps the program open with that project
+// and whose No ends the program.
+TEST_F(ShellTest, ExitAsksEveryModifiedProjectAndTheFrameworkAsksTheCancelledOneAgain) {
+    const struct {
+        const char* name;
+        int second;                 // the answer at the second project's save question
+        std::optional<int> again;   // the answer at the framework's question, when it comes
+        size_t projectsLeft;
+        bool programEnds;
+    } rows[] = {
+        {"Cancel, Cancel", IDCANCEL, std::nullopt, 2, false},
+        {"Cancel, No, Cancel", CYesNoCancelDlg::kNoButton, IDCANCEL, 1, false},
+        {"Cancel, No, No", CYesNoCancelDlg::kNoButton, IDNO, 0, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        ASSERT_NE(NewProject(1), nullptr);
+        const std::vector<CLorvoPCDoc*> docs = Docs();
+        for (CLorvoPCDoc* pDoc : docs) {
+            // An edit on each project's sheet: Automatic Alignment of the block placed there.
+            CLorvoPCView* pView = pDoc->FirstView();
+            ASSERT_NE(pView, nullptr);
+            CItemBase* p = pView->m_editor.CreateBlockByType(14);
+            p->m_nType = 14;
+            p->m_strSymbol = "B001";
+            p->m_ptPos = CPoint(100, 100);
+            pView->m_editor.AppendBlock(p);
+            pView->SendMessage(WM_COMMAND, ID_ALIGN_AUTO);
+            ASSERT_TRUE(pDoc->IsModified());
+        }
+        std::vector<CString> asked;
+        env.Respond().Expect(CYesNoCancelDlg::IDD, [&](DialogDriver& d) {
+            asked.push_back(static_cast<CYesNoCancelDlg*>(d.Dialog())->m_strText);
+            d.Click(IDCANCEL);
+        });
+        env.Respond().Expect(CYesNoCancelDlg::IDD, [&](DialogDriver& d) {
+            asked.push_back(static_cast<CYesNoCancelDlg*>(d.Dialog())->m_strText);
+            d.Click(r.second);
+        });
+        const size_t boxes = env.Respond().Boxes().size();
+        if (r.again)
+            env.Respond().ExpectMessageBox("Save changes to " + std::string(docs[0]->GetTitle()) + "?", *r.again);
+        Command(ID_APP_EXIT);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(asked, (std::vector<CString>(2, "The file Modified!\nDo you want to save it?")));
+        EXPECT_EQ(env.Respond().Boxes().size() - boxes, r.again ? 1u : 0u) << "the framework's question";
+        if (r.programEnds) {
+            EXPECT_EQ(Frame(), nullptr);
+            Stop();
+            continue;
+        }
+        ASSERT_NE(Frame(), nullptr);
+        const std::vector<CLorvoPCDoc*> left = Docs();
+        ASSERT_EQ(left.size(), r.projectsLeft);
+        EXPECT_EQ(left[0], docs[0]) << "the project cancelled first stays";
+        for (CLorvoPCDoc* pDoc : left)
+            EXPECT_TRUE(pDoc->IsModified());
+        Stop();
+    }
 }
 
 TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {

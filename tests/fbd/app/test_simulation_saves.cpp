@@ -636,8 +636,9 @@ TEST_P(MonitorSavesTest, MonitoredValuesLeaveTheSavedBytes) {
     auto* ai1 = static_cast<CAinput*>(Block("Ai01"));
     ASSERT_TRUE(t && as && dr && dr2 && ai1);
     GiveProjectValues();
-    // The relay's display language is the project's too: the first monitoring takes it (and marks the
-    // project modified when it differs), so the project is saved after one.
+    // The relay's display language is the project's too: the first monitoring takes it (without marking the
+    // project: it is the relay's, no edit of the user's), so the project is saved after one, and the saved
+    // bytes hold the relay's language before the monitoring the test compares.
     MonitorOn();
     Command(ID_VIEW_MONITOR);
     ASSERT_EQ(pView->m_session.m_bMonitoring, 0);

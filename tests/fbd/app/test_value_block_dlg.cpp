@@ -1,6 +1,7 @@
-// The AS, MD, MX and PID dialogs driven through the test driver's responder by their run functions: the
-// parameters' keystroke rules, the number field within the model's count of the kind, OK's double-use check
-// and its texts, the write-back into the block.
+// The AS, MD, MX and PID dialogs driven through the test driver's responder by their run functions, on the
+// model of a new project: the parameters' keystroke rules, the number field up to the kind's limit on every
+// model, OK's double-use check and its texts (a number past the model's count is refused as one in use), the
+// write-back into the block.
 #include "ShellTestSupport.h"
 
 #include "fbd/program/ModelTypeRec.h"
@@ -44,10 +45,14 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(Start());
-        model.m_nAS = 250;
-        model.m_nMD = 250;
-        model.m_nMX = 250;
-        model.m_nPID = 30;
+        // The model as the user has it, a new project's: 31 AS and MD, 15 MX and PID, as on every model.
+        CLorvoPCDoc* pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        model = *pDoc->m_pModel;
+        ASSERT_EQ(model.m_nAS, 31);
+        ASSERT_EQ(model.m_nMD, 31);
+        ASSERT_EQ(model.m_nMX, 15);
+        ASSERT_EQ(model.m_nPID, 15);
         pool = std::make_unique<COperandPool>(model);
         ctx.pModel = &model;
         ctx.pPool = pool.get();
@@ -61,6 +66,13 @@ protected:
         return b;
     }
     void Expect(UINT nIDD, std::function<void(DialogDriver&)> f) { env.Respond().Expect(nIDD, std::move(f)); }
+    // The run function of the block's kind.
+    INT_PTR Run(BlockType type, CItemBase& block, BlockDialogResult& result) {
+        return type == BlockType::AddSub   ? RunAsDialog(block, ctx, result)
+               : type == BlockType::MulDiv ? RunMdDialog(block, ctx, result)
+               : type == BlockType::Mx     ? RunMxDialog(block, ctx, result)
+                                           : RunPidDialog(block, ctx, result);
+    }
     void SaveArtefact(DialogDriver& d, const char* name) {
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/" + name);
@@ -112,8 +124,8 @@ TEST_F(ValueBlockDlgTest, PidFieldsRefuseBadKeystrokes) {
     EXPECT_STREQ(result.strNumber, "01");
 }
 
-// The number field of each kind: upper case, one or two hex digits, no more than the kind's limit and the
-// model's count; a refused text gives the last accepted one back.
+// The number field of each kind: upper case, one or two hex digits, no more than the kind's limit (FA, or 1E
+// for PID) whatever the model's count; a refused text gives the last accepted one back.
 TEST_F(ValueBlockDlgTest, NumberFieldLimits) {
     const struct {
         BlockType type;
@@ -136,30 +148,53 @@ TEST_F(ValueBlockDlgTest, NumberFieldLimits) {
             EXPECT_STREQ(d.Text(CValueBlockDlg::kNumberEdit), r.shown);
             d.Cancel();
         });
-        const INT_PTR ret = r.type == BlockType::AddSub   ? RunAsDialog(*block, ctx, result)
-                            : r.type == BlockType::MulDiv ? RunMdDialog(*block, ctx, result)
-                            : r.type == BlockType::Mx     ? RunMxDialog(*block, ctx, result)
-                                                          : RunPidDialog(*block, ctx, result);
+        const INT_PTR ret = Run(r.type, *block, result);
         EXPECT_EQ(ret, IDCANCEL);
         EXPECT_TRUE(result.strNumber.IsEmpty());
     }
 }
 
-// A model with 16 AS blocks: 11 (17) has no flag in the pool and cannot be typed.
-TEST_F(ValueBlockDlgTest, NumbersStayWithinTheModel) {
-    model.m_nAS = 16;
-    pool = std::make_unique<COperandPool>(model);
-    ctx.pPool = pool.get();
-    auto block = Block(BlockType::AddSub);
-    BlockDialogResult result;
-    Expect(CASDlg::IDD, [&](DialogDriver& d) {
-        d.SetText(CValueBlockDlg::kNumberEdit, "11");
-        EXPECT_STREQ(d.Text(CValueBlockDlg::kNumberEdit), "01");
-        d.SetText(CValueBlockDlg::kNumberEdit, "10");
-        d.Ok();
-    });
-    ASSERT_EQ(RunAsDialog(*block, ctx, result), IDOK);
-    EXPECT_STREQ(result.strNumber, "10");
+// Typed key by key as the user does, a number past the model's count stands in the field, and OK refuses it
+// with the kind's double-use text, the field focused and selected, the dialog open; the model's last number
+// (1F for MD, 0F for MX) is taken. (AS, PID and the ramp on the sheet: NumbersPastTheModelAreTypedAndRefusedAtOk.)
+TEST_F(ValueBlockDlgTest, NumbersPastTheModelAreRefusedAtOk) {
+    const struct {
+        BlockType type;
+        UINT idd;
+        const char* typed;
+        const char* shown;
+        const char* message;
+        const char* last;
+    } rows[] = {
+        {BlockType::MulDiv, CMDDlg::IDD, "20", "20", "Timer 20 double used!", "1F"},
+        {BlockType::Mx, CMXDlg::IDD, "10", "10", "MX 10 double used!", "0F"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        auto block = Block(r.type);
+        BlockDialogResult result;
+        CString shown;
+        bool focused = false;
+        DWORD sel = 0;
+        Expect(r.idd, [&](DialogDriver& d) {
+            d.Type(CValueBlockDlg::kNumberEdit, r.typed);
+            shown = d.Text(CValueBlockDlg::kNumberEdit);
+            env.Respond().ExpectMessageBox(r.message, IDOK);
+            d.Ok();
+            focused = d.HasFocus(CValueBlockDlg::kNumberEdit);
+            sel = (DWORD)::SendMessage(d.Control(CValueBlockDlg::kNumberEdit), EM_GETSEL, 0, 0);
+            d.Type(CValueBlockDlg::kNumberEdit, r.last);
+            d.Ok();
+        });
+        const INT_PTR ret = Run(r.type, *block, result);
+        EXPECT_STREQ(shown, r.shown);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(LOWORD(sel), 0);
+        EXPECT_EQ(HIWORD(sel), 2) << "the whole number selected";
+        ASSERT_EQ(ret, IDOK);
+        EXPECT_STREQ(result.strNumber, r.last);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
 }
 
 // OK: a number another block of the kind has is refused with the kind's text and the field selected; the

@@ -353,6 +353,10 @@ protected:
             m_builder.Add(type, coil).m_nPinCount = 2;
             m_builder.In(coil, "1", block);
         }
+        UseBuiltProgram();
+    }
+    // The builder's program on the sheet, its pins as linking on the sheet leaves them.
+    void UseBuiltProgram() {
         pView->m_program.RestoreDiagramFrom(m_builder.program);
         int n = 0;
         for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
@@ -372,6 +376,17 @@ protected:
             pin.m_bConnected = pin.m_nLinkCount > 0 ? 1 : 0;
         }
     }
+    // Online > Write refused with "Data value over rang" and the block's name before any record is sent.
+    void ExpectWriteRefusedAt(const char* pszBlock) {
+        std::vector<std::string> messages;
+        ExpectMessage(messages);
+        Mark();
+        pView->OnOnlineWrite();
+        RunTimers(400);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(messages, std::vector<std::string>{"Data value over rang\n" + std::string(pszBlock)});
+        EXPECT_TRUE(ProgramRecords().empty());
+    }
     // The block and coil records the relay got, in order.
     std::vector<std::string> ProgramRecords() {
         std::vector<std::string> out;
@@ -390,14 +405,7 @@ TEST_P(OlderWriteTest, RecordsOfTheOlderRelay) {
     KeepOnRelay((float)std::atof(firmware.c_str()));
     BuildProgram();
     if (firmware == "2.0") {
-        std::vector<std::string> messages;
-        ExpectMessage(messages);
-        Mark();
-        pView->OnOnlineWrite();
-        RunTimers(400);
-        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-        EXPECT_EQ(messages, std::vector<std::string>{"Data value over rang\nB002"});
-        EXPECT_TRUE(ProgramRecords().empty());
+        ExpectWriteRefusedAt("B002");
         return;
     }
     WriteAnswered();
@@ -417,6 +425,44 @@ TEST_P(OlderWriteTest, RecordsOfTheOlderRelay) {
         LoggedFrame(image::test::Hand(16, "OW", {{7, "Y01I01"}})),
     };
     EXPECT_EQ(ProgramRecords(), hand);
+}
+
+// A program of the older relay's blocks and one it has no record for: a MODBUS block (MU01 enabled by I03) or
+// a truth table of four inputs (I03, I04, I05, I06), B002, driving Q02 beside B001 driving Q01. The Write is
+// refused with "Data value over rang" and the block's name before the relay is asked to clear its program, so
+// the relay keeps the program it had; the program is never written without B002, whose coil Q02 would name a
+// source the relay does not have while the Write said "Write finished".
+TEST_P(OlderWriteTest, ABlockTheOlderRelayLacksRefusesTheWrite) {
+    const std::string firmware = GetParam();
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    Link((float)std::atof(firmware.c_str()));
+    KeepOnRelay((float)std::atof(firmware.c_str()));
+    const auto kept = relay.Image();
+    for (const int kind : {57, 58}) {
+        SCOPED_TRACE(kind == 57 ? "MODBUS" : "truth table");
+        const image::test::ProgramBuilder base = m_builder;
+        if (kind == 57) {
+            CMU& mu = m_builder.Add<CMU>(57, "B002");
+            mu.m_nMuNo = 1, mu.m_nPinCount = 2;
+            m_builder.In("B002", "1", "I03");
+        } else {
+            CBoolean& bl = m_builder.Add<CBoolean>(58, "B002");
+            bl.m_nTruthMask = 0x8001, bl.m_nPinCount = 5;
+            for (const auto& [pin, source] : {std::pair{"1", "I03"}, std::pair{"2", "I04"}, std::pair{"3", "I05"},
+                                              std::pair{"4", "I06"}})
+                m_builder.In("B002", pin, source);
+        }
+        m_builder.Out("B002");
+        m_builder.Add(5, "Q02").m_nPinCount = 2;
+        m_builder.In("Q02", "1", "B002");
+        UseBuiltProgram();
+        m_builder = base;
+        ExpectWriteRefusedAt("B002");
+        for (const std::string& line : Requests(0))
+            EXPECT_EQ(line.find("<02>?01DCL"), std::string::npos) << line;
+        EXPECT_EQ(relay.Image(), kept) << "the relay keeps its program";
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, OlderWriteTest, ::testing::Values("2.0", "2.1", "2.5"),

@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -152,10 +153,77 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_TRUE(pDoc->IsModified());
     // The Read of a saved project asks nothing and ends without a message: the sheet shows the relay's program.
     EXPECT_TRUE(env.Respond().Boxes().empty());
-    // The undo history starts afresh from the diagram read: Edit > Undo has nothing to step back to, and the
-    // diagram stays as read.
+    // The undo history starts again from the emptied sheet: Edit > Undo gives the read blocks and links as they
+    // came, before the alignment; Undo again the empty sheet, and nothing before it (the diagram the Read
+    // replaced is gone); Redo twice the laid-out diagram.
+    auto places = [&] {
+        std::vector<CPoint> at;
+        for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+            at.push_back(b->m_ptPos);
+        return at;
+    };
+    const std::vector<CPoint> aligned = places();
+    ASSERT_TRUE(pView->m_editor.CanUndo());
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 4);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 3);
+    EXPECT_NE(places(), aligned) << "the blocks stand as read, not laid out";
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 0);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 0);
     EXPECT_FALSE(pView->m_editor.CanUndo());
-    EXPECT_EQ(pView->m_editor.m_undo.entries.size(), 1u);
+    Command(ID_EDIT_REDO);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(places(), aligned);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 3);
+    EXPECT_FALSE(pView->m_editor.CanRedo());
+}
+
+// A relay whose display language is code 12 (the ninth language with the second list at index 3). Online >
+// Read into the new project takes the language as the relay gives it (firmware 3.1: the 'U' settings bytes
+// 8-9, "0C"; firmware 3.0: the status reply's byte 7, 'C'), so the project's next Write sends the relay the
+// language it has: on 3.1 "SW" with C and the 'U' settings frame with 0C; on 3.0 the Write's rule for a
+// language past the eighth on firmware below 3.1 gives 0 in "SW", and no 'U' frame goes.
+TEST_F(ViewTransferTest, ReadTakesTheRelaysLanguageAndTheNextWriteSendsIt) {
+    const struct {
+        const char* firmware;
+        char sw;
+        const char* swu; // the 'U' frame's language digits, or none
+    } rows[] = {{"3.1", 'C', "0C"}, {"3.0", '0', nullptr}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.firmware);
+        relay.SetFirmware(r.firmware);
+        pView->m_session.m_fFirmwareVersion = (float)std::atof(r.firmware);
+        pView->m_session.m_strFirmwareText = r.firmware;
+        relay.With([](relayemu::RelayState& st) {
+            st.language = 'C';
+            st.selectorSettings['U'] = "0C0000000000";
+        });
+        if (pDoc->IsModified())
+            env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDNO);
+        Command(ID_ONLINE_READ);
+        env.Time().Advance(200);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bUploading, 0);
+        ASSERT_NE(Find("B001"), nullptr);
+        relay.ClearLog();
+        WriteThroughTheView();
+        std::vector<std::string> sw, swu;
+        for (const std::string& b : Sent("SW"))
+            if (b.size() > 2 && std::isxdigit((unsigned char)b[2]))
+                sw.push_back(b);
+            else if (b.rfind("SWU", 0) == 0)
+                swu.push_back(b);
+        ASSERT_EQ(sw.size(), 1u);
+        EXPECT_EQ(sw[0][2], r.sw) << sw[0];
+        if (r.swu == nullptr) {
+            EXPECT_TRUE(swu.empty());
+        } else {
+            ASSERT_EQ(swu.size(), 1u);
+            EXPECT_EQ(swu[0].substr(3, 2), r.swu) << swu[0];
+        }
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
 }
 
 // Online > Read replaces the open diagram. An edited one only after the save question: Cancel keeps it and
@@ -265,8 +333,8 @@ TEST_F(ViewTransferTest, ReadFastCountersLimitTheNextCountersModes) {
 // A program too tall to align: besides B001 into Q01 the relay holds 44 more AND gates fed by I01 and I02
 // whose outputs drive nothing. Each of them and Q01 stand in the right-hand column, 45 rows of 124 px: the
 // last row's top is 40 + 44 x 124 = 5496, and 5496 + 64 needs 9 pages of 680 px, one more than alignment
-// allows. The Read says so, keeps every block and link it read (unaligned), leaves the view editing, and
-// Undo has nothing to step back to.
+// allows. The Read says so, keeps every block and link it read (unaligned) and leaves the view editing; Undo
+// steps back to the same diagram as read (the alignment gave up), then to the empty sheet.
 TEST_F(ViewTransferTest, ReadOfAProgramTooTallToAlignKeepsItAsRead) {
     char head[8];
     std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
@@ -296,31 +364,43 @@ TEST_F(ViewTransferTest, ReadOfAProgramTooTallToAlignKeepsItAsRead) {
     }
     EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
-    EXPECT_FALSE(pView->m_editor.CanUndo());
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 48);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 91);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 0);
+    EXPECT_FALSE(pView->m_editor.CanUndo());
 }
 
-// The toolbar's Undo is greyed as soon as a Read has reset the history. The Read ends in a timer tick, and no
-// idle time follows a tick to refresh the buttons: the tick is delivered here as the program's loop delivers
-// it, with no idle processing after it.
-TEST_F(ViewTransferTest, ReadGreysTheToolbarUndoAtOnce) {
+// The toolbar's Undo and Redo show the history a Read leaves as soon as the Read ends: an alignment undone
+// offers Redo; after the Read, Redo is greyed and Undo enabled (the read diagram steps back). The Read ends in
+// a timer tick, and no idle time follows a tick to refresh the buttons: the tick is delivered here as the
+// program's loop delivers it, with no idle processing after it.
+TEST_F(ViewTransferTest, ReadSetsTheToolbarsUndoAndRedoAtOnce) {
     AddBlock(2, "I05", CPoint(100, 100));
-    pView->m_editor.PushUndoSnapshot(); // an edit: Undo has a step to go back to
+    Command(ID_ALIGN_AUTO);
+    Command(ID_EDIT_UNDO);
     env.Pump();
-    auto undoShown = [&] {
+    auto shown = [&](UINT nId) {
         platform::ToolBarButtonState state;
-        EXPECT_TRUE(platform::GetToolBarButtonState(&Frame()->m_wndToolBar634, ID_EDIT_UNDO, &state));
+        EXPECT_TRUE(platform::GetToolBarButtonState(&Frame()->m_wndToolBar634, nId, &state));
         return state.enabled;
     };
-    ASSERT_TRUE(undoShown()) << "the edit enables the toolbar's Undo";
+    ASSERT_TRUE(shown(ID_EDIT_REDO)) << "the undone alignment can be done again";
+    ASSERT_FALSE(shown(ID_EDIT_UNDO));
+    env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDNO);
     pView->OnOnlineRead();
     ASSERT_EQ(pView->m_session.m_bUploading, 1);
     pView->SendMessage(WM_TIMER, kTimerUpload, 0);
     ASSERT_EQ(pView->m_session.m_bUploading, 0);
     ASSERT_NE(Find("B001"), nullptr);
-    EXPECT_FALSE(pView->m_editor.CanUndo());
-    EXPECT_FALSE(undoShown()) << "the toolbar shows the Undo of the history as read";
+    EXPECT_TRUE(pView->m_editor.CanUndo());
+    EXPECT_FALSE(pView->m_editor.CanRedo());
+    EXPECT_TRUE(shown(ID_EDIT_UNDO)) << "the toolbar shows the Undo of the history as read";
+    EXPECT_FALSE(shown(ID_EDIT_REDO));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // After Online > Read the online toolbar's Monitor, Run, Read, Write and Simulator buttons are enabled as the

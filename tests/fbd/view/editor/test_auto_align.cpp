@@ -113,6 +113,38 @@ TEST(AutoAlign, NoBlockStandsAcrossALineBetweenPages) {
     EXPECT_TRUE(e.Consistent());
 }
 
+// Sinks one under the other in the right column, each fed by an input: n outputs (one row each), then a PID
+// block, whose eight parameter lines (of at least 11 units each at any zoom) run more than 88 units below its
+// symbol. Its turn comes at the last row of a page (row 4, 536 units below the page's top, or row 9): there the
+// lines would run past the page's lower edge at 680, so the PID starts at the next page's first row instead (720
+// or 1400 units down), label, symbol and lines on one sheet.
+TEST(AutoAlign, ABlockWhoseLinesPassThePageEdgeStartsOnTheNextPage) {
+    const struct {
+        int outputs;
+        CPoint at;
+    } rows[] = {{4, CPoint(961, 720)}, {9, CPoint(961, 1400)}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.outputs);
+        TestEditor e;
+        for (int n = 1; n <= r.outputs + 1; ++n) {
+            const bool pid = n == r.outputs + 1;
+            const CString sink = pid ? Sym("B", n) : Sym("Q", n);
+            e.Add(pid ? 52 : 5, sink, 10 * n, 10);
+            e.Add(2, Sym("I", n), 10 * n, 300);
+            e.Link(Sym("I", n), "0", sink, "1");
+        }
+        ASSERT_EQ(e.AutoAlign(), 1);
+        EXPECT_EQ(e.FindBlock(Sym("Q", r.outputs))->m_ptPos, Cell(r.outputs - 1, 7));
+        const CItemBase* pid = e.FindBlock(Sym("B", r.outputs + 1));
+        EXPECT_EQ(pid->m_ptPos, r.at);
+        EXPECT_EQ(pid->m_ptPos, Cell(r.outputs + 1, 7));
+        const CRect lines = e.CaptionReach(pid);
+        EXPECT_GT(lines.bottom - lines.top, 88);
+        EXPECT_EQ((pid->m_ptPos.y - 32) / 680, (lines.bottom - 1) / 680) << "on one page";
+        EXPECT_TRUE(e.Consistent());
+    }
+}
+
 // A wire from I01 to Q01 whose run down between them would lie on the AND block B001 standing there: down its
 // input strokes (12 units right of each input pin) and through its symbol. The run moves aside, so the wire
 // does not look linked to B001's inputs.
