@@ -43,6 +43,19 @@ int CPaintedListCtrl::HitTestEx(CPoint point, int* pnColumn) const {
     return -1;
 }
 
+int CPaintedListCtrl::RowOfPress() const {
+    if (!GetSafeHwnd())
+        return -1;
+    const DWORD pos = ::GetMessagePos();
+    CPoint pt(GET_X_LPARAM(pos), GET_Y_LPARAM(pos));
+    CRect rcList;
+    GetWindowRect(&rcList);
+    if (!rcList.PtInRect(pt))
+        return -1;
+    ScreenToClient(&pt);
+    return HitTestEx(pt);
+}
+
 BOOL CPaintedListCtrl::PreTranslateMessage(MSG* pMsg) {
     CWnd* pOwner = GetOwner();
     if (!pOwner)

@@ -12,6 +12,10 @@ public:
 
     // The row under a client point and, through pnColumn, the column whose span holds x; -1 when no row.
     int HitTestEx(CPoint point, int* pnColumn = nullptr) const;
+    // The row under the point of the mouse message being handled (its screen point): -1 when the press was
+    // not on the list or beside every row. A dialog hears the list's presses in the list's coordinates and
+    // its own in its own; the screen point tells them apart.
+    int RowOfPress() const;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

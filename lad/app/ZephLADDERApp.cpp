@@ -248,9 +248,10 @@ void CZephLADDERApp::RestoreRunScreen(int bRunScreen) {
     if (!pView)
         return;
     g_pCurrentView = pView;
-    if (bRunScreen) {
-        pView->OnPanelView();
-    }
+    // The new project shows the run screen whatever its program: the check belongs to the run screen's
+    // command, and the bars the old run screen hid stay hidden with it.
+    if (bRunScreen)
+        pView->ShowRunScreen();
 }
 
 void CZephLADDERApp::DestroyOldWindow(CFrameWnd* pOld) {

@@ -105,15 +105,13 @@ BOOL CCompareResultDlg::ShowDifferences(CWnd* pParent, IFindHost* pHost, std::ve
     return TRUE;
 }
 
+// The list hands its presses to the dialog in its own coordinates, and a press on the dialog's margin comes
+// in the dialog's: the press's screen point tells whether it was on the list and on which row.
 void CCompareResultDlg::OnLButtonDown(UINT nFlags, CPoint point) {
     CDialog::OnLButtonDown(nFlags, point);
-    OnListClick(point);
-}
-
-void CCompareResultDlg::OnListClick(CPoint point) {
-    if (m_diffs.empty() || !m_list.GetSafeHwnd())
+    if (m_diffs.empty())
         return;
-    const int nRow = m_list.HitTestEx(point);
+    const int nRow = m_list.RowOfPress();
     if (nRow < 0 || nRow >= (int)m_diffs.size())
         return;
     m_list.SetItemState(nRow, LVIS_SELECTED, LVIS_SELECTED);

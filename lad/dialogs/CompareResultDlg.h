@@ -42,10 +42,6 @@ public:
     // main window), the differences replaced, shown and the list refilled. FALSE when the window cannot be made.
     BOOL ShowDifferences(CWnd* pParent, IFindHost* pHost, std::vector<CompareDiff> diffs);
 
-    // A click at a point of the list's client area: the row under it is selected and the view's cursor moved
-    // to its difference. Nothing for the "0" row or beside every row.
-    void OnListClick(CPoint point);
-
     std::deque<CompareDiff> m_diffs;
     IFindHost* m_pHost = nullptr;
     CPaintedListCtrl m_list;
@@ -53,7 +49,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    // The list forwards its left-button clicks here with the list's client coordinates.
+    // A press on a row (the list forwards its presses here; the dialog's margin has its own): the row is
+    // selected and the view's cursor moved to its difference. Nothing for the "0" row, beside every row or on
+    // the margin.
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 };

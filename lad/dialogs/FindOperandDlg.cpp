@@ -183,16 +183,9 @@ void CFindOperandDlg::OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
 // screen point tells whether it was on the list and on which row.
 void CFindOperandDlg::OnLButtonDown(UINT nFlags, CPoint point) {
     CDialog::OnLButtonDown(nFlags, point);
-    if (m_pHost == nullptr || m_list.GetSafeHwnd() == nullptr)
+    if (m_pHost == nullptr)
         return;
-    const DWORD pos = ::GetMessagePos();
-    CPoint pt(GET_X_LPARAM(pos), GET_Y_LPARAM(pos));
-    CRect rcList;
-    m_list.GetWindowRect(&rcList);
-    if (!rcList.PtInRect(pt))
-        return;
-    m_list.ScreenToClient(&pt);
-    const int row = m_list.HitTestEx(pt);
+    const int row = m_list.RowOfPress();
     if (row < 0 || row >= (int)m_hits.size())
         return;
     const FindHit& h = m_hits[(size_t)row];

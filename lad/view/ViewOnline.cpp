@@ -138,6 +138,11 @@ void CZephLADDERView::SetLinkPoll(BOOL bOn) {
         m_session.KillLinkPoll();
 }
 
+void CZephLADDERView::WriteConfirmed() {
+    if (m_panel.m_bRunScreen)
+        KillPanelTimer(kTimerPanelBlink);
+}
+
 void CZephLADDERView::KeepSearchRange(int nFrom, int nTo) {
     m_session.m_nIdSearchFrom = nFrom;
     m_session.m_nIdSearchTo = nTo;
@@ -830,6 +835,10 @@ void CZephLADDERView::OnWriteToRelay() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     const transfer::OnlineEnd end = commands.PrepareWrite(m_program, RelayDocStationId(), m_session.m_bMonitor);
+    // The run screen's blink, stopped once the Write was confirmed, starts again at 400 ms with the pass; also
+    // when the relay's program was cleared and the last frame failed, where the pass does not run.
+    if ((end == transfer::OnlineEnd::Armed || end == transfer::OnlineEnd::BrokeOff) && m_panel.m_bRunScreen)
+        SetPanelTimer(kTimerPanelBlink, 400);
     if (end == transfer::OnlineEnd::BrokeOff)
         WriteBrokeOff();
     if (end != transfer::OnlineEnd::Armed) {

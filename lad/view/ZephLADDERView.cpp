@@ -191,7 +191,7 @@ ON_UPDATE_COMMAND_UI(ID_LINES_MARK_END, OnUpdateMarkSel)
 ON_COMMAND(ID_LINES_COPY, OnCopyLines)
 ON_COMMAND(ID_LINES_CUT, OnCutLines)
 ON_UPDATE_COMMAND_UI(ID_LINES_COPY, OnUpdateLineRange)
-ON_UPDATE_COMMAND_UI(ID_LINES_CUT, OnUpdateCutLines)
+ON_UPDATE_COMMAND_UI(ID_LINES_CUT, OnUpdateLineRange)
 ON_COMMAND(ID_LINES_PASTE, OnPasteLines)
 ON_UPDATE_COMMAND_UI(ID_LINES_PASTE, OnUpdatePasteLines)
 ON_COMMAND(ID_OPTIONS_TRIM_LINES, OnTrimLines)
@@ -904,6 +904,12 @@ void CZephLADDERView::OnUpdateSimStop(CCmdUI* pCmdUI) {
 void CZephLADDERView::OnPanelView() {
     if (m_panel.m_bRunScreen || !m_simulator.CheckProgram())
         return;
+    ShowRunScreen();
+}
+
+void CZephLADDERView::ShowRunScreen() {
+    if (m_panel.m_bRunScreen)
+        return;
     if (m_session.m_bMonitor) {
         KillTimer(kTimerLinkPoll);
         SetTimer(kTimerMonitorStart, 1000, nullptr);
@@ -1104,7 +1110,7 @@ void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
     // The menu offers no line edit while running (the menu bar's commands keep their own rules); Paste offers
     // the lines of the last Copy or Cut until other editing (a range deleted) clears the copy.
     enable(ID_LINES_COPY, !bRunning && m_editor.CanCopyLines());
-    enable(ID_LINES_CUT, !bRunning && m_editor.CanCutLines());
+    enable(ID_LINES_CUT, !bRunning && m_editor.CanCopyLines());
     enable(ID_LINES_PASTE, (m_editor.m_bLinesCopied || m_editor.m_bLinesCut) && !bRunning);
     pPopup->CheckMenuItem(ID_VIEW_HEX_DISPLAY, m_panel.m_bPanelOpt ? MF_CHECKED : MF_UNCHECKED);
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
@@ -1217,10 +1223,6 @@ void CZephLADDERView::OnCutLines() {
 
 void CZephLADDERView::OnUpdateLineRange(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_editor.CanCopyLines());
-}
-
-void CZephLADDERView::OnUpdateCutLines(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_editor.CanCutLines());
 }
 
 void CZephLADDERView::OnPasteLines() {

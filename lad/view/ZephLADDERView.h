@@ -163,6 +163,10 @@ public:
     int CommandStates() const;
     void UpdateCommandBars();
     afx_msg void OnPanelView();
+    // The run screen shown, without the program check of its command: the editing bars hidden, the panel
+    // laid out and its blink (timer 10) at 400 ms. File Open and the recent files show it on the new project
+    // when the old one showed it.
+    void ShowRunScreen();
     afx_msg void OnUpdatePanelView(CCmdUI* pCmdUI);
     afx_msg void OnLadderView();
     afx_msg void OnUpdateLadderView(CCmdUI* pCmdUI);
@@ -201,7 +205,6 @@ public:
     afx_msg void OnCutLines();
     afx_msg void OnUpdateMarkSel(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLineRange(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateCutLines(CCmdUI* pCmdUI);
     afx_msg void OnPasteLines();
     afx_msg void OnUpdatePasteLines(CCmdUI* pCmdUI);
     afx_msg void OnTrimLines();
@@ -569,6 +572,7 @@ public:
     void ProjectChanged() override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;
+    void WriteConfirmed() override;
     void KeepSearchRange(int nFrom, int nTo) override;
     // ILadRelayHost (the online commands' part)
     void ShowRelayMessage(const CString& strText) override;

@@ -6,24 +6,29 @@ namespace lad {
 namespace {
 
 // V1, V2, V3 at entry bytes 2, 5, 8 with the output marker in bytes 11 and 12; the live values of V1-V3 are
-// shown in the constant edits and the result in 1246. A kind 0 chosen stores nDefault.
-CKindNibblePage::Layout ThreeOperands(int nDefault) {
-    return {20,
-            31,
-            {{2, 1222, 1226, 1003, true, 1, 0}, {5, 1223, 1227, 1007, true, 2, 0}, {8, 1224, 1228, 1225, true, 3, 0}},
-            11,
-            12,
-            1246,
-            false,
-            nDefault,
-            false};
+// shown in the constant edits and the result in 1246. A kind 0 chosen stores nDefault; a popup choice
+// repaints the popup (bRepaintPopup) or the kind combo.
+CKindNibblePage::Layout ThreeOperands(int nDefault, bool bRepaintPopup) {
+    CKindNibblePage::Layout layout{20,
+                                   31,
+                                   {{2, 1222, 1226, 1003, true, 1, 0},
+                                    {5, 1223, 1227, 1007, true, 2, 0},
+                                    {8, 1224, 1228, 1225, true, 3, 0}},
+                                   11,
+                                   12,
+                                   1246,
+                                   false,
+                                   nDefault,
+                                   false};
+    layout.bRepaintPopup = bRepaintPopup;
+    return layout;
 }
 
 } // namespace
 
-CBlockPageAS::CBlockPageAS() : CKindNibblePage(IDD, kKindAS, ThreeOperands(0)) {}
+CBlockPageAS::CBlockPageAS() : CKindNibblePage(IDD, kKindAS, ThreeOperands(0, true)) {}
 
-CBlockPageMD::CBlockPageMD() : CKindNibblePage(IDD, kKindMD, ThreeOperands(1)) {}
+CBlockPageMD::CBlockPageMD() : CKindNibblePage(IDD, kKindMD, ThreeOperands(1, false)) {}
 
 // SV and PV signed, Ts, Kp, Ti and Td 1-32767; the combos' roles in the order SV, PV, Ts, Kp, Td, Ti; live
 // values in their own fields, the output in 1246, each six characters wide.

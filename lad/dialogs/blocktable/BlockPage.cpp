@@ -189,10 +189,18 @@ void CBlockPage::OnCancel() {
 }
 
 BOOL CBlockPage::PreTranslateMessage(MSG* pMsg) {
+    RelayTip(pMsg);
+    return NumberKeys(pMsg);
+}
+
+void CBlockPage::RelayTip(MSG* pMsg) {
     if (CWnd* button = GetDlgItem(kNoteButton); button != nullptr && m_tip.GetSafeHwnd() != nullptr) {
         m_tip.UpdateTipText(m_strNote, button);
         m_tip.RelayEvent(pMsg);
     }
+}
+
+BOOL CBlockPage::NumberKeys(MSG* pMsg) {
     switch (TwoKeyEntry(pMsg, kNumberCombo)) {
     case TwoKey::Selected: OnSelChangeNumber(); return TRUE;
     case TwoKey::Consumed: return TRUE;

@@ -87,6 +87,11 @@ protected:
     // The two-key entry (two hex keys pick an entry of a numbered list) in combo nCombo: what became of the key.
     enum class TwoKey { NotMine, PassOn, Consumed, Selected };
     TwoKey TwoKeyEntry(MSG* pMsg, int nCombo);
+    // What every message does first on a page: the comment button's tip text follows m_strNote and the tip
+    // hears the message.
+    void RelayTip(MSG* pMsg);
+    // The two-key entry in combo 1013, then the dialog's own handling (after RelayTip).
+    BOOL NumberKeys(MSG* pMsg);
 
     afx_msg virtual void OnSelChangeNumber();
     afx_msg void OnNoteButton();

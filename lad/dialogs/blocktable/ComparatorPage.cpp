@@ -335,6 +335,7 @@ void CBlockPageG::PopupChosen(int k) {
         e.Set(kNumberByte[k], (BYTE)(code - 0xA0));
     }
     ShowEntry(m_nIndex);
+    RepaintShownPopup(combo);
 }
 
 LRESULT CBlockPageG::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -416,6 +416,7 @@ LRESULT CBlockPageC::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             SetOperandByte(k, 1, ext);
             SetOperandByte(k, 2, number);
             ShowEntry(m_nIndex);
+            RepaintShownPopup(Combo(k));
         }
         return 0;
     }

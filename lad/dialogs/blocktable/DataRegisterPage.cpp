@@ -227,6 +227,7 @@ void CBlockPageDR::PopupChosen() {
     e.Set(2, b[1]);
     e.Set(3, b[2]);
     ShowEntry(m_nIndex);
+    RepaintShownPopup(m_cbSource);
 }
 
 LRESULT CBlockPageDR::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

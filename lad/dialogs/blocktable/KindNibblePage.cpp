@@ -319,17 +319,18 @@ void CKindNibblePage::PopupChosen(int g) {
     for (int k = 0; k < 3; ++k)
         e.Set(gr.nByte + k, b[k]);
     ShowEntry(m_nIndex);
-    m_combos[(size_t)g]->Invalidate();
+    if (m_layout.bRepaintPopup)
+        RepaintShownPopup(*m_combos[(size_t)g]);
+    else
+        m_combos[(size_t)g]->Invalidate();
 }
 
 BOOL CKindNibblePage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
+    // A kind combo's own selection change stays its own (the base reflects it): the combo shows or hides its
+    // popups and posts its combo message, which runs the kind change.
     for (size_t g = 0; g < m_layout.groups.size(); ++g) {
         const Group& gr = m_layout.groups[g];
-        if (id == gr.nCombo && code == CBN_SELCHANGE) {
-            KindChosen((int)g);
-            return TRUE;
-        }
         if (id == gr.nNumber && code == EN_CHANGE) {
             NumberTyped((int)g);
             return TRUE;

@@ -42,6 +42,8 @@ public:
         // The two select contacts (combos 1241 and 1243, number edits 1242 and 1244): the first byte of each
         // ('L' 'o' for none, else a contact letter and its number), or 0 for a page without them.
         int nSelectorByte[2] = {0, 0};
+        // After a popup choice the popup that sent it is repainted (else the group's kind combo).
+        bool bRepaintPopup = false;
     };
     static constexpr int kMarkerKindCombo = 1233, kMarkerNumber = 1232, kModeCombo = 1025, kModeText = 1245;
     static constexpr int kSelectorCombo[2] = {1241, 1243}, kSelectorNo[2] = {1242, 1244};

@@ -150,7 +150,9 @@ void CBlockPageMU::EnableEditing(bool bEnable) {
 }
 
 BOOL CBlockPageMU::PreTranslateMessage(MSG* pMsg) {
-    // The count and data register lists take the two-key entry as well.
+    // Every message reaches the comment's tip first; the count and data register lists take the two-key
+    // entry as well.
+    RelayTip(pMsg);
     for (int id : {kCount, kRegister}) {
         switch (TwoKeyEntry(pMsg, id)) {
         case TwoKey::Selected: ListChosen(id); return TRUE;
@@ -159,7 +161,7 @@ BOOL CBlockPageMU::PreTranslateMessage(MSG* pMsg) {
         case TwoKey::NotMine: break;
         }
     }
-    return CBlockPage::PreTranslateMessage(pMsg);
+    return NumberKeys(pMsg);
 }
 
 void CBlockPageMU::FunctionChosen() {

@@ -34,6 +34,14 @@ bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYT
     return false;
 }
 
+void RepaintShownPopup(const CAnalogAddrCombo& combo) {
+    CAnalogPopup* popup = combo.m_pAnalogInDlg->m_bShown ? (CAnalogPopup*)combo.m_pAnalogInDlg
+                          : combo.m_pAqAtDlg->m_bShown   ? (CAnalogPopup*)combo.m_pAqAtDlg
+                                                         : nullptr;
+    if (popup != nullptr && popup->GetSafeHwnd() != nullptr)
+        popup->Invalidate();
+}
+
 long long FiveDigitValue(const CString& strText) {
     std::string t = (const char*)strText;
     if (const size_t dot = t.find('.'); dot != std::string::npos)

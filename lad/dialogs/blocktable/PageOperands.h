@@ -13,6 +13,9 @@ namespace lad {
 // the data register that holds the channel (0xA0, 3, DR E8-EF, E4-E7, CA-CD, D4-D7), or the AT/AQ channel
 // itself (0xA0, 1 or 2, i + 1). False when no popup is shown or no scale is chosen.
 bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYTE& number);
+// After a popup choice was taken and the entry shown again: the popup of combo that is shown (the one whose
+// choice was read) is repainted.
+void RepaintShownPopup(const CAnalogAddrCombo& combo);
 
 // The value of a five-digit constant typed into a field: the point dropped, left-padded with '0' to five
 // digits, the first five read; -1 when one is no decimal digit.

@@ -332,6 +332,7 @@ void CBlockPageP::PopupChosen(int k) {
     const int at = RecordByte() + 3 * k;
     e.Set(at, code), e.Set(at + 1, ext), e.Set(at + 2, code == 0xA0 ? number : 0);
     ShowEntry(m_nIndex);
+    RepaintShownPopup(k == 0 ? m_cbPeriod : m_cbWidth);
 }
 
 BOOL CBlockPageP::OnCommand(WPARAM wParam, LPARAM lParam) {

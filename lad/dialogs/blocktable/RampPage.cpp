@@ -72,7 +72,8 @@ CBlockPageAR::CBlockPageAR()
                        0,
                        true,
                        2,
-                       {24, 26}}) {}
+                       {24, 26},
+                       true}) {}
 
 void CBlockPageAR::ConstantRange(int nParam, int nType, int& nMin, int& nMax) {
     const bool two = nType == 1;

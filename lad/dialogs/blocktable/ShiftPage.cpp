@@ -53,10 +53,7 @@ void CBlockPageSHIFT::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CBlockPageSHIFT::PreTranslateMessage(MSG* pMsg) {
     // No number entry here: only the comment's tool tip.
-    if (CWnd* button = GetDlgItem(kNoteButton); button != nullptr && m_tip.GetSafeHwnd() != nullptr) {
-        m_tip.UpdateTipText(m_strNote, button);
-        m_tip.RelayEvent(pMsg);
-    }
+    RelayTip(pMsg);
     return CDialog::PreTranslateMessage(pMsg);
 }
 

@@ -368,6 +368,7 @@ void CBlockPageT::PopupChosen(int nIndex, CAnalogAddrCombo& combo) {
     e.Set(3, ext);
     e.Set(6, number);
     ShowEntry(m_nIndex);
+    RepaintShownPopup(combo);
 }
 
 void CBlockPageT::PresetTyped(int nIndex, CDecimalMaskedEdit& edit, int nTimeBase) {

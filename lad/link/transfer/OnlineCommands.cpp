@@ -627,6 +627,7 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
         m_host.SetLinkPoll(TRUE);
         return OnlineEnd::Ended;
     }
+    m_host.WriteConfirmed();
     // Rule 3's start month, third value and end month go out as 1 where they are 0 (and stay 1).
     for (int k : {0, 2, 3})
         if (program.m_dstRuleUser[k] == 0)

@@ -65,6 +65,8 @@ public:
     virtual void StopRelay() {}
     // The link poll (timer 6): armed at 400 ms, or killed.
     virtual void SetLinkPoll(BOOL bOn) {}
+    // The Write was confirmed and its frames to the relay follow: the run screen's blink (timer 10) stops.
+    virtual void WriteConfirmed() {}
     // A command took a setting of the relay (a display setting, a password typed at its prompt) into the
     // project where it differed: the project is marked modified.
     virtual void ProjectChanged() {}

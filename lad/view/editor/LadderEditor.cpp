@@ -933,22 +933,16 @@ void CLadderEditor::OnMarkSelEnd() {
         m_host.InvalidateLadderArea();
 }
 
-bool CLadderEditor::Monitoring() const {
-    return m_runModes.pMonitor && *m_runModes.pMonitor;
-}
-
 bool CLadderEditor::CanCopyLines() const {
     const auto inRows = [](int r) { return r >= 0 && r < kDisplayRows; };
     return !RunScreen() && (m_bSelStartSet || m_bSelEndSet) && (inRows(m_nSelStart) || inRows(m_nSelEnd));
 }
 
-// Cut and Paste rewrite the program's lines: not while the monitor's worker reads them on its own thread.
-bool CLadderEditor::CanCutLines() const {
-    return CanCopyLines() && !Monitoring();
-}
-
+// Copy and Cut share their rule, and Cut and Paste are offered while the relay is monitored too: the
+// monitor's worker polls copies of the program and run state made on the window thread before it starts, and
+// the next poll's copy holds the lines as edited.
 bool CLadderEditor::CanPasteLines() const {
-    return !RunScreen() && !Monitoring() && (m_bLineClipFull || m_bLinesCut);
+    return !RunScreen() && (m_bLineClipFull || m_bLinesCut);
 }
 
 void CLadderEditor::OnCopyLines() {
@@ -963,7 +957,7 @@ void CLadderEditor::OnCopyLines() {
 }
 
 void CLadderEditor::OnCutLines() {
-    if (!CanCutLines())
+    if (!CanCopyLines())
         return;
     // The selected cell's line plus the lines cut is kept in view afterwards.
     int selColumn = 0, selRow = 0;

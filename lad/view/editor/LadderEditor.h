@@ -139,7 +139,6 @@ public:
     // The run records the block panels show while simulating or monitoring (null: all zero).
     void SetRunState(const CLadRunState* pRun) { m_pRunState = pRun; }
     bool Running() const; // simulating or monitoring
-    bool Monitoring() const;
     bool RunScreen() const;
 
     // ---- undo ring: a step is a copy of the program, of which Undo and Redo put back the parts the ring
@@ -218,7 +217,6 @@ public:
     void OnCutLines();
     void OnPasteLines();
     bool CanCopyLines() const;
-    bool CanCutLines() const;
     bool CanPasteLines() const;
     void OnGridVariant(bool bWide);
 

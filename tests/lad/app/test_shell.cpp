@@ -4,6 +4,7 @@
 #include "LadShellSession.h"
 
 #include "lad/app/AppRules.h"
+#include "lad/program/CliFile.h"
 #include "lad/view/LadGlobals.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -22,6 +23,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sys/resource.h>
@@ -1311,6 +1313,72 @@ TEST_F(LadShellTest, RunScreenSwitchHidesTheEditingBarsAndStartsTheBlink) {
     EXPECT_EQ(pView->m_panel.m_bRunScreen, 0);
     EXPECT_TRUE(BarVisible(Frame()->m_wndToolBar130));
     pView->m_session.m_bMonitor = 0;
+}
+
+// File Open and a recent file taken on the run screen show the run screen on the project opened, also when its
+// program fails the program check (T01 coiled on two lines, as a file written elsewhere can hold it): the
+// editing bars the run screen hid stay hidden and the blink (timer 10) runs at 400 ms. The check is the run
+// screen command's own: View > Ladder, then View > Run Screen on that project tells the double use and stays.
+TEST_F(LadShellTest, OpenFromTheRunScreenShowsTheRunScreenWhateverTheProgram) {
+    ASSERT_TRUE(Start());
+    const std::string good = env.Folder() + "/good.cli", doubled = env.Folder() + "/doubled.cli";
+    SaveNewProjectTo(good);
+    {
+        CLadProgram program;
+        CliDocFields doc;
+        ASSERT_TRUE(OpenCliFile(good.c_str(), program, doc).Ok());
+        for (int line : {0, 1}) {
+            std::memcpy(program.m_cells + program.CellOffset(line, 0), "I01-", 4);
+            std::memcpy(program.m_cells + program.CellOffset(line, program.CellsPerLine() - 1), "\x07T01", 4);
+        }
+        ASSERT_TRUE(SaveCliFile(doubled.c_str(), program, doc));
+    }
+    auto blinkPeriod = [](CZephLADDERView* pView) {
+        for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+            if (t.id == kTimerPanelBlink)
+                return t.period;
+        return 0u;
+    };
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } ways[] = {
+        {"File Open", [&] { Open(doubled); }},
+        {"a recent file", [&] {
+             // File Open put it on the list.
+             for (int i = 0; i < app->m_pLadRecentList->GetSize(); ++i)
+                 if ((*app->m_pLadRecentList)[i] == CString(doubled.c_str()))
+                     Command(ID_FILE_MRU_FILE1 + i);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        if (ActiveDoc()->GetPathName() != CString(good.c_str())) {
+            env.Respond().ExpectMessageBox("Modified", IDNO); // View > Ladder marked the project
+            Open(good);
+        }
+        ASSERT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
+        Command(ID_VIEW_RUN_SCREEN);
+        ASSERT_EQ(ActiveView()->m_panel.m_bRunScreen, 1);
+        w.open();
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered()) << "nothing asked or told";
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        ASSERT_EQ(ActiveDoc()->GetPathName(), CString(doubled.c_str()));
+        EXPECT_EQ(pView->m_panel.m_bRunScreen, 1);
+        EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar130));
+        EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar154));
+        EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar156));
+        EXPECT_EQ(blinkPeriod(pView), 400u);
+        Command(ID_VIEW_LADDER);
+        ASSERT_EQ(pView->m_panel.m_bRunScreen, 0);
+        EXPECT_TRUE(BarVisible(Frame()->m_wndToolBar130));
+    }
+    // The program does fail the check: the run screen's command tells it and keeps the ladder.
+    env.Respond().ExpectMessageBox("T01", IDOK);
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ActiveView()->m_panel.m_bRunScreen, 0);
 }
 
 TEST_F(LadShellTest, RowButtonsAreFirstTheViewsOwnMessages) {

@@ -1,6 +1,7 @@
 // The Compare result window: the rows of a list of differences (numbers, display lines, kinds, the "0" row),
-// the cursor column of each kind, clicks on rows through a recording host, and on QuarnLAD's real view the
-// differences of a compare below a comment line moving the editor's cursor.
+// the cursor column of each kind, clicks on rows and on the window's margins through a recording host, and on
+// QuarnLAD's real view the differences of a compare below a comment line moving the editor's cursor. Every
+// click is the user's: a point of the window's client area through the platform's mouse input.
 #include "lad/dialogs/CompareResultDlg.h"
 
 #include "tests/common/controls/UiSupport.h"
@@ -66,6 +67,15 @@ TEST(CompareCursorColumn, CellCoilAndLinkPositions) {
     }
 }
 
+// The point of the window's client area on row nRow's number column.
+CPoint RowPoint(CCompareResultDlg& dlg, int nRow) {
+    CRect rc;
+    EXPECT_TRUE(dlg.m_list.GetItemRect(nRow, &rc, LVIR_BOUNDS));
+    CPoint pt(rc.left + 40, rc.CenterPoint().y);
+    dlg.m_list.MapWindowPoints(&dlg, &pt, 1);
+    return pt;
+}
+
 class CompareDialogTest : public ::testing::Test {
 protected:
     platform::test::UiEnvironment env;
@@ -74,14 +84,13 @@ protected:
     CCompareResultDlg dlg;
 
     void TearDown() override { dlg.DestroyWindow(); }
-    // A click on row nRow as the list forwards it: the list's client coordinates.
-    void ClickRow(int nRow) {
-        CRect rc;
-        ASSERT_TRUE(dlg.m_list.GetItemRect(nRow, &rc, LVIR_BOUNDS));
-        const CPoint pt(rc.left + 40, rc.CenterPoint().y);
-        dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    // A click at a point of the window's client area (a click of its own: no double click with the last).
+    void ClickAt(CPoint pt) {
+        platform::test::Click(dlg.GetSafeHwnd(), pt);
         env.Pump();
+        env.Time().Advance(2000);
     }
+    void ClickRow(int nRow) { ClickAt(RowPoint(dlg, nRow)); }
 };
 
 TEST_F(CompareDialogTest, RowsAndClicks) {
@@ -100,8 +109,11 @@ TEST_F(CompareDialogTest, RowsAndClicks) {
     ClickRow(1);
     EXPECT_EQ(host.line, 6);
     EXPECT_EQ(host.column, 6);
-    // Beside every row: nothing.
-    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 200));
+    // On the list below every row: nothing.
+    CRect rcList;
+    dlg.m_list.GetWindowRect(&rcList);
+    dlg.ScreenToClient(&rcList);
+    ClickAt(CPoint(rcList.left + 40, rcList.bottom - 10));
     EXPECT_EQ(host.moves, 2);
     // A second compare refills the same window; without differences the "0" row does nothing.
     const HWND hWnd = dlg.GetSafeHwnd();
@@ -119,6 +131,41 @@ TEST_F(CompareDialogTest, RowsAndClicks) {
     DialogDriver(dlg.GetSafeHwnd(), CCompareResultDlg::IDD).Cancel();
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(hWnd));
+}
+
+// A click on the window's margin, left of the list or between the list and the buttons, moves nothing, also
+// where the same numbers read as a point of the list would lie on a row.
+TEST_F(CompareDialogTest, AClickOnTheMarginMovesNothing) {
+    std::vector<CompareDiff> diffs;
+    for (int i = 0; i < 20; ++i)
+        diffs.push_back({i, 0, 1});
+    ASSERT_TRUE(dlg.ShowDifferences(nullptr, &host, diffs));
+    env.Pump();
+    CRect rcList;
+    dlg.m_list.GetWindowRect(&rcList);
+    dlg.ScreenToClient(&rcList);
+    ASSERT_GT(rcList.left, 2);
+    ASSERT_EQ(dlg.m_list.GetTopIndex(), 0);
+    const CPoint row1 = RowPoint(dlg, 1) - rcList.TopLeft(); // row 1 in the list's own coordinates
+    const struct {
+        const char* where;
+        CPoint point;
+    } margins[] = {
+        {"left of row 1", CPoint(rcList.left / 2, row1.y)},
+        {"left of the list's top", CPoint(rcList.left / 2, rcList.top + 2)},
+        {"below the list", CPoint(rcList.left + 40, rcList.bottom + 4)},
+    };
+    for (const auto& m : margins) {
+        SCOPED_TRACE(m.where);
+        ASSERT_FALSE(rcList.PtInRect(m.point));
+        ClickAt(m.point);
+        EXPECT_EQ(host.moves, 0);
+        EXPECT_EQ(dlg.m_list.GetNextItem(-1, LVNI_SELECTED), -1);
+    }
+    // The same window's rows still take their clicks.
+    ClickRow(1);
+    EXPECT_EQ(host.moves, 1);
+    EXPECT_EQ(host.line, 1);
 }
 
 using CompareOnViewTest = LadViewTest;
@@ -141,9 +188,8 @@ TEST_F(CompareOnViewTest, DifferenceBelowACommentLineMovesTheCursor) {
     ASSERT_EQ(dlg->m_list.GetItemCount(), 1);
     EXPECT_STREQ(dlg->m_list.GetItemText(0, 2), "004");
     EXPECT_STREQ(dlg->m_list.GetItemText(0, 3), "Coil differs");
-    CRect rc;
-    ASSERT_TRUE(dlg->m_list.GetItemRect(0, &rc, LVIR_BOUNDS));
-    dlg->OnListClick(CPoint(rc.left + 40, rc.CenterPoint().y));
+    platform::test::Click(dlg->GetSafeHwnd(), RowPoint(*dlg, 0));
+    env.Pump();
     int marks = 0;
     for (const auto& column : view->m_editor.m_cellSel)
         for (int mark : column)

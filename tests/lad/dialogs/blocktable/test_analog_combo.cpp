@@ -4,7 +4,15 @@
 #include "BlockTableTestSupport.h"
 
 #include "lad/dialogs/blocktable/AnalogAddrCombo.h"
+#include "lad/dialogs/blocktable/ArithmeticPages.h"
+#include "lad/dialogs/blocktable/ComparatorPage.h"
+#include "lad/dialogs/blocktable/CounterPage.h"
+#include "lad/dialogs/blocktable/DataRegisterPage.h"
+#include "lad/dialogs/blocktable/PwmPage.h"
+#include "lad/dialogs/blocktable/RampPage.h"
+#include "lad/dialogs/blocktable/TimerPage.h"
 
+#include <functional>
 #include <memory>
 
 namespace lad::test {
@@ -194,6 +202,86 @@ TEST_F(AnalogComboTest, FocusInThePopupKeepsItShown) {
     env.Pump();
     EXPECT_FALSE(in.IsWindowVisible());
     EXPECT_EQ(in.m_bShown, 0);
+}
+
+// A channel chosen in the analog input popup of a page's kind combo, on the real pages: the page writes the
+// operand, shows the entry again and repaints the popup that sent the choice (the timer, counter, comparator,
+// PWM, data register, ramp and add/subtract pages); the PID page repaints its kind combo instead. The user
+// picks "A" in the combo, then the popup's second scale ("Scaled A01-A08": DR E8 for channel 0); the test gives
+// the radio its BN_CLICKED as the driver gives a combo its CBN_SELCHANGE, with every window painted, and then
+// hands the page its posted messages before any paint, as the queue hands them out.
+class PopupChoiceTest : public LadDialogTest {
+protected:
+    CLadProgram program;
+    RunStateHost host;
+};
+
+TEST_F(PopupChoiceTest, TheChoiceRepaintsThePopupThatSentIt) {
+    using Combo = std::function<CAnalogAddrCombo&(CBlockPage*)>;
+    const struct {
+        const char* letters;
+        int nKind;
+        BYTE* pModeByte; // entry 1's mode byte, set to a mode whose operand is edited (null: none needed)
+        BYTE nMode;
+        Combo combo;
+        bool bPopup; // the popup repainted (else the kind combo)
+    } cases[] = {
+        {"T", kKindT, &program.m_tblT[2], 0x13,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return static_cast<CBlockPageT*>(p)->m_cbPresetSource; }, true},
+        {"C", kKindC, &program.m_tblC[2], 0x10,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return static_cast<CBlockPageC*>(p)->m_cbSourceA; }, true},
+        {"G", kKindG, &program.m_tblG[2], 0x10,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return static_cast<CBlockPageG*>(p)->m_cbAx; }, true},
+        {"P", kKindP, nullptr, 0,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return static_cast<CBlockPageP*>(p)->m_cbPeriod; }, true},
+        {"DR", kKindDR, nullptr, 0,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return static_cast<CBlockPageDR*>(p)->m_cbSource; }, true},
+        {"AR", kKindAR, nullptr, 0,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return *static_cast<CKindNibblePage*>(p)->m_combos[0]; }, true},
+        {"AS", kKindAS, nullptr, 0,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return *static_cast<CKindNibblePage*>(p)->m_combos[0]; }, true},
+        {"PI", kKindPI, nullptr, 0,
+         [](CBlockPage* p) -> CAnalogAddrCombo& { return *static_cast<CKindNibblePage*>(p)->m_combos[0]; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        program = CLadProgram();
+        if (c.pModeByte != nullptr)
+            *c.pModeByte = c.nMode;
+        OpenOnCell(env, program, host, c.letters, 1, [&](DialogDriver& d) {
+            CBlockPage* page = static_cast<CBlockTableDlg*>(d.Dialog())->PageOfKind(c.nKind);
+            ASSERT_NE(page, nullptr);
+            CAnalogAddrCombo& combo = c.combo(page);
+            DialogDriver pageDriver(page->GetSafeHwnd());
+            const int id = combo.GetDlgCtrlID();
+            ASSERT_TRUE(pageDriver.IsEnabled(id));
+            const int a = combo.FindStringExact(-1, "A");
+            ASSERT_GE(a, 0);
+            pageDriver.SelectComboIndex(id, a);
+            env.Pump();
+            CAnalogInDlg& popup = *combo.m_pAnalogInDlg;
+            ASSERT_TRUE(popup.IsWindowVisible());
+            ASSERT_FALSE(popup.GetUpdateRect(nullptr));
+            popup.SendMessage(WM_COMMAND, MAKEWPARAM(kPopupSecondScale, BN_CLICKED),
+                              (LPARAM)popup.GetDlgItem(kPopupSecondScale)->GetSafeHwnd());
+            ASSERT_FALSE(popup.GetUpdateRect(nullptr)) << "the popup's own change repaints only its controls";
+            MSG m;
+            int nMessages = 0;
+            while (::PeekMessage(&m, page->GetSafeHwnd(), kPopupSlotMessage, kPopupSlotMessage + kMaxAnalogSlot - 1,
+                                 PM_REMOVE)) {
+                ::DispatchMessage(&m);
+                ++nMessages;
+            }
+            ASSERT_GT(nMessages, 0);
+            EXPECT_EQ(popup.GetUpdateRect(nullptr) != FALSE, c.bPopup) << "the popup";
+            if (!c.bPopup) {
+                EXPECT_TRUE(combo.GetUpdateRect(nullptr)) << "the kind combo";
+            }
+            EXPECT_EQ(ComboText(pageDriver, id), "DR") << "the entry shown again: DR E8";
+            env.Pump();
+            d.Cancel();
+        });
+    }
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,6 +151,20 @@ protected:
         while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return !view->m_session.m_worker.IsRunning();
+    }
+
+    // The request frames the relay took since the log was cleared, as its log shows them.
+    std::vector<std::string> SentFrames() {
+        std::vector<std::string> out;
+        for (const std::string& line : relay.Log())
+            if (line.rfind("> ", 0) == 0)
+                out.push_back(line);
+        return out;
+    }
+    // The bytes of a file (empty when it cannot be read).
+    static std::string FileBytes(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Whether the relay took exactly this request frame (the frame as the relay's log shows it).

@@ -67,10 +67,6 @@ protected:
         relay.SetModelCode(DocModel()->m_nModelCode & 0xFF);
         Line(0, {"I01", "-", "-"}, "Q01");
     }
-    static std::string FileBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     std::vector<CString> asked;
 };
 

@@ -1,6 +1,6 @@
 // Rules of the monitor on QuarnLAD's real view against the relay emulator over loopback: every element the
 // input status tool forces (I, X, Z, M, N) stays forced over the poll under way; End online keeps the N
-// states; a marker on an HMI page forced by the run screen's keys.
+// states; a marker on an HMI page forced by the run screen's keys; lines cut and pasted while monitoring.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/view/sim/SimTools.h"
@@ -171,6 +171,109 @@ TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMoni
     EXPECT_EQ(p.m_tblT[1 + 2], 0x01) << "T01's preset untouched";
     Command(ID_ONLINE_QUIT);
     env.Pump();
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Lines cut and pasted while the relay is monitored, on the ladder, from the menu: Copy, Cut and Paste are
+// offered there as while editing, the next polls show the moved lines, and the edit is the project's like any
+// other: once the monitor is off, Write sends and Save writes what the same cut and paste without a monitor
+// give. Line 0 is I01 driving Q01 and line 1 I02 driving Q02; the relay runs with I01 and Q01 on. Line 0 is
+// cut and pasted below line 1 (a click on line 1, then Paste): line 0 then holds I02 (off), line 1 I01 (on).
+TEST_F(LadOnlineViewTest, CutAndPasteWhileMonitoringAreEditsOfTheProject) {
+    Line(1, {"I02", "-", "-"}, "Q02");
+    view->m_editor.RefreshUsageStrings();
+    Linked();
+    ScriptRunningRelay();
+    // The monitor takes the relay's display settings into the project when it starts: once before both
+    // passes, so that they start from the same project.
+    MonitorTheRunningRelay();
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 0);
+    auto markLine0 = [&] {
+        platform::test::Move(view->GetSafeHwnd(), CellClient(0, 0));
+        Command(ID_LINES_MARK_START);
+    };
+    auto cellText = [&](int line) {
+        return std::string(view->m_program.m_cells + view->m_program.CellOffset(line, 0), 3);
+    };
+    // Write to the stopped relay, then Save As: the frames sent and the file's bytes.
+    auto writeAndSave = [&](const std::string& name, std::vector<std::string>& sent, std::string& saved) {
+        relay.SetRunning(false);
+        relay.ClearLog();
+        Write();
+        sent = SentFrames();
+        const std::string path = env.Folder() + "/" + name;
+        SaveAs(path);
+        saved = FileBytes(path);
+    };
+
+    // The cursor put on line 1 with a click (a click of its own: no double click).
+    auto clickLine1 = [&] {
+        Advance(1000);
+        env.Pump();
+        platform::test::Click(view->GetSafeHwnd(), CellClient(0, 1));
+    };
+    // Line 0 cut and pasted below line 1, without a monitor: the two lines change places.
+    auto cutLine0AndPasteBelowLine1 = [&] {
+        markLine0();
+        Command(ID_LINES_CUT);
+        clickLine1();
+        Command(ID_LINES_PASTE);
+    };
+    cutLine0AndPasteBelowLine1();
+    ASSERT_EQ(cellText(0), "I02");
+    ASSERT_EQ(cellText(1), "I01");
+    std::vector<std::string> sentEdited, sentMonitored;
+    std::string savedEdited, savedMonitored;
+    ASSERT_NO_FATAL_FAILURE(writeAndSave("edited.cli", sentEdited, savedEdited));
+    ASSERT_FALSE(sentEdited.empty());
+    ASSERT_FALSE(savedEdited.empty());
+    // The same again puts the lines back.
+    cutLine0AndPasteBelowLine1();
+    ASSERT_EQ(cellText(0), "I01");
+    ASSERT_EQ(cellText(1), "I02");
+
+    // The same while monitoring the running relay.
+    markLine0();
+    ScriptRunningRelay();
+    const int nApplied = view->m_session.m_nResultsApplied;
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_TRUE(RunUntilPolled(nApplied + 1));
+    ASSERT_EQ(view->m_live.cellState[0][0], 1) << "I01 on line 0";
+    EXPECT_TRUE(Enabled(ID_LINES_COPY));
+    EXPECT_TRUE(Enabled(ID_LINES_CUT));
+    // The cut comes while a worker polls (the ticks of the link poll until one is under way).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+        Advance(100);
+        env.Pump();
+    }
+    ASSERT_TRUE(view->m_session.m_worker.IsRunning());
+    Command(ID_LINES_CUT);
+    ASSERT_EQ(cellText(0), "I02");
+    EXPECT_TRUE(Enabled(ID_LINES_PASTE));
+    // The poll under way may still bring the lines as they stood; the next one polls the lines as cut.
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+    EXPECT_EQ(view->m_live.cellState[0][0], 0) << "I02, off, on line 0";
+    clickLine1();
+    Command(ID_LINES_PASTE);
+    ASSERT_EQ(cellText(1), "I01");
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+    EXPECT_EQ(view->m_live.cellState[0][0], 0) << "I02 on line 0";
+    EXPECT_EQ(view->m_live.cellState[1][0], 1) << "I01 on line 1";
+    EXPECT_EQ(view->m_session.m_bMonitor, 1);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndSave("monitored.cli", sentMonitored, savedMonitored));
+    EXPECT_EQ(sentMonitored, sentEdited) << "the Write's frames";
+    EXPECT_TRUE(savedMonitored == savedEdited) << "the saved file";
 }
 
 } // namespace

@@ -225,27 +225,16 @@ TEST_F(LadOnlineViewTest, ASimulationLeavesWhatSaveAndWriteProduce) {
     // DR C9 keeps 7 in the project (as a file or a Read leaves it); both coils' sources are the constant 0.
     view->m_program.SetStoredRegister(201, 7);
     ASSERT_EQ(view->m_program.StoredRegister(208), 1);
-    auto fileBytes = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    auto frames = [&] {
-        std::vector<std::string> out;
-        for (const std::string& line : relay.Log())
-            if (line.rfind("> ", 0) == 0)
-                out.push_back(line);
-        return out;
-    };
     const std::string path = env.Folder() + "/registers.cli";
     env.Respond().ExpectFileDialog(CString(path.c_str()));
     Command(ID_FILE_SAVE);
     ASSERT_TRUE(env.Respond().VerifyAllAnswered());
-    const std::string saved = fileBytes(path);
+    const std::string saved = FileBytes(path);
     ASSERT_FALSE(saved.empty());
     Linked();
     relay.ClearLog();
     Write();
-    const std::vector<std::string> written = frames();
+    const std::vector<std::string> written = SentFrames();
     ASSERT_FALSE(written.empty());
 
     Command(ID_SIM_SIMULATION);
@@ -261,10 +250,10 @@ TEST_F(LadOnlineViewTest, ASimulationLeavesWhatSaveAndWriteProduce) {
     EXPECT_EQ(view->m_program.StoredRegister(208), 1);
 
     Command(ID_FILE_SAVE);
-    EXPECT_TRUE(fileBytes(path) == saved) << "the saved file is the same";
+    EXPECT_TRUE(FileBytes(path) == saved) << "the saved file is the same";
     relay.ClearLog();
     Write();
-    EXPECT_EQ(frames(), written);
+    EXPECT_EQ(SentFrames(), written);
 }
 
 // While the relay is monitored the block table only shows, but a comment typed through a page's Comment button
@@ -761,6 +750,48 @@ TEST_F(LadOnlineViewTest, LadderViewWhileMonitoringPollsAtFourHundredMillisecond
     // The monitor goes on at that pace.
     ASSERT_TRUE(RunUntilPolled(2));
     EXPECT_EQ(TimerPeriod(hWnd, kTimerLinkPoll), 400u);
+}
+
+// The run screen's blink (timer 10) and Online > Write against the relay emulator: the monitor switched off on
+// the run screen leaves the blink at 700 ms; a Write confirmed there stops it and starts it again at 400 ms with
+// the pass, a Write declined at the confirmation leaves it as it was, and on the ladder the Write starts none.
+TEST_F(LadOnlineViewTest, AWriteFromTheRunScreenRestartsTheBlinkAtFourHundredMilliseconds) {
+    Linked();
+    const HWND hWnd = view->GetSafeHwnd();
+    const struct {
+        bool bRunScreen;
+        bool bConfirm;
+        UINT nBlinkAfter; // 0: no timer 10
+    } cases[] = {{true, true, 400}, {true, false, 700}, {false, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "run screen " << c.bRunScreen << ", confirmed " << c.bConfirm);
+        if (c.bRunScreen != (view->m_panel.m_bRunScreen != 0))
+            Command(c.bRunScreen ? ID_VIEW_RUN_SCREEN : ID_VIEW_LADDER);
+        ASSERT_EQ(view->m_panel.m_bRunScreen != 0, c.bRunScreen);
+        ScriptRunningRelay();
+        MonitorTheRunningRelay();
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 0);
+        const UINT blinkBefore = c.bRunScreen ? 700u : 0u;
+        ASSERT_EQ(TimerPeriod(hWnd, kTimerPanelBlink), blinkBefore) << "after the monitor";
+        relay.SetRunning(false);
+        // The blink goes on while the confirmation is asked.
+        env.Respond().Expect(CQuestionDlg::IDD, [&](platform::test::DialogDriver& d) {
+            EXPECT_EQ(TimerPeriod(hWnd, kTimerPanelBlink), blinkBefore) << "under the question";
+            d.End(c.bConfirm ? IDOK : IDCANCEL);
+        });
+        Command(ID_ONLINE_WRITE);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(view->m_session.m_bWriting, c.bConfirm ? 1 : 0);
+        EXPECT_EQ(TimerPeriod(hWnd, kTimerPanelBlink), c.nBlinkAfter);
+        if (c.bConfirm) {
+            env.Respond().ExpectMessageBox("", IDOK);
+            Advance(400);
+            env.Pump();
+            ASSERT_EQ(view->m_session.m_bWriting, 0);
+            ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        }
+    }
 }
 
 // What a monitor poll repaints: the view is invalidated only when the poll changed what it shows. A running
