@@ -54,6 +54,10 @@ int ParseCount(const std::string& s) {
     return std::atoi(s.c_str());
 }
 
+bool IsDevicePath(const CString& name) {
+    return name.GetLength() > 1 && ((const char*)name)[0] == '/';
+}
+
 // The number after "COM" of a port name; names without it sort first.
 int PortNumber(const CString& name) {
     if (name.GetLength() < 3 || name.Left(3) != "COM")
@@ -158,7 +162,16 @@ PortList BuildPortList(BOOL bKeyOpened, const std::vector<CString>& keyValues, c
     if (!bKeyOpened)
         return list;
     std::map<int, CString> byNumber;
+    std::vector<CString> devices;
     for (CString name : keyValues) {
+        // A device path of this system ("/dev/ttyUSB0") is a name whose case matters and that carries no COM
+        // number: it is listed as it is, after the COM names, in the system's order (upper-cased it would
+        // name no device, and sorted by a COM number every path would be number 0, so only the first stayed).
+        if (IsDevicePath(name)) {
+            if (std::find(devices.begin(), devices.end(), name) == devices.end())
+                devices.push_back(name);
+            continue;
+        }
         name.MakeUpper();
         const int number = PortNumber(name);
         if (!byNumber.count(number))
@@ -166,6 +179,7 @@ PortList BuildPortList(BOOL bKeyOpened, const std::vector<CString>& keyValues, c
     }
     for (const auto& [number, name] : byNumber)
         list.names.push_back(name);
+    list.names.insert(list.names.end(), devices.begin(), devices.end());
     list.names.push_back(kTcpIpPortName);
     for (int i = 0; i < int(list.names.size()); ++i)
         if (list.names[size_t(i)] == strLine1)

@@ -382,6 +382,7 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     void PutRect(Top& t, const Surface& s, RECT box);
     Surface Capture(Top& t);
     void DefineCursorEverywhere(::Cursor c);
+    void ShowBeforeWait();
 
     POINT ScreenPoint(HWND h, int x, int y);
     void SyncModifiers(unsigned state, bool syncLocks);
@@ -1848,6 +1849,21 @@ void X11Display::Impl::DefineCursorEverywhere(::Cursor c) {
         XDefineCursor(dpy, t.win, c);
 }
 
+// The busy cursor goes up because the window thread is about to be busy (a discovery's wait, a long file
+// operation) without the pump: what was painted goes to the server now, and what a window gone uncovered
+// (a closed drop-down list) is drawn again from the pictures kept, so the screen shows the state the wait
+// starts from, the choice that started it, rather than what it showed a moment before.
+void X11Display::Impl::ShowBeforeWait() {
+    if (processing)
+        return;
+    ReconcileAll();
+    PutDirty(false);
+    XSync(dpy, False);
+    XEvent ev;
+    while (XCheckTypedEvent(dpy, Expose, &ev))
+        Handle(ev);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Clipboard: the process text bridged to the CLIPBOARD selection
 
@@ -2163,6 +2179,8 @@ void X11Display::CursorChanged(HCURSOR hCursor) {
     if (!platform::IsWindowThread())
         return;
     m->DefineCursorEverywhere(m->cursors.For(hCursor));
+    if (hCursor && hCursor == ::LoadCursor(nullptr, IDC_WAIT))
+        m->ShowBeforeWait();
     m->AfterXCalls();
 }
 

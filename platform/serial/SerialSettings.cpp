@@ -30,6 +30,8 @@ struct Globals {
     // Fields the setters changed keep their value when the profile is read again.
     unsigned setMask = 0;
     std::map<int, std::string> setPorts;
+    // Where the present devices are looked for.
+    std::string deviceFolder = "/dev";
 };
 Globals& G() {
     static auto* g = new Globals;
@@ -106,18 +108,23 @@ void LoadLocked() {
 
 // The device names present under /dev that look like ports, in a stable order.
 std::vector<std::string> PresentDevices() {
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(G().mutex);
+        folder = G().deviceFolder;
+    }
     std::vector<std::string> usb, acm, uart;
-    DIR* dir = opendir("/dev");
+    DIR* dir = opendir(folder.c_str());
     if (!dir)
         return {};
     while (dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
         if (name.rfind("ttyUSB", 0) == 0)
-            usb.push_back("/dev/" + name);
+            usb.push_back(folder + "/" + name);
         else if (name.rfind("ttyACM", 0) == 0)
-            acm.push_back("/dev/" + name);
+            acm.push_back(folder + "/" + name);
         else if (name.rfind("ttyS", 0) == 0 && name.size() > 4 && std::isdigit((unsigned char)name[4]))
-            uart.push_back("/dev/" + name);
+            uart.push_back(folder + "/" + name);
     }
     closedir(dir);
     auto byNumber = [](const std::string& a, const std::string& b) {
@@ -137,7 +144,7 @@ std::vector<std::string> PresentDevices() {
     std::vector<std::string> out = usb;
     out.insert(out.end(), acm.begin(), acm.end());
     for (const auto& path : uart) {
-        std::ifstream type("/sys/class/tty/" + path.substr(5) + "/type");
+        std::ifstream type("/sys/class/tty/" + path.substr(path.rfind('/') + 1) + "/type");
         int value = 0;
         if (type >> value && value != 0)
             out.push_back(path);
@@ -213,8 +220,14 @@ void SetSerialTimeoutScale(double scale) {
     G().setMask |= kSetScale;
 }
 
+void SetSerialDeviceFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(G().mutex);
+    G().deviceFolder = folder.empty() ? std::string("/dev") : folder;
+}
+
 void ResetSerialSettings() {
     std::lock_guard<std::mutex> lock(G().mutex);
+    G().deviceFolder = "/dev";
     G().settings = SerialSettings{};
     G().setMask = 0;
     G().setPorts.clear();
@@ -247,30 +260,29 @@ std::vector<std::pair<CString, CString>> EnumerateSerialPorts() {
     const SerialSettings s = GetSerialSettings();
     std::vector<std::pair<CString, CString>> ports;
     std::set<std::string> paths;
-    int highest = 0;
     for (const auto& [number, path] : s.portMap) {
         CString name;
         name.Format("COM%d", number);
         ports.emplace_back(name, CString(path.c_str()));
         paths.insert(path);
-        highest = std::max(highest, number);
     }
     if (s.listDevices) {
+        // A present device goes by its own name, as its user knows it from the system (/dev/ttyUSB0).
         for (const auto& path : PresentDevices()) {
             if (paths.count(path))
                 continue;
-            CString name;
-            name.Format("COM%d", ++highest);
-            ports.emplace_back(name, CString(path.c_str()));
+            ports.emplace_back(CString(path.c_str()), CString(path.c_str()));
         }
     }
     return ports;
 }
 
 std::string SerialDeviceForName(const std::string& name) {
-    for (const auto& [portName, path] : EnumerateSerialPorts())
-        if (strcasecmp(portName, name.c_str()) == 0)
+    for (const auto& [portName, path] : EnumerateSerialPorts()) {
+        const bool device = portName.GetLength() > 0 && ((const char*)portName)[0] == '/';
+        if (device ? name == (const char*)portName : strcasecmp(portName, name.c_str()) == 0)
             return std::string((const char*)path);
+    }
     return {};
 }
 

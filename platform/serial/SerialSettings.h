@@ -19,7 +19,7 @@ struct SerialSettings {
     // Explicit "COMn" -> device path entries (n >= 1).
     std::map<int, std::string> portMap;
     // Present /dev/ttyUSB*, /dev/ttyACM* and real /dev/ttyS* devices join the list after the explicit
-    // entries.
+    // entries, under their own device names.
     bool listDevices = true;
     int tcpDataPort = 10001;
     std::string discoveryAddress = "255.255.255.255";
@@ -41,19 +41,23 @@ void SetSerialDeviceListing(bool on);
 void SetSerialTcpDataPort(int port);
 void SetSerialDiscovery(const std::string& address, int port, int localPort, int waitMs = 2);
 void SetSerialTimeoutScale(double scale);
+// Where the present devices are looked for ("/dev"; a test's folder of its own, "" for /dev again).
+void SetSerialDeviceFolder(const std::string& folder);
 // Back to the defaults (and the profile store's values on the next read).
 void ResetSerialSettings();
 
 // Milliseconds scaled by the time-out scale, at least 1 (INFINITE stays INFINITE).
 DWORD ScaleSerialWait(DWORD ms);
 
-// The ports the programs may choose: "COMn" names with their device paths, explicit map entries first (in
-// number order), then present devices under the next free numbers. No name appears twice.
+// The ports the programs may choose, as (name, device path): the explicit map entries first under their
+// "COMn" names (in number order), then the present devices under their device paths ("/dev/ttyUSB0",
+// "/dev/ttyS0"), the names a Linux user knows them by. No device appears twice.
 std::vector<std::pair<CString, CString>> EnumerateSerialPorts();
-// Answers the registry's "Hardware\DeviceMap\SerialComm" key (values: device path -> "COMn") from the port
-// list. Done once; the link object's construction does it.
+// Answers the registry's "Hardware\DeviceMap\SerialComm" key (values: device path -> port name) from the
+// port list. Done once; the link object's construction does it.
 void InstallSerialPortKey();
-// The device path of a "COMn" name of that list (case-insensitive), empty when it is not one of them.
+// The device path of a name of that list ("COMn" without regard to case, a device path as it is), empty
+// when it is not one of them.
 std::string SerialDeviceForName(const std::string& name);
 
 } // namespace platform

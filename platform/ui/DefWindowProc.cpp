@@ -501,12 +501,28 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
                     if ((w->style & WS_CHILD) && w->parent)
                         SendMessage(w->parent, WM_MDINEXT, (WPARAM)hWnd, (wParam & 0xFFF0) == kScPrevWindow);
                     break;
-                case SC_KEYMENU:
+                case SC_KEYMENU: {
                     // Alt+- opens an MDI child's system menu, Alt+Space a top-level window's.
-                    if (lParam == ((w->style & WS_CHILD) ? '-' : ' '))
+                    if (lParam == ((w->style & WS_CHILD) ? '-' : ' ')) {
                         if (auto open = CurrentWindowMenuHooks().systemMenu)
                             open(hWnd);
+                        break;
+                    }
+                    // Alt+letter (lParam the letter) opens the menu with that mnemonic, Alt or F10 alone
+                    // (lParam 0) selects the menu bar, of the first window up from here that may have a menu
+                    // (a view's keys reach its frame's menu).
+                    HWND menuWnd = hWnd;
+                    while (menuWnd) {
+                        auto mw = Find(menuWnd);
+                        if (!mw || (mw->style & (WS_CHILD | WS_POPUP)) != WS_CHILD)
+                            break;
+                        menuWnd = mw->parent;
+                    }
+                    if (menuWnd && ::IsWindowEnabled(menuWnd))
+                        if (auto key = CurrentMenuBarHooks().key)
+                            key(menuWnd, (UINT)lParam);
                     break;
+                }
             }
             return 0;
         case WM_SETCURSOR: {
@@ -615,9 +631,22 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) && IsTopLevel(*w))
                 SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
+        case WM_SYSKEYUP:
+        case WM_KEYUP:
+            // Alt or F10 pressed and released alone selects the menu bar of the top-level window.
+            if ((wParam == VK_MENU || wParam == VK_F10) && MenuKeyTapped())
+                if (HWND top = GetAncestorTopLevel(hWnd))
+                    SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            return 0;
         case WM_SYSCHAR:
-            if (auto key = CurrentMenuBarHooks().key)
-                key(hWnd, (UINT)wParam);
+            // Alt+letter: a system command to the window itself, whose default handling finds the menu (a
+            // child passes Alt+Space up to its top-level window's system menu; Alt+Tab and Alt+Esc are the
+            // desktop's).
+            if ((HIWORD(lParam) & KF_ALTDOWN) && wParam && wParam != '\t' && wParam != 0x1B) {
+                if (wParam == ' ' && (w->style & WS_CHILD) && w->parent)
+                    return SendMessage(w->parent, WM_SYSCHAR, wParam, lParam);
+                SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
+            }
             return 0;
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLOREDIT:

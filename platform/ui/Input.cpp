@@ -48,6 +48,11 @@ struct InputState {
     HWND pressWnd = nullptr;
     bool eatClick = false;
 
+    // Alt or F10 pressed alone: the key that went down with no other key or button after it (0: none), and
+    // whether the key-up being handled now ended such a press, which selects the menu bar.
+    UINT menuKeyDown = 0;
+    bool menuKeyTapped = false;
+
     HWND lastClickWnd = nullptr;
     int lastClickButton = -1;
     int64_t lastClickTime = INT64_MIN / 2;
@@ -390,6 +395,15 @@ POINT CurrentPointer() {
     return S().pointer;
 }
 
+bool MenuKeyTapped() {
+    return S().menuKeyTapped;
+}
+
+void ForgetMenuKey() {
+    S().menuKeyDown = 0;
+    S().menuKeyTapped = false;
+}
+
 bool CharFromKey(UINT vk, BYTE* ch) {
     return CharFromKeyState(vk & 0xFF, S().syncKeys, ch);
 }
@@ -453,15 +467,29 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
     int64_t now = platform::GetClock().MonotonicMicros();
     out = MSG{};
     out.time = (DWORD)(now / 1000);
+    s.menuKeyTapped = false;
 
     if (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp) {
         bool down = e.kind == InputKind::KeyDown;
         UINT vk = e.vk & 0xFF;
         bool wasDown = Down(s.syncKeys, vk);
+        // Alt (or F10) pressed and released with nothing between selects the menu bar; Ctrl or Shift held
+        // with it, another key or a mouse button between makes it a modifier, not a menu key.
+        if (down && !wasDown) {
+            const bool plain = !Down(s.syncKeys, VK_CONTROL) && !Down(s.syncKeys, VK_SHIFT);
+            s.menuKeyDown = (vk == VK_MENU || vk == VK_F10) && plain ? vk : 0;
+        } else if (down && vk != s.menuKeyDown) {
+            s.menuKeyDown = 0; // another key held down and repeating
+        } else if (!down) {
+            s.menuKeyTapped = vk == s.menuKeyDown && vk != 0;
+            if (vk == s.menuKeyDown)
+                s.menuKeyDown = 0;
+        }
         UpdateKey(s.syncKeys, vk, down);
         HWND target = (s.focus && IsWindow(s.focus)) ? s.focus : nullptr;
         bool alt = Down(s.syncKeys, VK_MENU);
-        bool sys = alt || vk == VK_F10 || (!target && s.active);
+        // The release of Alt itself is a system key too, as on Windows.
+        bool sys = alt || vk == VK_F10 || (vk == VK_MENU && !down) || (!target && s.active);
         if (!target)
             target = (s.active && IsWindow(s.active)) ? s.active : nullptr;
         if (!target)
@@ -506,6 +534,8 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
     }
     if (e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp)
         UpdateKey(s.syncKeys, kButtonVk[e.button], e.kind == InputKind::ButtonDown);
+    if (e.kind == InputKind::ButtonDown)
+        s.menuKeyDown = 0;
     out.pt = p;
 
     int hit = HTNOWHERE;

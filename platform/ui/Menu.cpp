@@ -174,6 +174,23 @@ char Mnemonic(const std::string& text) {
     return m;
 }
 
+// The keys a menu loop acts on itself (all others may make a character that picks by mnemonic).
+bool IsNavigationKey(UINT vk) {
+    switch (vk) {
+        case VK_ESCAPE:
+        case VK_RETURN:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_MENU:
+        case VK_F10:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool Selectable(const MenuItemRec& it) {
     return !(it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
 }
@@ -362,6 +379,7 @@ public:
     HMENU barMenu = nullptr;
     int barIndex = -1;
     bool keyboard = false;
+    bool selectOnly = false;   // the loop starts with the bar item selected, its pop-up closed (Alt, F10)
     bool skipInitOnce = false; // the first pop-up was prepared before the loop started
     UINT trackFlags = 0;
     std::vector<Level> levels;
@@ -511,6 +529,30 @@ public:
         }
     }
 
+    // Selects menu bar item i with its pop-up closed (the bar's keyboard state after Alt or F10).
+    void SelectBarItem(int i) {
+        MenuRec* m = GetMenuRec(barMenu);
+        if (!m || m->items.empty())
+            return;
+        const int n = (int)m->items.size();
+        CloseFrom(0);
+        barIndex = ((i % n) + n) % n;
+        ::DrawMenuBar(barWnd);
+    }
+
+    // The bar item after (dir +1) or before (dir -1) the selected one, with its pop-up opened when one is open.
+    void StepBar(int dir) {
+        MenuRec* m = GetMenuRec(barMenu);
+        if (!m || m->items.empty())
+            return;
+        const int n = (int)m->items.size();
+        const int next = (barIndex + dir + n) % n;
+        if (levels.empty())
+            SelectBarItem(next);
+        else
+            OpenBarItem(next);
+    }
+
     // Opens the pop-up of menu bar item i.
     void OpenBarItem(int i) {
         MenuRec* m = GetMenuRec(barMenu);
@@ -551,8 +593,12 @@ public:
             return;
         }
         int b = HitBar(p);
-        if (b >= 0 && b != barIndex)
-            OpenBarItem(b);
+        if (b >= 0 && b != barIndex) {
+            if (levels.empty())
+                SelectBarItem(b); // the bar selected from the keyboard follows the pointer
+            else
+                OpenBarItem(b);
+        }
     }
 
     void ButtonDown(POINT p) {
@@ -560,7 +606,7 @@ public:
         if (li >= 0)
             return;
         int b = HitBar(p);
-        if (b >= 0 && b != barIndex) {
+        if (b >= 0 && (b != barIndex || levels.empty())) {
             OpenBarItem(b);
             return;
         }
@@ -575,9 +621,46 @@ public:
 
     void Key(UINT vk) {
         keyboard = true;
+        if (vk == VK_MENU || vk == VK_F10) {
+            // The menu key closes the menu, and its release selects nothing again.
+            platform::ui::ForgetMenuKey();
+            done = true;
+            return;
+        }
         if (levels.empty()) {
-            if (vk == VK_ESCAPE)
-                done = true;
+            // The bar selected with its pop-up closed: Left and Right move along it, Down, Up and Enter open
+            // the item (Enter runs a command on the bar itself).
+            if (!bar) {
+                if (vk == VK_ESCAPE)
+                    done = true;
+                return;
+            }
+            switch (vk) {
+                case VK_ESCAPE:
+                    done = true;
+                    break;
+                case VK_LEFT:
+                case VK_RIGHT:
+                    StepBar(vk == VK_RIGHT ? +1 : -1);
+                    break;
+                case VK_DOWN:
+                case VK_UP:
+                case VK_RETURN: {
+                    MenuRec* m = GetMenuRec(barMenu);
+                    if (!m || barIndex < 0 || barIndex >= (int)m->items.size())
+                        break;
+                    const MenuItemRec& it = m->items[(size_t)barIndex];
+                    if (it.flags & MF_POPUP)
+                        OpenBarItem(barIndex);
+                    else if (vk == VK_RETURN && Selectable(it)) {
+                        result = it.id;
+                        done = true;
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
             return;
         }
         int li = (int)levels.size() - 1;
@@ -601,9 +684,7 @@ public:
                     if ((int)levels.size() > li + 1)
                         MoveHot(li + 1, +1, true);
                 } else if (bar) {
-                    MenuRec* m = GetMenuRec(barMenu);
-                    if (m && !m->items.empty())
-                        OpenBarItem((barIndex + 1) % (int)m->items.size());
+                    StepBar(+1);
                 }
                 break;
             }
@@ -611,38 +692,58 @@ public:
                 if (levels.size() > 1) {
                     CloseFrom(levels.size() - 1);
                 } else if (bar) {
-                    MenuRec* m = GetMenuRec(barMenu);
-                    if (m && !m->items.empty())
-                        OpenBarItem((barIndex - 1 + (int)m->items.size()) % (int)m->items.size());
+                    StepBar(-1);
                 }
                 break;
             case VK_RETURN:
                 Choose(li, levels[(size_t)li].hot);
-                break;
-            case VK_MENU:
-            case VK_F10:
-                done = true;
                 break;
             default:
                 break;
         }
     }
 
+    // A letter picks the item whose mnemonic it is: the only such item is chosen (a pop-up item opens);
+    // where several items share the letter, each press moves the highlight to the next of them. With the
+    // bar selected and no pop-up open, the letter opens the bar item of that mnemonic.
     void Char(BYTE ch) {
-        if (levels.empty() || ch < 32)
+        if (ch < 32)
             return;
+        const char want = (char)std::tolower(ch);
+        if (levels.empty()) {
+            MenuRec* m = bar ? GetMenuRec(barMenu) : nullptr;
+            if (!m)
+                return;
+            for (size_t i = 0; i < m->items.size(); ++i)
+                if (Mnemonic(m->items[i].text) == want) {
+                    OpenBarItem((int)i);
+                    return;
+                }
+            return;
+        }
         int li = (int)levels.size() - 1;
         MenuRec* m = GetMenuRec(levels[(size_t)li].menu);
         if (!m)
             return;
-        char want = (char)std::tolower(ch);
-        for (size_t i = 0; i < m->items.size(); ++i) {
-            if (Mnemonic(m->items[i].text) == want && !(m->items[i].flags & MF_SEPARATOR)) {
-                SetHot(li, (int)i);
-                Choose(li, (int)i);
-                return;
-            }
+        std::vector<int> matches;
+        for (size_t i = 0; i < m->items.size(); ++i)
+            if (Mnemonic(m->items[i].text) == want && !(m->items[i].flags & MF_SEPARATOR))
+                matches.push_back((int)i);
+        if (matches.empty())
+            return;
+        if (matches.size() == 1) {
+            SetHot(li, matches[0]);
+            Choose(li, matches[0]);
+            return;
         }
+        const int hot = levels[(size_t)li].hot;
+        int next = matches[0];
+        for (int i : matches)
+            if (i > hot) {
+                next = i;
+                break;
+            }
+        SetHot(li, next);
     }
 
     UINT Run() {
@@ -677,7 +778,10 @@ public:
                 case WM_KEYDOWN:
                 case WM_SYSKEYDOWN:
                     Key((UINT)msg.wParam);
-                    ::TranslateMessage(&msg);
+                    // The keys the loop acts on make no character: Enter or Escape that ends the menu
+                    // would otherwise reach the window under it as WM_CHAR.
+                    if (!IsNavigationKey((UINT)msg.wParam))
+                        ::TranslateMessage(&msg);
                     break;
                 case WM_CHAR:
                 case WM_SYSCHAR:
@@ -801,7 +905,9 @@ UINT RunLoop(MenuLoop& loop, const platform::PopupMenuRequest& request, POINT at
     HWND capture = ::GetCapture();
     if (capture)
         ::ReleaseCapture();
-    if (loop.bar)
+    if (loop.bar && loop.selectOnly)
+        loop.SelectBarItem(loop.barIndex);
+    else if (loop.bar)
         loop.OpenBarItem(loop.barIndex);
     else
         loop.Open(request.hMenu, at, -1, align);
@@ -912,12 +1018,14 @@ void DrawBar(HDC hdc, const RECT& bar, HMENU hMenu, HWND hWnd) {
     HGDIOBJ old = SelectObject(hdc, MenuFont());
     auto items = LayoutBar(hWnd, hMenu, bar.right - bar.left, nullptr);
     int open = (g_loop && g_loop->bar && g_loop->barWnd == hWnd) ? g_loop->barIndex : -1;
+    // The item selected from the keyboard with its pop-up closed stands out raised; an open one sunken.
+    const bool selectedOnly = open >= 0 && g_loop->levels.empty();
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItemRec& it = m->items[i];
         RECT r = items[i];
         OffsetRect(&r, bar.left, bar.top);
         if ((int)i == open)
-            DrawEdge3d(hdc, r, EdgeKind::SunkenThin);
+            DrawEdge3d(hdc, r, selectedOnly ? EdgeKind::RaisedThin : EdgeKind::SunkenThin);
         if (it.flags & MF_BITMAP) {
             RECT icon{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
             FillSys(hdc, icon, COLOR_BTNFACE);
@@ -925,7 +1033,7 @@ void DrawBar(HDC hdc, const RECT& bar, HMENU hMenu, HWND hWnd) {
             continue;
         }
         RECT t = r;
-        if ((int)i == open)
+        if ((int)i == open && !selectedOnly)
             OffsetRect(&t, 1, 1);
         bool enabled = !(it.flags & (MF_GRAYED));
         DrawControlText(hdc, it.text.c_str(), -1, t, DT_SINGLELINE | DT_VCENTER | DT_CENTER, enabled,
@@ -935,7 +1043,9 @@ void DrawBar(HDC hdc, const RECT& bar, HMENU hMenu, HWND hWnd) {
     DrawChildParts(hdc, bar, MaximisedChildParts(hWnd));
 }
 
-void TrackBar(HWND hWnd, POINT screen, int index, bool keyboard) {
+// Runs the menu bar's loop: with open, item index's pop-up opens at once (a click, Alt+letter); without, the
+// item is only selected and the keys go on from there (Alt or F10 alone).
+void TrackBar(HWND hWnd, POINT screen, int index, bool keyboard, bool open = true) {
     HMENU bar = ::GetMenu(hWnd);
     MenuRec* m = GetMenuRec(bar);
     if (!m || index < 0 || index >= (int)m->items.size())
@@ -951,6 +1061,17 @@ void TrackBar(HWND hWnd, POINT screen, int index, bool keyboard) {
     loop.barMenu = bar;
     loop.barIndex = index;
     loop.keyboard = keyboard;
+    if (!open) {
+        loop.selectOnly = true;
+        platform::PopupMenuRequest request;
+        request.owner = hWnd;
+        request.screen = screen;
+        request.fromMenuBar = true;
+        const UINT id = RunLoop(loop, request, screen, 0, false);
+        if (id && ::IsWindow(self))
+            ::PostMessage(hWnd, id >= 0xF000 ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
+        return;
+    }
     const MenuItemRec& it = m->items[(size_t)index];
     if (!(it.flags & MF_POPUP)) {
         // A command directly on the bar.
@@ -1021,10 +1142,16 @@ void TrackBarClick(HWND hWnd, POINT screen) {
     }
 }
 
+// Alt+letter (ch the letter) opens the bar item of that mnemonic; ch 0 (Alt or F10 alone) selects the first
+// item with its pop-up closed.
 void BarKey(HWND hWnd, UINT ch) {
     MenuRec* m = GetMenuRec(::GetMenu(hWnd));
-    if (!m)
+    if (!m || m->items.empty() || !::IsWindowVisible(hWnd))
         return;
+    if (ch == 0) {
+        TrackBar(hWnd, POINT{0, 0}, 0, true, false);
+        return;
+    }
     char want = (char)std::tolower((int)(ch & 0xFF));
     for (size_t i = 0; i < m->items.size(); ++i) {
         if (Mnemonic(m->items[i].text) == want) {

@@ -284,6 +284,11 @@ void SetNonClientCapture(HWND hWnd, int hit);
 POINT CurrentPointer();
 // The character TranslateMessage makes of a key with the current key state (US layout).
 bool CharFromKey(UINT vk, BYTE* ch);
+// True while the key-up being handled ends a press of Alt or F10 alone (no other key, no mouse button
+// between, neither Ctrl nor Shift held): the release that selects the menu bar.
+bool MenuKeyTapped();
+// The menu key just pressed closed a menu: its release selects nothing.
+void ForgetMenuKey();
 // The window under a screen point for mouse input (skipping hidden, disabled and transparent windows), with
 // its hit-test code.
 HWND MouseTargetFromPoint(POINT screen, int* hitTest);

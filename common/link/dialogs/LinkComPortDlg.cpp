@@ -212,6 +212,19 @@ int CLinkComPortDlg::ScanModules() {
     return found;
 }
 
+int CLinkComPortDlg::ScanModulesShowingTheWait() {
+    // The discovery holds the window thread (QuarnLAD's waits a second before it asks): the choice the user
+    // made is on the screen first (the port list closed, the TCP/IP part shown), with the busy cursor over it.
+    if (m_comboPorts.m_hWnd && m_comboPorts.GetDroppedState())
+        m_comboPorts.ShowDropDown(FALSE);
+    if (IsWindowVisible())
+        UpdateWindow();
+    BeginWaitCursor();
+    const int found = ScanModules();
+    EndWaitCursor();
+    return found;
+}
+
 BOOL CLinkComPortDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
@@ -265,7 +278,7 @@ BOOL CLinkComPortDlg::OnInitDialog() {
         EnableItem(kModuleCombo, FALSE);
         EnableItem(kTcpGroup, FALSE);
         EnableItem(kModuleButton, FALSE);
-    } else if (ScanModules() < 0) {
+    } else if (ScanModulesShowingTheWait() < 0) {
         EnableItem(kModuleCombo, FALSE);
         EnableItem(kTcpGroup, FALSE);
         EnableItem(kModuleButton, FALSE);
@@ -361,9 +374,7 @@ void CLinkComPortDlg::OnPortChange() {
     if (!m_bTcpLayout)
         ApplyLayout(TRUE);
     EnableItem(kModuleButton, TRUE);
-    BeginWaitCursor();
-    const int found = ScanModules();
-    EndWaitCursor();
+    const int found = ScanModulesShowingTheWait();
     if (found > 0) {
         m_model.SelectModuleByMac(m_model.m_strLastModule);
         ListModules();

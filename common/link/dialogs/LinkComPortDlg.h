@@ -82,6 +82,8 @@ public:
     // Discovers the modules, lists their MAC texts in the module combo, takes their names from the file and
     // closes the link object; the number found, or -1.
     int ScanModules();
+    // ScanModules with the wait shown: the dialog painted as it stands, the busy cursor during the scan.
+    int ScanModulesShowingTheWait();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

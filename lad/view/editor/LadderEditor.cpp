@@ -333,10 +333,8 @@ void CLadderEditor::ApplyToolAt(int x, int y) {
     }
     bool bChanged = true;
     if (IsContactTool(tool)) {
-        if (col % 2 == 0 && col < CoilColumn() && pos >= 0)
-            EditContactCell(pos);
-        else
-            bChanged = false;
+        // The chooser cancelled places nothing and so marks nothing, as a link place does.
+        bChanged = col % 2 == 0 && col < CoilColumn() && pos >= 0 && EditContactCell(pos);
     } else if (tool == kToolLine) {
         // Not at a link place, on a comment row or in the coil column: nothing placed, nothing marked.
         bChanged = col < CoilColumn() && !bCommentRow && pos >= 0;
@@ -403,9 +401,9 @@ void CLadderEditor::SetOperandNote(const char code[4], const CString& strNote) {
     m_program.m_notes.SetNote(CString(code, 4), strNote);
 }
 
-void CLadderEditor::EditContactCell(int pos) {
+bool CLadderEditor::EditContactCell(int pos) {
     if (pos < 0 || pos + 3 >= kCellPlaneBytes)
-        return;
+        return false;
     char code[4];
     std::memcpy(code, m_program.m_cells + pos, 4);
     const char letter = ToolLetter(m_nTool);
@@ -419,7 +417,7 @@ void CLadderEditor::EditContactCell(int pos) {
     CString strNote = GetCellNoteFromBytes(m_program, operand);
     int nZOption = m_program.m_sysSettings[0];
     if (!m_host.ChooseOperand(code, strNote, nZOption))
-        return;
+        return false;
     m_host.SetModified();
     WriteContact(m_program, pos, code);
     if (code[0] == 'Z' || code[0] == 'z')
@@ -433,6 +431,7 @@ void CLadderEditor::EditContactCell(int pos) {
     RefreshUsageStrings();
     if (MoveCursorRight())
         TakeUndoSnapshot();
+    return true;
 }
 
 void CLadderEditor::OpenBlockTableDialog(int pos) {

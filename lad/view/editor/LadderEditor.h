@@ -191,7 +191,8 @@ public:
     void DropTool();
     bool ToolEnabled(int nTool) const;
     void ApplyToolAt(int x, int y);
-    void EditContactCell(int pos);
+    // The operand chooser on a contact cell; false when it was cancelled (nothing changed).
+    bool EditContactCell(int pos);
     void OpenBlockTableDialog(int pos);
     void SetOperandNote(const char code[4], const CString& strNote);
     void OnDoubleClick(CPoint pt);

@@ -4,11 +4,15 @@
 // folder, the range edits, the close button, and re-addressing a module.
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/os/Resource.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/DisplayBackend.h"
+#include "platform/serial/SerialSettings.h"
 #include "platform/testing/Input.h"
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/Ui.h"
 #include "tests/common/link/UiLinkFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -242,6 +246,132 @@ TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
     EXPECT_FALSE(dlg.m_bPortOpened);
     EXPECT_FALSE(g_link.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(FilePath())) << "Cancel writes nothing";
+}
+
+// The port list names the serial devices present as the system names them (a USB adapter "…/ttyUSB0"), after
+// the ports the profile maps to COM names; the device chosen opens, and the settings file keeps its name,
+// which chooses it again in the next dialog.
+TEST_F(LinkComPortDlgTest, ThePortListNamesThePresentDevicesAsTheSystemDoes) {
+    const std::string devices = Env().Folder() + "/dev";
+    std::filesystem::create_directories(devices);
+    // The adapter leads to the relay (the emulator's pseudo-terminal); a second one is only listed.
+    std::filesystem::create_symlink(m_server.PtyPath(), devices + "/ttyUSB0");
+    std::ofstream(devices + "/ttyACM0") << "";
+    std::ofstream(devices + "/console") << "";
+    platform::SetSerialDeviceFolder(devices);
+    platform::SetSerialDeviceListing(true);
+    const std::string usb = devices + "/ttyUSB0", acm = devices + "/ttyACM0";
+    CLinkComPortDlg dlg(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        const HWND combo = d.Control(kPortCombo);
+        std::vector<std::string> listed;
+        for (int i = 0; i < (int)::SendMessage(combo, CB_GETCOUNT, 0, 0); ++i) {
+            char text[512] = {};
+            ::SendMessage(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+            listed.emplace_back(text);
+        }
+        EXPECT_EQ(listed, (std::vector<std::string>{"COM3", usb, acm, "TCPIP"}));
+        d.SelectComboIndex(kPortCombo, 1);
+        EXPECT_EQ(Str(d.Text(kPortCombo)), usb);
+        EXPECT_EQ(d.Checked(kLinkSerial), BST_CHECKED);
+        d.Ok();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bPortOpened);
+    EXPECT_TRUE(ExchangeWorks()) << "the adapter reaches the relay";
+    EXPECT_EQ(ReadFile(FilePath()), usb + "\n");
+    ASSERT_EQ(g_link.Close(), 0);
+
+    CLinkComPortDlg again(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(Str(d.Text(kPortCombo)), usb);
+        d.Cancel();
+    });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+}
+
+// Choosing TCP/IP in QuarnLAD waits a second before the discovery asks: the screen shows the choice made (the
+// port list closed, TCPIP in the box, the TCP/IP part drawn, nothing left to paint) with the busy cursor over
+// it for the whole wait, and the arrow again once the module is listed. Opening the dialog on TCPIP (the
+// file's choice) scans under the busy cursor too.
+TEST_F(LinkComPortDlgTest, QuarnLadShowsTheBusyCursorWhileTheDiscoveryWaits) {
+    UseLibrary("laddll.dll");
+    g_link.SetProgram(RelayProgram::Lad);
+    struct Change {
+        bool wait = false;
+        int64_t atMs = 0;
+        bool dropped = false;
+        bool unpainted = false;
+        std::string port;
+    };
+    // What the screen shows at each change of the cursor: the display is told of every change.
+    struct Recorder : platform::IDisplayBackend {
+        std::vector<Change> changes;
+        HWND dialog = nullptr;
+        void CursorChanged(HCURSOR hCursor) override {
+            Change c;
+            c.wait = hCursor == ::LoadCursor(nullptr, IDC_WAIT);
+            c.atMs = platform::GetClock().MonotonicMillis();
+            if (dialog && ::IsWindow(dialog)) {
+                const HWND combo = ::GetDlgItem(dialog, kPortCombo);
+                c.dropped = ::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+                char text[64] = {};
+                ::GetWindowText(combo, text, (int)sizeof text);
+                c.port = text;
+                c.unpainted = ::GetUpdateRect(dialog, nullptr, FALSE) != FALSE;
+                for (HWND h = ::GetWindow(dialog, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+                    if (::IsWindowVisible(h) && ::GetUpdateRect(h, nullptr, FALSE))
+                        c.unpainted = true;
+            }
+            changes.push_back(c);
+        }
+    } recorder;
+    struct Installed {
+        platform::IDisplayBackend* previous = platform::GetDisplayBackend();
+        explicit Installed(platform::IDisplayBackend* b) { platform::SetDisplayBackend(b); }
+        ~Installed() { platform::SetDisplayBackend(previous); }
+    } installed(&recorder);
+
+    WriteSettings("COM3\n");
+    CLinkComPortDlg dlg(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        recorder.dialog = d.Window();
+        recorder.changes.clear();
+        // The port list opened from the keyboard, Down onto TCPIP (a choice, as on any desktop).
+        d.Focus(kPortCombo);
+        d.Press(VK_F4);
+        ASSERT_TRUE(::SendMessage(d.Control(kPortCombo), CB_GETDROPPEDSTATE, 0, 0));
+        d.Press(VK_DOWN);
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    std::vector<Change> waits;
+    for (const Change& c : recorder.changes)
+        if (c.wait)
+            waits.push_back(c);
+    ASSERT_EQ(waits.size(), 1u) << "one busy cursor for the one scan";
+    EXPECT_FALSE(waits[0].dropped) << "the port list closed";
+    EXPECT_EQ(waits[0].port, "TCPIP");
+    EXPECT_FALSE(waits[0].unpainted) << "the dialog shows the choice before the wait";
+    const auto back = std::find_if(recorder.changes.begin(), recorder.changes.end(),
+                                   [&](const Change& c) { return !c.wait && c.atMs >= waits[0].atMs; });
+    ASSERT_NE(back, recorder.changes.end()) << "the arrow comes back";
+    EXPECT_GE(back->atMs - waits[0].atMs, 1000) << "the busy cursor lasts the whole wait";
+
+    // The dialog opened on TCPIP scans before it shows, under the busy cursor.
+    WriteSettings("TCPIP\n");
+    recorder.dialog = nullptr;
+    recorder.changes.clear();
+    CLinkComPortDlg onTcp(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        d.Cancel();
+    });
+    EXPECT_EQ(onTcp.DoModal(), IDCANCEL);
+    ASSERT_GE(recorder.changes.size(), 2u);
+    EXPECT_TRUE(recorder.changes[0].wait);
+    EXPECT_GE(recorder.changes[1].atMs - recorder.changes[0].atMs, 1000);
 }
 
 TEST_F(LinkComPortDlgTest, TheLinkTypeButtonsChooseThePortAndKeepTheStationChoice) {

@@ -45,6 +45,18 @@ TEST(LinkSettings, PortListSortsByNumberAndAppendsTcpIp) {
     EXPECT_EQ(none.selected, -1);
 }
 
+// The system names its present devices by their paths: they keep their case and their own order after the COM
+// names (no COM number to sort by), each once; line 1 of the file chooses among them exactly.
+TEST(LinkSettings, DevicePathsKeepTheirNamesAfterTheComNames) {
+    const PortList list =
+        BuildPortList(TRUE, {"/dev/ttyUSB1", "COM3", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyS0", "com2"},
+                      "/dev/ttyUSB0");
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{"COM2", "COM3", "/dev/ttyUSB1", "/dev/ttyUSB0", "/dev/ttyS0", "TCPIP"}));
+    EXPECT_EQ(list.selected, 3);
+    EXPECT_EQ(BuildPortList(TRUE, {"/dev/ttyUSB0"}, "/DEV/TTYUSB0").selected, 0) << "no match: the first";
+}
+
 TEST(LinkSettings, NamesForOpen) {
     EXPECT_EQ(std::string((const char*)PortNameForOpen("COM10")), "\\\\.\\COM10");
     EXPECT_EQ(std::string((const char*)PortNameForOpen(" COM2 ")), "COM2");

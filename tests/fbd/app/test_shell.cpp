@@ -1144,5 +1144,44 @@ TEST_F(ShellTest, TheWindowKeysAndTheMenuBarReachEveryProjectWindow) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The frame's menus open from the keyboard while the sheet has the focus, as on any desktop: Alt+F then A is
+// File > Save As; Alt alone then Enter opens File; F10 does as Alt. The focus stays on the sheet.
+TEST_F(ViewTest, TheMenusOpenFromTheKeyboardWhileTheSheetHasTheFocus) {
+    pView->SetFocus();
+    env.Pump();
+    ASSERT_EQ(::GetFocus(), pView->GetSafeHwnd());
+    auto tap = [](UINT vk) {
+        platform::InjectKey(vk, true);
+        platform::InjectKey(vk, false);
+    };
+    const struct {
+        const char* what;
+        std::vector<UINT> keys; // VK_MENU first and last: held over the keys between
+    } ways[] = {
+        {"Alt+F, A", {VK_MENU, 'F', VK_MENU, 'A'}},
+        {"Alt, Enter, A", {VK_MENU, VK_MENU, VK_RETURN, 'A'}},
+        {"F10, F, A", {VK_F10, 'F', 'A'}},
+    };
+    int n = 0;
+    for (const auto& way : ways) {
+        const std::string path = env.Folder() + "/keys" + std::to_string(++n) + ".gfb";
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        bool altDown = false;
+        for (UINT vk : way.keys) {
+            if (vk == VK_MENU) {
+                altDown = !altDown;
+                platform::InjectKey(VK_MENU, altDown);
+            } else {
+                tap(vk);
+            }
+        }
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << way.what;
+        EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str())) << way.what;
+        EXPECT_EQ(platform::OpenMenuCount(), 0) << way.what;
+        EXPECT_EQ(::GetFocus(), pView->GetSafeHwnd()) << way.what;
+    }
+}
+
 } // namespace
 } // namespace fbd::test

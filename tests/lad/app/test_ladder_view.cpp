@@ -12,11 +12,14 @@
 #include "platform/testing/Input.h"
 #include "platform/testing/RecordingDC.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace lad::test {
@@ -41,6 +44,16 @@ protected:
     // The client point of a half-column and display row (the view is not scrolled).
     CPoint CellClient(CZephLADDERView* pView, int column, int row) const {
         return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
+    }
+    // The real program with a new project (the first model) saved as name, unmarked; its view.
+    CZephLADDERView* StartSaved(const char* name, const std::function<void(CZephLADDERView*)>& draw = {}) {
+        if (!Start() || NewProject(0) == nullptr)
+            return nullptr;
+        CZephLADDERView* pView = ActiveView();
+        if (draw)
+            draw(pView);
+        SaveAs(env.Folder() + "/" + name);
+        return ActiveDoc()->IsModified() ? nullptr : pView;
     }
     std::string Cell(CZephLADDERView* pView, int line, int cell) const {
         return std::string(pView->m_program.m_cells + pView->m_program.CellOffset(line, cell), 4);
@@ -770,6 +783,120 @@ TEST_F(LadderViewTest, LineToolsWhereTheyPlaceNothingLeaveTheProjectUnmarked) {
     input::Click(hView, CellClient(pView, 1, 1));
     EXPECT_EQ(pView->m_program.m_links[pView->m_program.CellOffset(1, 0) + 2], kLinkUp);
     EXPECT_TRUE(ActiveDoc()->IsModified()) << "the link tool on line 1";
+}
+
+// The operand dialog of a contact closed with Escape places nothing and leaves the saved project unmarked,
+// so Exit asks nothing: opened by the X key, by the I tool's click and by Space on a contact. OK on it, even
+// on the operand the cell holds, stores the cell and marks the project.
+TEST_F(LadderViewTest, AContactWhoseOperandDialogIsCancelledLeavesTheProjectUnmarked) {
+    CZephLADDERView* pView = StartSaved("contacts.cli", [&](CZephLADDERView* v) {
+        input::Click(v->GetSafeHwnd(), CellClient(v, 0, 0));
+        input::PressKey('I');
+    });
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    const CLadProgram saved = pView->m_program;
+
+    struct Way {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"the X key on an empty cell",
+         [&] {
+             input::Click(hView, CellClient(pView, 2, 1));
+             input::PressKey('X');
+         }},
+        {"the I tool clicked on an empty cell",
+         [&] {
+             Command(ID_TOOL_I);
+             input::Click(hView, CellClient(pView, 4, 2));
+         }},
+        {"Space on the contact I01",
+         [&] {
+             input::Click(hView, CellClient(pView, 0, 0));
+             input::PressKey(VK_SPACE);
+         }},
+    };
+    for (const Way& way : ways) {
+        env.Respond().Expect(159, [](platform::test::DialogDriver& d) { d.Press(VK_ESCAPE); });
+        way.open();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << way.what;
+        EXPECT_TRUE(pView->m_program == saved) << way.what;
+        EXPECT_FALSE(ActiveDoc()->IsModified()) << way.what;
+        if (ActiveDoc()->IsModified())
+            Command(ID_FILE_SAVE); // so the next way shows its own mark
+        input::PressKey(VK_ESCAPE);
+    }
+
+    // The cursor stayed on I01 (a cancelled dialog moves it nowhere).
+    env.Respond().Expect(159, [](platform::test::DialogDriver& d) { d.Ok(); });
+    input::PressKey(VK_SPACE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+    EXPECT_TRUE(ActiveDoc()->IsModified()) << "OK on the operand dialog";
+}
+
+// The frame's menus open from the keyboard while the ladder has the focus, and the letters typed then pick
+// menu items instead of reaching the ladder: Alt+F then A is File > Save As (not a horizontal line at the
+// cursor); Alt alone, then Enter on File and A, the same; F10 does as Alt. Escape leaves the menu and the
+// ladder takes its letters again (A places its line).
+TEST_F(LadderViewTest, TheMenusOpenFromTheKeyboardWhileTheLadderHasTheFocus) {
+    CZephLADDERView* pView = StartSaved(
+        "keys.cli", [&](CZephLADDERView* v) { input::Click(v->GetSafeHwnd(), CellClient(v, 2, 1)); });
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    ASSERT_EQ(::GetFocus(), hView);
+    const CLadProgram saved = pView->m_program;
+    auto tap = [](UINT vk) {
+        platform::InjectKey(vk, true);
+        platform::InjectKey(vk, false);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> keys;
+    };
+    const Way ways[] = {
+        {"Alt+F, A",
+         [&] {
+             platform::InjectKey(VK_MENU, true);
+             tap('F');
+             platform::InjectKey(VK_MENU, false);
+             tap('A');
+         }},
+        {"Alt, Enter, A",
+         [&] {
+             tap(VK_MENU);
+             tap(VK_RETURN);
+             tap('A');
+         }},
+        {"F10, F, A",
+         [&] {
+             tap(VK_F10);
+             tap('F');
+             tap('A');
+         }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        const std::string path = env.Folder() + "/keys" + std::to_string(++n) + ".cli";
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        way.keys();
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << way.what;
+        EXPECT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str())) << way.what;
+        EXPECT_TRUE(std::filesystem::exists(path)) << way.what;
+        EXPECT_TRUE(pView->m_program == saved) << way.what << ": the letter reached the ladder";
+        EXPECT_EQ(platform::OpenMenuCount(), 0) << way.what;
+        ASSERT_EQ(::GetFocus(), hView) << way.what;
+    }
+    // Alt alone and Escape: the ladder takes A again.
+    tap(VK_MENU);
+    tap(VK_ESCAPE);
+    tap('A');
+    env.Pump();
+    EXPECT_EQ(Cell(pView, 1, 1), "----") << "A placed its line at the cursor";
 }
 
 // All 800 rows in use (300 program lines and 500 comment rows, the last row a comment row "last"), opened with

@@ -1009,6 +1009,33 @@ TEST_F(X11DisplayTest, AWindowShownWhileTheWindowThreadIsBusyAppearsWithoutThePu
     DestroyWindow(progress);
 }
 
+// The busy cursor goes up when the window thread is about to be busy without the pump (a discovery that
+// waits a second after the user chose TCP/IP in a drop-down list): the server shows at once what was painted
+// before it, and the part of the frame that the closed list leaves uncovered is drawn from the frame's
+// picture, not left with the list's pixels.
+TEST_F(X11DisplayTest, TheBusyCursorShowsWhatWasPaintedBeforeTheWait) {
+    ASSERT_TRUE(Open());
+    const HWND frame = m_scene.frame;
+    const HWND press = GetDlgItem(frame, kPressId);
+    RECT r{};
+    GetWindowRect(press, &r);
+    HWND list = CreateWindowEx(WS_EX_TOOLWINDOW, "QuarnDisplayTestFrame", "", WS_POPUP | WS_BORDER, r.left,
+                               r.bottom, 160, 90, frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    ShowWindow(list, SW_SHOWNOACTIVATE);
+    UpdateWindow(list);
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(list) && ShowsComposition(m_x.get(), list); }));
+    Settle(m_x.get());
+    // One handler from here, no pump: the list closes, the choice is painted, the busy cursor goes up.
+    DestroyWindow(list);
+    SetWindowText(press, "TCPIP");
+    UpdateWindow(frame);
+    platform::WaitCursor(+1);
+    const platform::Surface shown = m_x->Capture(frame);
+    platform::WaitCursor(-1);
+    ExpectSame(shown, platform::ui::ComposeWindow(frame), "busy-cursor");
+}
+
 // A desktop file manager drags files onto the frame by XDND, from another X client, and the X events reach
 // the program only through the connection watcher, as in a program. The frame that accepts files
 // (DragAcceptFiles) is posted WM_DROPFILES with the local files of the URI list, in the program's text, at

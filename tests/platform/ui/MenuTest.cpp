@@ -300,6 +300,125 @@ TEST_F(MenuBarTest, TheUserOpensTheBarWithTheMouseOrAltAndChoosesWithKeys) {
     EXPECT_EQ(platform::OpenMenuCount(), 0);
 }
 
+// A child window of the frame (a view) that holds the focus and records the keys and characters it gets.
+class CKeyChild : public CWnd {
+public:
+    std::string chars;
+    int keyDowns = 0;
+
+protected:
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { chars += (char)nChar; }
+    afx_msg void OnKeyDown(UINT, UINT, UINT) { ++keyDowns; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeyChild, CWnd)
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+// Keys as the keyboard gives them, queued before the pump runs (a menu loop takes them as they come).
+struct Key {
+    UINT vk;
+    bool down;
+};
+std::vector<Key> Tap(UINT vk) {
+    return {{vk, true}, {vk, false}};
+}
+std::vector<Key> WithAlt(UINT vk) {
+    return {{VK_MENU, true}, {vk, true}, {vk, false}, {VK_MENU, false}};
+}
+
+// The menu bar from the keyboard while a child window (a view) has the focus, as a person uses it: Alt+letter
+// opens the menu of that mnemonic and a letter then picks an item; Alt or F10 alone selects the bar, where
+// Left and Right move and Down, Enter or a letter open; Escape leaves. Keys the menu takes never reach the
+// view, and the view gets its keys again once the menu is gone. Alt held for a click or with Ctrl is no menu
+// key.
+TEST_F(MenuBarTest, AViewWithTheFocusOpensItsFramesMenuFromTheKeyboard) {
+    CKeyChild child;
+    CKeyChild* view = &child;
+    ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), frame, 1));
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Key>> keys;
+        int opened, checks;
+        std::string viewChars; // what reached the view, typed after the keys ("z")
+    };
+    const Case cases[] = {
+        {"Alt+F, O", {WithAlt('F'), Tap('O')}, 1, 0, "z"},
+        {"Alt+F, C (a letter of the open menu)", {WithAlt('F'), Tap('C')}, 0, 1, "z"},
+        {"Alt alone, Down, Enter", {Tap(VK_MENU), Tap(VK_DOWN), Tap(VK_RETURN)}, 1, 0, "z"},
+        {"Alt alone, Right, Left, Enter, Down, Down, Down, Enter (Check)",
+         {Tap(VK_MENU), Tap(VK_RIGHT), Tap(VK_LEFT), Tap(VK_RETURN), Tap(VK_DOWN), Tap(VK_DOWN), Tap(VK_DOWN),
+          Tap(VK_RETURN)},
+         0, 1, "z"},
+        {"F10, F, O", {Tap(VK_F10), Tap('F'), Tap('O')}, 1, 0, "z"},
+        {"Alt alone, Escape: the view types again", {Tap(VK_MENU), Tap(VK_ESCAPE)}, 0, 0, "z"},
+        {"Alt alone twice: the second closes, its release selects nothing", {Tap(VK_MENU), Tap(VK_MENU)}, 0, 0,
+         "z"},
+        {"Alt+F, Escape", {WithAlt('F'), Tap(VK_ESCAPE)}, 0, 0, "z"},
+        {"Ctrl+Alt then the letter: no menu", {{{VK_CONTROL, true}}, Tap(VK_MENU), {{VK_CONTROL, false}}, Tap('O')},
+         0, 0, "oz"},
+    };
+    for (const Case& c : cases) {
+        frame->opened = frame->checks = 0;
+        view->chars.clear();
+        view->SetFocus();
+        Pump();
+        for (const auto& group : c.keys)
+            for (const Key& k : group)
+                platform::InjectKey(k.vk, k.down);
+        for (const Key& k : Tap('Z'))
+            platform::InjectKey(k.vk, k.down);
+        Pump();
+        EXPECT_EQ(frame->opened, c.opened) << c.what;
+        EXPECT_EQ(frame->checks, c.checks) << c.what;
+        EXPECT_EQ(view->chars, c.viewChars) << c.what;
+        EXPECT_EQ(platform::OpenMenuCount(), 0) << c.what;
+    }
+    // Alt held over a click is a modifier of the click: its release selects nothing.
+    view->chars.clear();
+    platform::InjectKey(VK_MENU, true);
+    POINT p{30, 30};
+    ::ClientToScreen(view->m_hWnd, &p);
+    platform::InjectButton(0, true, p);
+    platform::InjectButton(0, false, p);
+    platform::InjectKey(VK_MENU, false);
+    for (const Key& k : Tap('Z'))
+        platform::InjectKey(k.vk, k.down);
+    Pump();
+    EXPECT_EQ(view->chars, "z");
+    view->DestroyWindow();
+}
+
+// Where several items of a menu share a mnemonic, the letter moves between them without choosing; a letter
+// that is the only one of its kind chooses.
+TEST_F(MenuTest, ALetterSharedByItemsMovesBetweenThemAndEnterChooses) {
+    CHost host;
+    MakeHost(host);
+    host.SetFocus();
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, kMenuOpen, "&Analog Tool");
+    popup.AppendMenu(MF_STRING, kMenuSave, "&Save");
+    popup.AppendMenu(MF_STRING, kMenuCheck, "&Analog Input Panel");
+    for (UINT vk : {(UINT)'A', (UINT)'A', (UINT)VK_RETURN}) {
+        platform::InjectKey(vk, true);
+        platform::InjectKey(vk, false);
+    }
+    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kMenuCheck);
+    for (UINT vk : {(UINT)'A', (UINT)VK_RETURN}) {
+        platform::InjectKey(vk, true);
+        platform::InjectKey(vk, false);
+    }
+    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kMenuOpen);
+    platform::InjectKey('S', true);
+    platform::InjectKey('S', false);
+    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kMenuSave);
+    Pump();
+    host.DestroyWindow();
+}
+
 TEST_F(MenuBarTest, AcceleratorsTranslateKeysIntoCommandsWithTheirExactModifiers) {
     PressKey('O', kCtrl);
     EXPECT_EQ(frame->opened, 1);
