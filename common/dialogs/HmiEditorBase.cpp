@@ -139,6 +139,7 @@ void CHmiEditorBase::ClickAt(CPoint pt) {
         for (int c = 0; c < kLcdCells; ++c)
             if (LcdCell(c).PtInRect(pt)) {
                 m_bBlink = 1;
+                m_bScreenKeysOverText = true;
                 OnCellClicked(c);
                 Repaint();
                 SetMouseCursor(true);
@@ -197,12 +198,18 @@ BOOL CHmiEditorBase::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 BOOL CHmiEditorBase::PreTranslateMessage(MSG* pMsg) {
+    // Keys typed while the text edit has the focus are the edit's, unless the LCD was clicked since the edit
+    // took the focus or was last clicked: then the screen takes them, as it does with the focus anywhere else.
+    CWnd* pText = GetDlgItem(m_controls.nTextEdit);
+    const HWND hText = pText != nullptr ? pText->GetSafeHwnd() : nullptr;
+    const bool bFocusInText = hText != nullptr && ::GetFocus() == hText;
+    if (!bFocusInText || (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == hText))
+        m_bScreenKeysOverText = false;
     if (pMsg->message == WM_KEYDOWN && m_nPalette == 0) {
         const UINT vk = (UINT)pMsg->wParam;
         const bool bKey = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) ||
                           vk == VK_SPACE;
-        CWnd* pFocus = GetFocus();
-        const bool bInText = pFocus != nullptr && pFocus->GetDlgCtrlID() == m_controls.nTextEdit;
+        const bool bInText = bFocusInText && !m_bScreenKeysOverText;
         if (bKey && !bInText) {
             int code = -1;
             if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {

@@ -12,7 +12,7 @@
 class CDC;
 
 struct HmiEditorControls {
-    int nTextEdit = 0;     // the short text edit: keys typed there stay there
+    int nTextEdit = 0;     // the short text edit: keys typed there stay there (until a click on the LCD)
     int nHiddenButton = 0; // a button hidden at opening and at each palette change
     int nEditGlyphs = 0;   // the user glyph dialog's button, shown with the user palette only
     int nRadioUser = 0;    // the user palette's radio, offered by the system's language
@@ -97,6 +97,9 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
+    // A click on an LCD cell gives the keys back to the screen while the text edit keeps the focus; the edit
+    // takes them again when it is clicked or takes the focus anew.
+    bool m_bScreenKeysOverText = false;
     // The cursor's bitmaps (on, off phase); 0: a line in the LCD's ink while on.
     UINT m_nUnderlineOn = 0;
     UINT m_nUnderlineOff = 0;

@@ -293,7 +293,7 @@ constexpr BlockKind kKinds[] = {
     {T::Timer, "Timer", "CTimer", true, &Make<CTimer>, 2, "B", K::Timer,
      &NumberField<CTimer, &CTimer::m_nTimerNo>, &ModeField<CTimer>, kTimer, 200, 232,
      kFnDialog | kKindRuleMode | kKindAnalogCapable | kKindMarkNumberOnLoad,
-     {EditingFlag::NoSimulationMonitor, HmiRenewal::Ok}, kReadsTimer},
+     {EditingFlag::NoSimulationMonitor, HmiRenewal::Closed}, kReadsTimer},
     {T::Counter, "Counter", "CCounter", false, &Make<CCounter>, 4, "B", K::Counter,
      &NumberField<CCounter, &CCounter::m_nCounterNo>, &ModeField<CCounter>, kCounter, 201, 240,
      kFnDialog | kKindRuleMode | kKindAnalogCapable | kKindMarkNumberOnLoad,

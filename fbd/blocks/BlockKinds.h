@@ -176,10 +176,13 @@ enum class HmiRenewal {
     Never,
     OkNameChanged, // after OK, when the operand name changed
     Ok,            // after OK
+    Closed,        // after the dialog closed, with OK or not
 };
 
 // How a kind's property dialog is run (the dialog dispatcher reads it). Cancel, Esc and the close box end
-// every kind's dialog without a change: no HMI upkeep, no undo step, the modified mark as it was.
+// every kind's dialog without a change of the block: no undo step, the modified mark as it was. Only a kind
+// renewed on every close (the timer) still brings the HMI screens up to date then, and records the edit when
+// that changed a screen.
 struct BlockPropsFrame {
     EditingFlag editing = EditingFlag::None;
     HmiRenewal hmi = HmiRenewal::Never;

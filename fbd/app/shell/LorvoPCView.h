@@ -278,8 +278,11 @@ public:
     // The placing of a new function block runs the same dialog on the new block.
     INT_PTR RunPlacingDialog(PlaceDialogData& data) override;
     // The HMI blocks H01-H1F renew their references to renamed blocks (the sheet editor's seam, n = 1-31);
-    // m_nHmiRenewals counts the renewals.
-    void RenewHmiReferences();
+    // m_nHmiRenewals counts the renewals. True when a screen changed.
+    bool RenewHmiReferences();
+    // The closing steps of a block's edit: one undo step (its links without live values), the sheet redrawn,
+    // the document marked modified.
+    void RecordBlockEdit();
     int m_nHmiRenewals = 0;
     afx_msg void OnEditProperties();
     afx_msg void OnUpdateEditProperties(CCmdUI* pCmdUI);

@@ -3,8 +3,9 @@
 // of this view. After OK the dispatcher brings what depends on the block up to date: the operand name and its
 // connections, the used flags of the pool, the pins and links of a mode change, the document's fast
 // counters, the HMI references. Then the edit is recorded as one undo step, the sheet is redrawn and the
-// document marked modified. Cancel changes nothing: no undo step, no redraw, the modified mark as it was.
-// Every kind but the split item, whose row names no dialog, has one.
+// document marked modified. Cancel changes nothing of the block: no undo step, no redraw, the modified mark as
+// it was; only the timer's HMI references are brought up to date however its dialog closed, and a screen that
+// changed so is recorded as an edit. Every kind but the split item, whose row names no dialog, has one.
 #include "fbd/app/shell/LorvoPCView.h"
 
 #include "fbd/program/OperandPool.h"
@@ -42,11 +43,23 @@ bool IsFastCounterMode(int nMode) {
 
 } // namespace
 
-// The HMI blocks H01 to H1F rewrite the references of their screens to blocks whose names changed.
-void CLorvoPCView::RenewHmiReferences() {
+// The HMI blocks H01 to H1F blank the references of their screens to blocks that are gone or changed.
+bool CLorvoPCView::RenewHmiReferences() {
+    bool bChanged = false;
     for (int n = 1; n <= kHmiBlocks; ++n)
-        m_editor.UpdateHmiReferences(n);
+        bChanged = m_editor.UpdateHmiReferences(n) || bChanged;
     ++m_nHmiRenewals;
+    return bChanged;
+}
+
+// The closing steps of an edit: the undo step holds no live values of the links, then the redraw and the mark.
+void CLorvoPCView::RecordBlockEdit() {
+    m_editor.PushUndoSnapshot();
+    if (!m_editor.m_undo.entries.empty())
+        for (LinkRecord& link : m_editor.m_undo.entries.back().m_linkTable.m_links)
+            link.m_nValue = 0;
+    InvalidateSheet(TRUE);
+    SetDocModified();
 }
 
 void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
@@ -108,15 +121,19 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         ShowMessageDialog(strText);
         return;
     }
-    // Cancel, Esc and the close box: the dialog wrote nothing back, so there is nothing to bring up to date,
-    // no undo step to record and no change to mark.
-    if (nResult != IDOK)
+    // Cancel, Esc and the close box: the dialog wrote nothing back, so there is no undo step to record and no
+    // change to mark. The timer's references are renewed all the same: a screen that still named a timer no
+    // longer there is blanked now, and that change is an edit of the project like any other.
+    if (nResult != IDOK) {
+        if (frame.hmi == HmiRenewal::Closed && RenewHmiReferences())
+            RecordBlockEdit();
         return;
+    }
     if (pKind->Is(kKindNamedOperand))
         ApplyOperandName(pBlock, strSymbol, result.strName, nOldMode);
     else
         ApplyNumberedBlock(pBlock, oldNumber.value_or(0), result.strNumber, nOldMode, nOldSecond);
-    if (frame.hmi == HmiRenewal::Ok)
+    if (frame.hmi == HmiRenewal::Ok || frame.hmi == HmiRenewal::Closed)
         RenewHmiReferences();
     // An input value the user set in the dialog (Ai, V, HS-I) while the simulation or the monitor runs is the
     // project's from now on: Simulator off and Monitor off do not put the value from before the dialog back.
@@ -124,13 +141,7 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         m_simulator.InputValueEdited(*pBlock);
     if (ctx.bEditable)
         m_session.InputValueEdited(*pBlock);
-    // The closing steps: the undo step holds no live values of the links, then the redraw.
-    m_editor.PushUndoSnapshot();
-    if (!m_editor.m_undo.entries.empty())
-        for (LinkRecord& link : m_editor.m_undo.entries.back().m_linkTable.m_links)
-            link.m_nValue = 0;
-    InvalidateSheet(TRUE);
-    SetDocModified();
+    RecordBlockEdit();
 }
 
 // A named operand block after OK: a PWM block's type change edits its pins first; then, when the dialog chose

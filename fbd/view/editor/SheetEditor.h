@@ -474,9 +474,11 @@ public:
     }
     void EditBlockParams(CItemBase* pBlock) { m_host.EditBlockParams(pBlock); }
     // The upkeep of HMI screen n's fields after blocks were deleted or changed (fbd/view/hmi), then the host.
-    void UpdateHmiReferences(int n) {
-        ::fbd::UpdateHmiReferences(m_blockList, n);
+    // True when a screen changed.
+    bool UpdateHmiReferences(int n) {
+        const bool bChanged = ::fbd::UpdateHmiReferences(m_blockList, n);
         m_host.UpdateHmiReferences(n);
+        return bChanged;
     }
     void ShowContextMenu(UINT nMenu, CPoint ptScreen) { m_host.ShowContextMenu(nMenu, ptScreen); }
     // The host switches its simulation off; without one the editor drops its flag.

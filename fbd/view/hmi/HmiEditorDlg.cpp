@@ -252,10 +252,16 @@ void CHmiEditorDlg::SelectItemAtCursor() {
             m_blockList.SetItemState(previous, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         return;
     }
+    // The block's entry and then the item's field entry are selected and each list takes the focus in turn:
+    // the field list keeps it, so its entry shows as the active choice, the arrow keys move in it and the
+    // keys of the screen are no longer the text edit's.
     m_blockList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_blockList.SetFocus();
     m_nCurBlockItem = item;
     FillFieldList(item);
     m_fieldList.SetItemState(choice, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_fieldList.SetFocus();
+    m_fieldList.Update(choice);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -196,12 +196,18 @@ private:
 
 } // namespace
 
-void UpdateHmiReferences(BlockList& blocks, int n) {
+bool UpdateHmiReferences(BlockList& blocks, int n) {
     const CString name = HmiBlockName(n);
+    bool bChanged = false;
     for (CItemBase* p : blocks.m_blocks)
         if (p != nullptr && p->m_strSymbol == name)
-            if (auto* h = dynamic_cast<CHMI*>(p))
+            if (auto* h = dynamic_cast<CHMI*>(p)) {
+                char before[sizeof h->m_screen];
+                std::copy(std::begin(h->m_screen), std::end(h->m_screen), before);
                 ScreenUpkeep(blocks, *h).Run();
+                bChanged = bChanged || !std::equal(std::begin(h->m_screen), std::end(h->m_screen), before);
+            }
+    return bChanged;
 }
 
 } // namespace fbd

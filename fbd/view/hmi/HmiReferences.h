@@ -7,7 +7,8 @@
 
 namespace fbd {
 
-// Screen n (1-31) of the block "H" + n in two hexadecimal digits; every block of that name.
-void UpdateHmiReferences(BlockList& blocks, int n);
+// Screen n (1-31) of the block "H" + n in two hexadecimal digits; every block of that name. True when a code
+// of a screen changed.
+bool UpdateHmiReferences(BlockList& blocks, int n);
 
 } // namespace fbd

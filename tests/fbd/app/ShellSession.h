@@ -11,6 +11,8 @@
 
 #include "tests/support/AppSession.h"
 
+#include <string>
+
 namespace fbd::test {
 
 // The model selection dialog's controls in QuarnFBD.
@@ -56,6 +58,20 @@ public:
         Command(ID_FILE_NEW_FBD);
         const auto docs = Docs();
         return docs.size() == before + 1 ? docs.back() : nullptr;
+    }
+
+    // File > Save As under the path, File > Close, File > Open of the same path: the opened project, or null
+    // when the close left a project open or the open did not give the only one.
+    CLorvoPCDoc* SaveCloseAndOpen(const std::string& path) {
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_SAVE_AS);
+        Command(ID_FILE_CLOSE);
+        if (!Docs().empty())
+            return nullptr;
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_OPEN);
+        const auto docs = Docs();
+        return docs.size() == 1 ? docs[0] : nullptr;
     }
 
 protected:

@@ -344,15 +344,9 @@ TEST_F(BlockDispatchTest, TimerPlacedThroughItsDialogIsDrawnSavedAndReopened) {
     EXPECT_NE(lines.Find("12.5"), -1) << lines;
     platform::test::SaveSnapshot(hView, std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-timer-drawn.png");
 
-    const std::string path = env.Folder() + "/timer.gfb";
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_SAVE_AS);
-    Command(ID_FILE_CLOSE);
-    ASSERT_TRUE(Docs().empty());
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
-    CLorvoPCView* pOpened = Docs()[0]->FirstView();
+    CLorvoPCDoc* pReopened = SaveCloseAndOpen(env.Folder() + "/timer.gfb");
+    ASSERT_NE(pReopened, nullptr);
+    CLorvoPCView* pOpened = pReopened->FirstView();
     pOpened->UpdateWindow();
     env.Pump();
     const CTimer* back = nullptr;
@@ -417,7 +411,8 @@ TEST_F(BlockDispatchTest, DoubleClickAndPropertiesOpenTheTimerDialog) {
 }
 
 // Cancel on a timer whose dialog was changed everywhere: the block, its pins, the links and the pool are as
-// before; no HMI upkeep, no undo step, the document not marked.
+// before; the HMI upkeep runs (a timer's dialog renews the references however it closed), and with no screen
+// to change there is no undo step and the document is not marked.
 TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRecordsNothing) {
     ASSERT_TRUE(Open());
     CTimer* t = PlaceTimer({620, 120});
@@ -454,7 +449,7 @@ TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRecordsNothing) {
         EXPECT_EQ(Pool().Group((OperandKind)k).m_used, pool.Group((OperandKind)k).m_used) << k;
         EXPECT_EQ(Pool().FreeCount((OperandKind)k), pool.FreeCount((OperandKind)k)) << k;
     }
-    EXPECT_EQ(pView->m_nHmiRenewals, renewals);
+    EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_FALSE(pView->GetDocument()->IsModified());
 }

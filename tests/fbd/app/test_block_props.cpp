@@ -62,7 +62,7 @@ TEST(BlockPropsFrame, EditingAndHmiRulesByKind) {
     } rows[] = {
         {2, EditingFlag::NoSimulation, HmiRenewal::OkNameChanged},
         {5, EditingFlag::NoSimulation, HmiRenewal::Never},
-        {20, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
+        {20, EditingFlag::NoSimulationMonitor, HmiRenewal::Closed},
         {23, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
         {39, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
         {50, EditingFlag::NoSimulationMonitor, HmiRenewal::Never},

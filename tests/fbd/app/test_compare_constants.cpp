@@ -86,15 +86,9 @@ TEST_F(CompareConstantsTest, TypedAyIsComparedKeptSavedAndWritten) {
     EXPECT_TRUE(found);
 
     // Saved and opened again, the comparator compares with the constant it was given.
-    const std::string path = env.Folder() + "/compare.gfb";
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_SAVE_AS);
-    Command(ID_FILE_CLOSE);
-    ASSERT_TRUE(Docs().empty());
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
-    CLorvoPCView* pOpened = Docs()[0]->FirstView();
+    CLorvoPCDoc* pReopened = SaveCloseAndOpen(env.Folder() + "/compare.gfb");
+    ASSERT_NE(pReopened, nullptr);
+    CLorvoPCView* pOpened = pReopened->FirstView();
     auto* back = static_cast<CAnalogCompare*>(Find(pOpened, "B001"));
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->m_fPreValue2, 5.0f);

@@ -777,6 +777,69 @@ TEST_F(HmiEditorRun, ClickOnAFieldWithoutItsOperandKeepsThePreviousEntry) {
     EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
 }
 
+// A title typed into edit 1341, then a click on an LCD cell, then X typed: a cell of an item selects the
+// item's block and field entries and gives the field list the focus (its entry shows in the active colour,
+// Down moves to the next entry); on a plain cell the lists stay empty. Either way the X reaches the screen at
+// the cursor, erasing the item it falls into, and the title keeps its five letters. The clicks and keys go
+// through the input queue as a user's do.
+TEST_F(HmiEditorRun, ClickOnAnItemGivesItsListsTheFocusAndTheKeysGoToTheScreen) {
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CTimer>(20, "B001").m_nTimerNo = 1;
+    Add<CTimer>(20, "B002").m_nTimerNo = 2;
+    // Row 0: timer 1's current value in cells 2-6; row 1: timer 2's setting row; rows 2 and 3 blank.
+    h.m_screen[2] = (char)0xF2;
+    std::memcpy(h.m_screen + 3, "T01#", 4);
+    std::memcpy(h.m_screen + 16, "\xF0T02 1", 6);
+    const struct {
+        int cell;
+        const char* block; // the block entry selected, none for a plain cell
+        int entry;         // its field entry selected
+    } cases[] = {{4, "B001", 0}, {21, "B002", 1}, {40, nullptr, -1}};
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        const HWND hFields = dlg->m_fieldList.GetSafeHwnd();
+        auto highlighted = [&] {
+            const platform::Surface s = platform::test::Snapshot(hFields);
+            int n = 0;
+            for (int y = 0; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                    n += s.GetColor(x, y) == ::GetSysColor(COLOR_HIGHLIGHT) ? 1 : 0;
+            return n;
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.cell);
+            d.Type(CHmiEditorDlg::kTextEdit, "Lobby");
+            ASSERT_TRUE(d.HasFocus(CHmiEditorDlg::kTextEdit));
+            platform::test::Click(d.Window(), dlg->LcdCell(c.cell).CenterPoint());
+            EXPECT_EQ(dlg->m_model.m_nCursor, c.cell);
+            if (c.block != nullptr) {
+                ASSERT_GE(dlg->m_nCurBlockItem, 0);
+                EXPECT_EQ(dlg->m_blockList.GetItemText(dlg->m_nCurBlockItem, 0).Left(4), CString(c.block));
+                EXPECT_EQ(dlg->m_fieldList.GetItemState(c.entry, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+                EXPECT_TRUE(d.HasFocus(CHmiEditorDlg::kFieldList));
+                EXPECT_GT(highlighted(), 0) << "the entry in the active colour";
+                d.Press(VK_DOWN);
+                EXPECT_EQ(dlg->m_fieldList.GetItemState(c.entry + 1, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+            } else {
+                EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+                EXPECT_TRUE(d.HasFocus(CHmiEditorDlg::kTextEdit));
+            }
+            d.Press('X', platform::test::kShift);
+            EXPECT_EQ(dlg->m_model.m_nCursor, c.cell + 1);
+            EXPECT_STREQ(d.Text(CHmiEditorDlg::kTextEdit), "Lobby");
+        }
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    ASSERT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+    // Row 0: the timer field erased and X in cell 4; row 1: the setting row erased and X in column 5; row 2:
+    // X in column 8.
+    std::string want(64, ' ');
+    want[4] = 'X', want[21] = 'X', want[40] = 'X';
+    EXPECT_EQ(std::string(h.m_screen, 64), want);
+}
+
 TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {
     auto& h = Add<CHMI>(10, "H01");
     Add<CTimer>(20, "B001").m_nTimerNo = 1;

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/TimerDlg.h"
 #include "fbd/view/hmi/HmiEditorDlg.h"
 
 #include "common/dialogs/QuestionDlg.h"
@@ -124,6 +125,28 @@ protected:
         v->m_session.m_strFirmwareText = "3.1";
     }
 
+    // Save As, Close and Open: the opened project's document and view take the fixture's places.
+    void Reopen(const std::string& path) {
+        pDoc = SaveCloseAndOpen(path);
+        ASSERT_NE(pDoc, nullptr);
+        pView = pDoc->FirstView();
+        ASSERT_NE(pView, nullptr);
+    }
+
+    // Online > Write into the emulated relay, confirmed, to its end: the screen the relay keeps in the H01
+    // record (from data byte 8), empty when it keeps no such record.
+    std::string WriteAndReadBackH01() {
+        Link(pView);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        env.Respond().ExpectMessageBox("Write finished", IDOK);
+        pView->OnOnlineWrite();
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+        const auto record = relay.Record("ORH01");
+        return record.has_value() && record->size() >= 72u ? record->substr(8, 64) : std::string();
+    }
+
     CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
         CItemBase* p = pView->m_editor.CreateBlockByType(nType);
         EXPECT_NE(p, nullptr);
@@ -212,33 +235,13 @@ TEST_F(HmiEndToEnd, ScreenTravelsFromTheEditorToTheRelayAndThePanel) {
     EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
 
     // Save As, Close and Open: the opened project holds the record and the character.
-    const std::string path = env.Folder() + "/hmi.gfb";
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_SAVE_AS);
-    Command(ID_FILE_CLOSE);
-    ASSERT_TRUE(Docs().empty());
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
-    pDoc = Docs()[0];
-    pView = pDoc->FirstView();
-    ASSERT_NE(pView, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Reopen(env.Folder() + "/hmi.gfb"));
     ASSERT_NE(FindHmi(pView, "H01"), nullptr);
     EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
     EXPECT_EQ(std::memcmp(pView->m_program.m_userGlyphs + 32 * kGlyphIndex, pattern, 32), 0);
 
     // Write: the relay keeps the H01 record (the screen from data byte 8) and the character's record.
-    Link(pView);
-    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
-    env.Respond().ExpectMessageBox("Write finished", IDOK);
-    pView->OnOnlineWrite();
-    env.Time().Advance(400);
-    env.Pump();
-    ASSERT_EQ(pView->m_session.m_bDownloading, 0);
-    const auto record = relay.Record("ORH01");
-    ASSERT_TRUE(record.has_value());
-    ASSERT_GE(record->size(), 72u);
-    EXPECT_EQ(record->substr(8, 64), want);
+    EXPECT_EQ(WriteAndReadBackH01(), want);
     EXPECT_EQ(relay.Record("UR08"), GlyphRecord(kGlyphIndex, pattern));
 
     // Read into a view whose screen and character were wiped: both come back from the relay.
@@ -305,6 +308,52 @@ TEST_F(HmiEndToEnd, ScreenTravelsFromTheEditorToTheRelayAndThePanel) {
     Command(ID_VIEW_FBD);
     Command(ID_VIEW_SIMULATOR);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// A project whose H01 still names timer 2, which is not on the sheet (an in-row field in row 1 and a
+// whole-row current value in row 2), beside timer 1's field in row 0 and setting row in row 3. Opened from
+// its file, timer 1's dialog opened by a double click and cancelled: the references to timer 2 are blanked
+// (the field's five cells, the whole row), timer 1's stay; the project is marked with one undo step, and
+// the Write sends the cleaned screen. A second Cancel finds nothing to blank and marks nothing.
+TEST_F(HmiEndToEnd, CancelledTimerDialogBlanksReferencesToAMissingTimer) {
+    DrawProgram();
+    CHMI* h = FindHmi(pView, "H01");
+    ASSERT_NE(h, nullptr);
+    std::string stale(64, ' ');
+    std::memcpy(stale.data() + 2, "\xF2T01#", 5);
+    std::memcpy(stale.data() + 16 + 3, "\xF2T02#", 5);
+    std::memcpy(stale.data() + 32, "\xF1T02 1", 6);
+    std::memcpy(stale.data() + 48, "\xF0T01 1", 6);
+    std::memcpy(h->m_screen, stale.data(), 64);
+    ASSERT_NO_FATAL_FAILURE(Reopen(env.Folder() + "/stale.gfb"));
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    ASSERT_EQ(ScreenOf(FindHmi(pView, "H01")), stale);
+    ASSERT_FALSE(pDoc->IsModified());
+
+    // The cleaned screen, by hand: row 1's cells 3-7 and all of row 2 blank.
+    std::string want = stale;
+    want.replace(16 + 3, 5, 5, ' ');
+    want.replace(32, 16, 16, ' ');
+    const CItemBase* timer = pView->m_editor.FindBlock("B001");
+    ASSERT_NE(timer, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    const CPoint at = ClientOf(*pView, timer->m_ptPos + CPoint(30, 30));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const size_t steps = pView->m_editor.m_undo.entries.size();
+        env.Respond().Expect(CTimerDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+        platform::test::Move(hView, at);
+        platform::test::DoubleClick(hView, at);
+        ASSERT_EQ(env.Respond().DialogCount(CTimerDlg::IDD), round + 1);
+        EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
+        EXPECT_EQ(pView->m_editor.m_undo.entries.size(), steps + (round == 0 ? 1 : 0));
+        EXPECT_EQ(pDoc->IsModified() != 0, round == 0);
+        Command(ID_FILE_SAVE);
+        ASSERT_FALSE(pDoc->IsModified());
+    }
+
+    EXPECT_EQ(WriteAndReadBackH01(), want);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // The panel paged to an HMI screen with its Select key shows the edited screen at the editor's OK (no scan
@@ -449,18 +498,12 @@ TEST_F(HmiEndToEnd, ReadScreenShowsADataRegisterFieldAsItsWriterDrawsIt) {
     ASSERT_NE(FindHmi(pView, "H01"), nullptr);
     EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(16, 6), std::string("\xF2" "D01##"));
 
-    Link(pView);
     env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) {
         if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
             ADD_FAILURE() << (const char*)p->m_strText;
         d.Click(IDCANCEL);
     });
-    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
-    env.Respond().ExpectMessageBox("Write finished", IDOK);
-    pView->OnOnlineWrite();
-    env.Time().Advance(400);
-    env.Pump();
-    ASSERT_EQ(pView->m_session.m_bDownloading, 0);
+    EXPECT_EQ(WriteAndReadBackH01().substr(16, 6), std::string("\xF2" "D01##"));
     env.Respond().ExpectMessageBox("The file Modified", IDNO); // the diagram is read over the edit
     pView->OnOnlineRead();
     env.Time().Advance(200);

@@ -239,14 +239,7 @@ TEST_F(ShellTest, TheLastModelOfTheListOpensAgainAfterSave) {
     ASSERT_EQ(pDoc->m_nModelIndex, 30);
     EXPECT_EQ(pDoc->m_nModelCode, 0x70);
     const CString strModel = pDoc->m_pModel->m_strName;
-    const std::string path = env.Folder() + "/last model.gfb";
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_SAVE_AS);
-    Command(ID_FILE_CLOSE);
-    ASSERT_TRUE(Docs().empty());
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
+    ASSERT_NE(SaveCloseAndOpen(env.Folder() + "/last model.gfb"), nullptr);
     EXPECT_EQ(Docs()[0]->m_nModelIndex, 30);
     EXPECT_EQ(Docs()[0]->m_nModelCode, 0x70);
     EXPECT_EQ(Docs()[0]->m_pModel->m_strName, strModel);

@@ -9,6 +9,7 @@
 #include "tests/common/dialogs/HmiGlyphCheck.h"
 #include "tests/lad/app/LadShellSession.h"
 
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,37 @@ TEST_F(HmiOnViewTest, TheSpaceBarTypesABlank) {
     });
     Command(ID_EDIT_HMI);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A text typed into edit 1136, then a click on an LCD cell, then keys: the keys are the screen's again and
+// are written at the cursor, the text keeps its letters. A click into the edit gives the keys back to it:
+// End and a letter go on with the text, the screen takes nothing. Clicks and keys go through the input
+// queue as a user's do.
+TEST_F(HmiOnViewTest, AClickOnTheLcdGivesTheKeysBackToTheScreen) {
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        d.Type(CHmiScreenDlg::kTitleEdit, "Hall");
+        ASSERT_STREQ(d.Text(CHmiScreenDlg::kTitleEdit), "Hall");
+        EXPECT_EQ(dlg.m_model.m_char[0][0], 0x20) << "the text's letters are the edit's";
+        platform::test::Click(d.Window(), dlg.LcdCell(35).CenterPoint());
+        EXPECT_EQ(dlg.m_model.m_nCursor, 35);
+        d.Press('K', platform::test::kShift);
+        d.Press('7');
+        EXPECT_EQ(dlg.m_model.m_char[0][35], 'K');
+        EXPECT_EQ(dlg.m_model.m_char[0][36], '7');
+        EXPECT_EQ(dlg.m_model.m_nCursor, 37);
+        EXPECT_STREQ(d.Text(CHmiScreenDlg::kTitleEdit), "Hall");
+        platform::test::Click(d.Control(CHmiScreenDlg::kTitleEdit), platform::test::Centre(d.Control(CHmiScreenDlg::kTitleEdit)));
+        d.Press(VK_END);
+        d.Press('S');
+        EXPECT_STREQ(d.Text(CHmiScreenDlg::kTitleEdit), "Halls");
+        EXPECT_EQ(dlg.m_model.m_char[0][37], 0x20);
+        EXPECT_EQ(dlg.m_model.m_nCursor, 37);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ScreenRow(view->m_program, 1, 2), std::string("   K7") + std::string(11, ' '));
 }
 
 } // namespace
