@@ -153,9 +153,13 @@ void CBlockPageT::ShowEntry(int nIndex) {
     SendDlgItemMessage(kMode, CB_RESETCONTENT);
     m_nCoilMode = m_nTimerMode == 7 ? 3 : 0;
     const bool pair = m_nTimerMode == 7 && nIndex + 1 < 31;
-    for (int id : {kValue2, kPreset2, kSource2, kHidden, kUnit2a, kUnit2b, kSourceNo2, kPairFirst, kPairSecond,
-                   kBase2})
-        ShowControl(id, false);
+    // The second timer's controls are hidden only when no pair is shown: hiding them under a pair (to show
+    // them again below) takes the focus from the second preset's source list and with it the popup that list
+    // has just shown for "A", "AT" or "AQ".
+    if (!pair)
+        for (int id : {kValue2, kPreset2, kSource2, kHidden, kUnit2a, kUnit2b, kSourceNo2, kPairFirst, kPairSecond,
+                       kBase2})
+            ShowControl(id, false);
     if (m_nTimerMode != 7) {
         for (int m = 0; m <= 6; ++m) {
             CString item;

@@ -131,6 +131,26 @@ TEST_F(CounterPageTest, ModeZeroCounter) {
     OpenOnCoil(program, running, CoilPos(0), 0);
 }
 
+// A counter in mode 0 has no preset and no contacts: shown after a counter that has them, its greyed source
+// number and contact fields are empty, not the other counter's (T07, M05 and I02 would read as C04's).
+TEST_F(CounterPageTest, ModeZeroCounterShowsNoOtherCountersSettings) {
+    const BYTE c03[9] = {0x10, 0xB7, 0x00, 'M', 0x05, 'I', 0x02, 0x00, 0x00}; // mode 1, preset T07
+    std::memcpy(Entry(3) + 1, c03, sizeof c03);
+    Entry(4)[1] = 0x00;
+    OpenCounter(3, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1003), "07");
+        EXPECT_EQ(d.Text(1030), "05");
+        d.SelectComboIndex(CBlockPage::kNumberCombo, 3);
+        for (int id : {1003, 1030, 1032}) {
+            EXPECT_EQ(d.Text(id), "") << id;
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        }
+        EXPECT_EQ(ComboText(d, 1029), "");
+        EXPECT_EQ(ComboText(d, 1031), "");
+        d.Cancel();
+    });
+}
+
 TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
     struct Row {
         const char* what;

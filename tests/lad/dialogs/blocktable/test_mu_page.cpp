@@ -153,5 +153,34 @@ TEST_F(MuPageTest, LiveValuesFromTheRunRecords) {
     EXPECT_EQ(Bytes0To9(4), kStart) << "the live values are not stored";
 }
 
+// The comment button's tool tip shows the comment as typed in this dialog before OK stores it: the pointer
+// rests on the button (the program's comment), the user edits the comment, goes to the count list, types 0
+// there (a key the list passes on), and rests on the button again. Cancel keeps the program's comment.
+TEST_F(MuPageTest, CommentTipShowsTheTypedComment) {
+    program.m_notes.SetNote("MU06", "pump 1");
+    env.Respond().Expect(283, [](DialogDriver& d) {
+        d.SetText(1169, "pump 2");
+        d.Ok();
+    });
+    OpenMu(6, [&](DialogDriver& d) {
+        auto* page = dynamic_cast<CBlockPageMU*>(CWnd::FromHandlePermanent(::GetParent(d.Control(1289))));
+        ASSERT_NE(page, nullptr);
+        const HWND button = d.Control(CBlockPage::kNoteButton);
+        const auto restOnButton = [&] {
+            platform::test::Move(page->GetSafeHwnd(), POINT{2, 2}); // off the button, on the page
+            platform::test::Move(button, platform::test::Centre(button));
+            env.Time().Advance(600);
+            return CString(platform::ToolTipShownText(page->m_tip.GetSafeHwnd()));
+        };
+        EXPECT_EQ(restOnButton(), "pump 1");
+        d.Click(CBlockPage::kNoteButton);
+        d.Focus(1289);
+        d.Press('0');
+        EXPECT_EQ(restOnButton(), "pump 2") << "the comment as typed, before OK";
+        d.Cancel();
+    });
+    EXPECT_EQ(program.m_notes.GetNote("MU06"), "pump 1");
+}
+
 } // namespace
 } // namespace lad::test
