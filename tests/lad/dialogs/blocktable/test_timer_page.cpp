@@ -3,6 +3,7 @@
 // only state with live values, and the preset and live text rules alone.
 #include "BlockTableTestSupport.h"
 
+#include "lad/dialogs/blocktable/AnalogAddrCombo.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
@@ -261,6 +262,38 @@ TEST_F(TimerPageTest, PairChosenFromModeZero) {
         EXPECT_FALSE(d.IsEnabled(1018));
         d.Cancel();
     });
+}
+
+// The second preset of a pair takes an analog channel from its popup as the first does: the user makes timers
+// 05 and 06 a pair, picks "A" for the second preset, clicks the popup's second scale (data registers E8-EF
+// standing for A01-A08) and its third channel. Timer 06's preset becomes DR EA (0xA0, 3, 0xEA); timer 05's
+// stays the constant 0150.
+TEST_F(TimerPageTest, SecondPresetOfAPairFromThePopup) {
+    Entry(5)[1] = 0x13, Entry(5)[2] = 0x01, Entry(5)[3] = 0x50;
+    Entry(6)[1] = 0x11;
+    OpenTimer(5, [&](DialogDriver& d) {
+        d.Click(1018);
+        d.SelectComboIndex(1037, 2);
+        auto* combo = dynamic_cast<CAnalogAddrCombo*>(CWnd::FromHandlePermanent(d.Control(1037)));
+        ASSERT_NE(combo, nullptr);
+        CAnalogInDlg& popup = *combo->m_pAnalogInDlg;
+        ASSERT_TRUE(popup.IsWindowVisible()) << "the popup beside the second preset's list";
+        const HWND scale = popup.GetDlgItem(kPopupSecondScale)->GetSafeHwnd();
+        platform::test::Click(scale, platform::test::Centre(scale));
+        const HWND list = popup.GetDlgItem(kPopupChannelList)->GetSafeHwnd();
+        ::SendMessage(list, CB_SETCURSEL, 2, 0);
+        ::SendMessage(popup.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kPopupChannelList, CBN_SELCHANGE),
+                      (LPARAM)list);
+        platform::test::Pump();
+        EXPECT_EQ(ComboText(d, 1037), "DR");
+        EXPECT_EQ(d.Text(1007), "EA");
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(6)[2], 0xA0);
+    EXPECT_EQ(Entry(6)[3], 3);
+    EXPECT_EQ(Entry(6)[6], 0xEA);
+    const BYTE first[6] = {0x73, 0x01, 0x50, 'T', 6, 0};
+    EXPECT_EQ(std::memcmp(Entry(5) + 1, first, 6), 0);
 }
 
 // The last timer in mode 7 (a file may hold it) has no second timer: no pair is shown and its mode list is
