@@ -137,6 +137,32 @@ TEST_F(MuPageTest, Explanations) {
     }
 }
 
+// Under Mirren's brand the explanations 1309 and 1317 read a single blank for every function and either
+// address source; the function's caption stays.
+TEST_F(MuPageTest, MirrenBrandLeavesTheExplanationsBlank) {
+    platform::SetOwnResourcePackPath(QUARN_BIN_DIR "/laddll.dll");
+    HINSTANCE hPack = LoadLibrary(QUARN_BRAND_MIRREN_PACK);
+    ASSERT_NE(hPack, nullptr);
+    AfxSetResourceHandle(hPack);
+    for (BYTE f = 1; f <= 6; ++f) {
+        for (BYTE source : {0x00, 0x80}) {
+            std::memcpy(Entry(2), kStart.data(), kStart.size());
+            Entry(2)[1] = (BYTE)(f << 4);
+            Entry(2)[2] = source;
+            Entry(2)[3] = source != 0 ? 0x05 : 0x00;
+            OpenMu(2, [&](DialogDriver& d) {
+                EXPECT_EQ(d.Text(1309), " ") << (int)f << " " << (int)source;
+                EXPECT_EQ(d.Text(1317), " ") << (int)f << " " << (int)source;
+                EXPECT_NE(d.Text(1020), "") << (int)f;
+                d.Cancel();
+            });
+        }
+    }
+    AfxSetResourceHandle(m_hLibrary);
+    FreeLibrary(hPack);
+    platform::SetOwnResourcePackPath("");
+}
+
 TEST_F(MuPageTest, LiveValuesFromTheRunRecords) {
     std::memcpy(Entry(4), kStart.data(), kStart.size());
     host.m_bRunning = true;
