@@ -7,8 +7,9 @@ namespace {
 
 // V1, V2, V3 at entry bytes 2, 5, 8 with the output marker in bytes 11 and 12; the live values of V1-V3 are
 // shown in the constant edits and the result in 1246. A kind 0 chosen stores nDefault; a popup choice
-// repaints the popup (bRepaintPopup) or the kind combo.
-CKindNibblePage::Layout ThreeOperands(int nDefault, bool bRepaintPopup) {
+// repaints the popup (bRepaintPopup) or the kind combo; the add/subtract page's marker number text keeps the
+// completed number (bMarkerKeepsCompleted).
+CKindNibblePage::Layout ThreeOperands(int nDefault, bool bRepaintPopup, bool bMarkerKeepsCompleted = false) {
     CKindNibblePage::Layout layout{20,
                                    31,
                                    {{2, 1222, 1226, 1003, true, 1, 0},
@@ -21,12 +22,13 @@ CKindNibblePage::Layout ThreeOperands(int nDefault, bool bRepaintPopup) {
                                    nDefault,
                                    false};
     layout.bRepaintPopup = bRepaintPopup;
+    layout.bMarkerKeepsCompleted = bMarkerKeepsCompleted;
     return layout;
 }
 
 } // namespace
 
-CBlockPageAS::CBlockPageAS() : CKindNibblePage(IDD, kKindAS, ThreeOperands(0, true)) {}
+CBlockPageAS::CBlockPageAS() : CKindNibblePage(IDD, kKindAS, ThreeOperands(0, true, true)) {}
 
 CBlockPageMD::CBlockPageMD() : CKindNibblePage(IDD, kKindMD, ThreeOperands(1, false)) {}
 

@@ -308,6 +308,22 @@ void CKindNibblePage::MarkerNumberTyped() {
     EntryBytes e = Entry();
     if (e.Get(m_layout.nMarkerKindByte) != 0)
         e.Set(m_layout.nMarkerNumberByte, (BYTE)value);
+    if (m_layout.bMarkerKeepsCompleted) {
+        // The completed number: 01 for an empty text, "0" and "00", a leading 0 before a single character.
+        if (m_strMarkerNo.IsEmpty() || m_strMarkerNo == "0" || m_strMarkerNo == "00")
+            m_strMarkerNo = "01";
+        else if (m_strMarkerNo.GetLength() == 1)
+            m_strMarkerNo = "0" + m_strMarkerNo;
+    }
+}
+
+void CKindNibblePage::ShowMarkerNumberText() {
+    if (m_bShowing || !m_layout.bMarkerKeepsCompleted || m_layout.nMarkerKindByte == 0)
+        return;
+    CString shown;
+    GetDlgItemText(kMarkerNumber, shown);
+    if (shown != m_strMarkerNo)
+        SetText(kMarkerNumber, m_strMarkerNo);
 }
 
 void CKindNibblePage::PopupChosen(int g) {
@@ -333,10 +349,12 @@ BOOL CKindNibblePage::OnCommand(WPARAM wParam, LPARAM lParam) {
         const Group& gr = m_layout.groups[g];
         if (id == gr.nNumber && code == EN_CHANGE) {
             NumberTyped((int)g);
+            ShowMarkerNumberText();
             return TRUE;
         }
         if (id == gr.nConst && code == EN_CHANGE) {
             ConstantTyped((int)g);
+            ShowMarkerNumberText();
             return TRUE;
         }
     }

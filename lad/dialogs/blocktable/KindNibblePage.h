@@ -44,6 +44,10 @@ public:
         int nSelectorByte[2] = {0, 0};
         // After a popup choice the popup that sent it is repainted (else the group's kind combo).
         bool bRepaintPopup = false;
+        // The output marker's number text keeps the completed number ("05" for a typed 5, "01" for an
+        // emptied field), which the field shows once an operand's number or constant is typed (else the text
+        // stays as typed).
+        bool bMarkerKeepsCompleted = false;
     };
     static constexpr int kMarkerKindCombo = 1233, kMarkerNumber = 1232, kModeCombo = 1025, kModeText = 1245;
     static constexpr int kSelectorCombo[2] = {1241, 1243}, kSelectorNo[2] = {1242, 1244};
@@ -93,6 +97,9 @@ protected:
 private:
     void NumberTyped(int g);
     void MarkerNumberTyped();
+    // What an operand's number or constant typed writes back besides its own field: the output marker's
+    // number text (bMarkerKeepsCompleted).
+    void ShowMarkerNumberText();
     void ModeChosen();
     void PopupChosen(int g);
     void ShowSelectors(EntryBytes& e);

@@ -146,6 +146,34 @@ TEST_F(ArithmeticPageTest, AddSubtractShowsAndNoneOutput) {
     EXPECT_EQ(Bytes(e + 2, e + 13), Bytes(bytes, bytes + 11));
 }
 
+// The output marker's number typed as one digit: the add/subtract page keeps the completed number 05, which
+// its field shows once an operand is typed; the PID page keeps the text as typed. Both store 05.
+TEST_F(ArithmeticPageTest, MarkerNumberTextAfterAnOperandIsTyped) {
+    const struct {
+        const char* letters;
+        int nConst;
+        const char* shown;
+    } rows[] = {{"AS", 1226, "05"}, {"PI", 1009, "5"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.letters);
+        program = CLadProgram();
+        Open(r.letters, 2, [&](DialogDriver& d) {
+            d.SelectComboIndex(1233, 1);
+            d.Type(1232, "5");
+            EXPECT_EQ(d.Text(1232), "5") << "as typed while it is typed";
+            d.Type(r.nConst, "-7");
+            EXPECT_EQ(d.Text(1232), r.shown);
+            d.Ok();
+        });
+        const bool as = std::strcmp(r.letters, "AS") == 0;
+        BYTE* e = as ? Entry(program.m_tblAS, 20, 2) : Entry(program.m_tblPI, 30, 2);
+        EXPECT_EQ(e[as ? 11 : 21], 1);
+        EXPECT_EQ(e[as ? 12 : 22], 0x05);
+        EXPECT_EQ(e[as ? 2 : 3], 0x10) << "the operand -7";
+        EXPECT_EQ(e[as ? 4 : 5], 0x07);
+    }
+}
+
 TEST_F(ArithmeticPageTest, MultiplyDivideConstantDefaultIsOne) {
     BYTE* e = Entry(program.m_tblMD, 20, 2);
     const BYTE bytes[9] = {0x00, 0x00, 0x01, 0x20, 0x03, 0x00, 0x00, 0x00, 0x01};
