@@ -427,11 +427,14 @@ void CBlockPageT::OnChangeOperandNumber() {
     // A refused text puts back the text from before it.
     if (!AcceptContactText(*this, kOperandNo, m_strOperandNo, kind, IsBasic(), m_bShowing, value))
         return;
-    // An accepted number shows as two upper-case digits: "01" for an empty text or "0", "05" for "5", the
-    // caret at the end after a single digit so the next one completes the number.
+    // An accepted number shows as two upper-case digits ("05" for "5", "0F" for "0f"), the caret at the end
+    // after a single digit so the next one completes the number. An emptied field and a lone 0 stay as typed
+    // (their number is 01): shown as "01", the next digit typed after it made 0 then F read 1F.
     CString digits;
     digits.Format("%.2X", value);
-    if (m_strOperandNo != digits) {
+    if (m_strOperandNo.IsEmpty() || m_strOperandNo == "0") {
+        m_strOperandNo = digits;
+    } else if (m_strOperandNo != digits) {
         int start = 0, end = 0;
         SendDlgItemMessage(kOperandNo, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
         if (m_strOperandNo.GetLength() == 1)

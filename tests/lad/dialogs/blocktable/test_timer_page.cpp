@@ -209,18 +209,22 @@ TEST_F(TimerPageTest, TimerPairAndSingleTimer) {
 }
 
 // The reset contact's number shows as two upper-case digits once accepted: a single digit gets its leading
-// zero (the caret after it, so the next digit completes the number), an emptied field reads 01.
+// zero (the caret after it, so the next digit completes the number), lower-case digits are raised; an emptied
+// field and a lone 0 stay as typed and store 01, so 0 then F is 0F and 0 then 5 is 05.
 TEST_F(TimerPageTest, ResetContactNumberShownAsTwoDigits) {
     const struct {
         const char* typed;
         const char* shown;
         BYTE stored;
     } rows[] = {
-        {"5", "05", 0x05},   // one digit
-        {"", "01", 0x01},    // the field emptied
-        {"0", "01", 0x01},   // a lone zero
-        {"12", "12", 0x12},  // two digits stay
-        {"1", "01", 0x01},   // then a second digit after the caret at the end: "012" keeps "12"
+        {"5", "05", 0x05},  // one digit
+        {"", "", 0x01},     // the field emptied
+        {"0", "0", 0x01},   // a lone zero
+        {"0F", "0F", 0x0F}, // a leading zero typed
+        {"05", "05", 0x05},
+        {"0f", "0F", 0x0F},
+        {"12", "12", 0x12}, // two digits stay
+        {"1", "01", 0x01},  // then a second digit after the caret at the end: "012" keeps "12"
     };
     for (const auto& r : rows) {
         Entry(6)[1] = 0x23, Entry(6)[4] = 'M', Entry(6)[5] = 0x3A; // mode 2, reset M3A
