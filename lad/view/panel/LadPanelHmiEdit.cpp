@@ -80,14 +80,16 @@ bool CLadPanel::HmiPageKey(int nKey) {
                 ReadHmiMarkerState();
                 m_bHmiShown = m_bHmiEditing = 1;
             } else if (!m_bHmiValueEdit) {
-                // The selected field's edit; while monitoring only a marker's on/off label opens, whose OK
-                // forces the marker on the relay (a block's setting is not edited under the monitor).
-                if (bMonitor && m_nLcdCursorGlyph != kGlyphOnOff)
+                // The selected field's edit; while monitoring an active page (a block on) opens only a
+                // marker's on/off label, whose OK forces the marker on the relay (a block's setting is not
+                // edited there under the monitor). Pages shown by hand, no block on, edit as while simulating:
+                // OK stores the setting and sends it to the relay.
+                if (bMonitor && m_nHmiCount > 0 && m_nLcdCursorGlyph != kGlyphOnOff)
                     return true;
                 ReadHmiMarkerState();
                 m_bHmiValueEdit = 1;
                 BeginHmiSetValueEdit();
-            } else if (!bMonitor && !m_host.PanelBrandVariant()) {
+            } else if ((!bMonitor || m_nHmiCount == 0) && !m_host.PanelBrandVariant()) {
                 // The field's next source, except under the view's brand variant flag.
                 CycleHmiSetValueKind();
             }

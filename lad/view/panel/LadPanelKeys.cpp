@@ -1141,7 +1141,8 @@ void CLadPanel::StepKey(int d) {
                 break;
             [[fallthrough]];
         case 10:
-            if (m_bKeyHold && !m_bQuickClock)
+            // Key-hold: nothing, the quick clock (opened with key-hold) too until the right button takes it off.
+            if (m_bKeyHold)
                 return;
             if (m_nPanelEditMode != 10) {
                 PutCursorGlyphBack();

@@ -307,8 +307,17 @@ TEST(LadPanelKeys, QuickClockIsTheClockPage) {
     EXPECT_EQ(f.panel.m_nPanelMenu, 10) << "the clock page's number, not the Read entry's";
     EXPECT_EQ(f.panel.m_nLcdCursor, 17);
     EXPECT_EQ(f.panel.m_lcdCells[0], 329);
+    // Up and Down with key-hold still on do nothing on the clock page.
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_lcdCells[0], 329) << "still the clock page";
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_lcdCells[0], 329) << "still the clock page";
     f.panel.OnPanelRightButton(); // key-hold off, as on the page the quick clock stands for
     ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    f.Press(kKeyDown);
+    EXPECT_NE(f.panel.m_lcdCells[0], 329) << "the summer-time page";
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_lcdCells[0], 329);
     f.Press(kKeyBack);
     EXPECT_EQ(f.panel.m_bQuickClock, 0);
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);

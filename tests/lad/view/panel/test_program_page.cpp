@@ -293,10 +293,13 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
 
 // A coil's number steps within its kind's elements: the high digit (column 14) and the low digit (column 15)
 // by Up and Down, with the wraps worked by hand from each kind's count (PI, MX, AR 15; DR 240; M, N 63; T, C,
-// G, R, H, AS, MD 31; Q 8). The high digit takes a low digit 0 as 1 when it wraps: Down below 1 gives 1 + 16
-// (T, C, G, R, H, AS, MD: X10 to X11), 1 + 48 (M, N: M10 to M31) or 240 (DR10 to DRF0), Up past the top gives
-// 1 (T10 to T01, M30 to M01). A data register's low digit: Up past 15 gives 0 of its high digit (DR1A to
-// DR10), Down from a low digit of 0 or 1 gives F of it (DR11 and DR10 to DR1F), never past 240.
+// G, R, H, AS, MD 31; Q, L 8; the shift register's one). The high digit takes a low digit 0 as 1 when it wraps:
+// Down below 1 gives 1 + 16 (T, C, G, R, H, AS, MD: X10 to X11), 1 + 48 (M, N: M10 to M31) or 240 (DR10 to
+// DRF0), Up past the top gives 1 (T10 to T01, M30 to M01). A low digit up from F on the first high digit gives
+// 1, never number 0 (T0F, M0F, AS0F to 01). A data register's low digit: Up past 15 gives 0 of its high digit
+// (DR1A to DR10), Down from a low digit of 0 or 1 gives F of it (DR11 and DR10 to DR1F), never past 240. The
+// data link's L steps 1-8 (L08 up to L01, L01 down to L08, its high digit stays), the shift register's coil
+// (S without A before it) keeps S01 (the program has one shift register), AS its 31.
 TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
     struct Case {
         const char* from; // the coil cell's four bytes ('\7' the plain function)
@@ -325,7 +328,14 @@ TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
         {"\7R10", 14, panel::kKeyDown, 0, "11"}, {"\7H10", 14, panel::kKeyDown, 0, "11"},
         {"AS10", 14, panel::kKeyDown, 0, "11"},   {"MD10", 14, panel::kKeyDown, 0, "11"},
         {"DR10", 14, panel::kKeyDown, 0, "F0"},   {"\7T10", 14, panel::kKeyUp, 0, "01"},
-        {"\7M30", 14, panel::kKeyUp, 0, "01"},
+        {"\7M30", 14, panel::kKeyUp, 0, "01"},   {"\7M0F", 15, panel::kKeyUp, 0, "01"},
+        {"AS0F", 15, panel::kKeyUp, 0, "01"},    {"AS1F", 15, panel::kKeyUp, 0, "10"},
+        {"AS1F", 14, panel::kKeyUp, 0, "0F"},    {"AS01", 15, panel::kKeyDown, 0, "0F"},
+        {"\7L08", 15, panel::kKeyUp, 0, "01"},   {"\7L01", 15, panel::kKeyDown, 0, "08"},
+        {"\7L05", 14, panel::kKeyUp, 0, "05"},   {"\7L05", 14, panel::kKeyDown, 0, "05"},
+        {"\7L07", 15, panel::kKeyUp, 1, "08"},   {"\7S01", 15, panel::kKeyUp, 0, "01"},
+        {"\7S01", 15, panel::kKeyDown, 0, "01"}, {"\7S01", 14, panel::kKeyUp, 0, "01"},
+        {"\7S01", 14, panel::kKeyDown, 0, "01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from + (c.from[0] == 7 ? 1 : 0)) + " column " + std::to_string(c.column) +
@@ -647,6 +657,20 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesItself) {
         EXPECT_EQ(f.program.m_cells[k], c.want);
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(f.program.m_links[k - i], 0) << "link byte " << k - i;
+    }
+    // In column 3 the byte four before the connector is the line above's coil (its number's last digit): the
+    // connector settles the same with a coil above as without one.
+    for (const char* above : {"                ", "I01-        \7Q01"}) {
+        SCOPED_TRACE(above);
+        PanelFixture f;
+        Line(f.program, 0, above);
+        f.program.m_cells[16 + 3] = 3;
+        OpenProgramPage(f);
+        PressTimes(f, panel::kKeyDown, 1);
+        PressTimes(f, panel::kKeyRight, 3);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 19);
+        f.Press(panel::kKeyDel);
+        EXPECT_EQ(f.program.m_cells[19], 0);
     }
 }
 

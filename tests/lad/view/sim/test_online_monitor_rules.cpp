@@ -1,6 +1,7 @@
 // Rules of the monitor on QuarnLAD's real view against the relay emulator over loopback: every element the
 // input status tool forces (I, X, Z, M, N) stays forced over the poll under way; End online keeps the N
-// states; a marker on an HMI page forced by the run screen's keys; lines cut and pasted while monitoring.
+// states; a marker on an HMI page forced by the run screen's keys; a preset edited on a page shown by hand and
+// sent to the relay; lines cut and pasted while monitoring.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/view/sim/SimTools.h"
@@ -169,6 +170,56 @@ TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMoni
     EXPECT_EQ(S().m_simM[10], 1) << "M0B";
     EXPECT_EQ(S().m_simM[9], 1) << "M0A's state as the relay sent it";
     EXPECT_EQ(p.m_tblT[1 + 2], 0x01) << "T01's preset untouched";
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+}
+
+// The same page set up (H01's table entry) while the relay has no HMI block on: Select held shows it by hand.
+// Select selects T01's preset, Select opens its edit (no block on, so the monitor keeps no setting from
+// the keys), Up on the tens digit gives 11.50, OK stores bytes 0x11 0x50 and sends them to the relay as
+// "PWT01" with the preset 1150 in five digits.
+TEST_F(LadOnlineViewTest, HmiPageShownByHandEditsAPresetOnTheRelayWhileMonitoring) {
+    CLadProgram& p = view->m_program;
+    p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x01, p.m_tblT[1 + 3] = 0x50;
+    p.m_tblH[1 + 1] = 0x10;
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    const BYTE preset[6] = {0xF0, 'T', '0', '1', ' ', '1'};
+    std::memcpy(p.m_hmiPages[1], preset, sizeof preset);
+    Linked();
+    ScriptRunningRelay();
+    relay.SetMonitorReply("CRHFF", std::string(31, '0'));
+    Command(ID_VIEW_RUN_SCREEN);
+    MonitorTheRunningRelay();
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nHmiCount, 0);
+    // The tool windows the monitor brings up are moved to the screen's bottom right corner, off the relay's
+    // keys, before Select is held there with the mouse.
+    for (CWnd* w : {static_cast<CWnd*>(&view->m_inputStatusDlg), static_cast<CWnd*>(&view->m_tempInDlg),
+                    static_cast<CWnd*>(&view->m_simAnalogDlg)}) {
+        if (!w->GetSafeHwnd())
+            continue;
+        CRect rc;
+        w->GetWindowRect(&rc);
+        w->MoveWindow(::GetSystemMetrics(SM_CXSCREEN) - rc.Width(), ::GetSystemMetrics(SM_CYSCREEN) - rc.Height(),
+                      rc.Width(), rc.Height());
+    }
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    relay.ClearLog();
+    numpad(9); // Select: T01's preset
+    ASSERT_EQ(panel.m_nLcdCursor, 5);
+    numpad(9); // Select: its edit
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    numpad(8); // Up: 11.50
+    numpad(3); // OK
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x11);
+    EXPECT_EQ(p.m_tblT[1 + 3], 0x50);
+    EXPECT_EQ(Count("PWT0101150"), 1) << ::testing::PrintToString(Requests());
     Command(ID_ONLINE_QUIT);
     env.Pump();
 }

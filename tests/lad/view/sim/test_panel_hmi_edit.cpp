@@ -670,8 +670,8 @@ TEST_F(LadHmiFollowViewTest, SelectedFieldLeavesThePageLive) {
     EXPECT_EQ(Lcd(0), off);
 }
 
-// The display level's password prompt (Back while the pages show, a password set): Left picks the digit
-// before Select edits it; the password typed so opens the main menu.
+// The display level's password prompt (Back while the pages show, a password set): Up and Down leave it on
+// show, Left picks the digit before Select edits it; the password typed so opens the main menu.
 TEST_F(LadHmiFollowViewTest, PasswordPromptDigitPickedBeforeSelect) {
     Line(0, {"-", "-", "-"}, "H01");
     TextPage(1, "PAGE ONE");
@@ -682,6 +682,14 @@ TEST_F(LadHmiFollowViewTest, PasswordPromptDigitPickedBeforeSelect) {
     Numpad(1); // Back: the prompt
     ASSERT_EQ(panel.m_bPasswordPrompt, 1);
     ASSERT_EQ(panel.m_nLcdCursor, 39);
+    // Up and Down before the digit's edit leave the prompt on show: no page steps behind it.
+    const std::vector<int> prompt(panel.m_lcdCells, panel.m_lcdCells + 39);
+    for (int key : {8, 2}) {
+        Numpad(key);
+        EXPECT_EQ(panel.m_nCurHmiPage, 1);
+        EXPECT_EQ(std::vector<int>(panel.m_lcdCells, panel.m_lcdCells + 39), prompt) << key;
+        EXPECT_EQ(panel.m_bPasswordPrompt, 1);
+    }
     Numpad(4); // Left
     Numpad(4);
     EXPECT_EQ(panel.m_nLcdCursor, 37);
