@@ -121,7 +121,6 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
     // at the overall limit or with the list full, whichever comes first.
     const int waitMs = settings.discoveryWaitMs > 0 ? settings.discoveryWaitMs : 2;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDiscoveryLimitMs + waitMs);
-    std::set<std::pair<std::string, std::pair<in_addr_t, in_port_t>>> seen;
     BYTE buf[1024];
     while (modules.size() < kMaxDiscoveredModules) {
         const auto left =
@@ -138,9 +137,8 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
             break;
         if (n < kModuleAnswerMinLength || buf[3] != kModuleAnswer || IsOwnDatagram(from, ownPort, own))
             continue;
-        // A module answering again (the same MAC from the same sender) is listed once.
-        if (!seen.insert({std::string((const char*)buf + 24, 6), {from.sin_addr.s_addr, from.sin_port}}).second)
-            continue;
+        // Every answer is an entry, in arrival order: a module answering twice is listed twice, as the link
+        // settings dialog and its file have always taken the list.
         DiscoveredModule m{};
         std::memcpy(m.mac, buf + 24, 6);
         m.addr = from;

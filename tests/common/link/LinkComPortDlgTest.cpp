@@ -188,6 +188,28 @@ TEST_F(LinkComPortDlgTest, ANamelessModuleShowsItsBracketsBeforeAndAfterTheFile)
     EXPECT_TRUE(m_owner.messages.empty());
 }
 
+// A module that answers the query twice is two entries of the module list, in arrival order: the list holds its
+// MAC twice, both take the file's name, and Open writes the count 2 and both pairs, as the dialog takes the
+// discovery's list.
+TEST_F(LinkComPortDlgTest, AModuleAnsweringTwiceIsListedTwice) {
+    KnowTheModule();
+    m_module.SetAnswerTwice(true);
+    CLinkComPortDlg dlg(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(::SendMessage(d.Control(kModuleCombo), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1(Pump room)");
+        d.SelectComboIndex(kModuleCombo, 1);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1(Pump room)");
+        d.Ok();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bPortOpened);
+    EXPECT_TRUE(ExchangeWorks());
+    const std::string pair = std::string(kModuleMac) + "\nPump room\n";
+    EXPECT_EQ(ReadFile(FilePath()), "TCPIP\n" + std::string(kModuleMac) + "\n2\n" + pair + pair);
+}
+
 TEST_F(LinkComPortDlgTest, RangeEditsKeepOrClampTheirValues) {
     struct Case {
         int id;

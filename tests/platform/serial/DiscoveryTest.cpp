@@ -66,18 +66,23 @@ TEST_F(DiscoveryTest, FindsTheModuleWithItsMacAndAddress) {
     EXPECT_EQ(ntohs(modules[0].addr.sin_port), m_module.Port());
 }
 
-TEST_F(DiscoveryTest, IgnoresShortAnswersAndListsAModuleOnce) {
+// The 12-byte "answer" cannot hold a MAC and is no module; each whole answer is an entry in arrival order, so
+// the module that answered twice is listed twice, with its MAC and address each time.
+TEST_F(DiscoveryTest, IgnoresShortAnswersAndListsEveryAnswer) {
     m_module.SetSendShortAnswer(true);
     m_module.SetAnswerTwice(true);
     const auto modules = platform::DiscoverLinkModules();
-    // The 12-byte "answer" cannot hold a MAC; the module that answered twice is listed once.
-    ASSERT_EQ(modules.size(), 1u);
-    EXPECT_EQ(modules[0].mac[5], 0x03);
+    ASSERT_EQ(modules.size(), 2u);
+    const BYTE mac[6] = {0x00, 0x20, 0x4a, 0x01, 0x02, 0x03};
+    for (const auto& m : modules) {
+        EXPECT_EQ(std::memcmp(m.mac, mac, 6), 0);
+        EXPECT_EQ(ntohs(m.addr.sin_port), m_module.Port());
+    }
 }
 
 // A host on the network that answers the query without pause, each time with another MAC (and again with the
-// same ones): discovery ends at its limits, lists each answer once, and the window thread is free again long
-// before the host stops.
+// same ones): discovery ends at its limits (the list full long before a MAC comes again), and the window
+// thread is free again long before the host stops.
 TEST(DiscoveryLimits, AHostAnsweringWithoutPauseIsCutOffByTimeAndCount) {
     platform::ResetSerialSettings();
     int floodPort = 0;
@@ -113,9 +118,11 @@ TEST(DiscoveryLimits, AHostAnsweringWithoutPauseIsCutOffByTimeAndCount) {
     close(flood);
     platform::ResetSerialSettings();
     EXPECT_LE(modules.size(), platform::kMaxDiscoveredModules);
-    std::set<std::string> macs;
-    for (const auto& m : modules)
-        EXPECT_TRUE(macs.insert(std::string((const char*)m.mac, 6)).second) << "a MAC listed twice";
+    // The answers in arrival order: the host's count goes up from entry to entry (the loopback may drop some).
+    for (size_t i = 1; i < modules.size(); ++i) {
+        auto count = [](const platform::DiscoveredModule& m) { return m.mac[3] << 16 | m.mac[4] << 8 | m.mac[5]; };
+        EXPECT_LT(count(modules[i - 1]), count(modules[i])) << i;
+    }
     // The limit is a second; a loaded machine may take longer to return, never the host's minute.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(took).count(), 30);
     EXPECT_GT(sent.load(), 0);
