@@ -39,13 +39,6 @@ void CDRDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, kValueEdit, m_strValue);
 }
 
-// The model's count of registers, never above F0: a number past the pool's flags cannot be typed.
-int CDRDlg::Capacity() const {
-    if (m_pPool == nullptr)
-        return kMaxNumber;
-    return std::min(kMaxNumber, m_pPool->Count(OperandKind::DataRegister));
-}
-
 BOOL CDRDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_nOldNumber = std::max(0, ParseBlockNumber(m_strNumber));
@@ -77,8 +70,9 @@ void CDRDlg::OnChangeValue() {
     m_bInValueChange = false;
 }
 
+// The field takes numbers up to F0 on every model; OK refuses one past the model's count of registers.
 void CDRDlg::OnChangeNumber() {
-    m_number.OnChange(m_editNumber, m_strNumber, Capacity());
+    m_number.OnChange(m_editNumber, m_strNumber, kMaxNumber);
 }
 
 void CDRDlg::OnOK() {

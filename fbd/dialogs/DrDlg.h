@@ -1,7 +1,7 @@
-// CDRDlg, the property dialog of a data register block (template 2035): its register number (01 up to the
-// model's count of registers, at most F0), its value (signed or unsigned 16 bits as the program shows
-// values) and the label. A keystroke that would make the value text invalid is undone on the spot; OK refuses
-// a number another register block has (from the pool the caller hands in, m_pPool).
+// CDRDlg, the property dialog of a data register block (template 2035): its register number (01 to F0 on
+// every model), its value (signed or unsigned 16 bits as the program shows values) and the label. A keystroke
+// that would make the value text invalid is undone on the spot; OK refuses a number another register block
+// has, or one past the model's count of registers (from the pool the caller hands in, m_pPool).
 #pragma once
 
 #include "fbd/dialogs/NumberField.h"
@@ -48,7 +48,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int Capacity() const;
     CNumberField m_number;
     bool m_bInValueChange = false;
 };

@@ -1,5 +1,5 @@
 // The data register dialog on its own, driven through the test driver's responder: the value field's
-// keystroke rules, the number field capped at the model's count of registers, the OK check.
+// keystroke rules, the number field (up to F0 on every model), the OK check.
 #include "ShellTestSupport.h"
 
 #include "fbd/program/ModelTypeRec.h"
@@ -69,9 +69,10 @@ TEST_F(DrDlgTest, TypingKeepsAValidValueAndNumber) {
     EXPECT_STREQ(dlg.m_strNumber, "F0");
 }
 
-// A model with fewer registers than F0: numbers past its count cannot be typed (they have no flag in the
-// pool), and a number in use is refused on OK.
-TEST_F(DrDlgTest, NumbersStayWithinThePool) {
+// A model with fewer registers than F0, the number typed key by key: the field still takes every number up
+// to F0 (the 1 of F1 is refused); OK refuses a number past the model's count (the pool has no flag for it)
+// and a number in use with "Timer %.2X double used!" and stays open; 0 at OK becomes 01.
+TEST_F(DrDlgTest, NumbersPastTheModelAreTypedAndRefusedAtOk) {
     CModelTypeRec small = model;
     small.m_nDR = 16;
     pool = std::make_unique<COperandPool>(small);
@@ -79,18 +80,29 @@ TEST_F(DrDlgTest, NumbersStayWithinThePool) {
     CDRDlg dlg;
     Preset(dlg);
     dlg.m_bSigned = TRUE;
+    std::vector<CString> shown;
     const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
-        d.SetText(CDRDlg::kNumberEdit, "11");
-        EXPECT_STREQ(d.Text(CDRDlg::kNumberEdit), "01") << "17 is past the model's 16 registers";
-        d.SetText(CDRDlg::kValueEdit, "-32768");
-        d.SetText(CDRDlg::kNumberEdit, "02");
+        d.Type(CDRDlg::kNumberEdit, "11");
+        shown.push_back(d.Text(CDRDlg::kNumberEdit));
+        d.Type(CDRDlg::kNumberEdit, "f1");
+        shown.push_back(d.Text(CDRDlg::kNumberEdit));
+        d.Type(CDRDlg::kNumberEdit, "f0");
+        shown.push_back(d.Text(CDRDlg::kNumberEdit));
+        env.Respond().ExpectMessageBox("Timer F0 double used!", IDOK);
+        d.Ok();
+        d.Type(CDRDlg::kNumberEdit, "11");
+        env.Respond().ExpectMessageBox("Timer 11 double used!", IDOK);
+        d.Ok();
+        d.Type(CDRDlg::kValueEdit, "-32768");
+        d.Type(CDRDlg::kNumberEdit, "02");
         env.Respond().ExpectMessageBox("Timer 02 double used!", IDOK);
         d.Ok();
-        d.SetText(CDRDlg::kNumberEdit, "0");
+        d.Type(CDRDlg::kNumberEdit, "0");
         d.Ok();
     });
     EXPECT_EQ(r, IDOK);
-    EXPECT_STREQ(dlg.m_strNumber, "01");
+    EXPECT_EQ(shown, (std::vector<CString>{"11", "F", "F0"})) << "typed up to F0; the 1 of F1 refused";
+    EXPECT_STREQ(dlg.m_strNumber, "01") << "0 at OK becomes 01";
     EXPECT_STREQ(dlg.m_strValue, "-32768");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
