@@ -223,12 +223,21 @@ void CPanelEmulator::MonitorQuit() {
     m_host.RepaintView();
 }
 
-// The end of a run (simulation or monitor): no HMI screen is shown or edited; the display level shows the
-// status screen, a block page open on the menus is drawn again with its stored values and the link poll's
-// timer goes on.
+// The end of a run (simulation or monitor): no HMI screen is shown or edited, the password prompt is closed;
+// the display level shows the status screen, a block page open on the menus is drawn again with its stored
+// values and the link poll's timer goes on.
 void CPanelEmulator::ClearLiveScreens() {
     m_nHmiCount = 0;
     m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = 0;
+    if (m_bPasswordPrompt) {
+        // The display-level prompt guards the menus while the run's HMI screens show: it ends with the run, the
+        // digits typed into it too. Left open it stood hidden behind the status screen and took the keys.
+        m_bPasswordPrompt = 0;
+        for (int k = 4; k < 8; ++k)
+            m_editDigits[k] = 0;
+        if (m_nPanelLevel == 1)
+            m_nPanelEditMode = -1;
+    }
     if (m_nPanelLevel == 1) {
         ShowStatusScreen();
     } else if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_pPanelBlock != nullptr) {

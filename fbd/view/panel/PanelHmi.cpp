@@ -666,11 +666,12 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                     m_lcd.PutText(base + 5, std::string(strSource.GetString()));
                 } else {
                     float v = g->m_fRefValue;
-                    // Live: the working operand; else the constant as set.
+                    // An operand fed by a source shows the value the run works with (live only: offline the
+                    // source's name stands there); an unfed one its constant as set, live too.
                     if (s == 1)
-                        v = live ? g->m_fCurValue1 : g->m_fPreValue1;
+                        v = sourced ? g->m_fCurValue1 : g->m_fPreValue1;
                     else if (s == 2)
-                        v = live ? g->m_fCurValue2 : g->m_fPreValue2;
+                        v = sourced ? g->m_fCurValue2 : g->m_fPreValue2;
                     FormatBlockValueGlyphs(23, 0, F, out, v);
                     m_lcd.Put(base + 5, out[0]), m_lcd.Put(base + 6, out[1]), m_lcd.Put(base + 7, kGlyphPoint);
                     m_lcd.Put(base + 8, out[2]), m_lcd.Put(base + 9, out[3]);

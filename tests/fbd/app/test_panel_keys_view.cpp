@@ -5,10 +5,11 @@
 // clock switch's day left as shown by a month step and held to the month by OK; a register's value edited on
 // the data-register list while the simulation runs stays after it; the main menu as it stood after a refusal
 // notice; a compare counter's page (its values by their arrows, its set time while the window runs); the
-// password prompt that outlived the HMI screens closed by Back.
+// password prompt ending with the run; a comparator's HMI line showing its constant while the program runs.
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/AnalogCompareDlg.h"
 #include "fbd/dialogs/AnalogInputPanel.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/SetIdDlg.h"
@@ -84,6 +85,17 @@ protected:
         platform::test::Move(pView->GetSafeHwnd(), terminal);
         platform::test::Click(pView->GetSafeHwnd(), terminal);
     }
+    // A block placed with its tool at `at` (its dialog answered as the test set it up), then the Select tool
+    // again: the block placed.
+    CItemBase* PlaceWithTool(UINT nTool, CPoint at) {
+        Command(nTool);
+        const CPoint pt = ClientOf(*pView, at);
+        platform::test::Move(pView->GetSafeHwnd(), pt);
+        platform::test::Click(pView->GetSafeHwnd(), pt);
+        Command(ID_TOOL_SELECT);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        return pView->m_editor.BlockAt(pView->m_program.m_blockList.Size() - 1);
+    }
     // A counter placed with its tool, its dialog set to the 1 kHz compare mode with the time and the upper
     // (value 1) and lower (value 2) values typed.
     CCounter* PlaceCompareCounter(CPoint at, const char* time, const char* upper, const char* lower) {
@@ -94,13 +106,7 @@ protected:
             d.SetText(CCounterDlg::kCmpValue2Edit, lower);
             d.Ok();
         });
-        Command(ID_TOOL_COUNTER);
-        const CPoint pt = ClientOf(*pView, at);
-        platform::test::Move(pView->GetSafeHwnd(), pt);
-        platform::test::Click(pView->GetSafeHwnd(), pt);
-        Command(ID_TOOL_SELECT);
-        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-        auto* k = static_cast<CCounter*>(pView->m_editor.BlockAt(pView->m_program.m_blockList.Size() - 1));
+        auto* k = static_cast<CCounter*>(PlaceWithTool(ID_TOOL_COUNTER, at));
         EXPECT_EQ(k->m_nType, 21);
         EXPECT_EQ(k->m_nMode, 7);
         return k;
@@ -1126,11 +1132,12 @@ TEST_F(PanelKeysViewTest, RunningCounterPageKeepsTheSetTimeWhileItsWindowRuns) {
     Command(ID_VIEW_SIMULATOR);
 }
 
-// Simulating with the password 0001 and H01 on (I01 at its terminal), Back opens the password prompt; the
-// simulation ends and starts again while the prompt is open, so no HMI block is active any more. Back then
-// closes the prompt onto the status screen, and the display level works on: I01 on brings H01 up again, and
-// Back over it asks the password once more.
-TEST_F(PanelKeysViewTest, BackClosesThePromptThatOutlivedTheScreens) {
+// Simulating with the password 0001 and H01 on (I01 at its terminal), Back opens the password prompt and a
+// digit is typed into it; the simulation ends with the prompt open. The prompt ends with the run: the status
+// screen that comes back takes the keys (Up shows status page 1, Down page 0 again); in the next run, with no
+// HMI block active, Back opens the main menu, and once I01 brings H01 up again Back over it asks the password
+// once more, on a prompt with no digit typed.
+TEST_F(PanelKeysViewTest, ThePasswordPromptEndsWithTheRun) {
     PumpStationScreen();
     KeyPad();
     ASSERT_NO_FATAL_FAILURE(PasswordOnTheKeys());
@@ -1139,19 +1146,76 @@ TEST_F(PanelKeysViewTest, BackClosesThePromptThatOutlivedTheScreens) {
     ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 1; }, 5000, 100));
     Key(panel::kKeyBack);
     ASSERT_EQ(Panel().m_bPasswordPrompt, 1);
+    Keys({panel::kKeySelect, panel::kKeyUp});
+    ASSERT_EQ(Panel().m_editDigits[7], 1);
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(Panel().m_bPasswordPrompt, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 1);
+    EXPECT_EQ(Panel().m_nPanelPage, 0);
+    Key(panel::kKeyUp);
+    EXPECT_EQ(Panel().m_nPanelPage, 1) << "the status screen takes the keys";
+    Key(panel::kKeyDown);
+    EXPECT_EQ(Panel().m_nPanelPage, 0);
     SimulatorOn();
     ASSERT_EQ(Panel().m_nHmiCount, 0);
     ASSERT_EQ(pView->m_program.m_ioState.I[0], 0);
     Key(panel::kKeyBack);
-    EXPECT_EQ(Panel().m_nPanelLevel, 1);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2) << "no HMI block active: the main menu, no prompt";
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
     EXPECT_EQ(Panel().m_bPasswordPrompt, 0);
+    Key(panel::kKeyBack);
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
     ClickInputTerminal(0);
     EXPECT_TRUE(env.Time().AdvanceUntil([&] { return Cells(0, 12) == "PUMP STATION"; }, 5000, 100));
     Key(panel::kKeyBack);
     EXPECT_EQ(Panel().m_bPasswordPrompt, 1);
     EXPECT_EQ(Panel().m_nPanelCursor, 39);
+    EXPECT_EQ(Panel().m_editDigits[7], 0);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// A comparator placed with its tool, its Ax typed as 03.00 in its dialog (no source feeds it), shown on H01's
+// first line (G01, selector 1). While the simulation runs the line shows that constant; its value edit on the
+// keys (Select, Select, Right to the tenths, Up) stores 03.10 with OK, and the line shows 03.10 at once, before
+// a scan has run with it.
+TEST_F(PanelKeysViewTest, ComparatorLineWithoutSourceShowsItsConstantWhileRunning) {
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(CAnalogCompareDlg::kModeCombo, 1); // (Ay-Reference)<=Ax<=(Ay+Reference)
+        d.SetText(CAnalogCompareDlg::kAxEdit, "03.00");
+        d.Ok();
+    });
+    auto* g = static_cast<CAnalogCompare*>(PlaceWithTool(ID_TOOL_ANALOG_COMPARE, CPoint(300, 100)));
+    ASSERT_EQ(g->m_nType, 23);
+    ASSERT_EQ(g->m_nBlockNo, 1);
+    ASSERT_FLOAT_EQ(g->m_fPreValue1, 3.0f);
+    const std::string symbol = g->m_strSymbol.GetString();
+    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 300)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    const unsigned char line[6] = {0xF0, 'G', '0', '1', ' ', '1'};
+    std::memcpy(h->m_screen, line, sizeof line);
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 5, "Q01", CPoint(700, 100));
+    LinkOnSheet(pView, "I01", symbol.c_str(), "1");
+    LinkOnSheet(pView, symbol.c_str(), "Q01", "1");
+    LinkOnSheet(pView, "I01", "H01", "1");
+    KeyPad();
+    SimulatorOn();
+    ClickInputTerminal(0);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 1 && Cells(1, 3) == "G01"; }, 5000, 100));
+    EXPECT_EQ(Cells(5, 6), "03.00V");
+    Key(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_bHmiEditing, 1);
+    env.Time().Advance(1000); // a second press as a press of its own, not a double click
+    Key(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_bHmiValueEdit, 1);
+    ASSERT_EQ(Panel().m_nPanelCursor, 5);
+    Keys({panel::kKeyRight, panel::kKeyRight});
+    ASSERT_EQ(Panel().m_nPanelCursor, 8);
+    Keys({panel::kKeyUp, panel::kKeyOk});
+    ASSERT_EQ(Panel().m_bHmiValueEdit, 0);
+    EXPECT_FLOAT_EQ(g->m_fPreValue1, 3.1f);
+    EXPECT_EQ(Cells(5, 6), "03.10V") << "the constant as stored";
     Command(ID_VIEW_SIMULATOR);
 }
 
