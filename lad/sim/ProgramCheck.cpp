@@ -229,13 +229,15 @@ bool BlockRefChainTooDeep(const CLadProgram& p, int prefix, int letter, int nNum
             return Follow(p, e[2], e[3], e[8], 1, 0) || Follow(p, e[6], e[4], 0xFF, 2, 0) ||
                    Follow(p, e[7], e[5], 0xFF, 2, 0);
         }
-        case kKindMD: return Slots(p, EntryOf(p, LadTable::MD, 20, nNumber, 31), {1, 4, 7});
-        case kKindAS: return Slots(p, EntryOf(p, LadTable::AS, 20, nNumber, 31), {1, 4, 7});
+        // V1 and V2; the third value of either block is not followed.
+        case kKindMD: return Slots(p, EntryOf(p, LadTable::MD, 20, nNumber, 31), {1, 4});
+        case kKindAS: return Slots(p, EntryOf(p, LadTable::AS, 20, nNumber, 31), {1, 4});
         case kKindMX: return Slots(p, EntryOf(p, LadTable::MX, 20, nNumber, 15), {2, 5, 8, 11});
         case kKindPI: return Slots(p, EntryOf(p, LadTable::PI, 30, nNumber, 15), {2, 5, 8, 11, 14, 17});
         case kKindAR: return Slots(p, EntryOf(p, LadTable::AR, 30, nNumber, 15), {2, 5, 8, 11, 14, 17, 20});
-        case kKindDR: return Slots(p, EntryOf(p, LadTable::DR, 10, nNumber, 240), {1});
-        case kKindMU: return Slots(p, EntryOf(p, LadTable::MU, 10, nNumber, 15), {2, 5});
+        // A data register's or an MU block's own coil, the clock switches, the data links, PWM and SHIFT
+        // follow nothing: a register read in a circle takes the value the other held at the last scan, and an
+        // analog output's chain is cut short by the scan itself (CLadScan::ResolveValueRef).
         default: return false;
     }
 }

@@ -186,8 +186,6 @@ ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_LINES_MARK_START, OnMarkSelStart)
 ON_COMMAND(ID_LINES_MARK_END, OnMarkSelEnd)
-ON_UPDATE_COMMAND_UI(ID_LINES_MARK_START, OnUpdateMarkSel)
-ON_UPDATE_COMMAND_UI(ID_LINES_MARK_END, OnUpdateMarkSel)
 ON_COMMAND(ID_LINES_COPY, OnCopyLines)
 ON_COMMAND(ID_LINES_CUT, OnCutLines)
 ON_UPDATE_COMMAND_UI(ID_LINES_COPY, OnUpdateLineRange)
@@ -1206,11 +1204,6 @@ void CZephLADDERView::OnMarkSelStart() {
 
 void CZephLADDERView::OnMarkSelEnd() {
     m_editor.OnMarkSelEnd();
-}
-
-void CZephLADDERView::OnUpdateMarkSel(CCmdUI* pCmdUI) {
-    // As the tools: greyed only while the program runs.
-    pCmdUI->Enable(!m_editor.Running());
 }
 
 void CZephLADDERView::OnCopyLines() {

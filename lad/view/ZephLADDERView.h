@@ -203,7 +203,6 @@ public:
     afx_msg void OnMarkSelEnd();
     afx_msg void OnCopyLines();
     afx_msg void OnCutLines();
-    afx_msg void OnUpdateMarkSel(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLineRange(CCmdUI* pCmdUI);
     afx_msg void OnPasteLines();
     afx_msg void OnUpdatePasteLines(CCmdUI* pCmdUI);

@@ -105,5 +105,37 @@ TEST_F(GapKeysViewTest, HomeEndAndPagingApplyTheArmedToolWhereTheCursorWas) {
     }
 }
 
+// The same keys with the cursor on a comment row: the row has no cells, so a contact tool or the horizontal
+// line armed from the Tools menu places nothing there, neither on the program line shown below it, and the
+// project stays unmarked. (Taken by the cell arithmetic alone, the comment row's point names the cell of the
+// next program line: Home with the X tool armed opened the Operand dialog on line 1's first cell and OK put X01
+// there, a line the cursor was not on.)
+TEST_F(GapKeysViewTest, KeysOnACommentRowApplyNoCellTool) {
+    // W on display row 1: a comment row; program line 1 is shown on row 2.
+    env.Respond().Expect(169, [](DialogDriver& d) {
+        d.SetText(1042, "Pumps");
+        d.Ok();
+    });
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('W');
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->m_program.m_lineFlags[1], 1);
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    const CLadProgram before = pView->m_program;
+    for (UINT tool : {(UINT)ID_TOOL_X, (UINT)ID_TOOL_HLINE}) {
+        for (UINT key : {(UINT)VK_HOME, (UINT)VK_END}) {
+            SCOPED_TRACE(testing::Message() << tool << " " << key);
+            env.Time().Advance(1000); // a click of its own, no double click
+            input::Click(hView, CellClient(pView, key == VK_HOME ? 0 : 2, 1)); // the cursor on the comment row
+            Command(tool);
+            input::PressKey(key);
+            EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "no Operand dialog";
+            EXPECT_TRUE(pView->m_program == before);
+            EXPECT_EQ(Cell(pView, 1, 0), empty);
+            EXPECT_FALSE(ActiveDoc()->IsModified());
+        }
+    }
+}
+
 } // namespace
 } // namespace lad::test

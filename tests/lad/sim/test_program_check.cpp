@@ -129,15 +129,32 @@ TEST_F(ProgramCheckTest, ReferenceChains) {
     }
     Bytes(Entry(LadTable::T, 10, 1), 1, {0x02}); // mode 0: no preset
     EXPECT_FALSE(BlockRefChainTooDeep(p, ' ', 'T', 1));
-    // A circle: DR01 <-> DR02.
+    // A circle: DR01 <-> DR02, reached from a timer's preset (DR01, DR02, DR01 ... the seventh fails). The
+    // registers' own coils and an MU block naming DR01 follow nothing.
     Bytes(Entry(LadTable::DR, 10, 1), 1, {0x80, 2, 0});
     Bytes(Entry(LadTable::DR, 10, 2), 1, {0x80, 1, 0});
-    EXPECT_TRUE(BlockRefChainTooDeep(p, 'D', 'R', 1));
-    // Through the analog outputs: AQ1 -> AQ2 -> AQ1, reached from an AS block's V2.
+    Bytes(Entry(LadTable::T, 10, 1), 1, {0x12, 0xA0, 0x03, 0, 0, 1});
+    EXPECT_TRUE(BlockRefChainTooDeep(p, 7, 'T', 1));
+    EXPECT_FALSE(BlockRefChainTooDeep(p, 'D', 'R', 1));
+    EXPECT_FALSE(BlockRefChainTooDeep(p, 'D', 'R', 2));
+    Bytes(Entry(LadTable::MU, 10, 1), 2, {0x80, 1, 0, 0x80, 1, 0});
+    EXPECT_FALSE(BlockRefChainTooDeep(p, 'M', 'U', 1));
+    // Through the analog outputs: AQ1 -> AQ2 -> AQ1, reached from V1 or V2 of an AS or MD block; their V3 is
+    // not followed.
     Bytes(p.m_tblAQ, 1, {0x70, 2, 0});
     Bytes(p.m_tblAQ, 11, {0x70, 1, 0});
-    Bytes(Entry(LadTable::AS, 20, 4), 4, {0x70, 1, 0});
-    EXPECT_TRUE(BlockRefChainTooDeep(p, 'A', 'S', 4));
+    struct Slot {
+        LadTable table;
+        int prefix, letter, offset; // the slot's first byte in the entry
+        bool bFails;
+    };
+    for (const Slot& s : {Slot{LadTable::AS, 'A', 'S', 1, true}, Slot{LadTable::AS, 'A', 'S', 4, true},
+                          Slot{LadTable::AS, 'A', 'S', 7, false}, Slot{LadTable::MD, 'M', 'D', 1, true},
+                          Slot{LadTable::MD, 'M', 'D', 4, true}, Slot{LadTable::MD, 'M', 'D', 7, false}}) {
+        Bytes(Entry(s.table, 20, 4), 1, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF}); // three constants
+        Bytes(Entry(s.table, 20, 4), s.offset, {0x70, 1, 0});
+        EXPECT_EQ(BlockRefChainTooDeep(p, s.prefix, s.letter, 4), s.bFails) << (char)s.letter << s.offset;
+    }
     EXPECT_FALSE(BlockRefChainTooDeep(p, 'A', 'S', 5));
     // A comparator operand in its own form (0xF0 + class).
     Bytes(Entry(LadTable::G, 10, 2), 4, {1, 0, 0xF8, 0});

@@ -182,7 +182,9 @@ TEST_F(LadSimViewTest, ParametersChainedTooDeepStopTheStart) {
 // The depth is that of each reference's own chain: an AR block whose seven values name seven registers, each
 // holding a constant, reaches one register deep on each value and runs. A SHIFT coil has no values to follow:
 // an add/subtract block's entry left with a circle (DR10 -> DR11 -> DR10 from its V1) does not stop a program
-// whose only coil of that number is the SHIFT's, and stops it once AS01's own coil is drawn.
+// whose only coil of that number is the SHIFT's, and stops it once AS01's own coil is drawn. The registers'
+// own coils follow nothing (DR10 and DR11 run with the circle), nor does the third value of AS02, which names
+// analog output 1 of a circle AQ1 -> AQ2 -> AQ1; its first value naming AQ1 stops the start.
 TEST_F(LadSimViewTest, EachReferenceIsFollowedOnItsOwnChain) {
     CLadProgram& p = view->m_program;
     BYTE* ar = image::EntryBytes(p, LadTable::AR, 1);
@@ -201,17 +203,34 @@ TEST_F(LadSimViewTest, EachReferenceIsFollowedOnItsOwnChain) {
     ASSERT_NE(as, nullptr);
     as[1] = 0x80; // V1: register 10
     as[2] = 0x10;
+    p.m_tblAQ[1] = 0x70; // AQ1's source: AQ2
+    p.m_tblAQ[2] = 2;
+    p.m_tblAQ[11] = 0x70; // AQ2's source: AQ1
+    p.m_tblAQ[12] = 1;
+    BYTE* as2 = image::EntryBytes(p, LadTable::AS, 2);
+    ASSERT_NE(as2, nullptr);
     struct Case {
         std::vector<const char*> coils; // one line each, behind I01
+        int nAs2Slot;                   // the slot of AS02 (1 V1, 7 V3) that names AQ1, 0 none
         const char* message;            // nullptr: the simulation starts
     };
     const Case cases[] = {
-        {{"AR01"}, nullptr},
-        {{"S01"}, nullptr},
-        {{"S01", "AS01"}, "AS01: its parameters refer to each other too deeply"},
+        {{"AR01"}, 0, nullptr},
+        {{"S01"}, 0, nullptr},
+        {{"S01", "AS01"}, 0, "AS01: its parameters refer to each other too deeply"},
+        {{"DR10", "DR11"}, 0, nullptr},
+        {{"AS02"}, 7, nullptr},
+        {{"AS02"}, 1, "AS02: its parameters refer to each other too deeply"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coils.back());
+        for (int b = 1; b <= 9; ++b) // three constants 0
+            as2[b] = (b % 3 == 0) ? 0xFF : 0;
+        if (c.nAs2Slot) {
+            as2[c.nAs2Slot] = 0x70;
+            as2[c.nAs2Slot + 1] = 1;
+            as2[c.nAs2Slot + 2] = 0;
+        }
         for (int n = 0; n < 3; ++n)
             Line(n, {" ", " ", " "}, "    ");
         int n = 0;
@@ -222,8 +241,14 @@ TEST_F(LadSimViewTest, EachReferenceIsFollowedOnItsOwnChain) {
         Command(ID_SIM_SIMULATION);
         EXPECT_EQ(view->m_simulator.m_bSimulation, c.message ? 0 : 1);
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-        if (view->m_simulator.m_bSimulation)
+        if (view->m_simulator.m_bSimulation) {
+            // The scans run over the circles: the first has ended.
+            S().m_simI[0] = 1;
+            Advance(800);
+            EXPECT_EQ(S().m_bFirstScan, 0);
+            EXPECT_EQ(S().m_simM[48], 0);
             Command(ID_SIM_STOP);
+        }
     }
 }
 
