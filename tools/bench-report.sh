@@ -10,9 +10,17 @@
 # The benchmarks that wait on wall time (the paced transfers, the idle CPU) take most of the report's time and
 # little CPU: QuarnLAD's run in the background beside QuarnFBD's of the same kind, so the report keeps its minute.
 #
+# A machine's hiccup is told from a fault: a benchmark that gave up for a timing reason (its own error message
+# says a wait ran out: a paced transfer whose exchange got no reply in time, a window of the program that did
+# not come or go, no monitor poll reaching the emulator; the list is `timing_errors` below) while its program
+# ended well is run once more at the end, alone, with nothing else of the report beside it; its rows then say
+# "(repeated alone: <the first error>)". A crash, a signal, a hang past the time limit, a wrong result, a
+# missing figure without such a message, and a timing failure that comes again fail the run at once.
+#
 # Environment: QUARN_IDLE_SECONDS (the idle benchmarks' stretches, 4 s here against 20 s by hand),
 # QUARN_BENCH_TIMEOUT (seconds a benchmark program may take, 300), QUARN_BENCH_KEEP=<dir> (keeps each program's
-# JSON and console output there).
+# JSON and console output there; a repeated program's first run as <tag>.first.*), QUARN_BENCH_BACKGROUND=0
+# (QuarnLAD's wall-time benchmarks one after another instead of in the background, to measure what that buys).
 set -uo pipefail
 export LC_ALL=C # numbers with a decimal point, as the benchmarks write them
 
@@ -33,7 +41,7 @@ else
     out=$(mktemp -d "${TMPDIR:-/tmp}/quarn-bench-report.XXXXXX")
 fi
 # Programs still running in the background when the report ends (an interrupted run) end with it.
-declare -A bg_pid bg_program bg_args
+declare -A bg_pid bg_program bg_args bg_argv
 end_background() {
     local tag
     for tag in "${!bg_pid[@]}"; do
@@ -43,6 +51,7 @@ end_background() {
 }
 trap end_background EXIT
 limit=${QUARN_BENCH_TIMEOUT:-300}
+background=${QUARN_BENCH_BACKGROUND:-1}
 faults=()
 rows=()
 started=$SECONDS
@@ -55,6 +64,7 @@ start() {
     shift 2
     bg_program[$tag]=$program
     bg_args[$tag]="$*"
+    bg_argv[$tag]=$(printf '%q ' "$@")
     if [[ ! -x $bench_dir/$program ]]; then
         bg_pid[$tag]=missing
         return
@@ -122,7 +132,7 @@ read_figures() {
     while IFS=$'\t' read -r name key value; do
         figures["$1|$name|$key"]=$value
     done < <(awk '
-        function unquote(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); gsub(/^"|"$/, "", s); return s }
+        function unquote(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); gsub(/^"|"$/, "", s); gsub(/\\"/, "\"", s); return s }
         function base(s,   parts, n, i, out) {
             n = split(s, parts, "/")
             out = parts[1]
@@ -152,6 +162,7 @@ read_figures() {
 # figure <variable> <tag> <benchmark> <field>: sets the variable to the field; a missing figure is a fault (with
 # the benchmark's own error message where it gave one) and false.
 figure() {
+    last_benchmark=$3
     local v=${figures["$2|$3|$4"]:-}
     printf -v "$1" '%s' "$v"
     if [[ -z $v ]]; then
@@ -163,13 +174,99 @@ figure() {
 
 # row <what> <figure text> <value> <op> <goal> [<goal text>]: a row of the table, judged at the end against its
 # goal ("<=" or ">="): "met" or "over".
+# The rows of a program that ran again (repeat_tag set) go to again_rows[<tag>], to stand where its first run's
+# would have; a row of a benchmark that ran again (the benchmark of the last figure read, in again_why) says so
+# and why.
+repeat_tag=""
+last_benchmark=""
+declare -A again_rows again_why again_benchmarks
+again_order=()
+add_row() {
+    if [[ -n $repeat_tag ]]; then
+        again_rows[$repeat_tag]+="$1"$'\n'
+    else
+        rows+=("$1")
+    fi
+}
+repeat_mark() {
+    [[ -n $repeat_tag && -n ${again_why["$repeat_tag|$last_benchmark"]:-} ]] &&
+        printf ' (repeated alone: %s)' "${again_why["$repeat_tag|$last_benchmark"]}"
+}
 row() {
-    rows+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t'"$5"$'\t'"${6:-"$4 $5"}")
+    add_row "$1"$'\t'"$2$(repeat_mark)"$'\t'"$3"$'\t'"$4"$'\t'"$5"$'\t'"${6:-"$4 $5"}"
 }
 
 # note <what> <text>: a row without a goal (a skipped figure and why, a yardstick).
 note() {
-    rows+=("$1"$'\t'"$2")
+    add_row "$1"$'\t'"$2$(repeat_mark)"
+}
+
+# The error messages of a benchmark that gave up because a wait ran out, as the benchmarks word them: the paced
+# transfers' (an exchange whose reply did not come in time, in the measured transfer or in the Write that sets
+# up a Read or a Compare), and the idle benchmarks' waits on the program's windows and on its monitor's polls.
+# A wrong result ("the transfer read wrong data"), a program or emulator that did not start, and anything else
+# is no timing failure.
+timing_errors='^(the transfer failed|the program was not written|no monitor poll reached the relay|the window ".*" stayed|no window ".*" while |the simulation.s window ".*" (did not appear|stayed)|the program.s window with the sample project did not appear)'
+
+# report <tag> <rows function>: the rows of the program that ran under the tag (it ended well), or, when each
+# of its benchmarks that gave up did so for a timing reason, a place for them: those benchmarks run again alone
+# at the end (repeat_alone) and the program's rows stand there.
+report() {
+    local tag=$1 key benchmark timed="" other=""
+    for key in "${!figures[@]}"; do
+        [[ $key == "$tag|"*"|error_message" ]] || continue
+        benchmark=${key#"$tag|"}
+        benchmark=${benchmark%|error_message}
+        if [[ ${figures[$key]} =~ $timing_errors ]]; then
+            timed+=" $benchmark"
+        else
+            other=1
+        fi
+    done
+    if [[ -z $timed || -n $other ]]; then
+        "$2"
+        return
+    fi
+    for benchmark in $timed; do
+        again_why["$tag|$benchmark"]=${figures["$tag|$benchmark|error_message"]}
+        echo "bench-report: $benchmark: ${figures["$tag|$benchmark|error_message"]}; it runs again alone at the end"
+    done
+    again_benchmarks[$tag]=${timed# }
+    again_order+=("$tag")
+    rows+=("@again $tag $2")
+}
+
+# repeat_alone: runs the benchmarks report() put off once more, alone (every other program of the report has
+# ended), each program with a filter of just those, and puts the program's rows in their place: the others
+# keep their first figures. A failure now fails the run.
+repeat_alone() {
+    local tag key a fn filter args kept
+    for tag in "${again_order[@]}"; do
+        filter=""
+        for a in ${again_benchmarks[$tag]}; do
+            filter+="${filter:+|}$a"
+            for key in "${!figures[@]}"; do
+                [[ $key == "$tag|$a|"* ]] && unset "figures[$key]"
+            done
+        done
+        if [[ -n ${QUARN_BENCH_KEEP:-} ]]; then
+            mv -f "$out/$tag.json" "$out/$tag.first.json" 2>/dev/null
+            mv -f "$out/$tag.log" "$out/$tag.first.log" 2>/dev/null
+        fi
+        eval "args=(${bg_argv[$tag]})"
+        kept=()
+        for a in "${args[@]}"; do
+            [[ $a == --benchmark_filter=* ]] || kept+=("$a")
+        done
+        for key in "${rows[@]}"; do
+            [[ $key == "@again $tag "* ]] && fn=${key##* }
+        done
+        repeat_tag=$tag
+        if run "$tag" "${bg_program[$tag]}" "${kept[@]}" "--benchmark_filter=^($filter)(/|\$)"; then
+            "$fn"
+        fi
+        repeat_tag=""
+    done
 }
 
 # share_rows <tag> <benchmark> <why skipped> <key:label>...: the CPU shares ("cpu_share_<key>") an idle benchmark
@@ -218,8 +315,7 @@ lad_start_idle() {
 # scan is bound by the memory it touches, and the machine's other work only adds time to a repetition, so the
 # minimum is the figure nearest the scan's own, and taking turns spreads a busy stretch over all sizes
 # (docs/benchmarks.md has the measurement behind this choice).
-if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' --benchmark_min_time=0.02 \
-    --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true; then
+rows_sim() {
     figure upb260_min sim ScanOfBlocks/260/0 us_per_block_min || upb260_min=
     for n in 260 1000 4000; do
         b="ScanOfBlocks/$n/0"
@@ -240,12 +336,14 @@ if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' -
                 "$vs" "<=" 1.2
         fi
     done
-fi
+}
+run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' --benchmark_min_time=0.02 \
+    --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true && report sim rows_sim
 
 # The paced transfers: the emulator sends each reply byte at 19200 baud over a pseudo-terminal; "ratio" is the
 # measured time over the line time of every request and reply byte.
-lad_start_transfers
-if run transfer bench_fbd_transfer '--benchmark_filter=PacedPty'; then
+[[ $background == 0 ]] || lad_start_transfers
+rows_transfer() {
     for b in Write260_Newer:"Write, 260 blocks, newer" Read260_Newer:"Read, 260 blocks, newer" \
         Write99_Older:"Write, 99 blocks, older" Read99_Older:"Read, 99 blocks, older" \
         MonitorPoll260:"monitor poll, 260 blocks"; do
@@ -255,10 +353,11 @@ if run transfer bench_fbd_transfer '--benchmark_filter=PacedPty'; then
         num floor_t %.2f "$floor"
         row "${b#*:}, pty" "$ratio_t x line time (19200 baud: $floor_t s)" "$ratio" "<=" 1.15
     done
-fi
+}
+run transfer bench_fbd_transfer '--benchmark_filter=PacedPty' && report transfer rows_transfer
 
 # One exchange (the mode read) over the paced pseudo-terminal: its rate against the line's.
-if run exchange bench_link_exchange '--benchmark_filter=PacedPty19200'; then
+rows_exchange() {
     b=BM_ModeRead_PacedPty19200
     if figure to_floor exchange "$b" ratio_to_floor; then
         num failures_t %.0f "${figures["exchange|$b|failures"]:-}"
@@ -266,11 +365,12 @@ if run exchange bench_link_exchange '--benchmark_filter=PacedPty19200'; then
         num time_ratio_t %.3f "$time_ratio"
         row "one exchange (mode read), pty" "$time_ratio_t x line time ($failures_t failed)" "$time_ratio" "<=" 1.15
     fi
-fi
+}
+run exchange bench_link_exchange '--benchmark_filter=PacedPty19200' && report exchange rows_exchange
 
 # The repaint of the 260-block sheet at 1280 x 800 in full-HD fills of its own process, and bench_gdi's fill
 # beside it.
-if run editor bench_fbd_editor '--benchmark_filter=^FullRepaint/1280/800$' --benchmark_min_time=0.2; then
+rows_editor() {
     b=FullRepaint/1280/800
     if figure fills editor "$b" fills; then
         num fills_t %.2f "$fills"
@@ -278,8 +378,9 @@ if run editor bench_fbd_editor '--benchmark_filter=^FullRepaint/1280/800$' --ben
         num fill_t %.0f "${figures["editor|$b|fill_us"]:-}"
         row "repaint 260 blocks at 1280x800" "$fills_t fills ($repaint_t ms, fill $fill_t us)" "$fills" "<=" 3
     fi
-fi
-if run gdi bench_gdi '--benchmark_filter=^BM_FillRect1080p$' --benchmark_min_time=0.2; then
+}
+run editor bench_fbd_editor '--benchmark_filter=^FullRepaint/1280/800$' --benchmark_min_time=0.2 && report editor rows_editor
+rows_gdi() {
     # The yardstick as every "fills" divides by it (the fastest of 250 batches of 4 fills), and beside it the
     # loop's mean, which follows the machine's load.
     if figure fill_us gdi BM_FillRect1080p fill_us; then
@@ -287,10 +388,11 @@ if run gdi bench_gdi '--benchmark_filter=^BM_FillRect1080p$' --benchmark_min_tim
         num gdi_t %.0f "$(awk -v ms="${figures["gdi|BM_FillRect1080p|cpu_time"]:-0}" 'BEGIN { print ms * 1000 }')"
         note "full-HD fill (bench_gdi)" "$fill_t us (the yardstick of the fills; loop mean $gdi_t us)"
     fi
-fi
+}
+run gdi bench_gdi '--benchmark_filter=^BM_FillRect1080p$' --benchmark_min_time=0.2 && report gdi rows_gdi
 
 # The start: the built program launched headless to its painted main window (median of ten launches).
-if run startup bench_fbd_startup '--benchmark_filter=^BM_LaunchToPaintedWindow'; then
+rows_startup() {
     b=BM_LaunchToPaintedWindow
     if figure launch startup "$b" launch_s; then
         num launch_t %.3f "$launch"
@@ -299,7 +401,8 @@ if run startup bench_fbd_startup '--benchmark_filter=^BM_LaunchToPaintedWindow';
         row "start-up, launch to painted window" "$launch_t s (main thread $cpu_t ms CPU; first $first_t s)" \
             "$launch" "<=" 0.1 "<= 0.1 s"
     fi
-fi
+}
+run startup bench_fbd_startup '--benchmark_filter=^BM_LaunchToPaintedWindow' && report startup rows_startup
 
 # The share of a core while simulating, monitoring and moving the pointer: QuarnFBD on an Xvfb of its own.
 idle_rows=(simulating:"CPU share, simulating" simulating_moving:"CPU share, simulating, pointer moving"
@@ -313,8 +416,11 @@ elif ! command -v Xvfb >/dev/null 2>&1; then
 fi
 if [[ -z $idle_skip ]]; then
     export QUARN_IDLE_SECONDS=${QUARN_IDLE_SECONDS:-4}
-    lad_start_idle
-    run idle bench_fbd_idle_cpu && share_rows idle BM_IdleCpuShare "" "${idle_rows[@]}"
+    [[ $background == 0 ]] || lad_start_idle
+    rows_idle() {
+        share_rows idle BM_IdleCpuShare "" "${idle_rows[@]}"
+    }
+    run idle bench_fbd_idle_cpu && report idle rows_idle
 else
     share_rows idle BM_IdleCpuShare "$idle_skip" "${idle_rows[@]}"
 fi
@@ -337,12 +443,12 @@ page_rows() {
         row "print, $editor ${p#*:}" "$ms_t ms a page ($fills_t fills, fill $fill_t us)" "$ms" "<=" 10 "<= 10 ms"
     done
 }
-if run fbd_print bench_fbd_print '--benchmark_filter=^Print260Part/' --benchmark_min_time=0.2; then
+rows_fbd_print() {
     page_rows fbd_print FBD Print260Part/1:"sheet page" Print260Part/2:"parameter-list page" \
         Print260Part/3:"LCD page"
-fi
-if run lad_print bench_lad_print '--benchmark_filter=^BM_(LadderPage|ParameterPage|HmiPage|PeakMemory100Pages)' \
-    --benchmark_min_time=0.2; then
+}
+run fbd_print bench_fbd_print '--benchmark_filter=^Print260Part/' --benchmark_min_time=0.2 && report fbd_print rows_fbd_print
+rows_lad_print() {
     page_rows lad_print LAD BM_LadderPage:"ladder page" BM_ParameterPage:"parameter page" BM_HmiPage:"HMI page"
     b=BM_PeakMemory100Pages
     if figure over lad_print "$b" mb_100_over_1; then
@@ -352,14 +458,15 @@ if run lad_print bench_lad_print '--benchmark_filter=^BM_(LadderPage|ParameterPa
         row "print, LAD 100-page job's peak memory" "$over_t MB over a 1-page job's (peaks $hundred_t, $one_t MB)" \
             "$over" "<=" 20 "<= 20 MB"
     fi
-fi
+}
+run lad_print bench_lad_print '--benchmark_filter=^BM_(LadderPage|ParameterPage|HmiPage|PeakMemory100Pages)' \
+    --benchmark_min_time=0.2 && report lad_print rows_lad_print
 
 # ---- QuarnLAD ----
 # One scan of a full 300-line ladder (every kind of coil and block, vertical links) in microseconds beside its
 # goal and in full-HD fills of the same process, the median of three runs; the repaint of a full program's edit
 # screen at 1280 x 1024 (panels on every line) in fills; then the background runs started above.
-if run lad_sim bench_lad_sim '--benchmark_filter=^BM_Scan300Lines$' --benchmark_min_time=0.05 \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; then
+rows_lad_sim() {
     b=BM_Scan300Lines
     if figure us lad_sim "$b" us_per_scan && figure fills lad_sim "$b" fills; then
         num us_t %.1f "$us"
@@ -367,8 +474,10 @@ if run lad_sim bench_lad_sim '--benchmark_filter=^BM_Scan300Lines$' --benchmark_
         num fill_t %.0f "${figures["lad_sim|$b|fill_us"]:-}"
         row "LAD scan of 300 lines" "$us_t us ($fills_t fills, fill $fill_t us)" "$us" "<=" 100 "<= 100 us"
     fi
-fi
-if run lad_editor bench_lad_editor '--benchmark_filter=^BM_LadderRepaint1280x1024$' --benchmark_min_time=0.2; then
+}
+run lad_sim bench_lad_sim '--benchmark_filter=^BM_Scan300Lines$' --benchmark_min_time=0.05 \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true && report lad_sim rows_lad_sim
+rows_lad_editor() {
     b=BM_LadderRepaint1280x1024
     if figure fills lad_editor "$b" fills; then
         num fills_t %.2f "$fills"
@@ -376,8 +485,9 @@ if run lad_editor bench_lad_editor '--benchmark_filter=^BM_LadderRepaint1280x102
         num fill_t %.0f "${figures["lad_editor|$b|fill_us"]:-}"
         row "LAD repaint 300 lines at 1280x1024" "$fills_t fills ($repaint_t ms, fill $fill_t us)" "$fills" "<=" 3
     fi
-fi
-if finish lad_transfer; then
+}
+run lad_editor bench_lad_editor '--benchmark_filter=^BM_LadderRepaint1280x1024$' --benchmark_min_time=0.2 && report lad_editor rows_lad_editor
+rows_lad_transfer() {
     for b in Write60:"LAD Write, 60 lines (short form)" Read60:"LAD Read, 60 lines (short form)" \
         Compare60:"LAD Compare, 60 lines (short form)" MonitorPoll:"LAD monitor poll"; do
         name="BM_${b%%:*}_PacedPty"
@@ -386,19 +496,35 @@ if finish lad_transfer; then
         num floor_t %.2f "$floor"
         row "${b#*:}, pty" "$ratio_t x line time (19200 baud: $floor_t s)" "$ratio" "<=" 1.15
     done
-fi
+}
+[[ $background == 0 ]] && lad_start_transfers
+finish lad_transfer && report lad_transfer rows_lad_transfer
 lad_idle_rows=(simulating:"LAD CPU share, simulating" simulating_moving:"LAD CPU share, simulating, pointer moving"
     monitoring:"LAD CPU share, monitoring" monitoring_moving:"LAD CPU share, monitoring, pointer moving")
-if [[ -n ${bg_program[lad_idle]:-} ]]; then
-    finish lad_idle && share_rows lad_idle BM_LadIdleCpuShare "" "${lad_idle_rows[@]}"
+if [[ -z $idle_skip ]]; then
+    [[ $background == 0 ]] && lad_start_idle
+    rows_lad_idle() {
+        share_rows lad_idle BM_LadIdleCpuShare "" "${lad_idle_rows[@]}"
+    }
+    finish lad_idle && report lad_idle rows_lad_idle
 else
     share_rows lad_idle BM_LadIdleCpuShare "$idle_skip" "${lad_idle_rows[@]}"
 fi
 
+# The programs put off for a timing reason, each alone now that every other one has ended.
+repeat_alone
+
 echo
 echo "Benchmark figures: short runs, $((SECONDS - started)) s, load $load_avg on $(nproc) cores at the start (the machine"
-echo "decides the figures: one over its goal is shown, not failed)"
-printf '%s\n' "${rows[@]}" | awk -F '\t' '
+echo "decides the figures: one over its goal is shown, not failed)${again_order[0]:+; ${#again_order[@]} program(s) repeated alone}"
+for r in "${rows[@]}"; do
+    if [[ $r == "@again "* ]]; then
+        r=${r#@again }
+        printf '%s' "${again_rows[${r%% *}]:-}"
+    else
+        printf '%s\n' "$r"
+    fi
+done | awk -F '\t' '
     NF < 3 { printf "  %-42s %s\n", $1, $2; next }
     {
         ok = ($4 == "<=") ? ($3 + 0 <= $5 + 0) : ($3 + 0 >= $5 + 0)

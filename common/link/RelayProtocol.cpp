@@ -7,8 +7,10 @@
 #include "common/link/SerialLink.h"
 #include "platform/core/Clock.h"
 #include "platform/os/Handle.h"
+#include "platform/serial/LinkTrace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 
@@ -681,9 +683,17 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
     // A reply of an earlier exchange may still come: it would be taken for this request's (a record whose
     // reply came late, then the next record's request lost: the record was missing on the relay while the
     // Write went on). A relay that does not answer even the settling is left to the failure handling.
-    const bool settled = !g_link.m_bReplyOwed || SettleLine();
+    const bool owed = g_link.m_bReplyOwed;
+    const bool settled = !owed || SettleLine();
+    const bool trace = platform::LinkTraceOn();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (trace && owed)
+        platform::LinkTrace("SendCommand %.3s: a reply was owed, the line %s", (const char*)pRequest + 5,
+                            settled ? "settled" : "did not settle");
 
+    int attempts = 0;
     for (int attempt = 0; settled && attempt < 3 && result < 0; ++attempt) {
+        attempts = attempt + 1;
         std::memset(reply, 0, sizeof reply);
         if (current != callerCommand) {
             if (m_program == RelayProgram::Fbd)
@@ -720,7 +730,17 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
                     result = kFailed;
                 break;
         }
+        if (trace && check != Check::Pass)
+            platform::LinkTrace(
+                "SendCommand %.3s: attempt %d failed its check (%d; reply begins %02x %02x, %.2s)",
+                (const char*)pRequest + 5, attempt + 1, int(check), reply[0], reply[1],
+                (const char*)reply + 5);
     }
+    if (trace)
+        platform::LinkTrace("SendCommand %.3s (command %d): %s after %d attempt%s, %.1f ms",
+                            (const char*)pRequest + 5, callerCommand, result < 0 ? "failed" : "done",
+                            attempts, attempts == 1 ? "" : "s",
+                            platform::MillisBetween(t0, std::chrono::steady_clock::now()));
     if (result < 0)
         result = HandleFailure(reply, owner, monitorPath);
     copyOut();

@@ -3,6 +3,7 @@
 // wait. Anything that is not a full answer from another host is dropped: answers are untrusted input.
 #include "platform/serial/Discovery.h"
 
+#include "platform/serial/LinkTrace.h"
 #include "platform/serial/SerialSettings.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
     // A host that answers without pause must not hold the window thread or fill the list: discovery ends
     // at the overall limit or with the list full, whichever comes first.
     const int waitMs = settings.discoveryWaitMs > 0 ? settings.discoveryWaitMs : 2;
+    const auto sent = std::chrono::steady_clock::now();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDiscoveryLimitMs + waitMs);
     BYTE buf[1024];
     while (modules.size() < kMaxDiscoveredModules) {
@@ -128,8 +130,12 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
         if (left <= 0)
             break;
         pollfd p{sock.fd(), POLLIN, 0};
-        if (poll(&p, 1, (int)std::min<long long>(waitMs, left)) <= 0)
+        if (poll(&p, 1, (int)std::min<long long>(waitMs, left)) <= 0) {
+            LinkTrace("discovery: %zu module%s, no answer came within %d ms (%.1f ms after the query)",
+                      modules.size(), modules.size() == 1 ? "" : "s", waitMs,
+                      MillisBetween(sent, std::chrono::steady_clock::now()));
             break;
+        }
         sockaddr_in from{};
         socklen_t fromLen = sizeof from;
         const ssize_t n = recvfrom(sock.fd(), buf, sizeof buf, 0, (sockaddr*)&from, &fromLen);
@@ -143,6 +149,8 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
         std::memcpy(m.mac, buf + 24, 6);
         m.addr = from;
         modules.push_back(m);
+        LinkTrace("discovery: an answer %.1f ms after the query",
+                  MillisBetween(sent, std::chrono::steady_clock::now()));
     }
     return modules;
 }

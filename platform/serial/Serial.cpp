@@ -5,6 +5,7 @@
 
 #include "platform/os/Handle.h"
 #include "platform/serial/Discovery.h"
+#include "platform/serial/LinkTrace.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/serial/SerialSettings.h"
 
@@ -113,7 +114,14 @@ int CSerial::CommandSend(const BYTE* pRequest, int nRequestLength, BYTE* pReply,
         return 0;
     const DWORD wait = m_bReadTimer ? m_dwReadTimerMs + TransferMillis(nReplyLength, m_dwReadTimerBaud)
                                     : m_port->ReadTimeoutConstant();
-    return int(m_port->ReadFor(pReply, size_t(nReplyLength), platform::ScaleSerialWait(wait), true));
+    const auto t0 = std::chrono::steady_clock::now();
+    const int got = int(m_port->ReadFor(pReply, size_t(nReplyLength), platform::ScaleSerialWait(wait), true));
+    if (platform::LinkTraceOn())
+        platform::LinkTrace("CommandSend %.3s: %d of %d reply bytes in %.1f ms (waits up to %u ms%s)",
+                            nRequestLength > 7 ? (const char*)pRequest + 5 : "?", got, nReplyLength,
+                            platform::MillisBetween(t0, std::chrono::steady_clock::now()),
+                            unsigned(platform::ScaleSerialWait(wait)), m_bReadTimer ? ", read timer" : "");
+    return got;
 }
 
 BOOL CSerial::SendAndSkipTo(const BYTE* pRequest, int nRequestLength,
@@ -134,12 +142,17 @@ BOOL CSerial::SendAndSkipTo(const BYTE* pRequest, int nRequestLength,
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (left.count() <= 0) {
+            platform::LinkTrace("SendAndSkipTo: no answer within %u ms",
+                                unsigned(platform::ScaleSerialWait(2 * m_port->ReadTimeoutConstant())));
             return FALSE;
+        }
         // One byte at a time: a frame's end is its first ETX, and what follows belongs to the next one.
         BYTE c = 0;
-        if (m_port->ReadFor(&c, 1, DWORD(left.count())) != 1)
+        if (m_port->ReadFor(&c, 1, DWORD(left.count())) != 1) {
+            platform::LinkTrace("SendAndSkipTo: nothing more came");
             return FALSE;
+        }
         if (c == kStx)
             have = 0; // the characters of a frame are printable: an STX always begins one
         else if (have == 0)
@@ -147,6 +160,7 @@ BOOL CSerial::SendAndSkipTo(const BYTE* pRequest, int nRequestLength,
         frame[have++] = c;
         if (c == kEtx) {
             if (isAnswer(frame, int(have))) {
+                platform::LinkTrace("SendAndSkipTo: answered");
                 m_bReplyOwed = false;
                 return TRUE;
             }

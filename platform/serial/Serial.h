@@ -58,7 +58,8 @@ public:
     virtual LONG SetupReadTimer(DWORD dwBaudrate, DWORD nMilliseconds);
     // Writes the request, then reads until nReplyLength bytes arrived, a whole frame (STX to its first ETX)
     // arrived, or the wait ended: a shorter reply (an error reply, a reply of variable length) ends the wait
-    // when it is complete. Returns the number of reply bytes received (the programs do not read it).
+    // when it is complete. Bytes before the reply's STX (the tail of an earlier reply that came late) are
+    // dropped. Returns the number of reply bytes received (the programs do not read it).
     virtual int CommandSend(const BYTE* pRequest, int nRequestLength, BYTE* pReply, int nReplyLength);
     // Not a slot of the library. Writes the request, then reads the frames that arrive (STX to its first ETX;
     // bytes outside a frame are dropped) and hands each to isAnswer, until it takes one (TRUE, and nothing is

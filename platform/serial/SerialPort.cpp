@@ -253,9 +253,18 @@ size_t SerialPort::ReadFor(BYTE* data, size_t size, DWORD timeoutMs, bool frameE
     while (got < size && m_fd >= 0) {
         const ssize_t n = ::read(m_fd, data + got, size - got);
         if (n > 0) {
-            const size_t from = std::max<size_t>(got, 1);
+            size_t from = std::max<size_t>(got, 1);
             got += size_t(n);
-            if (frameEnd && data[0] == kStx && got > from && std::memchr(data + from, kEtx, got - from))
+            if (frameEnd && data[0] != kStx) {
+                const BYTE* stx = (const BYTE*)std::memchr(data, kStx, got);
+                const size_t drop = stx ? size_t(stx - data) : got;
+                std::memmove(data, data + drop, got - drop);
+                std::memset(data + got - drop, 0, drop);
+                got -= drop;
+                from = 1;
+            }
+            if (frameEnd && got > 0 && data[0] == kStx && got > from &&
+                std::memchr(data + from, kEtx, got - from))
                 break;
             continue;
         }

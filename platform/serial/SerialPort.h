@@ -39,7 +39,9 @@ public:
     // Reads until `size` bytes arrived or the time-out (real ms) passed; returns the count. With frameEnd,
     // a reply that began with STX also ends at its first ETX: a relay's framed ASCII reply is complete there,
     // and nothing more comes for it (error replies and replies of variable length are shorter than the most
-    // their command may answer).
+    // their command may answer). And with frameEnd the bytes before the first STX are dropped: they are the
+    // rest of an earlier reply that came late (its head was purged before this request went out), never
+    // part of this one, whose first byte is its STX.
     size_t ReadFor(BYTE* data, size_t size, DWORD timeoutMs, bool frameEnd = false);
     void PurgeInput();
     void PurgeOutput();

@@ -160,8 +160,12 @@ public:
     bool StartProgram(const std::string& name, const std::vector<std::string>& args) {
         const char* other = std::getenv("QUARN_IDLE_PROGRAM");
         m_programPath = other && *other ? other : std::string(QUARN_BIN_DIR) + "/" + name;
+        // The link trace (QUARN_LINK_TRACE) reaches the program too.
+        std::vector<std::string> moreEnv;
+        if (const char* trace = std::getenv("QUARN_LINK_TRACE"); trace && *trace)
+            moreEnv.push_back(std::string("QUARN_LINK_TRACE=") + trace);
         m_program = StartInPrivateHome(m_programPath, args, m_display, m_home.string(), "/usr/bin:/bin",
-                                       QUARN_BIN_DIR);
+                                       QUARN_BIN_DIR, moreEnv);
         return m_program > 0;
     }
     const std::string& ProgramPath() const { return m_programPath; }
@@ -194,6 +198,29 @@ public:
         return found;
     }
 
+    // The titles of the mapped top-level windows, quoted and joined (what a failed step found on the screen).
+    std::string WindowTitles() {
+        ::Window root = 0, parent = 0, *kids = nullptr;
+        unsigned n = 0;
+        XSync(m_dpy, False);
+        if (!XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &root, &parent, &kids, &n))
+            return "";
+        std::string out;
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(m_dpy, kids[i], &a) || a.map_state != IsViewable)
+                continue;
+            char* name = nullptr;
+            if (XFetchName(m_dpy, kids[i], &name) && name) {
+                out += (out.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+                XFree(name);
+            }
+        }
+        if (kids)
+            XFree(kids);
+        return out;
+    }
+
     // A key with a modifier held.
     void Chord(KeySym held, KeySym key) {
         XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, held), True, CurrentTime);
@@ -223,8 +250,20 @@ public:
                 return std::string("no window \"") + step.title + "\" while " + doing;
             for (KeySym k : step.keys)
                 Key(k);
-            if (!WaitFor([&] { return !HasWindow(step.title, step.exact); }))
-                return std::string("the window \"") + step.title + "\" stayed";
+            if (!WaitFor([&] { return !HasWindow(step.title, step.exact); })) {
+                std::string why =
+                    std::string("the window \"") + step.title + "\" stayed (windows: " + WindowTitles() + ")";
+                // With the link trace on, whether it would have gone later: as long again.
+                if (std::getenv("QUARN_LINK_TRACE")) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    const bool gone = WaitFor([&] { return !HasWindow(step.title, step.exact); });
+                    const double s =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                    why += gone ? "; it went " + std::to_string(int(s)) + " s later"
+                                : "; still there " + std::to_string(int(s)) + " s later";
+                }
+                return why;
+            }
         }
         return "";
     }

@@ -2,6 +2,8 @@
 // whoever asked (address and port of the query).
 #include "tools/relay-emulator/ModuleResponder.h"
 
+#include "platform/serial/LinkTrace.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -124,6 +126,7 @@ void ModuleResponder::Serve() {
             const int times = m_answerTwice ? 2 : 1;
             for (int t = 0; t < times; ++t)
                 sendto(m_fd, answer, sizeof answer, 0, (sockaddr*)&from, fromLen);
+            platform::LinkTrace("module: answered a discovery query from port %d", ntohs(from.sin_port));
         } else if (buf[3] == kReaddressRequest && n >= 14) {
             m_readdress++;
             bool ours = true;

@@ -3,6 +3,9 @@
 // before the next request is read, as a relay does.
 #include "tools/relay-emulator/RelayServer.h"
 
+#include "platform/serial/LinkTrace.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
@@ -174,23 +177,51 @@ bool RelayServer::Send(int fd, const Outgoing& out) {
             m_ptyFrames.Clear();
         return false;
     }
-    if (out.bytes.empty())
+    const bool trace = platform::LinkTraceOn();
+    const auto start = std::chrono::steady_clock::now();
+    if (out.bytes.empty()) {
+        if (trace)
+            platform::LinkTrace("emulator: no reply (%.1f ms after the request came)",
+                                platform::MillisBetween(out.received, start));
         return true;
+    }
     const int baud = m_baud;
     if (out.delayMs > 0)
         SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(out.delayMs));
-    if (baud <= 0)
-        return WriteAll(fd, out.bytes.data(), out.bytes.size());
+    if (baud <= 0) {
+        const bool ok = WriteAll(fd, out.bytes.data(), out.bytes.size());
+        if (trace)
+            platform::LinkTrace("emulator: reply %.2s, %zu bytes unpaced, %.1f ms after the request came",
+                                out.bytes.size() > 6 ? out.bytes.data() + 5 : "?", out.bytes.size(),
+                                platform::MillisBetween(out.received, std::chrono::steady_clock::now()));
+        return ok;
+    }
     // Paced like a wire: 10 bit times a byte; the request itself took its bytes' time to arrive.
     const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
     auto due = out.received + byteTime * (long long)out.requestLength;
     if (out.delayMs > 0)
         due = std::chrono::steady_clock::now();
+    double worstLate = 0;
     for (char c : out.bytes) {
         due += byteTime;
         SleepUntil(due);
+        if (trace)
+            worstLate = std::max(worstLate, platform::MillisBetween(due, std::chrono::steady_clock::now()));
         if (!WriteAll(fd, &c, 1))
             return false;
+    }
+    if (trace) {
+        const auto end = std::chrono::steady_clock::now();
+        // How long the thread took to reach this request after it came, and how far behind the line's
+        // schedule its bytes went out (a thread the machine did not run in time).
+        platform::LinkTrace(
+            "emulator: reply %.2s, %zu bytes paced, begun %.1f ms after the request came (its "
+            "own line time %.1f ms), ended %.1f ms after it, %.1f ms late at the end, worst byte "
+            "%.1f ms late",
+            out.bytes.size() > 6 ? out.bytes.data() + 5 : "?", out.bytes.size(),
+            platform::MillisBetween(out.received, start),
+            platform::MillisBetween(out.received, out.received + byteTime * (long long)out.requestLength),
+            platform::MillisBetween(out.received, end), platform::MillisBetween(due, end), worstLate);
     }
     return true;
 }

@@ -9,8 +9,10 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageMapMacros.h"
+#include "platform/serial/LinkTrace.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 
 #include <string>
 
@@ -220,13 +222,18 @@ int CLinkComPortDlg::ScanModulesShowingTheWait() {
     if (IsWindowVisible())
         UpdateWindow();
     BeginWaitCursor();
+    const auto t0 = std::chrono::steady_clock::now();
     const int found = ScanModules();
+    platform::LinkTrace("link dialog: the module scan gave %d (%zu listed) in %.1f ms", found,
+                        m_model.m_modules.size(),
+                        platform::MillisBetween(t0, std::chrono::steady_clock::now()));
     EndWaitCursor();
     return found;
 }
 
 BOOL CLinkComPortDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    platform::LinkTrace("link dialog: opening");
 
     // The template's geometry, for the layout.
     m_places.clear();
@@ -309,6 +316,8 @@ BOOL CLinkComPortDlg::OnInitDialog() {
     }
     UpdateData(FALSE);
     ApplyLayout(m_nLinkType == 1);
+    platform::LinkTrace("link dialog: open, %zu module%s listed", m_model.m_modules.size(),
+                        m_model.m_modules.size() == 1 ? "" : "s");
     return TRUE;
 }
 
@@ -449,6 +458,10 @@ void CLinkComPortDlg::OnOK() {
     BeginWaitCursor();
     const CLinkSettingsModel::OpenResult result = m_model.OpenLink(IsLad() ? FALSE : TRUE);
     EndWaitCursor();
+    platform::LinkTrace(
+        "link dialog: OK opened the link with result %d (0 opened, 1 open already, 2 no module, "
+        "3 no port, 4 failed)",
+        int(result));
     switch (result) {
         case CLinkSettingsModel::OpenResult::Opened:
             m_bPortOpened = TRUE;

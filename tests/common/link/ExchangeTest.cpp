@@ -334,6 +334,32 @@ TEST_P(ExchangeTest, ALateReplyAnswersOnlyItsOwnRequest) {
     EXPECT_TRUE(LinkMutexFree());
 }
 
+// A paced reply that leaves the relay so late that only its head has come when the exchange stops waiting for
+// it: the next attempt clears the line and sends again, and the late reply's tail, still coming, is no start
+// of a reply. The attempt skips it and takes the reply to its own request. (Taken for the head of that reply,
+// the tail made this attempt and the last one fail too, so one reply late by a few milliseconds failed the
+// whole exchange, while a reply later still was taken on the next attempt.)
+TEST_P(ExchangeTest, AReplyCutByTheWaitIsSkippedAndTheNextAttemptTakesItsOwn) {
+    m_server.SetBaudPacing(19200);
+    m_relay.SetLadderMode(true);
+    CRelayProtocol p(RelayProgram::Lad, &m_owner);
+    const int nReply = p.ReplyLength(83);
+    const int nData = nReply - 10;
+    m_relay.SetRecord("FRT01", "T01" + std::string(size_t(nData - 3), '1'));
+    // The exchange's wait (the read timer's 130 ms and the reply's bytes at 19200 baud, scaled) ends when
+    // half of the late reply has come.
+    const int replyMs = nReply * 10 * 1000 / 19200;
+    const int wait = (int)platform::ScaleSerialWait(130 + replyMs + 1);
+    m_relay.InjectFault({FaultKind::Delay, 1, "FRT01", wait - replyMs / 2});
+    BYTE f[32];
+    BuildRaw(p, f, "FRT01", 83);
+    ASSERT_EQ(Send(p, f, 83), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(std::string((const char*)m_reply + 7, size_t(nData)),
+              "T01" + std::string(size_t(nData - 3), '1'));
+    EXPECT_GE(Sent(2), 2) << "sent again after the late reply";
+    EXPECT_TRUE(m_owner.messages.empty());
+}
+
 // Two requests that share their first letter only: a late answer to Stop ("ST") is no answer to a system
 // settings write ("SW"), though both replies are ten bytes long. The serial line is closed and opened again
 // between them (Close Link, Link), so nothing is owed any more when the stale reply comes in; over TCP the

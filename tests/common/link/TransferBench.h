@@ -32,8 +32,9 @@ inline long long LoggedBytes(relayemu::Relay& relay) {
 }
 
 // Starts the emulator's server on a pseudo-terminal (offered as COM3) and loopback TCP and opens g_link to
-// it as the program does when it links: open, set up, and the exchange's read timer of 130 ms. The calling
-// thread becomes the window thread. False when the server or the link cannot start.
+// it as the program's Link Com Port does: open and set up, and for QuarnFBD the read timer of 130 ms
+// (QuarnLAD sets none, so its exchanges wait the port's read time-out for a reply). The calling thread
+// becomes the window thread. False when the server or the link cannot start.
 inline bool OpenBenchLink(relayemu::RelayServer& server, bool bPty, RelayProgram program, int nBaud) {
     if (!server.ListenTcp(0) || !server.OpenPty() || !server.Start())
         return false;
@@ -53,19 +54,34 @@ inline bool OpenBenchLink(relayemu::RelayServer& server, bool bPty, RelayProgram
         return false;
     g_link.Setup(nBaud, 8, 0, 0);
     g_link.SetupHandshaking(2);
-    g_link.SetupReadTimer(nBaud, 130);
+    if (program == RelayProgram::Fbd)
+        g_link.SetupReadTimer(nBaud, 130);
     return true;
 }
 
-// Runs run() once per iteration (false: the transfer failed) and reports floor_s, ratio and exchanges.
+// How a measured transfer ended: Failed, an exchange gave up (no verified reply after its attempts; a late
+// reply on a loaded machine ends so, and tools/bench-report.sh runs the benchmark again alone); WrongData,
+// the transfer ended well but brought back something else than the relay holds (a fault, never repeated).
+enum class Outcome { Done, Failed, WrongData };
+inline Outcome AsOutcome(bool done) {
+    return done ? Outcome::Done : Outcome::Failed;
+}
+inline Outcome AsOutcome(Outcome outcome) {
+    return outcome;
+}
+
+// Runs run() once per iteration (true or Outcome::Done: the transfer went well) and reports floor_s, ratio
+// and exchanges.
 template <typename Run>
 void Measure(benchmark::State& state, relayemu::Relay& relay, int nBaud, Run run) {
     double seconds = 0;
     for (auto _ : state) {
         relay.ClearLog();
         const auto t0 = std::chrono::steady_clock::now();
-        if (!run()) {
-            state.SkipWithError("the transfer failed");
+        const Outcome outcome = AsOutcome(run());
+        if (outcome != Outcome::Done) {
+            state.SkipWithError(outcome == Outcome::Failed ? "the transfer failed"
+                                                           : "the transfer read wrong data");
             break;
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -46,10 +46,13 @@ std::string Start(IdleCpuSession& s) {
     if (tcp.empty() || udp.empty())
         return "the relay emulator did not listen on loopback";
     // The link settings: the relay's data port and the link module that discovery asks; the settings file
-    // chooses TCP/IP with the emulator's module (its MAC address) and the project's station.
+    // chooses TCP/IP with the emulator's module (its MAC address) and the project's station. Discovery waits
+    // 100 ms for an answer, as in the link tests, instead of a real module's 2 ms: the emulated module is a
+    // thread of a process on this machine, which a loaded machine runs late, and a scan that found no module
+    // makes Link's OK stop on "no en01!" with the link dialog still up.
     std::ofstream(s.Settings() / "DRAVIK.ini")
         << "[QuarnLAD\\Serial]\nTcpDataPort=" << tcp << "\nDiscoveryAddress=127.0.0.1\nDiscoveryPort=" << udp
-        << "\nDiscoveryLocalPort=0\n";
+        << "\nDiscoveryLocalPort=0\nDiscoveryWaitMs=100\n";
     std::ofstream(s.Settings() / "zephcomfile.ini") << "TCPIP\n00-20-4a-12-34-56\n1\n00-20-4a-12-34-56\n";
     // The project as the launcher hands it over: "1" and its full path in the private runtime folder.
     const std::filesystem::path handOver = s.Runtime() / "curfile.ini";

@@ -117,8 +117,12 @@ void FullWrite(benchmark::State& state, Line line, bool newer) {
 
 void FullRead(benchmark::State& state, Line line, bool newer) {
     Bench b(line, newer);
-    if (!b.ready || !transfer::CProgramTransfer(b.protocol).Write(b.frames)) {
-        state.SkipWithError("no emulator or the program was not written");
+    if (!b.ready) {
+        state.SkipWithError("no emulator or no program image");
+        return;
+    }
+    if (!transfer::CProgramTransfer(b.protocol).Write(b.frames)) {
+        state.SkipWithError("the program was not written");
         return;
     }
     b.Pace(line);
@@ -127,8 +131,10 @@ void FullRead(benchmark::State& state, Line line, bool newer) {
         CFbdProgramData read;
         COperandPool pool{Counts()};
         transfer::ReadExtras extras;
-        return transfer::CProgramTransfer(b.protocol).Read(newer, newer ? "3.1" : "2.1", read, pool, extras) &&
-               read.m_blockList.Size() >= blocks;
+        if (!transfer::CProgramTransfer(b.protocol).Read(newer, newer ? "3.1" : "2.1", read, pool, extras))
+            return transferbench::Outcome::Failed;
+        return read.m_blockList.Size() >= blocks ? transferbench::Outcome::Done
+                                                 : transferbench::Outcome::WrongData;
     });
     if (std::getenv("BENCH_TRANSFER_LOG"))
         for (const std::string& line : b.relay.Log())
@@ -138,8 +144,12 @@ void FullRead(benchmark::State& state, Line line, bool newer) {
 // One poll of the monitor worker over the 260-block program while the relay runs it.
 void MonitorPoll(benchmark::State& state, Line line) {
     Bench b(line, true);
-    if (!b.ready || !transfer::CProgramTransfer(b.protocol).Write(b.frames)) {
-        state.SkipWithError("no emulator or the program was not written");
+    if (!b.ready) {
+        state.SkipWithError("no emulator or no program image");
+        return;
+    }
+    if (!transfer::CProgramTransfer(b.protocol).Write(b.frames)) {
+        state.SkipWithError("the program was not written");
         return;
     }
     // The relay runs the program it holds and answers the monitor's reads from it.

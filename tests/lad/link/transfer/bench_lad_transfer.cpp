@@ -18,6 +18,7 @@
 #include "common/link/SerialLink.h"
 #include "common/link/WorkerLinkOwner.h"
 #include "platform/core/Clock.h"
+#include "platform/serial/LinkTrace.h"
 #include "platform/serial/SerialSettings.h"
 #include "tests/common/link/TransferBench.h"
 #include "tools/relay-emulator/RelayServer.h"
@@ -153,17 +154,27 @@ void FullWrite(benchmark::State& state, Line line, int nLines = kFullLines) {
 
 void FullRead(benchmark::State& state, Line line, int nLines = kFullLines) {
     Bench b(line, nLines);
-    if (!b.ready || !b.Write()) {
-        state.SkipWithError("no emulator or the program was not written");
+    if (!b.ready) {
+        state.SkipWithError("no emulator");
+        return;
+    }
+    if (!b.Write()) {
+        state.SkipWithError("the program was not written");
         return;
     }
     b.Pace(line);
     transferbench::Measure(state, b.relay, kBaud, [&] {
         CLadProgram scratch;
         transfer::ReadExtras extras;
-        return transfer::CLadTransfer(b.protocol).Read(scratch, b.target, transfer::UsageOfProgram, extras) &&
-               std::memcmp(scratch.m_cells, b.program.m_cells, 3) == 0 &&
-               std::memcmp(scratch.m_cells + 13, b.program.m_cells + 13, 3) == 0;
+        const bool read =
+            transfer::CLadTransfer(b.protocol).Read(scratch, b.target, transfer::UsageOfProgram, extras);
+        const bool same = std::memcmp(scratch.m_cells, b.program.m_cells, 3) == 0 &&
+                          std::memcmp(scratch.m_cells + 13, b.program.m_cells + 13, 3) == 0;
+        platform::LinkTrace("bench: the Read %s, its first cells %s", read ? "ended well" : "failed",
+                            same ? "are the program's" : "differ");
+        if (!read)
+            return transferbench::Outcome::Failed;
+        return same ? transferbench::Outcome::Done : transferbench::Outcome::WrongData;
     });
     if (std::getenv("BENCH_TRANSFER_LOG"))
         for (const std::string& entry : b.relay.Log())
@@ -172,8 +183,12 @@ void FullRead(benchmark::State& state, Line line, int nLines = kFullLines) {
 
 void FullCompare(benchmark::State& state, Line line, int nLines = kFullLines) {
     Bench b(line, nLines);
-    if (!b.ready || !b.Write()) {
-        state.SkipWithError("no emulator or the program was not written");
+    if (!b.ready) {
+        state.SkipWithError("no emulator");
+        return;
+    }
+    if (!b.Write()) {
+        state.SkipWithError("the program was not written");
         return;
     }
     b.Pace(line);
@@ -226,8 +241,12 @@ std::string MonitorReplyData(const std::string& body) {
 // first screen of lines.
 void MonitorPoll(benchmark::State& state, Line line) {
     Bench b(line);
-    if (!b.ready || !b.Write()) {
-        state.SkipWithError("no emulator or the program was not written");
+    if (!b.ready) {
+        state.SkipWithError("no emulator");
+        return;
+    }
+    if (!b.Write()) {
+        state.SkipWithError("the program was not written");
         return;
     }
     b.relay.SetRunning(true);
