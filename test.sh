@@ -38,7 +38,10 @@ elif [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 cmake -S . -B "$build" -G Ninja "${opts[@]}"
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Twice as many test programs as cores: the longest programs spend most of their time waiting on the relay
+# emulator's late replies and the virtual clock's timers (test_lad_view_sim: 120 s wall for 33 s of CPU), so on
+# two cores twice the programs keep both cores busy where one each left them idle (docs/build-times.md).
+ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) * 2))"
 if [[ $build == build && ${QUARN_BENCH:-1} != 0 ]]; then
     tools/bench-report.sh "$build"
 fi
