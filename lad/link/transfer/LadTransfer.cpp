@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace lad::transfer {
 
@@ -38,38 +39,38 @@ std::vector<WriteGroup> WriteGroupsOf(const image::ImageTarget& target, bool bOl
         if (image::ModelKeepsTable(t, target.nModelCode))
             groups.push_back({nCaption, nEnd, 1, nCount, t});
     };
+    const int lineFrames = bOlder ? image::kOldLineFrames : bWide ? 50 : 75;
+    const int lineCommand = bOlder ? image::kCmdOldLines : bWide ? image::kCmdLines6 : image::kCmdLines4;
+    groups.push_back({kCaptionLines, lineFrames, 1, lineFrames, LadTable::None, lineCommand});
+    // The older relay keeps 15 entries of these kinds, the newer 31.
+    constexpr std::pair<LadTable, UINT> kFirstKinds[] = {{LadTable::T, 61595}, {LadTable::C, 61596},
+                                                         {LadTable::G, 61597}, {LadTable::R, 61598},
+                                                         {LadTable::H, 61599}};
+    const int entries = bOlder ? image::kOldTableEntries : 31;
+    for (const auto& [t, nCaption] : kFirstKinds)
+        table(t, nCaption, entries, entries);
+    const int channels = image::AnalogChannels(target);
+    table(LadTable::A, 61600, channels, channels);
+    table(LadTable::P, 61601, bOlder ? 1 : 2, bOlder ? 1 : 2);
+    table(LadTable::L, 61602, 8, 8);
     if (bOlder) {
-        groups.push_back({kCaptionLines, 50, 1, image::kOldLineFrames, LadTable::None, image::kCmdOldLines});
-        table(LadTable::T, 61595, 15, 15);
-        table(LadTable::C, 61596, 15, 15);
-        table(LadTable::G, 61597, 15, 15);
-        table(LadTable::R, 61598, 15, 15);
-        table(LadTable::H, 61599, 15, 15);
-        table(LadTable::A, 61600, image::AnalogChannels(target), image::AnalogChannels(target));
-        table(LadTable::P, 61601, 1, 1);
-        table(LadTable::L, 61602, 8, 8);
         groups.push_back({61605, 40, 0, image::kOldGlyphs - 1, LadTable::None, image::kCmdOldGlyph});
         return groups;
     }
-    const int lineFrames = bWide ? 50 : 75;
-    groups.push_back({kCaptionLines, lineFrames, 1, lineFrames, LadTable::None, bWide ? image::kCmdLines6
-                                                                                      : image::kCmdLines4});
-    table(LadTable::T, 61595, 31, 31);
-    table(LadTable::C, 61596, 31, 31);
-    table(LadTable::G, 61597, 31, 31);
-    table(LadTable::R, 61598, 31, 31);
-    table(LadTable::H, 61599, 31, 31);
-    table(LadTable::A, 61600, image::AnalogChannels(target), image::AnalogChannels(target));
-    table(LadTable::P, 61601, 2, 2);
-    table(LadTable::L, 61602, 8, 8);
-    table(LadTable::MU, 61703, 14, 15);
-    table(LadTable::Shift, 61672, 1, 1);
-    table(LadTable::AS, 61673, 15, 31);
-    table(LadTable::MD, 61674, 31, 31);
-    table(LadTable::PI, 61676, 15, 15);
-    table(LadTable::MX, 61675, 15, 15);
-    table(LadTable::AR, 61677, 15, 15);
-    table(LadTable::DR, 61678, 240, 240);
+    // The newer relay's later kinds: table, caption, bar end, entries (some ends are below the count: the bar
+    // then stays full).
+    struct LaterKind {
+        LadTable t;
+        UINT nCaption;
+        int nEnd, nCount;
+    };
+    constexpr LaterKind kLaterKinds[] = {
+        {LadTable::MU, 61703, 14, 15}, {LadTable::Shift, 61672, 1, 1}, {LadTable::AS, 61673, 15, 31},
+        {LadTable::MD, 61674, 31, 31}, {LadTable::PI, 61676, 15, 15},  {LadTable::MX, 61675, 15, 15},
+        {LadTable::AR, 61677, 15, 15}, {LadTable::DR, 61678, 240, 240},
+    };
+    for (const LaterKind& k : kLaterKinds)
+        table(k.t, k.nCaption, k.nEnd, k.nCount);
     // The data register values 208-227, the position left where it was.
     groups.push_back({61678, 60, 1, 0, LadTable::None, image::kCmdDataRegs, 5});
     groups.push_back({61680, 1, 1, 1, LadTable::None, image::kCmdAnalogOut});

@@ -76,6 +76,14 @@ CLadProgram EveryKind() {
     return p;
 }
 
+// A caption as the progress window gets it: the resource library's text, or the number.
+std::string caption(UINT nId) {
+    CString s;
+    if (!s.LoadString(nId))
+        s.Format("%u", nId);
+    return std::string(s.GetString());
+}
+
 class LadTransferTest : public LinkFixture {
 protected:
     void SetUp() override {
@@ -188,12 +196,6 @@ TEST_F(LadTransferTest, TheWritesBarShowsEachGroupsEntriesAgainstItsEnd) {
     CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
     CLadTransfer transfer(protocol, &progress);
     ASSERT_TRUE(transfer.Write(EveryKind(), target, 0, 1));
-    auto caption = [](UINT nId) {
-        CString s;
-        if (!s.LoadString(nId))
-            s.Format("%u", nId);
-        return std::string(s.GetString());
-    };
     using Step = Recorder::Step;
     struct Group {
         UINT nCaption;
@@ -221,6 +223,34 @@ TEST_F(LadTransferTest, TheWritesBarShowsEachGroupsEntriesAgainstItsEnd) {
     for (int g = 0; g < 60; ++g)
         expected.push_back({caption(61605), g, 40});
     EXPECT_EQ(progress.steps, expected);
+}
+
+// The older relay's Write walks its own groups, for a blank program too (no line, no table record sent): the
+// program lines 50, the timers to the HMI pages 15 each, the analog inputs 8, PWM 1, data links 8, and the 40
+// glyphs at positions 0-39.
+TEST_F(LadTransferTest, TheOlderWritesBarWalksItsGroupsForABlankProgram) {
+    m_relay.SetFirmware("2.5");
+    m_owner.firmware = 2.5f;
+    target.strFirmware = "2.50";
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(CLadProgram(), target, 0, 1));
+    const std::pair<UINT, int> groups[] = {{61594, 50}, {61595, 15}, {61596, 15}, {61597, 15}, {61598, 15},
+                                           {61599, 15}, {61600, 8},  {61601, 1},  {61602, 8}};
+    std::vector<Recorder::Step> expected;
+    int pos = 0;
+    for (const auto& [id, n] : groups) {
+        expected.push_back({caption(id), pos, n});
+        for (int k = 1; k <= n; ++k)
+            expected.push_back({caption(id), k, n});
+        pos = n;
+    }
+    expected.push_back({caption(61605), pos, 40});
+    for (int g = 0; g < 40; ++g)
+        expected.push_back({caption(61605), g, 40});
+    EXPECT_EQ(progress.steps, expected);
+    EXPECT_EQ(transfer.Exchanges(), 40 + 2) << "the glyphs, PA and IW";
 }
 
 TEST_F(LadTransferTest, BlankProgramFrameCounts) {
@@ -278,12 +308,7 @@ namespace {
 
 class LadReadBarTest : public LadTransferTest {
 protected:
-    static std::string Caption(UINT nId) {
-        CString s;
-        if (!s.LoadString(nId))
-            s.Format("%u", nId);
-        return s.GetString();
-    }
+    static std::string Caption(UINT nId) { return caption(nId); }
     // The steps shown under one caption.
     std::vector<Recorder::Step> StepsOf(UINT nId) const {
         std::vector<Recorder::Step> out;
