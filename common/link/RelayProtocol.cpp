@@ -682,7 +682,8 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
     };
     // A reply of an earlier exchange may still come: it would be taken for this request's (a record whose
     // reply came late, then the next record's request lost: the record was missing on the relay while the
-    // Write went on). A relay that does not answer even the settling is left to the failure handling.
+    // Write went on). The attempts follow whether the line settled or not: a relay that missed the settling's
+    // "IR" may still answer the request, and each attempt clears the line before it sends.
     const bool owed = g_link.m_bReplyOwed;
     const bool settled = !owed || SettleLine();
     const bool trace = platform::LinkTraceOn();
@@ -692,7 +693,7 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
                             settled ? "settled" : "did not settle");
 
     int attempts = 0;
-    for (int attempt = 0; settled && attempt < 3 && result < 0; ++attempt) {
+    for (int attempt = 0; attempt < 3 && result < 0; ++attempt) {
         attempts = attempt + 1;
         std::memset(reply, 0, sizeof reply);
         if (current != callerCommand) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace lad::transfer {
 
@@ -16,68 +17,67 @@ namespace {
 
 using image::ImageFrame;
 
-// What the progress window shows for a Write's frame: its group's caption and bar end, and the bar's
-// position (the entry's number; none for the data register values, which leave it where it was). A frame
-// of no group of its own (the second data register frame, the end of the program) leaves the window as it was.
-struct WriteStep {
+// The Write's groups in sending order, as the progress window shows them: before each group its caption and
+// the bar's end, before each of its entries (also one that is skipped, holding its defaults or unused) the
+// bar's position at the entry's number. A group of no numbered entries sends its frames (`nFrames` of them
+// at most) with the position as it was; one without a caption leaves the window as it was.
+struct WriteGroup {
     UINT nCaption = 0; // 0: the window stays as it was
     int nEnd = 0;
-    bool bPosition = true;
+    int nFirst = 1, nLast = 0; // the entries' numbers; none when nLast < nFirst
+    LadTable table = LadTable::None;
+    int nCommand = 0; // the frames' command where the group has no table; 0: any
+    int nFrames = 0;  // a group without entries: how many frames it sends
+    bool Owns(const ImageFrame& f) const {
+        return table != LadTable::None ? f.table == table : (nCommand == 0 || f.nCommand == nCommand);
+    }
 };
 
-WriteStep WriteStepOf(const ImageFrame& f, const image::ImageTarget& target, bool bOlder, bool bWide,
-                      bool bSecondRegisters) {
-    switch (f.table) {
-        case LadTable::T:
-            return {61595, bOlder ? 15 : 31};
-        case LadTable::C:
-            return {61596, bOlder ? 15 : 31};
-        case LadTable::G:
-            return {61597, bOlder ? 15 : 31};
-        case LadTable::R:
-            return {61598, bOlder ? 15 : 31};
-        case LadTable::H:
-            return {61599, bOlder ? 15 : 31};
-        case LadTable::A:
-            return {61600, image::AnalogChannels(target)};
-        case LadTable::P:
-            return {61601, bOlder ? 1 : 2};
-        case LadTable::L:
-            return {61602, 8};
-        case LadTable::MU:
-            return {61703, 14};
-        case LadTable::Shift:
-            return {61672, 1};
-        case LadTable::AS:
-            return {61673, 15};
-        case LadTable::MD:
-            return {61674, 31};
-        case LadTable::PI:
-            return {61676, 15};
-        case LadTable::MX:
-            return {61675, 15};
-        case LadTable::AR:
-            return {61677, 15};
-        case LadTable::DR:
-            return {61678, 240};
-        default:
-            break;
+std::vector<WriteGroup> WriteGroupsOf(const image::ImageTarget& target, bool bOlder, bool bWide) {
+    std::vector<WriteGroup> groups;
+    auto table = [&](LadTable t, UINT nCaption, int nEnd, int nCount) {
+        if (image::ModelKeepsTable(t, target.nModelCode))
+            groups.push_back({nCaption, nEnd, 1, nCount, t});
+    };
+    const int lineFrames = bOlder ? image::kOldLineFrames : bWide ? 50 : 75;
+    const int lineCommand = bOlder ? image::kCmdOldLines : bWide ? image::kCmdLines6 : image::kCmdLines4;
+    groups.push_back({kCaptionLines, lineFrames, 1, lineFrames, LadTable::None, lineCommand});
+    // The older relay keeps 15 entries of these kinds, the newer 31.
+    constexpr std::pair<LadTable, UINT> kFirstKinds[] = {{LadTable::T, 61595}, {LadTable::C, 61596},
+                                                         {LadTable::G, 61597}, {LadTable::R, 61598},
+                                                         {LadTable::H, 61599}};
+    const int entries = bOlder ? image::kOldTableEntries : 31;
+    for (const auto& [t, nCaption] : kFirstKinds)
+        table(t, nCaption, entries, entries);
+    const int channels = image::AnalogChannels(target);
+    table(LadTable::A, 61600, channels, channels);
+    table(LadTable::P, 61601, bOlder ? 1 : 2, bOlder ? 1 : 2);
+    table(LadTable::L, 61602, 8, 8);
+    if (bOlder) {
+        groups.push_back({61605, 40, 0, image::kOldGlyphs - 1, LadTable::None, image::kCmdOldGlyph});
+        return groups;
     }
-    switch (f.nCommand) {
-        case image::kCmdLines6:
-        case image::kCmdLines4:
-        case image::kCmdOldLines:
-            return {kCaptionLines, bOlder || bWide ? 50 : 75};
-        case image::kCmdDataRegs:
-            return bSecondRegisters ? WriteStep{} : WriteStep{61678, 60, false};
-        case image::kCmdAnalogOut:
-            return {61680, 1};
-        case image::kCmdGlyph:
-        case image::kCmdOldGlyph:
-            return {61605, 40};
-        default:
-            return {};
-    }
+    // The newer relay's later kinds: table, caption, bar end, entries (some ends are below the count: the bar
+    // then stays full).
+    struct LaterKind {
+        LadTable t;
+        UINT nCaption;
+        int nEnd, nCount;
+    };
+    constexpr LaterKind kLaterKinds[] = {
+        {LadTable::MU, 61703, 14, 15}, {LadTable::Shift, 61672, 1, 1}, {LadTable::AS, 61673, 15, 31},
+        {LadTable::MD, 61674, 31, 31}, {LadTable::PI, 61676, 15, 15},  {LadTable::MX, 61675, 15, 15},
+        {LadTable::AR, 61677, 15, 15}, {LadTable::DR, 61678, 240, 240},
+    };
+    for (const LaterKind& k : kLaterKinds)
+        table(k.t, k.nCaption, k.nEnd, k.nCount);
+    // The data register values 208-227, the position left where it was.
+    groups.push_back({61678, 60, 1, 0, LadTable::None, image::kCmdDataRegs, 5});
+    groups.push_back({61680, 1, 1, 1, LadTable::None, image::kCmdAnalogOut});
+    // The values 212-215 again and the end of the program, under the window as it was.
+    groups.push_back({0, 0, 1, 0, LadTable::None, 0, 2});
+    groups.push_back({61605, 40, 0, kUserGlyphs - 1, LadTable::None, image::kCmdGlyph});
+    return groups;
 }
 
 // The Read's table steps: table, request letters, command, caption.
@@ -167,6 +167,7 @@ bool CLadTransfer::Request(const std::string& letters, int nLength, int nCommand
 
 bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target, int nPassword, int nStation) {
     m_nExchanges = 0;
+    m_nBarPos = 0;
     m_fFirmwareRead = 0.0f;
     target.nStation = g_nStationId;
     target.cBrand = CRelayProtocol::GetBrandLetter();
@@ -188,22 +189,34 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
     const std::vector<ImageFrame> frames = older ? image::CLadOldImageWriter(program, target).BuildAll()
                                                  : image::CLadImageWriter(program, target).BuildAll();
     const bool wide = program.m_nLineBytes == kWideLineBytes;
-    // The bar: each group's caption and end, and before each entry the entry's number.
-    WriteStep shown;
-    int pos = 0;
-    bool afterOutputs = false;
-    for (const ImageFrame& f : frames) {
-        afterOutputs = afterOutputs || f.nCommand == image::kCmdAnalogOut || f.nCommand == image::kCmdEnd;
-        const WriteStep step = WriteStepOf(f, target, older, wide, afterOutputs);
-        if (step.nCaption != 0) {
-            shown = step;
-            if (step.bPosition)
-                pos = f.nEntry;
+    size_t next = 0;
+    UINT shown = 0;
+    int shownEnd = 0;
+    for (const WriteGroup& g : WriteGroupsOf(target, older, wide)) {
+        if (g.nCaption != 0) {
+            shown = g.nCaption;
+            shownEnd = g.nEnd;
+            Progress(shown, m_nBarPos, shownEnd);
         }
-        Progress(shown.nCaption, pos, shown.nEnd);
-        if (!Send(f))
-            return false;
+        if (g.nLast < g.nFirst) {
+            for (int k = 0; k < g.nFrames && next < frames.size() && g.Owns(frames[next]); ++k, ++next) {
+                Progress(shown, m_nBarPos, shownEnd);
+                if (!Send(frames[next]))
+                    return false;
+            }
+            continue;
+        }
+        for (int n = g.nFirst; n <= g.nLast; ++n) {
+            Progress(shown, n, shownEnd);
+            for (; next < frames.size() && g.Owns(frames[next]) && frames[next].nEntry == n; ++next)
+                if (!Send(frames[next]))
+                    return false;
+        }
     }
+    // Every frame belongs to a group; one that did not would still go out, under the window as it is.
+    for (; next < frames.size(); ++next)
+        if (!Send(frames[next]))
+            return false;
     m_protocol.BuildPasswordFrame(request, nPassword);
     const bool passwordSent = Exchange(request, 7);
     std::memset(request, 0, sizeof request);

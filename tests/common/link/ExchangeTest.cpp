@@ -360,6 +360,47 @@ TEST_P(ExchangeTest, AReplyCutByTheWaitIsSkippedAndTheNextAttemptTakesItsOwn) {
     EXPECT_TRUE(m_owner.messages.empty());
 }
 
+// The line is settled before an exchange that follows an attempt without its reply; a relay that misses the
+// settling's "IR" still gets the request's own attempts: three, the "PW" write's one, each after a purge. (Sent
+// straight to the failure handling, the mode read of a relay that answers it came back "settled" from the
+// station probe with no reply to read, and a failing "PW" went to the probe instead of ending quietly.)
+TEST_P(ExchangeTest, ALineThatDidNotSettleStillGetsTheRequestsAttempts) {
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
+    struct Case {
+        const char* letters;
+        int expected;
+        int sent; // IR, then the request's attempts
+    } cases[] = {{"MR", CRelayProtocol::kReplyOk, 2}, {"PW", CRelayProtocol::kFailed, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        OpenLink(GetParam());
+        m_owner = RecordingOwner{};
+        m_relay.ClearFaults();
+        // An attempt without its reply: the next exchange settles the line first.
+        m_relay.InjectFault({FaultKind::NoReply, 1, "MR", 0});
+        ASSERT_EQ(SendMr(p), CRelayProtocol::kReplyOk);
+        ASSERT_EQ(Sent(2), 2);
+        m_relay.InjectFault({FaultKind::NoReply, 1, "IR", 0});
+        BYTE f[32];
+        BuildRaw(p, f, c.letters, 3);
+        EXPECT_EQ(Send(p, f, 3), c.expected);
+        EXPECT_EQ(Sent(c.sent), c.sent);
+        const std::vector<std::string> requests = relayemu::LoggedRequestBodies(m_relay.Log());
+        ASSERT_GE(requests.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(requests.end() - 2, requests.end()),
+                  (std::vector<std::string>{"IR", c.letters}));
+        if (c.expected == CRelayProtocol::kReplyOk) {
+            EXPECT_EQ(m_reply[5], 'M');
+            EXPECT_EQ(m_reply[6], 'R');
+        }
+        EXPECT_TRUE(m_owner.messages.empty());
+        EXPECT_TRUE(m_owner.posted.empty());
+        EXPECT_TRUE(m_owner.questions.empty());
+        EXPECT_TRUE(g_link.IsOpen());
+        EXPECT_TRUE(LinkMutexFree());
+    }
+}
+
 // Two requests that share their first letter only: a late answer to Stop ("ST") is no answer to a system
 // settings write ("SW"), though both replies are ten bytes long. The serial line is closed and opened again
 // between them (Close Link, Link), so nothing is owed any more when the stale reply comes in; over TCP the

@@ -76,6 +76,14 @@ CLadProgram EveryKind() {
     return p;
 }
 
+// A caption as the progress window gets it: the resource library's text, or the number.
+std::string caption(UINT nId) {
+    CString s;
+    if (!s.LoadString(nId))
+        s.Format("%u", nId);
+    return std::string(s.GetString());
+}
+
 class LadTransferTest : public LinkFixture {
 protected:
     void SetUp() override {
@@ -176,37 +184,73 @@ TEST_F(LadTransferTest, WriteThenCompareFindsExactlyTheChange) {
     }
 }
 
-// The Write's progress bar: before each frame the caption and the bar's end of its group (the program lines
-// 75 on four-cell lines, the timers to the clock switches and HMI pages 31, the analog inputs 8, PWM 2, data
-// links 8, MU 14, shift 1, AS 15, MD 31, PID, MX and ramp 15, data registers 240, their values 60, analog
-// outputs 1, glyphs 40) and the position at the entry's number (glyphs from 0; the data register values leave
-// it; the second value frame and the end leave the window as it was).
+// The Write's progress bar: before each group its caption and the bar's end (the program lines 75 on four-cell
+// lines, the timers to the clock switches and HMI pages 31, the analog inputs 8, PWM 2, data links 8, MU 14,
+// shift 1, AS 15, MD 31, PID, MX and ramp 15, data registers 240, their values 60, analog outputs 1, glyphs
+// 40), and before each entry of the group, also one that holds its defaults and is skipped, the position at
+// the entry's number (glyphs 0-59); the data register values leave the position, the second value frame and
+// the end leave the window as it was. (The bar used to move only for the entries sent: a group with nothing to
+// send never showed its caption, and the bar stood at the last entry sent.)
 TEST_F(LadTransferTest, TheWritesBarShowsEachGroupsEntriesAgainstItsEnd) {
     OpenLink(true);
     CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
     CLadTransfer transfer(protocol, &progress);
     ASSERT_TRUE(transfer.Write(EveryKind(), target, 0, 1));
-    auto caption = [](UINT nId) {
-        CString s;
-        if (!s.LoadString(nId))
-            s.Format("%u", nId);
-        return std::string(s.GetString());
-    };
     using Step = Recorder::Step;
-    std::vector<Step> expected = {
-        {caption(61594), 1, 75},   {caption(61594), 75, 75},  {caption(61595), 1, 31},  {caption(61596), 1, 31},
-        {caption(61596), 2, 31},   {caption(61597), 3, 31},   {caption(61598), 4, 31},  {caption(61599), 2, 31},
-        {caption(61600), 2, 8},    {caption(61601), 2, 2},    {caption(61602), 1, 8},   {caption(61703), 2, 14},
-        {caption(61672), 1, 1},    {caption(61673), 1, 15},   {caption(61674), 4, 31},  {caption(61676), 1, 15},
-        {caption(61675), 1, 15},   {caption(61677), 1, 15},   {caption(61678), 17, 240}, {caption(61678), 240, 240},
+    struct Group {
+        UINT nCaption;
+        int nEnd, nLast; // entries 1 to nLast
     };
-    for (int k = 0; k < 5; ++k)
+    const Group groups[] = {
+        {61594, 75, 75},  {61595, 31, 31}, {61596, 31, 31}, {61597, 31, 31}, {61598, 31, 31}, {61599, 31, 31},
+        {61600, 8, 8},    {61601, 2, 2},   {61602, 8, 8},   {61703, 14, 15}, {61672, 1, 1},   {61673, 15, 31},
+        {61674, 31, 31},  {61676, 15, 15}, {61675, 15, 15}, {61677, 15, 15}, {61678, 240, 240},
+    };
+    std::vector<Step> expected;
+    int pos = 0;
+    for (const Group& g : groups) {
+        expected.push_back({caption(g.nCaption), pos, g.nEnd});
+        for (int n = 1; n <= g.nLast; ++n)
+            expected.push_back({caption(g.nCaption), n, g.nEnd});
+        pos = g.nLast;
+    }
+    for (int k = 0; k < 1 + 5; ++k) // the data register values: the group, then its five frames
         expected.push_back({caption(61678), 240, 60});
-    for (int k = 0; k < 3; ++k) // the analog outputs, the second value frame, the end
+    expected.push_back({caption(61680), 240, 1});
+    for (int k = 0; k < 3; ++k) // the analog outputs' entry, the second value frame, the end
         expected.push_back({caption(61680), 1, 1});
+    expected.push_back({caption(61605), 1, 40});
     for (int g = 0; g < 60; ++g)
         expected.push_back({caption(61605), g, 40});
     EXPECT_EQ(progress.steps, expected);
+}
+
+// The older relay's Write walks its own groups, for a blank program too (no line, no table record sent): the
+// program lines 50, the timers to the HMI pages 15 each, the analog inputs 8, PWM 1, data links 8, and the 40
+// glyphs at positions 0-39.
+TEST_F(LadTransferTest, TheOlderWritesBarWalksItsGroupsForABlankProgram) {
+    m_relay.SetFirmware("2.5");
+    m_owner.firmware = 2.5f;
+    target.strFirmware = "2.50";
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(CLadProgram(), target, 0, 1));
+    const std::pair<UINT, int> groups[] = {{61594, 50}, {61595, 15}, {61596, 15}, {61597, 15}, {61598, 15},
+                                           {61599, 15}, {61600, 8},  {61601, 1},  {61602, 8}};
+    std::vector<Recorder::Step> expected;
+    int pos = 0;
+    for (const auto& [id, n] : groups) {
+        expected.push_back({caption(id), pos, n});
+        for (int k = 1; k <= n; ++k)
+            expected.push_back({caption(id), k, n});
+        pos = n;
+    }
+    expected.push_back({caption(61605), pos, 40});
+    for (int g = 0; g < 40; ++g)
+        expected.push_back({caption(61605), g, 40});
+    EXPECT_EQ(progress.steps, expected);
+    EXPECT_EQ(transfer.Exchanges(), 40 + 2) << "the glyphs, PA and IW";
 }
 
 TEST_F(LadTransferTest, BlankProgramFrameCounts) {
@@ -264,12 +308,7 @@ namespace {
 
 class LadReadBarTest : public LadTransferTest {
 protected:
-    static std::string Caption(UINT nId) {
-        CString s;
-        if (!s.LoadString(nId))
-            s.Format("%u", nId);
-        return s.GetString();
-    }
+    static std::string Caption(UINT nId) { return caption(nId); }
     // The steps shown under one caption.
     std::vector<Recorder::Step> StepsOf(UINT nId) const {
         std::vector<Recorder::Step> out;
