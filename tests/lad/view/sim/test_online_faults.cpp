@@ -513,6 +513,29 @@ TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
     EXPECT_TRUE(view->m_pCompareDlg->IsWindowVisible());
 }
 
+// A Read whose relay does not answer its display settings' read ("SR" 'U', above firmware 3.099): the Read has
+// stopped the link poll (timer 6) by then; it tells why, leaves the project as it was, and the link poll runs
+// again, so a relay unplugged afterwards is still noticed.
+TEST_F(LadOnlineFaultTest, AReadWhoseSettingsReadFailsRestartsTheLinkPoll) {
+    using relayemu::FaultKind;
+    ASSERT_NO_FATAL_FAILURE(Generation("3.12"));
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    const CLadProgram before = view->m_program;
+    Inject({"3.12", "SRU", FaultKind::NoReply, 0, 61586});
+    Command(ID_ONLINE_READ);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Count("SRU"), 3) << ::testing::PrintToString(Requests());
+    EXPECT_EQ(messages, (std::vector<CString>{ResourceText(61586)}));
+    EXPECT_EQ(view->m_session.m_bReading, 0);
+    EXPECT_TRUE(view->m_program == before);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    bool bLinkPoll = false;
+    for (const platform::TimerInfo& t : platform::GetTimers(view->GetSafeHwnd()))
+        bLinkPoll = bLinkPoll || (t.id == kTimerLinkPoll && t.period == 400);
+    EXPECT_TRUE(bLinkPoll) << "the link poll runs again";
+}
+
 // Monitor's opening exchanges failing (the relay reset, an error reply, a reply that never comes while the
 // station probe finds the relay): the monitor does not start, the user hears why, and the project keeps its
 // settings and stays unmarked.
