@@ -777,9 +777,10 @@ void CLadPanel::PaintPwmValue(int t, const BYTE* e, int n) {
         m_lcdCells[t + 11] = GlyphFromHexDigit(k);
     if (Live()) {
         if (const CLadRunState* rec = m_host.RunState().pRecords) {
-            // The running step (the pattern of the three inputs, 1-8); 0 while the block is off.
+            // The running step (the pattern of the three inputs, 1-8; 0 while the block is off, as the run
+            // and the relay give it); -1, none (a PWM without steps, or not yet run), shows nothing.
             const int step = rec->m_runP[n - 1].nLastCode;
-            if (step > 0)
+            if (step != -1)
                 m_lcdCells[t + 21] = GlyphFromChar(Format("%.1d", step)[0]);
         }
     }

@@ -447,10 +447,14 @@ void CLadPanel::SimulationSwitched(bool bRun) {
         LeavePanelEdit(true);
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && !bRun)
         UpdateLcdContactGlyphs();
-    // The stop ends an HMI page shown by hand; a start leaves one on show.
+    // The stop ends an HMI page shown by hand. Either switch builds the display page at the display level; an
+    // HMI page shown by hand ends with it, the start's too: left set over the display page, the flag would
+    // make the keys treat that page as the HMI page (Up stepping no display page, Down bringing the HMI page
+    // back, Back only dropping the flag) and keep the paint from drawing the page again.
     if (!bRun)
         m_bHmiShown = 0;
-    if (m_nPanelLevel == 1 && !m_bHmiShown && !m_bReturnPending && !m_bPasswordPrompt && !m_bPanelPasswordPage) {
+    if (m_nPanelLevel == 1 && !m_bReturnPending && !m_bPasswordPrompt && !m_bPanelPasswordPage) {
+        m_bHmiShown = 0;
         BuildLcdScreen();
         m_nCurHmiPage = 45 - m_nMenuItem;
     }

@@ -1435,14 +1435,10 @@ void CLadPanel::CycleOperandLetter(bool bUp) {
         m_lcdCells[c + 1] = kGlyphDigit0;
         m_lcdCells[c + 2] = kGlyphDigit0 + 1;
     }
+    // Only the cycle's letters step: the "Low" placeholder of an unused input (its 'L' no operand letter,
+    // "ow" no number) stays as it is; Select gives such an input its next source.
     const char* at = std::strchr(kOperandLetterCycle, letter);
-    if (letter == 'L' && c + 2 < kLcdBufferCells && GlyphToChar(m_lcdCells[c + 1]) == 'o') {
-        // The "Low" placeholder of an unused input: the first operand of the cycle takes its place (Up), or
-        // the last (Down).
-        m_lcdCells[c] = GlyphFromChar(bUp ? 'I' : 'G');
-        m_lcdCells[c + 1] = kGlyphDigit0;
-        m_lcdCells[c + 2] = kGlyphDigit0 + 1;
-    } else if (letter != 0 && at) {
+    if (letter != 0 && at) {
         const int count = (int)std::strlen(kOperandLetterCycle);
         int i = (int)(at - kOperandLetterCycle);
         do

@@ -365,8 +365,10 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     EXPECT_EQ(shown.back().greyed, (std::vector<bool>{false, false, true, true, false, false}));
     EXPECT_TRUE(shown.back().hexChecked);
     // Simulating: the context menu offers no line edit; the menu's Copy, Cut and Paste stay offered (a range
-    // marked before the start), and so do its range marks, which have no rule of their own.
+    // marked before the start), its range marks are greyed as the tools are: both menus grey the marks.
     Command(ID_LINES_MARK_START);
+    ASSERT_EQ(pView->m_editor.m_bSelStartSet, 1);
+    const int nMarked = pView->m_editor.m_nSelStart;
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     // The tool windows the first simulation brings up are put away by their commands (they may cover the
@@ -382,14 +384,16 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     for (UINT id : {ID_LINES_MARK_START, ID_LINES_MARK_END, ID_LINES_COPY, ID_LINES_CUT, ID_LINES_PASTE}) {
         bool bEnabled = false, bHandled = false;
         ProbeCommand(id, bEnabled, bHandled);
-        EXPECT_TRUE(bEnabled && bHandled) << id;
+        const bool bMark = id == ID_LINES_MARK_START || id == ID_LINES_MARK_END;
+        EXPECT_TRUE(bHandled) << id;
+        EXPECT_EQ(bEnabled, !bMark) << id;
     }
-    // The menu's marks take the line under the pointer while simulating too: line 4 marked from the menu and
-    // copied.
+    // Mark Start sent as the menu sends it marks nothing while simulating: the range stays as it was marked
+    // before the start, and Copy takes that.
     input::Move(hView, CellClient(pView, 0, 4));
     Command(ID_LINES_MARK_START);
-    EXPECT_EQ(pView->m_editor.m_bSelStartSet, 1);
-    EXPECT_EQ(pView->m_editor.m_nSelStart, 4);
+    EXPECT_EQ(pView->m_editor.m_nSelStart, nMarked);
+    EXPECT_NE(nMarked, 4);
     Command(ID_LINES_COPY);
     EXPECT_EQ(pView->m_editor.m_lineClip.nLines, 1);
     EXPECT_EQ(pView->m_editor.m_bSelStartSet, 0) << "Copy unmarks the range";
@@ -1436,8 +1440,8 @@ TEST_F(LadderViewTest, EscapeDropsTheToolWithTheCursorOfWhereThePointerIs) {
     }
 }
 
-// The tool commands are greyed only while the program runs: on the run screen they stay offered, and a tool
-// armed there applies back on the ladder. The range marks have no rule of their own: offered always.
+// The tool commands and the range marks are greyed only while the program runs: on the run screen they stay
+// offered, and a tool armed there applies back on the ladder.
 TEST_F(LadderViewTest, ToolsAndRangeMarksAreOfferedOnTheRunScreen) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -1457,10 +1461,8 @@ TEST_F(LadderViewTest, ToolsAndRangeMarksAreOfferedOnTheRunScreen) {
     Command(ID_VIEW_RUN_SCREEN);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    for (UINT id : ids) {
-        const bool bMark = id == ID_LINES_MARK_START || id == ID_LINES_MARK_END;
-        EXPECT_EQ(Update(id).m_bEnabled != 0, bMark) << id;
-    }
+    for (UINT id : ids)
+        EXPECT_FALSE(Update(id).m_bEnabled) << id;
     Command(ID_SIM_STOP);
 }
 

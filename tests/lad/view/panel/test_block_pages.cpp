@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lad::test {
@@ -1628,7 +1631,7 @@ void EditAt(BlockFixture& f, int cell) {
 }
 
 // A counter edited on its value page: the preset's digits, the input operand's letter and number, the "Low"
-// placeholder taking an operand, the mode with its reset bytes, the gate time of mode 8.
+// placeholder given an operand by Select, the mode with its reset bytes, the gate time of mode 8.
 TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
     BlockFixture f;
     BYTE* e = Entry(f.program.m_tblC, 10, 1);
@@ -1668,13 +1671,17 @@ TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
     f.Press(kKeyOk);
     EXPECT_EQ(e[5], 0x11);
 
-    // The reset input: the placeholder takes the cycle's first operand.
+    // The reset input: Up leaves the placeholder (no operand letter to step); Select gives it its next
+    // source, I01.
     f.Press(kKeyDown);
     f.Press(kKeyDown);
     ASSERT_EQ(f.panel.m_nLcdCursor, 48);
     EXPECT_EQ(f.Text(48, 3), "Low");
     f.Press(kKeySelect);
     f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(48, 3), "Low");
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.Text(48, 3), "I01");
     f.Press(kKeyOk);
     EXPECT_EQ(e[6], 'I');
     EXPECT_EQ(e[7], 0x01);
@@ -1950,9 +1957,12 @@ TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
     f.Press(kKeyUp);
     f.Press(kKeyOk);
     EXPECT_EQ(e[10], 0x51);
-    // The second input on row 2: the placeholder takes an operand, stored into bytes 52 and 53.
+    // The second input on row 2: Up leaves the placeholder, Select gives it an operand, stored into bytes 52
+    // and 53.
     at(32);
     f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(32, 3), "Low");
+    f.Press(kKeySelect);
     f.Press(kKeyOk);
     EXPECT_EQ(e[52], 'I');
     EXPECT_EQ(e[53], 0x01);
@@ -2057,8 +2067,10 @@ TEST(LadValueEdit, RampModeValuesInputsAndOutput) {
     f.Press(kKeyUp);
     f.Press(kKeyOk);
     EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0x10, 0x01, 0x00}));
-    at(32); // the second input: Low -> I01
+    at(32); // the second input: Up leaves Low, Select gives it I01
     f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(32, 3), "Low");
+    f.Press(kKeySelect);
     f.Press(kKeyOk);
     EXPECT_EQ(e[25], 'I');
     EXPECT_EQ(e[26], 0x01);
@@ -2377,6 +2389,127 @@ TEST(LadArithParamEdit, RampRangesFollowTheBlockChoiceSteps) {
     stepFirstDigit("cleared again", 0x03);
     choose({kKeyDown, kKeySelect}); // AR -> MX, Select: AR
     stepFirstDigit("Select onto AR sets it", 0x00);
+}
+
+// The ramp's constants on the second sub-page of its parameter page, reached and edited with the keys: the
+// block chosen from T01 (Down to MU and AR), Down over the first sub-page's lines turns to the second (cell
+// 63 297, the cursor on the kind letter). Mode 1 shows line 0 bytes 11-13 as five digits in 5-9, line 1 bytes
+// 14-16 in 21-25, the gain bytes 17-19 (hundredths) as dd.dd in 37-41 and line 3 bytes 20-22 with its sign
+// cell 52; mode 2 its three values a line lower, the time bytes 17-19 (tenths) as dddd.d in 53-58. Each value
+// is stepped within its range and stored by OK (bytes worked by hand): mode 1 line 0 within 0-20000 (Up on
+// the first digit of 12345 gives 22345, past the range: the digit becomes 0), line 1 within 1-10000, the gain
+// within 0-10.00, line 3 within -10000 to 10000; mode 2 each within 0-32767.
+TEST(LadArithParamEdit, RampConstantsOnTheSecondSubPage) {
+    struct Edit {
+        const char* what;
+        std::vector<std::pair<int, int>> moves; // a key and the cursor after it
+        int step;                               // the key in the edit
+        int cell, count;                        // the line's cells after OK
+        const char* shown;
+        int byte;                 // the value's first byte in the entry
+        std::vector<BYTE> stored; // its three bytes after OK
+    };
+    struct Case {
+        BYTE mode;
+        std::vector<std::pair<int, std::vector<BYTE>>> values; // a value's first byte and its three bytes
+        std::vector<std::pair<int, const char*>> painted;      // a line's first cell and its text
+        std::vector<Edit> edits;
+    } cases[] = {
+        {0x10,
+         {{11, {0x01, 0x23, 0x45}},
+          {14, {0x00, 0x50, 0x00}},
+          {17, {0x00, 0x03, 0x75}},
+          {20, {0x00, 0x02, 0x50}}},
+         {{4, " 12345"}, {20, " 05000"}, {36, " 03.75"}, {52, " 00250"}},
+         {{"line 1, its second digit Up",
+           {{kKeyDown, 21}, {kKeyRight, 22}},
+           kKeyUp,
+           20,
+           6,
+           " 06000",
+           14,
+           {0x00, 0x60, 0x00}},
+          {"line 0, its first digit Up past 20000",
+           {{kKeyUp, 6}, {kKeyLeft, 5}},
+           kKeyUp,
+           4,
+           6,
+           " 02345",
+           11,
+           {0x00, 0x23, 0x45}},
+          {"the gain, its last digit Up over the point",
+           {{kKeyDown, 21}, {kKeyDown, 37}, {kKeyRight, 38}, {kKeyRight, 40}, {kKeyRight, 41}},
+           kKeyUp,
+           36,
+           6,
+           " 03.76",
+           17,
+           {0x00, 0x03, 0x76}},
+          {"line 3, its last digit Down from 0",
+           {{kKeyDown, 57}},
+           kKeyDown,
+           52,
+           6,
+           " 00259",
+           20,
+           {0x00, 0x02, 0x59}}}},
+        {0x20,
+         {{11, {0x00, 0x01, 0x00}}, {14, {0x03, 0x00, 0x00}}, {17, {0x01, 0x23, 0x45}}},
+         {{20, " 00100"}, {36, " 30000"}, {52, " 1234.5"}},
+         {{"line 1, its last digit Up",
+           {{kKeyDown, 21}, {kKeyRight, 22}, {kKeyRight, 23}, {kKeyRight, 24}, {kKeyRight, 25}},
+           kKeyUp,
+           20,
+           6,
+           " 00101",
+           11,
+           {0x00, 0x01, 0x01}},
+          {"line 2, its first digit Up past 32767",
+           {{kKeyDown, 41}, {kKeyLeft, 40}, {kKeyLeft, 39}, {kKeyLeft, 38}, {kKeyLeft, 37}},
+           kKeyUp,
+           36,
+           6,
+           " 00000",
+           14,
+           {0x00, 0x00, 0x00}},
+          {"the time, its tenths Up over the point",
+           {{kKeyDown, 53}, {kKeyRight, 54}, {kKeyRight, 55}, {kKeyRight, 56}, {kKeyRight, 58}},
+           kKeyUp,
+           52,
+           7,
+           " 1234.6",
+           17,
+           {0x01, 0x23, 0x46}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode == 0x10 ? "mode 1" : "mode 2");
+        ParamKeys f;
+        BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+        e[1] = c.mode;
+        for (const auto& [byte, bytes] : c.values)
+            std::copy(bytes.begin(), bytes.end(), e + byte);
+        f.Choose('A', 'R', 1);
+        ASSERT_EQ(f.panel.m_lcdCells[63], 296);
+        for (int line : {21, 37, 53})
+            ASSERT_EQ(f.Key(kKeyDown), line);
+        ASSERT_EQ(f.Key(kKeyDown), 13);
+        ASSERT_EQ(f.panel.m_lcdCells[63], 297) << "the second sub-page";
+        for (const auto& [cell, text] : c.painted)
+            EXPECT_EQ(f.Text(cell, (int)std::strlen(text)), text);
+        for (const Edit& edit : c.edits) {
+            SCOPED_TRACE(edit.what);
+            for (const auto& [key, cursor] : edit.moves)
+                ASSERT_EQ(f.Key(key), cursor);
+            f.Press(kKeySelect);
+            ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+            f.Press(edit.step);
+            f.Press(kKeyOk);
+            ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+            EXPECT_EQ(f.Text(edit.cell, edit.count), edit.shown);
+            EXPECT_EQ(std::vector<BYTE>(e + edit.byte, e + edit.byte + 3), edit.stored);
+            EXPECT_EQ(f.panel.m_lcdCells[63], 297) << "the second sub-page stays on show";
+        }
+    }
 }
 
 // Key-hold with Left or Right turns a parameter page to its other sub-page only while the two-part flag is

@@ -434,6 +434,148 @@ TEST(LadValuePageKeys, AnInputsLetterStepsThroughTheOperandLetters) {
     }
 }
 
+// An input showing "Low" (the table's 'L' 'o': no operand) keeps it under Up and Down in its edit: the
+// placeholder's 'L' is no letter of the operand cycle and "ow" no number, so neither key changes it, and OK
+// stores the two bytes as they were. Select in the edit gives the input an operand (its next source, I01),
+// which OK stores. A counter's count input (line 1, reached by Up), its reset input (line 3, by Down), a
+// ramp's second input (line 2, Left from the identity over its value's digits and sign cell) and a PWM's
+// third step input (line 3: Left to the step values, Up to the output's digit, the mode and the input).
+TEST(LadValuePageKeys, UpAndDownLeaveALowInputAsItIs) {
+    using EntryOf = BYTE* (*)(CLadProgram&);
+    const EntryOf counter = [](CLadProgram& p) { return Entry(p.m_tblC, 10, 1); };
+    const EntryOf ramp = [](CLadProgram& p) { return Entry(p.m_tblAR, 30, 1); };
+    const EntryOf pwm = [](CLadProgram& p) { return Entry(p.m_tblP, 100, 1); };
+    struct Case {
+        const char* kind;
+        EntryOf entry;
+        BYTE mode;             // byte 1 of the entry
+        int byte;              // the input's letter byte in the entry, set to 'L' 'o'
+        int cell;              // the input's letter on the page
+        std::vector<int> keys; // from the identity to the input's letter
+    } cases[] = {
+        {" C", counter, 0x10, 4, 16, {kU}},
+        {" C", counter, 0x10, 6, 48, {kD}},
+        {"AR", ramp, 0x10, 25, 32, {kL, kL, kL, kL, kL, kL, kL}},
+        {" P", pwm, 0x11, 54, 48, {kL, kU, kU, kU}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.cell));
+        ValueKeys f;
+        BYTE* e = c.entry(f.program);
+        e[1] = c.mode, e[c.byte] = 'L', e[c.byte + 1] = 'o';
+        f.ChooseValuePage(c.kind);
+        for (int key : c.keys)
+            f.Press(key);
+        ASSERT_EQ(f.panel.m_nLcdCursor, c.cell);
+        ASSERT_EQ(f.Text(c.cell, 3), "Low");
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        for (int key : {kU, kU, kD, kD, kD}) {
+            f.Press(key);
+            EXPECT_EQ(f.Text(c.cell, 3), "Low") << (key == kU ? "Up" : "Down");
+        }
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[c.byte], 'L');
+        EXPECT_EQ(e[c.byte + 1], 'o');
+        f.Press(kKeySelect);
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.Text(c.cell, 3), "I01");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[c.byte], 'I');
+        EXPECT_EQ(e[c.byte + 1], 0x01);
+    }
+}
+
+// The characters of cells from .. from + count - 1 with the colon (305) shown as ':'.
+std::string Clocked(const ValueKeys& f, int from, int count) {
+    std::string s;
+    for (int k = from; k < from + count; ++k)
+        s += f.panel.m_lcdCells[k] == 305 ? ':' : panel::CharFromGlyph(f.panel.m_lcdCells[k]);
+    return s;
+}
+
+// A clock switch's mode stepped on its value page with the keys. R01 in mode 1, Monday to Friday from 08:30
+// to 17:45 (bytes 2-7: 1, 5, 0x08, 0x30, 0x17, 0x45). From the identity Left to the on time's minutes (41)
+// and hours (38), Up to the mode digit (18); Select, then Up through 2, 3, 4, 0, 1 and Down through 0, 4, 3:
+// the digit wraps within 0-4. Each mode shows its fields as the new mode's reset gives them (modes 0-2: days
+// 7 and 7, Sunday, times 00:00; mode 3: every byte 1, the years 01-01 and the dates 01.01; mode 4: day 7 and
+// the time 00:00 with its seconds 00), and OK on mode 3 stores byte 1 = 0x30 and bytes 2-7 = 1 each; the
+// page, painted from the table, shows what the step showed.
+TEST(LadValuePageKeys, ClockSwitchModeSteppedOnItsValuePage) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x10, e[2] = 1, e[3] = 5, e[4] = 0x08, e[5] = 0x30, e[6] = 0x17, e[7] = 0x45;
+    f.ChooseValuePage(" R");
+    f.Walk({{kL, 41}, {kL, 38}, {kU, 18}});
+    ASSERT_EQ(Clocked(f, 5, 5), "MO-FR");
+    ASSERT_EQ(Clocked(f, 37, 5), "08:30");
+    ASSERT_EQ(Clocked(f, 53, 5), "17:45");
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    struct Step {
+        int key;
+        const char *mode, *line0, *on, *off; // cell 18, cells 5-9, 37-41, 53-57
+    } steps[] = {
+        {kU, "2", "SU-SU", "00:00", "00:00"}, {kU, "3", "01-01", "01.01", "01.01"},
+        {kU, "4", "   SU", "00:00", "  :00"}, {kU, "0", "     ", "     ", "     "},
+        {kU, "1", "SU-SU", "00:00", "00:00"}, {kD, "0", "     ", "     ", "     "},
+        {kD, "4", "   SU", "00:00", "  :00"}, {kD, "3", "01-01", "01.01", "01.01"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.mode);
+        f.Press(s.key);
+        EXPECT_EQ(f.Text(18, 1), s.mode);
+        EXPECT_EQ(Clocked(f, 5, 5), s.line0);
+        EXPECT_EQ(Clocked(f, 37, 5), s.on);
+        EXPECT_EQ(Clocked(f, 53, 5), s.off);
+    }
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(std::vector<BYTE>(e + 1, e + 8), (std::vector<BYTE>{0x30, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(Clocked(f, 5, 5), "01-01");
+    EXPECT_EQ(Clocked(f, 37, 5), "01.01");
+    EXPECT_EQ(Clocked(f, 53, 5), "01.01");
+}
+
+// A comparator's mode stepped on its value page with the keys. G01 in mode 1 with the inputs A03 and A04 and
+// the reference 05.50 (bytes 2-7: 0x05, 0x50, 3, 4, 0xF3, 0xF3). From the identity Left to the second input's
+// number (40), Up to the first's (24) and to the mode digit (4); Select, then Up through the modes. Each mode
+// shows the fields its reset gives (bytes 2-7: 0, 0, 1, 2, 0xF3, 0xF3): modes 1-3 the inputs A01 and A02 and
+// the reference 00.00, each followed by its unit V (333); modes 4-7 no second input; mode 0 nothing. Up from
+// 7 gives 0, and on the basic model Up from 5 gives 0 (its modes are 0-5). OK on mode 5 stores byte 1 = 0x50
+// and the reset bytes.
+TEST(LadValuePageKeys, ComparatorModeSteppedOnItsValuePage) {
+    for (bool bBasic : {false, true}) {
+        SCOPED_TRACE(bBasic ? "basic model" : "full model");
+        ValueKeys f;
+        f.program.m_bBasicModel = bBasic ? 1 : 0;
+        BYTE* e = Entry(f.program.m_tblG, 10, 1);
+        e[1] = 0x10, e[2] = 0x05, e[3] = 0x50, e[4] = 3, e[5] = 4, e[6] = 0xF3, e[7] = 0xF3;
+        f.ChooseValuePage(" G");
+        ASSERT_EQ(f.Text(21, 6), " A03 V");
+        ASSERT_EQ(f.Text(37, 6), " A04 V");
+        ASSERT_EQ(f.Text(53, 6), "05.50V");
+        f.Walk({{kL, 40}, {kU, 24}, {kU, 4}});
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        const int top = bBasic ? 5 : 7;
+        for (int m = 2; m <= top + 1; ++m) {
+            const int mode = m > top ? 0 : m;
+            SCOPED_TRACE(mode);
+            f.Press(kU);
+            EXPECT_EQ(f.Text(4, 1), std::to_string(mode));
+            EXPECT_EQ(f.Text(21, 6), mode == 0 ? "      " : " A01 V");
+            EXPECT_EQ(f.Text(37, 6), mode >= 1 && mode <= 3 ? " A02 V" : "      ");
+            EXPECT_EQ(f.Text(53, 6), mode == 0 ? "      " : "00.00V");
+        }
+        for (int m = 1; m <= 5; ++m)
+            f.Press(kU);
+        ASSERT_EQ(f.Text(4, 1), "5");
+        f.Press(kKeyOk);
+        EXPECT_EQ(std::vector<BYTE>(e + 1, e + 8), (std::vector<BYTE>{0x50, 0, 0, 1, 2, 0xF3, 0xF3}));
+    }
+}
+
 // A data link's register letter stepped on its value page: the new letter's registers start at 01 and the end
 // follows the count, so a start of M11 (three words, M11-M13) becomes Y01-Y03, never Y11 past Y's twelve
 // outputs; OK stores the letter and the start 01. Down from Y gives M back, from 01.

@@ -43,6 +43,15 @@ protected:
         platform::ResetSerialSettings();
         LadSimViewTest::TearDown();
     }
+    // File > New with the first model of the list that has PWM outputs (model code bit 0x04); the relay takes
+    // that model.
+    void NewPwmProject() {
+        ASSERT_NE(NewProject(3), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->DocModel()->m_nModelCode & 0x04, 0) << "a model with PWM";
+        relay.SetModelCode(view->DocModel()->m_nModelCode & 0xFF);
+    }
     // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges run
     // (the relay's firmware as the emulator was given it, "x.y").
     void Linked(int nStation, const char* pszFirmware = "3.1") {

@@ -10,18 +10,11 @@
 namespace lad::test {
 namespace {
 
-// The model index of the first model with PWM outputs (model code bit 0x04) in File New's list.
-constexpr int kPwmModel = 3;
-
 class LadCompareViewTest : public LadLinkDialogTest {
 protected:
     // A new project of a model with PWM, P02 on line 0 behind I01, the relay of the same model linked.
     void PwmProject() {
-        ASSERT_NE(NewProject(kPwmModel), nullptr);
-        view = ActiveView();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(DocModel()->m_nModelCode & 0x04, 0) << "a model with PWM";
-        relay.SetModelCode(DocModel()->m_nModelCode & 0xFF);
+        ASSERT_NO_FATAL_FAILURE(NewPwmProject());
         relay.SetRunning(false);
         Line(0, {"I01", "-", "-"}, "P02");
         view->m_editor.RefreshUsageStrings();

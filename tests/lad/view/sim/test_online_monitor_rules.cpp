@@ -231,10 +231,11 @@ namespace lad::test {
 namespace {
 
 // Lines cut and pasted while the relay is monitored, on the ladder, from the menu: Copy, Cut and Paste are
-// offered there as while editing, the next polls show the moved lines, and the edit is the project's like any
-// other: once the monitor is off, Write sends and Save writes what the same cut and paste without a monitor
-// give. Line 0 is I01 driving Q01 and line 1 I02 driving Q02; the relay runs with I01 and Q01 on. Line 0 is
-// cut and pasted below line 1 (a click on line 1, then Paste): line 0 then holds I02 (off), line 1 I01 (on).
+// offered there as while editing (the range marked before the monitor: Mark Start and Mark End are greyed
+// while it runs), the next polls show the moved lines, and the edit is the project's like any other: once the
+// monitor is off, Write sends and Save writes what the same cut and paste without a monitor give. Line 0 is
+// I01 driving Q01 and line 1 I02 driving Q02; the relay runs with I01 and Q01 on. Line 0 is cut and pasted
+// below line 1 (a click on line 1, then Paste): line 0 then holds I02 (off), line 1 I01 (on).
 TEST_F(LadOnlineViewTest, CutAndPasteWhileMonitoringAreEditsOfTheProject) {
     Line(1, {"I02", "-", "-"}, "Q02");
     view->m_editor.RefreshUsageStrings();
@@ -300,6 +301,8 @@ TEST_F(LadOnlineViewTest, CutAndPasteWhileMonitoringAreEditsOfTheProject) {
     ASSERT_EQ(view->m_live.cellState[0][0], 1) << "I01 on line 0";
     EXPECT_TRUE(Enabled(ID_LINES_COPY));
     EXPECT_TRUE(Enabled(ID_LINES_CUT));
+    EXPECT_FALSE(Enabled(ID_LINES_MARK_START)) << "the range marks are greyed as the tools are";
+    EXPECT_FALSE(Enabled(ID_LINES_MARK_END));
     // The cut comes while a worker polls (the ticks of the link poll until one is under way).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline) {

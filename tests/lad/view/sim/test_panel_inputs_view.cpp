@@ -352,5 +352,50 @@ TEST_F(LadPanelInputsViewTest, ValuePageFollowsTheRunningTimer) {
                                  QUARN_ARTEFACT_DIR "/lad-run-screen-simulating-value-page.png");
 }
 
+// The data register list's OK on a line only browsed (no edit begun) stores nothing, also while the program
+// runs and the list shows the registers' live values. DR01's entry names timer 1 (0x40 0x01 0x00), its coil
+// on line 1 always powered, so the run gives it T01's current value; the list shows that number on DR01's
+// line, and OK there leaves the entry naming T01 and the project as it was.
+TEST_F(LadPanelInputsViewTest, DataRegisterListOkWhileBrowsingStoresNothing) {
+    CLadPanel& panel = view->m_panel;
+    BYTE* t = view->m_program.m_tblT + 1; // T01: mode 1, time base 1, preset 10.00 s
+    t[1] = 0x11, t[2] = 0x10, t[3] = 0x00;
+    BYTE* d = view->m_program.m_tblDR + 1; // DR01: T01's value
+    d[1] = 0x40, d[2] = 0x01, d[3] = 0x00;
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"-", "-", "-"}, "DR01");
+    view->m_editor.RefreshUsageStrings();
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    Simulate();
+    platform::test::Click(view->GetSafeHwnd(), Centre(panel.m_layout.m_inputTermRects[0]));
+    env.Pump();
+    Advance(1200);
+    env.Pump();
+    ASSERT_GT(S().m_runDR[0].nValue, 0) << "DR01 follows the running timer";
+    view->SetFocus();
+    platform::test::PressKey(VK_NUMPAD1); // Back: the main menu
+    for (int i = 0; i < 4; ++i)
+        platform::test::PressKey(VK_NUMPAD2);
+    platform::test::PressKey(VK_NUMPAD3); // OK: the data register list
+    env.Pump();
+    ASSERT_EQ(panel.m_nPanelMenu, 5);
+    ASSERT_EQ(panel.m_nLcdCursor, 3);
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    env.Pump();
+    const std::string line = panel.WindowText()[0];
+    ASSERT_EQ(line.substr(0, 4), "DR01");
+    EXPECT_NE(line.substr(10, 5), "00000") << "the live value: " << line;
+    EXPECT_EQ(line.substr(10, 5).find_first_not_of("0123456789"), std::string::npos) << line;
+    const bool bModified = view->GetDocument()->IsModified() != FALSE;
+    platform::test::PressKey(VK_NUMPAD3); // OK on the line browsed
+    env.Pump();
+    EXPECT_EQ(panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(d[1], 0x40) << "DR01 still names T01";
+    EXPECT_EQ(d[2], 0x01);
+    EXPECT_EQ(d[3], 0x00);
+    EXPECT_EQ(view->GetDocument()->IsModified() != FALSE, bModified);
+}
+
 } // namespace
 } // namespace lad::test

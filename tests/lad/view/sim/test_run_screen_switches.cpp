@@ -119,6 +119,48 @@ TEST_F(LadRunScreenTest, TheSimulationsStopEndsAnHmiPageShownByHand) {
     EXPECT_EQ(P().m_nPanelMenu, 0);
 }
 
+// An HMI page shown by hand (Select held at the display level) before the simulation starts gives way to the
+// display page at the start, and the display level is the display page's again for the whole run: the scans
+// leave it on show, Up and Down step the display pages (page 1 shows the X and Y rows, page 0 the I, Z and Q
+// rows), and Back from it opens the main menu at once.
+TEST_F(LadRunScreenTest, TheSimulationsStartShowsTheDisplayPageOverAnHmiPageShownByHand) {
+    // HMI page 1 set up (display mode 1), a text on its first line; its block H01 is on no line, so no HMI
+    // page is active while the program runs.
+    CLadProgram& p = view->m_program;
+    p.m_tblH[1 + 1] = 0x10;
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    std::memcpy(p.m_hmiPages[1], "PUMP ROOM", 9);
+    ASSERT_EQ(P().m_nMenuItem, 0);
+    ASSERT_NO_FATAL_FAILURE(HoldSelect());
+    ASSERT_EQ(P().WindowText()[0].substr(0, 9), "PUMP ROOM");
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    auto rows = [&](int r) { return P().WindowText()[r].substr(0, 2); };
+    EXPECT_EQ(P().m_nPanelLevel, 1);
+    EXPECT_EQ(P().m_nCurHmiPage, 45) << "45 minus display page 0";
+    EXPECT_EQ(rows(0), "I.") << "display page 0";
+    EXPECT_EQ(rows(1), "Z.");
+    EXPECT_EQ(rows(2), "Q.");
+    for (int i = 0; i < 3; ++i) {
+        Advance(400);
+        env.Pump();
+        Paint(view);
+    }
+    EXPECT_EQ(rows(0), "I.") << "the scans leave the display page on show";
+    Numpad(8); // Up: display page 1
+    EXPECT_EQ(P().m_nMenuItem, 1);
+    EXPECT_EQ(rows(0), "X.");
+    EXPECT_EQ(rows(1), "Y.");
+    Numpad(2); // Down: display page 0 again
+    EXPECT_EQ(P().m_nMenuItem, 0);
+    EXPECT_EQ(rows(0), "I.");
+    Numpad(1);
+    EXPECT_EQ(P().m_nPanelLevel, 2) << "Back from the display page: the main menu";
+    EXPECT_EQ(P().m_nPanelMenu, 0);
+    Command(ID_SIM_SIMULATION);
+}
+
 // Simulating, the HMI pages shown by holding Select, no field selected: Down steps page by page and stops at
 // the last page there is (31); the LCD and the page the keys act on stay together, so Select then selects the
 // field of page 31.

@@ -833,12 +833,28 @@ TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
     EXPECT_STREQ(list.m_list.GetItemText(0, 4).GetString(), " ");
     Command(ID_SIM_STOP);
 
-    // Both texts chosen and stored: the ladder shows operands and comments.
+    // Comments only chosen and stored: the ladder shows the comments without the operands.
     list.CheckRadioButton(CElemListDlg::kOperandsRadio, CElemListDlg::kBothRadio, CElemListDlg::kCommentsRadio);
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
     EXPECT_FALSE(Visible(list));
     EXPECT_EQ(view->m_editor.m_bShowOperands, 0);
     EXPECT_EQ(view->m_editor.m_bShowNotes, 1);
+
+    // Opened again it checks the comments button; both texts clicked and stored: the ladder shows operands
+    // and comments, and the list opened once more checks the button of both.
+    Command(ID_VIEW_ELEMENT_LIST);
+    ASSERT_TRUE(Visible(list));
+    EXPECT_TRUE(list.IsDlgButtonChecked(CElemListDlg::kCommentsRadio));
+    platform::test::DialogDriver d(list.GetSafeHwnd());
+    d.Click(CElemListDlg::kBothRadio);
+    d.Click(CElemListDlg::kApplyButton);
+    EXPECT_FALSE(Visible(list));
+    EXPECT_EQ(view->m_editor.m_bShowOperands, 1);
+    EXPECT_EQ(view->m_editor.m_bShowNotes, 1);
+    Command(ID_VIEW_ELEMENT_LIST);
+    ASSERT_TRUE(Visible(list));
+    EXPECT_TRUE(list.IsDlgButtonChecked(CElemListDlg::kBothRadio));
+    EXPECT_FALSE(list.IsDlgButtonChecked(CElemListDlg::kCommentsRadio));
 }
 
 } // namespace
