@@ -452,9 +452,12 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
     if (m_nPanelLevel == 2 || m_bPanelPasswordPage || m_bPasswordPrompt) {
         if (m_bReturnPending)
             return;
+        // The display-level prompt shows the typing underline only while its digits are typed; waiting for
+        // Select (also after a wrong password) it shows the block cursor.
+        const bool browsing = m_nPanelEditMode == 0 || (m_nPanelLevel == 1 && m_nPanelEditMode != 10);
         if (!m_bPanelBlink) {
             m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-        } else if (m_nPanelEditMode == 0) {
+        } else if (browsing) {
             const bool steady = m_nPanelMenu == 9 || (live && m_nPanelMenu == 5);
             m_lcd.Put(m_nPanelCursor, steady ? m_nPanelCursorGlyph : kGlyphBlockCursor);
         } else if (cursorShown) {
@@ -795,8 +798,9 @@ void CPanelEmulator::OnPanelSelectKey() {
         StepDstRule();
         return;
     }
-    if (m_nPanelLevel == 1 && m_bPasswordPrompt && !m_bKeyHold) {
-        // Select starts the typing; while typing it does nothing (the digits typed stay).
+    if (m_nPanelLevel == 1 && m_bPasswordPrompt) {
+        // Select starts the typing, in key-hold mode too; while typing it does nothing (the digits typed
+        // stay).
         if (m_nPanelEditMode != 10)
             BeginPasswordEdit();
         return;
