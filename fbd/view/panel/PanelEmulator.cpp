@@ -452,9 +452,12 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
     if (m_nPanelLevel == 2 || m_bPanelPasswordPage || m_bPasswordPrompt) {
         if (m_bReturnPending)
             return;
+        // The display-level prompt shows the typing underline only while its digits are typed; waiting for
+        // Select (also after a wrong password) it shows the block cursor.
+        const bool browsing = m_nPanelEditMode == 0 || (m_nPanelLevel == 1 && m_nPanelEditMode != 10);
         if (!m_bPanelBlink) {
             m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-        } else if (m_nPanelEditMode == 0) {
+        } else if (browsing) {
             const bool steady = m_nPanelMenu == 9 || (live && m_nPanelMenu == 5);
             m_lcd.Put(m_nPanelCursor, steady ? m_nPanelCursorGlyph : kGlyphBlockCursor);
         } else if (cursorShown) {
@@ -795,8 +798,9 @@ void CPanelEmulator::OnPanelSelectKey() {
         StepDstRule();
         return;
     }
-    if (m_nPanelLevel == 1 && m_bPasswordPrompt && !m_bKeyHold) {
-        // Select starts the typing; while typing it does nothing (the digits typed stay).
+    if (m_nPanelLevel == 1 && m_bPasswordPrompt) {
+        // Select starts the typing, in key-hold mode too; while typing it does nothing (the digits typed
+        // stay).
         if (m_nPanelEditMode != 10)
             BeginPasswordEdit();
         return;
@@ -1010,13 +1014,7 @@ void CPanelEmulator::OnPanelBackKey() {
     const int menu = m_nPanelMenu;
     if (menu == 3 || menu == 5 || menu == 6 || menu == 7 || menu == 13)
         m_nDrListTopLine = 0;
-    // The menu comes back in the window it showed when OK opened the page (the entry's line is in it); a
-    // window that no longer holds the line shows it as its last.
-    const int top = m_nLcdTopLine;
-    GoMainMenu();
-    m_nLcdTopLine = line >= top && line <= top + 3 ? top : line > 3 ? line - 3 : 0;
-    m_nPanelCursor = line * 16;
-    m_nPanelCursorGlyph = kGlyphMenuMark;
+    MainMenuOnLine(line);
     m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
     // Leaving the parameter pages restarts the link poll, as leaving a block's sub-page does: opening a
     // block's page while the program runs stops it.
@@ -1050,9 +1048,18 @@ void CPanelEmulator::CommitClearProgram() {
 // The main menu again (also after the run mode changed), on the line of the entry left.
 void CPanelEmulator::ReturnToMenuLine(int menu) {
     TakeLiveMode();
+    MainMenuOnLine(menu == 3 ? 2 : menu - 1);
+}
+
+// The main menu with the cursor on `line`, in the window it showed when OK opened the entry (the line is in
+// it; a run that started meanwhile has put the window on the first line, which holds the run/stop entry). A
+// window that no longer holds the line shows it as its last, so the cursor is always seen.
+void CPanelEmulator::MainMenuOnLine(int line) {
+    const int top = m_nLcdTopLine;
     GoMainMenu();
-    m_nPanelCursor = menu == 3 ? 32 : 16 * (menu - 1);
-    m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
+    m_nLcdTopLine = line >= top && line <= top + 3 ? top : line > 3 ? line - 3 : 0;
+    m_nPanelCursor = line * 16;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
 }
 
 void CPanelEmulator::OnPanelOkKey() {

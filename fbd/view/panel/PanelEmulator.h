@@ -537,6 +537,7 @@ private:
     void ShowTempPage();
     void ShowAqPage(const PanelModes& modes);
     void GoMainMenu();
+    void MainMenuOnLine(int line);
     void GoDisplayLevel();
     void ClearLiveScreens();
     void TakeLiveMode();

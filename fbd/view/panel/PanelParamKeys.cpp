@@ -341,6 +341,13 @@ bool CPanelEmulator::ParamPageLeftRight(int right) {
             }
             if (next != c)
                 next = pointSkip(next);
+            if (m_nPanelEditMode == 2) {
+                // The field under the cursor now: a unit holds its preset's time base, a digit its value.
+                const CTimer* t = static_cast<const CTimer*>(p);
+                m_nPanelFieldKind = next == 41   ? t->m_nTimeBase1
+                                    : next == 57 ? t->m_nTimeBase2
+                                                 : HexValueFromGlyph(m_lcd.At(next));
+            }
             break;
         case BlockType::Counter:
             if (right && c == 0)

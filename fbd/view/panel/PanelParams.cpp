@@ -456,10 +456,11 @@ void CPanelEmulator::MoveParamCursor(int right) {
         return;
     if (MoveParamOperandCursor(right))
         return;
-    // The arithmetic values (their sign cell included) and the data link's kind and first operand follow the
-    // page's rows in a value edit too.
+    // The arithmetic values (their sign cell included), the data link's kind and first operand, the timer's
+    // preset and its unit and the shift register's kind and start follow the page's rows in a value edit too.
     if (m_pPanelBlock &&
-        IsTypeIn(m_pPanelBlock->m_nType, {BlockType::AddSub, BlockType::MulDiv, BlockType::DataLink}) &&
+        IsTypeIn(m_pPanelBlock->m_nType, {BlockType::AddSub, BlockType::MulDiv, BlockType::DataLink,
+                                          BlockType::Timer, BlockType::Shift}) &&
         ParamPageLeftRight(right))
         return;
     if (HasMoreParamFields()) {

@@ -30,6 +30,16 @@ std::vector<unsigned char> Bytes(const char* text) {
     return std::vector<unsigned char>(text, text + std::strlen(text));
 }
 
+// Key Pad mode, Back to the main menu, then Down and Up the given times.
+void WalkMainMenu(PanelFixture& f, int downs, int ups) {
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    for (int i = 0; i < downs; ++i)
+        f.panel.PressKey(panel::kKeyDown);
+    for (int i = 0; i < ups; ++i)
+        f.panel.PressKey(panel::kKeyUp);
+}
+
 } // namespace
 
 TEST_F(PanelKeys, KeyPadStartsOnTheStatusScreenWithTheBlinkTimer) {
@@ -96,12 +106,7 @@ TEST(PanelMenuWindow, BackFromAPageKeepsTheMenusWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PanelFixture f;
-        f.panel.EnterKeyPad();
-        f.panel.PressKey(panel::kKeyBack);
-        for (int i = 0; i < c.downs; ++i)
-            f.panel.PressKey(panel::kKeyDown);
-        for (int i = 0; i < c.ups; ++i)
-            f.panel.PressKey(panel::kKeyUp);
+        WalkMainMenu(f, c.downs, c.ups);
         ASSERT_EQ(f.panel.m_nLcdTopLine, c.top);
         f.panel.PressKey(panel::kKeyOk);
         ASSERT_EQ(f.panel.m_nPanelMenu, c.menu);
@@ -111,6 +116,52 @@ TEST(PanelMenuWindow, BackFromAPageKeepsTheMenusWindow) {
         EXPECT_EQ(f.panel.m_nPanelCursor, 16 * line);
         EXPECT_EQ(f.panel.m_nLcdTopLine, c.top);
         ExpectLine(f.panel, line - c.top, c.row);
+    }
+}
+
+// The entries that return to the main menu by themselves (run/stop and clear program answered No, Write and
+// Read without a link, the option page) bring it back on the entry's line in the window it showed when OK was
+// pressed: the entry is reached from below (Down to a lower line, Up to the entry), so the window starts
+// above the entry's own line only when the menu left it there.
+TEST(PanelMenuWindow, EntriesThatReturnKeepTheMenusWindow) {
+    const char* const menu[] = {
+        " PROGRAM        ", " PARAMETER      ", " RUN            ", " DATA REG       ", " CLEAR PROG     ",
+        " WRITE          ", " READ           ", " SET MODULE     ", " SET CLOCK      ", " SET ANALOG     ",
+        " PASSWORD       ", " LANGUAGE       ", " INIT OPTION    "};
+    const struct {
+        const char* name;
+        int downs, ups;
+        int pageDowns; // on the entry's page, Down before OK (-1: the entry acts at once)
+        int top;       // the window's first line when OK is pressed and afterwards
+    } cases[] = {
+        {"run/stop, No", 5, 3, 1, 2},          {"clear program, No", 7, 3, 1, 4},
+        {"write without a link", 7, 2, -1, 4}, {"read without a link", 9, 3, -1, 6},
+        {"option page", 12, 0, 0, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        WalkMainMenu(f, c.downs, c.ups);
+        const int line = c.downs - c.ups;
+        ASSERT_EQ(f.panel.m_nPanelCursor, 16 * line);
+        ASSERT_EQ(f.panel.m_nLcdTopLine, c.top);
+        f.panel.PressKey(panel::kKeyOk);
+        if (c.pageDowns >= 0) {
+            ASSERT_EQ(f.panel.m_nPanelMenu, line + 1) << "the entry's page";
+            for (int i = 0; i < c.pageDowns; ++i)
+                f.panel.PressKey(panel::kKeyDown);
+            f.panel.PressKey(panel::kKeyOk);
+        }
+        EXPECT_TRUE(f.host.runStops.empty());
+        EXPECT_EQ(f.host.clears, 0);
+        EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 16 * line);
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, panel::kGlyphMenuMark);
+        EXPECT_EQ(f.panel.m_nLcdTopLine, c.top);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(f.panel.WindowText()[k].substr(1), std::string(menu[c.top + k]).substr(1))
+                << "window line " << k;
     }
 }
 

@@ -830,3 +830,129 @@ TEST(LinkKeys, ValueEditRightTakesTheKindLeftGoesBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A timer preset of 12.34 (time base 0) edited from the parameter list: Up from the name to the preset,
+// Select, then Right walks the open preset past its point and on to the unit (cell 41), where Up turns
+// hundredths into tenths (the page shows 123.4); OK stores the base first, then the preset as the page shows
+// it. Left walks back the same way.
+TEST(TimerKeys, RightLeavesThePresetForItsUnitInAValueEdit) {
+    PanelFixture f;
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1;
+    t->m_nMode = 0;
+    t->m_nTimeBase1 = 0;
+    t->m_fPreset1 = 12.34f;
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyOk); // the parameter list on the timer's name
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    f.panel.PressKey(U);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 36);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 36);
+    for (int cell : {37, 39, 40, 41}) {
+        f.panel.PressKey(R);
+        EXPECT_EQ(f.panel.m_nPanelCursor, cell);
+    }
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(f.panel.m_nPanelFieldKind, 0) << "the unit's field holds the block's time base";
+    for (int cell : {40, 39, 37, 36, 36}) {
+        f.panel.PressKey(L);
+        EXPECT_EQ(f.panel.m_nPanelCursor, cell);
+    }
+    for (int i = 0; i < 4; ++i)
+        f.panel.PressKey(R);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 41);
+    f.panel.PressKey(U);
+    EXPECT_EQ(f.panel.m_nPanelFieldKind, 1);
+    f.panel.m_lcd.Put(41, f.panel.m_nPanelCursorGlyph);
+    EXPECT_EQ(FieldText(f.panel, 36, 8), "123.4Sec");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(t->m_nTimeBase1, 1);
+    EXPECT_NEAR(t->m_fPreset1, 123.4f, 1e-3);
+}
+
+// The rows of the timer and the shift register move the cursor from one field of the line to the next in a
+// value edit as they do while browsing: from the preset onto its unit and back (a four-digit preset of the
+// time bases 2 and 3 leaves the blank cell 40 out), the second preset of mode 6 likewise, and the shift
+// register's kind, start and end digits. A unit reached loads its time base as the field's value.
+struct EditRowCase {
+    const char* what;
+    int mode;  // timer mode (shift: unused)
+    int base;  // the time base of both presets
+    int start; // the cell Select opens
+    int key, cell;
+    int kind; // m_nPanelFieldKind after the key on a unit (-1: not checked)
+};
+
+const EditRowCase kTimerEditRows[] = {
+    {"right from the preset's last digit onto the unit", 0, 0, 40, R, 41, 0},
+    {"left from the unit onto the preset", 0, 0, 41, L, 40, -1},
+    {"right past the point", 0, 0, 37, R, 39, -1},
+    {"left past the point", 0, 0, 39, L, 37, -1},
+    {"right on the unit stays", 0, 0, 41, R, 41, -1},
+    {"left at the preset's start stays", 0, 0, 36, L, 36, -1},
+    {"base 2: right over the blank cell onto the unit", 0, 2, 39, R, 41, 2},
+    {"base 3: left from the unit over the blank cell", 0, 3, 41, L, 39, -1},
+    {"mode 6: right onto the second unit", 6, 1, 56, R, 57, 1},
+    {"mode 6: left from the second unit", 6, 1, 57, L, 56, -1},
+};
+
+class TimerEditRows : public ::testing::TestWithParam<EditRowCase> {};
+
+TEST_P(TimerEditRows, CursorFollowsTheRowsInAValueEdit) {
+    const EditRowCase& k = GetParam();
+    Page pg;
+    CTimer* t = static_cast<CTimer*>(MakeParamBlock(pg.f.prog, BlockType::Timer, k.mode, 0));
+    t->m_nTimeBase1 = t->m_nTimeBase2 = k.base;
+    t->m_fPreset1 = k.base == 0 ? 12.34f : k.base == 1 ? 123.4f : 1234.0f;
+    t->m_fPreset2 = k.base == 0 ? 1.5f : k.base == 1 ? 15.0f : 150.0f;
+    pg.Open(t, true, 0, k.start);
+    pg.Press(panel::kKeySelect);
+    ASSERT_EQ(pg.f.panel.m_nPanelEditMode, 2);
+    ASSERT_EQ(pg.Cursor(), k.start);
+    pg.Press(k.key);
+    EXPECT_EQ(pg.Cursor(), k.cell) << k.what;
+    EXPECT_EQ(pg.f.panel.m_nPanelEditMode, 2);
+    if (k.kind >= 0) {
+        EXPECT_EQ(pg.f.panel.m_nPanelFieldKind, k.kind) << k.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimerEditRows, ::testing::ValuesIn(kTimerEditRows));
+
+// The shift register (kind Q from 01, four operands): Select on the kind, Up turns it to N; Right reaches the
+// start's two digits, where Up steps the start; Left goes back to the kind. OK stores the kind and the start.
+TEST(ShiftKeys, RightAndLeftCrossFromTheKindToTheStartInAValueEdit) {
+    Page pg;
+    CShift* s = static_cast<CShift*>(MakeParamBlock(pg.f.prog, BlockType::Shift, 0, 0));
+    s->m_nParam[0] = 0, s->m_nParam[1] = 4, s->m_nParam[2] = 1;
+    pg.f.panel.EnterKeyPad();
+    pg.f.panel.OpenBlockParamPage(s); // as program editing opens it: the cursor on the kind
+    ASSERT_EQ(pg.Cursor(), 38);
+    pg.Press(panel::kKeySelect);
+    ASSERT_EQ(pg.f.panel.m_nPanelEditMode, 2);
+    pg.Press(U);
+    const struct {
+        int key, cell;
+    } walk[] = {{R, 39}, {R, 40}, {R, 40}, {L, 39}, {L, 38}, {L, 38}, {R, 39}, {R, 40}};
+    for (const auto& w : walk) {
+        pg.Press(w.key);
+        EXPECT_EQ(pg.Cursor(), w.cell);
+    }
+    pg.Press(U); // the start's low digit: 01 -> 02
+    EXPECT_EQ(pg.Cells(38, 7), "N02 N05");
+    pg.Press(panel::kKeyOk);
+    EXPECT_EQ(pg.f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(s->m_nParam[0], 3) << "N";
+    EXPECT_EQ(s->m_nParam[2], 2);
+    EXPECT_EQ(s->m_nParam[1], 4);
+}
+
+} // namespace

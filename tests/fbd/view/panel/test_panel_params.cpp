@@ -236,9 +236,9 @@ TEST_F(PanelParams, ParameterMenuListsTheBlocksByNumber) {
     EXPECT_EQ(f.panel.m_pPanelBlock, nullptr);
 }
 
-// In Key Pad mode a timer's preset is edited on its parameter screen: Select starts at the first digit, Up and
-// Down step it, Left and Right move over the digits (never onto the point), OK stores the preset; Back drops
-// the typed digits. A preset fed by an operand is not edited here.
+// In Key Pad mode a timer's preset is edited on its parameter screen: Select starts at the first digit, Up
+// and Down step it, Left and Right move over the digits (never onto the point) and between the last digit and
+// the unit, OK stores the preset; Back drops the typed digits. A preset fed by an operand is not edited here.
 TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
     CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
     t->m_nTimerNo = 1;
@@ -255,9 +255,14 @@ TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
     EXPECT_EQ(f.panel.m_nPanelCursor, 39);
     f.panel.PressKey(panel::kKeyUp);
     f.panel.PressKey(panel::kKeyUp);    // 0 -> 2
-    for (int i = 0; i < 5; ++i)
-        f.panel.PressKey(panel::kKeyRight);
-    EXPECT_EQ(f.panel.m_nPanelCursor, 40) << "the cursor stays in the field";
+    f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 40);
+    f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 41) << "from the preset's last digit on to its unit";
+    f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 41) << "the unit ends the line";
+    f.panel.PressKey(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 40);
     f.panel.PressKey(panel::kKeyOk);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
     EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);

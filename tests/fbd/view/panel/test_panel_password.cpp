@@ -6,6 +6,8 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include "platform/gdi/Gdi.h"
+
 #include <gtest/gtest.h>
 
 using namespace fbd;
@@ -171,6 +173,81 @@ TEST_F(PanelPassword, DisplayPromptWhileHmiScreensRun) {
     Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_bPasswordPrompt, 0);
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+}
+
+// The simulation runs a program with an enabled HMI block and a password; Back at the display level opens the
+// prompt.
+static void OpenPromptWhileSimulating(PasswordPanel& t) {
+    t.f.prog.m_nPassword = 0x0042;
+    CHMI* hmi = AddHmi(t.f.prog, "H01", {{'R', 'U', 'N', 'S'}});
+    hmi->m_nValue = 1; // enabled
+    t.f.panel.EnterKeyPad();
+    t.f.modes.bSimulation = true;
+    t.f.panel.SimulationSwitched(true);
+    t.f.panel.OnLiveStep();
+    ASSERT_EQ(t.f.panel.m_nHmiCount, 1);
+    t.Press(panel::kKeyBack);
+    ASSERT_EQ(t.f.panel.m_bPasswordPrompt, 1);
+    ASSERT_EQ(t.f.panel.m_nPanelLevel, 1);
+    ASSERT_EQ(t.f.panel.m_nPanelCursor, 39);
+}
+
+// Select starts the prompt's typing in key-hold mode too (the right button at the prompt turns key-hold on);
+// Back, which does nothing in key-hold mode, then leaves the prompt as it is.
+TEST_F(PanelPassword, SelectTypesAtThePromptInKeyHold) {
+    ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 1);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    ExpectLine(f.panel, 2, "    0000        ");
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    f.panel.OnPanelRButtonDown(); // key-hold off: the typed password opens the menus
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    Press(panel::kKeyLeft);
+    Press(panel::kKeyUp, 4);
+    Press(panel::kKeyRight);
+    Press(panel::kKeyUp, 2);
+    ExpectLine(f.panel, 2, "    0042        ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+}
+
+// The prompt's cursor in the blink's on phase: the block cursor on the digit while the prompt waits for
+// Select, the typing underline (the cell keeps its digit) only while the digits are typed. A wrong password
+// leaves the prompt waiting for Select again: the block cursor, not the underline.
+TEST_F(PanelPassword, PromptShowsTheTypingUnderlineOnlyWhileTyping) {
+    ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 1021, 650);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    // The glyph the blink's on phase leaves in the cursor's cell for the next paint.
+    auto blinkOn = [&] {
+        if (!f.panel.m_bPanelBlink)
+            f.panel.OnTimer(kTimerPanelBlink);
+        f.panel.DrawPanel(&dc);
+        const int shown = f.panel.m_lcd.At(f.panel.m_nPanelCursor);
+        f.panel.OnTimer(kTimerPanelBlink);
+        f.panel.DrawPanel(&dc); // the off phase puts the saved glyph back
+        return shown;
+    };
+    EXPECT_EQ(blinkOn(), panel::kGlyphBlockCursor) << "waiting for Select";
+    const int wrong[4] = {0, 0, 4, 3};
+    Type(wrong);
+    EXPECT_EQ(blinkOn(), panel::kGlyphDigit0 + 3) << "typing: the underline under the digit";
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_bPasswordPrompt, 1);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, -1);
+    EXPECT_EQ(blinkOn(), panel::kGlyphBlockCursor) << "after a wrong password";
+    EXPECT_EQ(f.panel.m_lcd.At(f.panel.m_nPanelCursor), f.panel.m_nPanelCursorGlyph);
+    ExpectNoDigitsShown();
+    dc.SelectObject(pOld);
 }
 
 // Browsing the password page, Left and Right walk the cursor over the four digits (cells 36-39) and stop at
