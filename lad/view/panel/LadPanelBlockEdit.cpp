@@ -347,12 +347,14 @@ void CLadPanel::StepParamField(bool bUp) {
             break;
         case 'G':
             if ((row == 1 || row == 2) && col >= 4 && col <= 8) {
-                if (col >= 7 && IsDigitGlyph(m_lcdCells[16 * row + 4]))
-                    stepDigit(c);
-                else if (col == 6 || col == 7)
+                // A constant (a digit in column 4): its digits step and its point (column 6) stays a point;
+                // a reference: the two digits of its number.
+                if (IsDigitGlyph(m_lcdCells[16 * row + 4])) {
+                    if (col != 6)
+                        stepDigit(c);
+                } else if (col == 6 || col == 7) {
                     StepRefNumber(c, bUp);
-                else if (col <= 5)
-                    stepDigit(c);
+                }
             } else if (row == 3 && col >= 4 && col <= 8) {
                 if (IsDigitGlyph(m_lcdCells[52]))
                     stepDigit(c);

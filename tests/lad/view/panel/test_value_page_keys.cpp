@@ -372,6 +372,33 @@ TEST(LadValuePageKeys, SelectStepsAParameterPageFieldToItsNextSource) {
     }
 }
 
+// A comparator's first input 12.34 on its parameter page: in the edit the cursor rests on the point (Right
+// from the digit before it), where Up and Down leave the constant as it is, point included; Right goes on to
+// the next digit, and OK stores the constant the line shows: 0x12 in byte 6, 0x34 in byte 4.
+TEST(LadValuePageKeys, ComparatorConstantKeepsItsPointUnderUpAndDown) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblG, 10, 1);
+    e[1] = 0x10, e[6] = 0x12, e[4] = 0x34, e[7] = 0xF3, e[5] = 0x02;
+    f.ChooseParamPage(" G");
+    ASSERT_EQ(f.Text(20, 5), "12.34");
+    f.Walk({{kD, 20}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Walk({{kR, 21}, {kR, 22}});
+    for (int key : {kU, kD, kU}) {
+        f.Press(key);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 293) << "the point stays under the cursor";
+        EXPECT_EQ(f.Text(20, 5), "12.34") << "key " << key;
+    }
+    f.Walk({{kR, 23}});
+    f.Press(kU);
+    EXPECT_EQ(f.Text(20, 5), "12.44");
+    f.Press(kD);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[6], 0x12);
+    EXPECT_EQ(e[4], 0x34);
+}
+
 // On a basic model a comparator's inputs name a value: Select passes over the constant, on the parameter page
 // as on the value page.
 TEST(LadValuePageKeys, BasicModelComparatorInputsTakeNoConstant) {
