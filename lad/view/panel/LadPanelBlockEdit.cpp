@@ -680,6 +680,12 @@ void CLadPanel::StepTwoLetterParamField(bool bUp) {
         TakeCursorGlyph();
         return;
     }
+    if (c == 31 && (id.kind == 'I' || id.kind == 'X')) {
+        // PI's and MX's mode, 0-3.
+        StepCellDigit(31, 0, 3, bUp);
+        TakeCursorGlyph();
+        return;
+    }
     RampField f;
     const int sub = m_lcdCells[63] == kGlyphDigit0 + 2 ? 2 : 1;
     if (TwoLetterRowField(0, id.first, id.kind, sub, e[1] >> 4, c / 16, f)) {
@@ -728,6 +734,11 @@ bool CLadPanel::CommitTwoLetterParamField(int c) {
         } else {
             return false;
         }
+        return true;
+    }
+    if (c == 31 && (id.kind == 'I' || id.kind == 'X')) {
+        // PI's and MX's mode into byte 1's low half.
+        e[1] = (BYTE)((e[1] & 0xF0) | CellDigit(31));
         return true;
     }
     RampField f;

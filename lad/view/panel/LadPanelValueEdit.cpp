@@ -223,6 +223,23 @@ void CLadPanel::ValueLeftRight(int d) {
         return done(bRampSecond && IsDigitGlyph(m_lcdCells[t + 5]) ? 5 : 17);
     if (bRampSecond && m_nPanelEditMode == 3 && c == 5 && d < 0)
         return done(2);
+    // The mode digit of PI and MX (cell 2) while browsing: Right goes to the first stop of the line beside it
+    // (MX line 0's first digit, PI line 1's sign cell before a number or its reference's number), and Left
+    // from that stop comes back to the mode.
+    const bool bPidOrMux = (id.first == 'P' && id.kind == 'I') || (id.first == 'M' && id.kind == 'X');
+    if (bPidOrMux && m_nPanelEditMode == 3) {
+        const int line = id.kind == 'I' ? 16 : 0;
+        int first = -1;
+        if (id.kind == 'I' && IsDigitGlyph(m_lcdCells[t + line + 5]))
+            first = line + 4;
+        for (int k = line + 5; first < 0 && k <= line + 10; ++k)
+            if (IsDigitGlyph(m_lcdCells[t + k]))
+                first = k;
+        if (c == 2 && d > 0 && first >= 0)
+            return done(first);
+        if (c == first && d < 0)
+            return done(2);
+    }
     const bool bOutputField = (id.first == 'A' && (id.kind == 'S' || id.kind == 'R')) ||
                               (id.first == 'M' && id.kind == 'D') || (id.first == 'P' && id.kind == 'I');
     const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
@@ -460,6 +477,11 @@ void CLadPanel::StepValueField(bool bUp) {
                 break;
             const int row = c / 16, col = c % 16;
             int cells[6];
+            if (c == 2) {
+                // The mode, 0-3; the page keeps its fields.
+                stepDigit(2, 0, 3);
+                break;
+            }
             if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
                 // An input operand: its letter, or its number.
                 TakeCursorGlyph();
@@ -1250,7 +1272,11 @@ void CLadPanel::CommitValueField() {
                 const int row = c / 16, col = c % 16;
                 const bool bSecond = m_lcdCells[t + 63] == kGlyphDigit0 + 2;
                 int cells[6];
-                if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
+                if (c == 2) {
+                    // The mode into byte 1's low half.
+                    e[1] = (BYTE)((e[1] & 0xF0) | CellDigit(t + 2));
+                    bStored = true;
+                } else if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
                     operand(16 * row, e[14 + 2 * (row - 1)], e[15 + 2 * (row - 1)]);
                 } else if (id.kind == 'I' && c >= 28 && c <= 30) {
                     outputChoice(e[20], e[21]);

@@ -5,8 +5,14 @@
 // cursor cells are worked by hand from the pages as they are painted (cell = 16 x row + column).
 #include "PanelTestHost.h"
 
+#include "tests/lad/dialogs/LadRelayFixture.h"
+
+#include "lad/link/transfer/LadTransfer.h"
+#include "lad/link/transfer/OnlineCommands.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -397,6 +403,117 @@ TEST(LadValuePageKeys, ComparatorConstantKeepsItsPointUnderUpAndDown) {
     f.Press(kKeyOk);
     EXPECT_EQ(e[6], 0x12);
     EXPECT_EQ(e[4], 0x34);
+}
+
+// PI's and MX's mode (0-3, byte 1's low half). On the value page it shows in cell 2, reached from the first
+// stop of the line beside it (PI: line 1's sign cell; MX: line 0's first digit) by Left and left again by
+// Right; Up and Down step it 0-3 and leave the page's fields, Back drops the steps, OK stores it into byte
+// 1's low half and keeps the high half. On the parameter page it shows in cell 31 of both sub-pages, reached
+// on the first by Right from line 1's last digit (Left goes back there), and is stepped and stored the same
+// way.
+TEST(LadValuePageKeys, PidAndMultiplexerModeOnBothPages) {
+    struct Case {
+        const char* kind;
+        BYTE* (*entry)(CLadProgram&);
+        std::vector<ValueKeys::Step> toMode; // from the identity to the mode digit
+        int beside;                          // the stop Right goes back to
+    } cases[] = {
+        {"PI",
+         [](CLadProgram& p) { return Entry(p.m_tblPI, 30, 1); },
+         {{kL, 41}, {kU, 25}, {kL, 24}, {kL, 23}, {kL, 22}, {kL, 21}, {kL, 20}, {kL, 2}},
+         20},
+        {"MX",
+         [](CLadProgram& p) { return Entry(p.m_tblMX, 20, 1); },
+         {{kL, 41}, {kU, 25}, {kU, 9}, {kL, 8}, {kL, 7}, {kL, 6}, {kL, 5}, {kL, 2}},
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ValueKeys f;
+        BYTE* e = c.entry(f.program);
+        e[1] = 0x12;
+        f.ChooseValuePage(c.kind);
+        EXPECT_EQ(f.Text(2, 1), "2");
+        f.Walk(c.toMode);
+        f.Walk({{kR, c.beside}, {kL, 2}});
+        const std::string page = f.Text(16, 48);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Walk({{kU, 2}});
+        EXPECT_EQ(f.Text(2, 1), "3");
+        f.Press(kU);
+        EXPECT_EQ(f.Text(2, 1), "0") << "3 wraps to 0";
+        f.Press(kD);
+        EXPECT_EQ(f.Text(2, 1), "3") << "0 wraps to 3";
+        EXPECT_EQ(f.Text(16, 48), page) << "the page keeps its fields";
+        f.Press(kKeyBack);
+        EXPECT_EQ(e[1], 0x12) << "Back stores nothing";
+        EXPECT_EQ(f.Text(2, 1), "2");
+        f.Press(kKeySelect);
+        f.Press(kD);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[1], 0x11) << "the low half 1, the high half kept";
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(f.Text(2, 1), "1");
+
+        f.Press(kKeyBack);
+        f.Press(kKeyBack);
+        f.ChooseParamPage(c.kind);
+        EXPECT_EQ(f.Text(31, 1), "1");
+        f.Walk({{kD, 21}, {kR, 22}, {kR, 23}, {kR, 24}, {kR, 25}, {kR, 31}, {kR, 31}, {kL, 25}, {kR, 31}});
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Walk({{kD, 31}, {kD, 31}});
+        EXPECT_EQ(f.Text(31, 1), "3");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[1], 0x13);
+        EXPECT_EQ(f.Text(31, 1), "3");
+        // Down from the mode to line 2; the second sub-page shows the mode too.
+        f.Walk({{kD, 37}});
+        f.panel.OnPanelRightButton();
+        f.Press(kR);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.Text(63, 1), "2");
+        EXPECT_EQ(f.Text(31, 1), "3");
+    }
+}
+
+// A mode stored on the panel goes to the relay with the program: the Write's PI and MX records carry it after
+// the block's name (PI01 in mode 1, MX01 in mode 3), against the relay emulator.
+TEST(LadValuePageKeys, PanelModesGoToTheRelayWithTheWrite) {
+    ValueKeys f;
+    std::memcpy(f.program.m_cells + 12, "PI01", 4);
+    std::memcpy(f.program.m_cells + f.program.m_nLineBytes + 12, "MX01", 4);
+    f.ChooseValuePage("PI");
+    f.Walk({{kL, 41}, {kU, 25}, {kL, 24}, {kL, 23}, {kL, 22}, {kL, 21}, {kL, 20}, {kL, 2}});
+    for (int key : {int(kKeySelect), kU, int(kKeyOk)})
+        f.Press(key);
+    f.Press(kKeyBack);
+    f.Press(kKeyBack);
+    f.ChooseParamPage("MX");
+    f.Walk({{kD, 21}, {kR, 22}, {kR, 23}, {kR, 24}, {kR, 25}, {kR, 31}});
+    for (int key : {int(kKeySelect), kD, int(kKeyOk)})
+        f.Press(key);
+    ASSERT_EQ(Entry(f.program.m_tblPI, 30, 1)[1], 0x11);
+    ASSERT_EQ(Entry(f.program.m_tblMX, 20, 1)[1], 0x13);
+
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+    StartLadRelayLink(relay, server);
+    RecordingOwner owner;
+    CRelayProtocol protocol(RelayProgram::Lad, &owner);
+    transfer::CLadTransfer pass(protocol);
+    image::ImageTarget target;
+    target.strFirmware = "3.8";
+    target.nModelCode = f.host.modelCode;
+    target.used = transfer::UsageOfProgram(f.program);
+    EXPECT_TRUE(pass.Write(f.program, target, 0, 1));
+    StopLadRelayLink(server);
+    const auto kept = [&](const char* record) {
+        return relay.With([&](relayemu::RelayState& st) { return st.image[record].substr(0, 5); });
+    };
+    EXPECT_EQ(kept("GRPI01"), "PI011");
+    EXPECT_EQ(kept("GRMX01"), "MX013");
 }
 
 // On a basic model a comparator's inputs name a value: Select passes over the constant, on the parameter page
