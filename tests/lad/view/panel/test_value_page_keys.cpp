@@ -640,6 +640,79 @@ TEST(LadValuePageKeys, RampModeDigitAndTheBoxOnBothParts) {
     g.Walk({{kL, 18}, {kU, 2}, {kR, 17}});
 }
 
+// The second part of a mode 1 ramp whose line 0 names a reference (" V05", its number in cells 7-8): Right
+// from the mode digit goes to the reference's number, and Left from the number's first digit comes back to
+// the mode.
+TEST(LadValuePageKeys, RampModeDigitReachesAReferenceOnLine0OfTheSecondPart) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    e[11] = 0x20, e[12] = 0x05, e[13] = 0x00; // V05
+    e[23] = 'M', e[24] = 0x01, e[25] = 'I', e[26] = 0x02;
+    f.ChooseValuePage("AR");
+    f.Walk({{kL, 41}, {kD, 57}, {kD, 5}});
+    ASSERT_EQ(f.Text(63, 1), "2");
+    ASSERT_EQ(f.Text(5, 4), " V05");
+    f.Walk({{kL, 2}, {kR, 7}, {kR, 8}, {kL, 7}, {kL, 2}, {kR, 7}});
+}
+
+// The ramp's first part: Left from line 2's sign cell (a number) or from its reference's number (AT01, number
+// in 39-40) goes to the first digit of the input beside it (33); Right from the input comes back to the
+// value.
+TEST(LadValuePageKeys, RampLine2LeftGoesToTheInputsFirstDigit) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    e[5] = 0x00, e[6] = 0x01, e[7] = 0x23; // 00123
+    e[25] = 'I', e[26] = 0x02;
+    f.ChooseValuePage("AR");
+    ASSERT_EQ(f.Text(32, 3), "I02");
+    f.Walk({{kL, 41}, {kL, 40}, {kL, 39}, {kL, 38}, {kL, 37}, {kL, 36}, {kL, 33}, {kR, 34}, {kR, 37}});
+
+    ValueKeys g;
+    BYTE* r = Entry(g.program.m_tblAR, 30, 1);
+    r[1] = 0x10;
+    r[5] = 0x60, r[6] = 0x01, r[7] = 0x00; // AT01
+    r[25] = 'I', r[26] = 0x02;
+    g.ChooseValuePage("AR");
+    ASSERT_EQ(g.Text(37, 4), "AT01");
+    g.Walk({{kL, 40}, {kL, 39}, {kL, 33}, {kR, 34}, {kR, 39}});
+}
+
+// The sign cells of the ramp's first part are stops whatever the ramp's mode (a mode 2 ramp too, whose values
+// have no sign to step): Left from a line's first digit reaches its sign cell, from which Left goes on to the
+// input (line 1: its last digit 18; line 2: its first 33). On the second part of a mode 1 ramp the sign cells
+// of lines 0-2 are reached in a value's edit only (Left from the first digit), and Right goes back.
+TEST(LadValuePageKeys, RampSignCellsAsTheMovesTableHasThem) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x20;
+    e[23] = 'M', e[24] = 0x01, e[25] = 'I', e[26] = 0x02;
+    f.ChooseValuePage("AR");
+    ASSERT_EQ(f.Text(2, 1), "2");
+    f.Walk({{kL, 41}, {kL, 40}, {kL, 39}, {kL, 38}, {kL, 37}, {kL, 36}, {kL, 33}});
+    f.Walk({{kR, 34}, {kR, 37}, {kU, 21}, {kL, 20}, {kL, 18}, {kR, 21}});
+    f.Walk({{kD, 37}, {kD, 53}, {kL, 52}, {kR, 53}});
+
+    ValueKeys g;
+    BYTE* r = Entry(g.program.m_tblAR, 30, 1);
+    r[1] = 0x10;
+    r[23] = 'M', r[24] = 0x01, r[25] = 'I', r[26] = 0x02;
+    g.ChooseValuePage("AR");
+    g.Walk({{kL, 41}, {kD, 57}, {kD, 5}});
+    ASSERT_EQ(g.Text(63, 1), "2");
+    for (int first : {5, 21, 37}) {
+        SCOPED_TRACE(first);
+        for (int i = 0; i < 4 && g.panel.m_nLcdCursor != first; ++i)
+            g.Press(kD);
+        ASSERT_EQ(g.panel.m_nLcdCursor, first);
+        g.Press(kKeySelect);
+        ASSERT_EQ(g.panel.m_nPanelEditMode, 4);
+        g.Walk({{kL, first - 1}, {kR, first}});
+        g.Press(kKeyBack);
+        ASSERT_EQ(g.panel.m_nPanelEditMode, 3);
+    }
+}
 
 // The multiplexer's value page while browsing: line 3's value may be negative and Left from its first digit
 // goes onto its sign cell (52), Right back; on lines 1 and 2 Left from the first digit crosses the box to the
