@@ -38,7 +38,8 @@ std::string BcdDigits(std::initializer_list<BYTE> bytes) {
 }
 
 // One byte e: BCD digits up to 0x9F, 0xA0 a reference by kind byte and number byte, above it a short one.
-std::string EncodingA(BYTE e, std::initializer_list<BYTE> digits, BYTE kindByte, BYTE number, bool bNibbleForm) {
+std::string EncodingA(BYTE e, std::initializer_list<BYTE> digits, BYTE kindByte, BYTE number,
+                      bool bNibbleForm) {
     if (e <= 0x9F)
         return BcdDigits(digits);
     if (e == 0xA0)
@@ -73,8 +74,9 @@ bool IsNumeralCellGlyph(int g) {
     return g < 312 && g != panel::kGlyphBlank;
 }
 
-// The highest element number of a kind an HMI field may name (0: the kind has no field).
-int KindLimit(char kind) {
+// The highest element number of a kind whose field reads the element's table entry (0: the kind's field reads
+// no table). A field naming a number past its table writes nothing, so no byte outside the table is read.
+int TableLimit(char kind) {
     switch (kind) {
         case 'T':
         case 'C':
@@ -85,18 +87,16 @@ int KindLimit(char kind) {
             return 240;
         case 'O':
             return 4;
-        case 'I':
-        case 'X':
-            return 12;
-        case 'Z':
-            return 4;
-        case 'M':
-            return 63;
-        case 'A':
-            return 8;
         default:
             return 0;
     }
+}
+
+// Whether a field of kind and number n may be written: a kind that reads a table only for an entry it holds;
+// any other kind (inputs, markers, keys, analog and temperature inputs) for every number two hex digits name.
+bool FieldNamesElement(char kind, int n) {
+    const int limit = TableLimit(kind);
+    return limit > 0 ? n >= 1 && n <= limit : n >= 0 && n <= 0xFF;
 }
 
 // Byte k of entry n of a 10-byte-entry table.
@@ -122,11 +122,10 @@ std::string ReferenceTextB(const BYTE* b, int nWidth) {
     return text.substr(text.size() > static_cast<size_t>(nWidth) ? text.size() - nWidth : 0);
 }
 
-void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type,
-                       int values[16]) {
+void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type, int values[16]) {
     for (int i = 0; i < 16; ++i)
         values[i] = panel::kGlyphBlank;
-    if (n < 1 || n > KindLimit(kind))
+    if (TableLimit(kind) == 0 || !FieldNamesElement(kind, n))
         return;
     std::string text;
     bool bMap = false; // through GlyphFromChar, else character + 247
@@ -228,9 +227,9 @@ void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type,
         values[i] = bMap ? GlyphFromChar(text[i]) : text[i] + 247;
 }
 
-void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type, int c,
-                         int p, int glyphs[64]) {
-    if (p < 0 || p > 30 || c < 0 || c >= 64 || n < 1 || n > KindLimit(kind))
+void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type, int c, int p,
+                         int glyphs[64]) {
+    if (p < 0 || p > 30 || c < 0 || c >= 64 || !FieldNamesElement(kind, n))
         return;
     const BYTE m = program.m_hmiPages[p + 1][c];
     // Cells past the page are never written.
@@ -250,7 +249,8 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type,
         put(2, kHex[(n / 16) & 15] + 247);
         put(3, kHex[n % 16] + 247);
     };
-    const int timeBase = EntryByte(program.m_tblT, std::max(n, 1), 1) & 0x0F;
+    // The timer's time base; the other kinds read no timer entry.
+    const int timeBase = kind == 'T' ? EntryByte(program.m_tblT, n, 1) & 0x0F : 0;
     auto unitWord = [&](int base) {
         if (base >= 1 && base <= 3)
             putRun(10, {330, 348, 346});

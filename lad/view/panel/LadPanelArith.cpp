@@ -364,6 +364,8 @@ void CLadPanel::PaintTwoLetterPage(char first, char kind, int n, int keep63) {
                 m_lcdCells[l.cell + k] = g[k];
     }
     PaintBlockRows(0, kind, n, e, page.rows, page.nRows, false);
+    if (kind == 'I' || kind == 'X')
+        m_lcdCells[31] = kGlyphDigit0 + std::min(e[1] & 0x0F, 9);
 }
 
 void CLadPanel::PaintMuPage(const BYTE* e) {
@@ -456,6 +458,9 @@ void CLadPanel::PaintTwoLetterValue(int t, char first, char kind, int n) {
         PutInputField(t + 16, e[14], e[15]);
         PutInputField(t + 32, e[16], e[17]);
     }
+    // PI and MX keep their mode (0-3) in byte 1's low half.
+    if (kind == 'I' || kind == 'X')
+        m_lcdCells[t + 2] = kGlyphDigit0 + std::min(e[1] & 0x0F, 9);
     if (kind == 'I' || kind == 'R') {
         m_bValueFieldAlt = 1;
         m_lcdCells[t + 63] = kMarkFirst;
@@ -680,6 +685,9 @@ void CLadPanel::MoveTwoLetterParamCursor(int d) {
         return to;
     };
     auto in = [c](std::initializer_list<int> cells) { return std::find(cells.begin(), cells.end(), c) != cells.end(); };
+    // PI's and MX's mode digit (cell 31) is reached while browsing the first sub-page by Right from line 1's
+    // last stop, where Left from it comes back.
+    auto modeFromLine1 = [&] { return d > 0 && !bEdit && bFirstSub && c / 16 == 1 && c % 16 < 15; };
     int to = c;
     bool bSkip = false;
     if (id.kind != 'U' && ((d > 0 && c == 14) || (d < 0 && c == 15))) {
@@ -700,7 +708,7 @@ void CLadPanel::MoveTwoLetterParamCursor(int d) {
                 to = t;
             break;
         case 'I':
-            if (c == 13 || c == 31)
+            if (c == 13 || (c == 31 && (d > 0 || bEdit)))
                 return;
             if (d < 0 && bFirstSub && in({21, 37}))
                 to = c - 1;
@@ -708,6 +716,8 @@ void CLadPanel::MoveTwoLetterParamCursor(int d) {
                 to = t;
             else if (d < 0 && bFirstSub && c == 31)
                 to = 25;
+            else if (modeFromLine1())
+                to = 31;
             bSkip = d < 0;
             break;
         case 'X':
@@ -724,6 +734,8 @@ void CLadPanel::MoveTwoLetterParamCursor(int d) {
                 to = c - 1;
             } else if (d < 0 && bFirstSub && c == 31) {
                 to = 25;
+            } else if (modeFromLine1()) {
+                to = 31;
             }
             break;
         case 'R':

@@ -347,12 +347,14 @@ void CLadPanel::StepParamField(bool bUp) {
             break;
         case 'G':
             if ((row == 1 || row == 2) && col >= 4 && col <= 8) {
-                if (col >= 7 && IsDigitGlyph(m_lcdCells[16 * row + 4]))
-                    stepDigit(c);
-                else if (col == 6 || col == 7)
+                // A constant (a digit in column 4): its digits step and its point (column 6) stays a point;
+                // a reference: the two digits of its number.
+                if (IsDigitGlyph(m_lcdCells[16 * row + 4])) {
+                    if (col != 6)
+                        stepDigit(c);
+                } else if (col == 6 || col == 7) {
                     StepRefNumber(c, bUp);
-                else if (col <= 5)
-                    stepDigit(c);
+                }
             } else if (row == 3 && col >= 4 && col <= 8) {
                 if (IsDigitGlyph(m_lcdCells[52]))
                     stepDigit(c);
@@ -678,6 +680,12 @@ void CLadPanel::StepTwoLetterParamField(bool bUp) {
         TakeCursorGlyph();
         return;
     }
+    if (c == 31 && (id.kind == 'I' || id.kind == 'X')) {
+        // PI's and MX's mode, 0-3.
+        StepCellDigit(31, 0, 3, bUp);
+        TakeCursorGlyph();
+        return;
+    }
     RampField f;
     const int sub = m_lcdCells[63] == kGlyphDigit0 + 2 ? 2 : 1;
     if (TwoLetterRowField(0, id.first, id.kind, sub, e[1] >> 4, c / 16, f)) {
@@ -726,6 +734,11 @@ bool CLadPanel::CommitTwoLetterParamField(int c) {
         } else {
             return false;
         }
+        return true;
+    }
+    if (c == 31 && (id.kind == 'I' || id.kind == 'X')) {
+        // PI's and MX's mode into byte 1's low half.
+        e[1] = (BYTE)((e[1] & 0xF0) | CellDigit(31));
         return true;
     }
     RampField f;

@@ -59,12 +59,15 @@ int CLadPanel::ReadHmiWeekdayGlyphs(int a, int b) const {
 }
 
 bool CLadPanel::HmiPageKey(int nKey) {
-    const bool bPage = m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage && !m_bKeyHold &&
+    const bool bPage = m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage &&
                        (m_nHmiCount > 0 || m_bHmiShown) && m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31;
+    // With key-hold the arrow keys still act on a selected field (Up and Down in every case, Left and Right
+    // where the display level lets them on); the other keys take their key-hold actions.
+    const bool bArrow = nKey == kKeyUp || nKey == kKeyDown || nKey == kKeyLeft || nKey == kKeyRight;
     // The release of the Select that showed the pages (held) is no Select on a page.
     const bool bHoldRelease = m_bHmiShownByHold && nKey == kKeySelect;
     m_bHmiShownByHold = 0;
-    if (!bPage || bHoldRelease)
+    if (!bPage || bHoldRelease || (m_bKeyHold && !bArrow))
         return false;
     const bool bMonitor = m_host.RunState().bMonitor != 0;
     switch (nKey) {
@@ -132,6 +135,10 @@ bool CLadPanel::HmiPageKey(int nKey) {
         case kKeyRight:
             if (!m_bHmiEditing)
                 return false;
+            // The display level's forms first; with key-hold the key goes on only over display page 13 (or 11
+            // and 12 with the arrow keys as inputs), elsewhere it does nothing.
+            if (!DisplayFormKey())
+                return true;
             MoveHmiCursor(nKey == kKeyRight);
             break;
         default:

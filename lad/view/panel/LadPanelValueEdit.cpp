@@ -214,15 +214,27 @@ void CLadPanel::ValueLeftRight(int d) {
             return done(k);
         return done(c);
     };
-    // The ramp's mode digit (cell 2) while browsing: Right goes to line 0's first digit where the part shows a
-    // value there (the second part of mode 1), else to the first input's number (17); Left from that digit
-    // comes back to the mode.
+    // The mode digit (cell 2) of the ramp, PI and MX while browsing: Right goes to the first stop of the line
+    // beside it, and Left from that stop comes back to the mode. That line is line 0 on MX and on the second
+    // part of a mode 1 ramp (its first digit, or a reference's number's first digit), line 1 on PI (its sign
+    // cell before a number, or its reference's number); the ramp's other parts go on to the first input's
+    // number (17).
     const bool bRamp = id.first == 'A' && id.kind == 'R';
     const bool bRampSecond = bRamp && m_lcdCells[t + 63] == kGlyphDigit0 + 2;
-    if (bRamp && m_nPanelEditMode == 3 && c == 2 && d > 0)
-        return done(bRampSecond && IsDigitGlyph(m_lcdCells[t + 5]) ? 5 : 17);
-    if (bRampSecond && m_nPanelEditMode == 3 && c == 5 && d < 0)
-        return done(2);
+    const bool bPidOrMux = (id.first == 'P' && id.kind == 'I') || (id.first == 'M' && id.kind == 'X');
+    if ((bRamp || bPidOrMux) && m_nPanelEditMode == 3) {
+        const int line = id.kind == 'I' ? 16 : 0;
+        int first = -1;
+        if (id.kind == 'I' && IsDigitGlyph(m_lcdCells[t + line + 5]))
+            first = line + 4;
+        for (int k = line + 5; first < 0 && k <= line + 10 && (!bRamp || bRampSecond); ++k)
+            if (IsDigitGlyph(m_lcdCells[t + k]))
+                first = k;
+        if (c == 2 && d > 0 && (first >= 0 || bRamp))
+            return done(first >= 0 ? first : 17);
+        if ((c == first || (bRampSecond && c == 5)) && d < 0)
+            return done(2);
+    }
     const bool bOutputField = (id.first == 'A' && (id.kind == 'S' || id.kind == 'R')) ||
                               (id.first == 'M' && id.kind == 'D') || (id.first == 'P' && id.kind == 'I');
     const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
@@ -245,19 +257,25 @@ void CLadPanel::ValueLeftRight(int d) {
         if ((col == 3 && !bCrossColumn3) || col == 12)
             break; // the box
         bCrossed = bCrossed || col == 3;
+        // Left from the ramp's line 2 into the input beside it lands on the input number's first digit.
+        if (bRamp && !bRampSecond && row == 2 && d < 0 && col == 2 && IsDigitGlyph(m_lcdCells[t + k - 1]))
+            return within(k - 1);
         if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
             return within(k);
         // A data register's sign cell (37) before its five digits, where the registers are signed.
         if (id.first == 'D' && id.kind == 'R' && k == 37 && SignedDR() && IsDigitGlyph(m_lcdCells[t + 38]))
             return within(k);
-        // The sign cell before a two-letter block's five digits (the ramp's: where its value may be negative).
+        // The sign cell before a two-letter block's five digits. The ramp's: on its first part always, on its
+        // second part where the value may be negative, and in a value's edit on the second part of mode 1.
         // Right from the input beside it goes on to the value's first digit; the multiplexer's signs of lines
         // 0-2 are reached only from inside their field's edit (browsing, Left passes over them to the input
         // or stays), line 3's while browsing too.
         RampField f;
-        const bool bRampSign = id.kind != 'R' || (RampValueField(t, row, f) && f.lo < 0);
+        const bool bRampSign =
+            !bRamp || !bRampSecond ||
+            (RampValueField(t, row, f) && (f.lo < 0 || (!bBrowse && m_lcdCells[t + 2] == kGlyphDigit0 + 1)));
         const bool bSignStop = !(bCrossed && d > 0) && !(bMux && bBrowse && d < 0 && row != 3);
-        if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && bRampSign && bSignStop &&
+        if (col == 4 && (row >= 1 || id.kind == 'X' || bRampSecond) && bTwoLetter && bRampSign && bSignStop &&
             IsDigitGlyph(m_lcdCells[t + k + 1]))
             return within(k);
     }
@@ -460,6 +478,11 @@ void CLadPanel::StepValueField(bool bUp) {
                 break;
             const int row = c / 16, col = c % 16;
             int cells[6];
+            if (c == 2) {
+                // The mode, 0-3; the page keeps its fields.
+                stepDigit(2, 0, 3);
+                break;
+            }
             if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
                 // An input operand: its letter, or its number.
                 TakeCursorGlyph();
@@ -1250,7 +1273,11 @@ void CLadPanel::CommitValueField() {
                 const int row = c / 16, col = c % 16;
                 const bool bSecond = m_lcdCells[t + 63] == kGlyphDigit0 + 2;
                 int cells[6];
-                if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
+                if (c == 2) {
+                    // The mode into byte 1's low half.
+                    e[1] = (BYTE)((e[1] & 0xF0) | CellDigit(t + 2));
+                    bStored = true;
+                } else if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
                     operand(16 * row, e[14 + 2 * (row - 1)], e[15 + 2 * (row - 1)]);
                 } else if (id.kind == 'I' && c >= 28 && c <= 30) {
                     outputChoice(e[20], e[21]);

@@ -1186,16 +1186,17 @@ TEST(LadArithPages, SubPagesFlipOnEveryCall) {
     const std::string sep = Brace(308);
     f.panel.m_lcdCells[63] = 279;
     f.panel.PaintBlockPage('M', 'X', 1);
-    EXPECT_EQ(f.Cells(0), (Window{"            MX01", " V0" + sep + " 00001      ", " V1" + sep + " 00002      ",
-                                  "               1"}));
+    // The mode (byte 1's low half, 0 here) in cell 31 on both sub-pages.
+    EXPECT_EQ(f.Cells(0), (Window{"            MX01", " V0" + sep + " 00001     0",
+                                  " V1" + sep + " 00002      ", "               1"}));
     EXPECT_EQ(f.panel.m_lcdCells[63], 296);
     f.panel.PaintBlockPage('M', 'X', 1);
-    EXPECT_EQ(f.Cells(0), (Window{"            MX01", " V2" + sep + " 00003      ", " V3" + sep + " 00004      ",
-                                  "               2"}));
+    EXPECT_EQ(f.Cells(0), (Window{"            MX01", " V2" + sep + " 00003     0",
+                                  " V3" + sep + " 00004      ", "               2"}));
     EXPECT_EQ(f.panel.m_lcdCells[63], 297);
     f.panel.PaintBlockPage('M', 'X', 1);
     EXPECT_EQ(f.panel.m_lcdCells[63], 296);
-    EXPECT_EQ(f.Cells(0)[1], " V0" + sep + " 00001      ");
+    EXPECT_EQ(f.Cells(0)[1], " V0" + sep + " 00001     0");
     // Another kind's page after it leaves no mark behind.
     f.panel.PaintBlockPage(' ', 'T', 1);
     EXPECT_EQ(f.panel.m_lcdCells[63], 279);
@@ -1212,11 +1213,11 @@ TEST(LadArithPages, PidParameterPages) {
     Slot(e + 17, 0x00, 0x12, 0x34); // 012.34
     const std::string sep = Brace(308);
     f.panel.PaintBlockPage('P', 'I', 1);
-    EXPECT_EQ(f.Cells(0), (Window{"            PI01", " Kp" + sep + " 01000      ", " Ti" + sep + "  V03       ",
-                                  " Td" + sep + " 123.45Sec 1"}));
+    EXPECT_EQ(f.Cells(0), (Window{"            PI01", " Kp" + sep + " 01000     0",
+                                  " Ti" + sep + "  V03       ", " Td" + sep + " 123.45Sec 1"}));
     f.panel.PaintBlockPage('P', 'I', 1);
-    EXPECT_EQ(f.Cells(0), (Window{"            PI01", " SV" + sep + " 00050      ", " PV" + sep + " 1234.5Sec  ",
-                                  " Ts" + sep + " 012.34Sec 2"}));
+    EXPECT_EQ(f.Cells(0), (Window{"            PI01", " SV" + sep + " 00050     0",
+                                  " PV" + sep + " 1234.5Sec  ", " Ts" + sep + " 012.34Sec 2"}));
     // A negative third value: the sign in cell 52 and the digits around the point.
     Slot(e + 8, 0x10, 0x12, 0x34);
     f.panel.PaintBlockPage('P', 'I', 1);
@@ -1391,7 +1392,8 @@ TEST(LadArithPages, SecondPartOfPidAndRampValuePages) {
     const Window first = f.Cells(0);
     f.panel.FormatLcdValue(22);
     EXPECT_EQ(f.panel.m_lcdCells[63], 297);
-    EXPECT_EQ(f.Cells(0), (Window{"   " + Brace(477) + "       " + Brace(476) + "    ",
+    // The mode (byte 1's low half) in cell 2 stays with the part.
+    EXPECT_EQ(f.Cells(0), (Window{"  0" + Brace(477) + "       " + Brace(476) + "    ",
                                   "   " + Brace(371) + " 00100 " + Brace(277) + "Nop ",
                                   "   " + Brace(371) + " 1234.5" + Brace(277) + "PI01",
                                   "   " + Brace(472) + " 012.34" + Brace(474) + "   2"}));

@@ -506,6 +506,74 @@ TEST(LadHmiFields, UpAndDownSelectAnotherFieldAndSelectEditsIt) {
     EXPECT_EQ(f.host.undoSteps, steps);
 }
 
+// Key-hold (the right button) leaves a selected field to the arrow keys: Up and Down move the selection
+// between the page's fields and, in the field's edit, step the value under the cursor; OK (key-hold off
+// again) stores it.
+TEST(LadHmiFields, KeyHoldUpAndDownActOnTheSelectedField) {
+    EditFixture f;
+    f.T(1)[1] = 0x11, f.T(1)[2] = 0x01, f.T(1)[3] = 0x50; // 01.50
+    f.T(2)[1] = 0x11, f.T(2)[2] = 0x02, f.T(2)[3] = 0x50; // 02.50
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    f.Line(1, 2, {0xF0, 'T', '0', '2', ' ', '1'});
+    f.ShowOffline();
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 5);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 5) << "the next field";
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5) << "the field above";
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 1) << "a selected field keeps the page";
+    f.panel.OnPanelRightButton();
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(2).substr(5, 5), "12.50");
+    f.panel.OnPanelRightButton();
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.T(2)[2], 0x12);
+    EXPECT_EQ(f.T(2)[3], 0x50);
+}
+
+// Left and Right with key-hold in a field's edit: over display page 13 (the display level lets the keys on
+// there) they move over the value's digits as without key-hold, and the page stays; over display page 0 they
+// do nothing.
+TEST(LadHmiFields, KeyHoldLeftAndRightMoveInTheEditOverDisplayPage13) {
+    for (bool bPage13 : {true, false}) {
+        SCOPED_TRACE(bPage13 ? "display page 13" : "display page 0");
+        EditFixture f;
+        f.T(1)[1] = 0x11, f.T(1)[2] = 0x01, f.T(1)[3] = 0x50;
+        f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+        if (bPage13) {
+            f.Press(kKeyDown);
+            ASSERT_EQ(f.panel.m_nMenuItem, 13);
+        }
+        f.ShowOffline();
+        f.Keys({kKeySelect, kKeySelect});
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 5);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Press(kKeyRight);
+        if (!bPage13) {
+            EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+            EXPECT_EQ(f.Text(0).substr(1, 9), "T01 01.50");
+            continue;
+        }
+        EXPECT_EQ(f.panel.m_nLcdCursor, 6);
+        f.Press(kKeyRight);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 8) << "over the point";
+        f.Press(kKeyLeft);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 6);
+        EXPECT_EQ(f.panel.m_bHmiShown, 1);
+        EXPECT_EQ(f.Text(0).substr(1, 9), "T01 01.50");
+    }
+}
+
 // A timer's preset of each time base on the second field of a page: Right passes over the point to every digit
 // and stops on the last; Up steps the digit under the cursor only (the unit stays); OK stores the two packed
 // pairs. Base 1 dd.dd, base 2 ddd.d, bases 3 and 4 dddd (seconds, minutes).

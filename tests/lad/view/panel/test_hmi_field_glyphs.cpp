@@ -1,7 +1,11 @@
 // The glyphs of HMI element fields, from table bytes set by hand: timers by time base, counters, data
-// registers with sign, analog outputs, clock switches over three rows, the placeholder layouts, and the
-// bounds (numbers per kind, cells past the page, clock fields only on the first two lines).
+// registers with sign, analog outputs, clock switches over three rows, the placeholder layouts, temperature
+// inputs (also made in the HMI editor and printed), and the bounds (numbers past a table, cells past the
+// page, clock fields only on the first two lines).
 #include "lad/view/panel/HmiFieldGlyphs.h"
+
+#include "lad/dialogs/HmiScreenModel.h"
+#include "lad/view/print/HmiPageText.h"
 
 #include "common/panel/LcdModel.h"
 
@@ -54,8 +58,8 @@ TEST(HmiFieldGlyphs, TimerValueByTimeBase) {
     }
 }
 
-// A timer's preset naming timer 10-1F in one byte (0xE0 + the low digit) shows the element's whole name: 0xE0 is
-// " T10" (not " T1"), 0xEA " T1A"; as a reference it shows its four characters in cells 5-8 (time base 3).
+// A timer's preset naming timer 10-1F in one byte (0xE0 + the low digit) shows the element's whole name: 0xE0
+// is " T10" (not " T1"), 0xEA " T1A"; as a reference it shows its four characters in cells 5-8 (time base 3).
 TEST(HmiFieldGlyphs, ShortTimerReferenceShowsItsLastDigit) {
     struct Case {
         BYTE e;
@@ -80,8 +84,7 @@ TEST(HmiFieldGlyphs, DataRegisterSignAndReference) {
         std::string text;
     } cases[] = {
         {0x10, 0x00, 0x12, "-00012"}, // high half 1: negative
-        {0x00, 0x00, 0x12, " 00012"},
-        {0x03, 0x27, 0x67, " 32767"},
+        {0x00, 0x00, 0x12, " 00012"}, {0x03, 0x27, 0x67, " 32767"},
         {0x80, 0x12, 0x00, "DR12  "}, // a reference by its kind
         {0x20, 0x07, 0x00, " V07  "},
     };
@@ -159,16 +162,74 @@ TEST(HmiFieldGlyphs, PlaceholdersAndBounds) {
     FieldGlyphsFixture end;
     end.Build(0xF0, 'D', 1, 0, 60);
     EXPECT_EQ(end.Cells(60, 4), (std::vector<int>{B, G('D'), G('0'), G('1')}));
-    for (auto [kind, n] : {std::pair{'T', 0}, std::pair{'T', 32}, std::pair{'D', 241}, std::pair{'O', 5},
-                           std::pair{'Q', 1}}) {
+    for (auto [kind, n] : {std::pair{'T', 0}, std::pair{'T', 32}, std::pair{'D', 241}, std::pair{'O', 5}}) {
         FieldGlyphsFixture out;
         out.Build(0xF0, kind, n, 0, 0);
         EXPECT_EQ(out.Cells(0, 16), std::vector<int>(16, B)) << kind << n;
     }
+    // A kind whose field reads no table shows its letter, number and separator, and nothing after them.
+    FieldGlyphsFixture other;
+    other.Build(0xF0, 'Q', 1, 0, 0);
+    EXPECT_EQ(other.Cells(0, 8), (std::vector<int>{B, G('Q'), G('0'), G('1'), 308, B, B, B}));
     FieldGlyphsFixture page;
     page.program.m_hmiPages[31][0] = 0xF0;
     BuildHmiFieldGlyphs(page.program, 'T', 1, 0, 0, 31, page.glyphs);
     EXPECT_EQ(page.Cells(0, 4), std::vector<int>(4, B)) << "page index 31 is past the pages";
+}
+
+// A temperature input (kind letter W) reads no table: every marker writes its kind letter and number in cells
+// 1-3, the whole-line markers the separator in cell 4, and nothing more.
+TEST(HmiFieldGlyphs, TemperatureInputFieldsByMarker) {
+    struct Case {
+        BYTE marker;
+        int n;
+        std::vector<int> cells; // cells 0-7
+    } cases[] = {
+        {0xF0, 1, {B, G('W'), G('0'), G('1'), 308, B, B, B}},
+        {0xF1, 4, {B, G('W'), G('0'), G('4'), 308, B, B, B}},
+        {0xF2, 2, {B, G('W'), G('0'), G('2'), B, B, B, B}},
+    };
+    for (const Case& c : cases) {
+        FieldGlyphsFixture f;
+        f.Build(c.marker, 'W', c.n, 1, 16);
+        EXPECT_EQ(f.Cells(16, 8), c.cells) << std::hex << int(c.marker);
+    }
+}
+
+// AT01 and AT04 inserted as whole lines in the HMI editor and the pages printed: each line shows the field's
+// kind letter and number and the separator (the editor's own lines are the placeholder form, 0xF1 'W').
+TEST(HmiFieldGlyphs, TemperatureInputLinesFromTheEditorArePrinted) {
+    CLadProgram program;
+    CHmiScreenModel editor;
+    editor.Open(program, HmiEditorSettings{});
+    editor.BuildLists(HmiListTexts{"pre", "cur", "val", "(l)", "set3", "set"});
+    auto insert = [&](int cell, const char* item) {
+        editor.SetCursor(cell);
+        const auto& list = editor.m_lists[kListAnalogAT];
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].text == item)
+                return editor.ChooseListItem(kListAnalogAT, (int)i);
+        FAIL() << "no item " << item;
+    };
+    insert(0, "AT01(l)");
+    insert(16, "AT04(l)");
+    editor.WriteBack(program);
+    ASSERT_EQ(program.m_hmiPages[1][0], kHmiPlaceholderRow);
+    ASSERT_EQ(program.m_hmiPages[1][1], 'W');
+
+    int glyphMap[256];
+    for (int i = 0; i < 256; ++i)
+        glyphMap[i] = i + 247;
+    HmiGlyphBuffer glyphs;
+    BlankHmiGlyphs(glyphs);
+    // The printout's field builder, as the view gives it.
+    BuildHmiPageText(program, glyphMap, HmiRunState{}, glyphs,
+                     [&](int l, int n, int f, int c, int s, HmiGlyphBuffer& g) {
+                         BuildHmiFieldGlyphs(program, (char)l, n, f, c, s, g[s]);
+                     });
+    const std::vector<int> first(glyphs[0], glyphs[0] + 8), second(glyphs[0] + 16, glyphs[0] + 24);
+    EXPECT_EQ(first, (std::vector<int>{B, G('W'), G('0'), G('1'), 308, B, B, B}));
+    EXPECT_EQ(second, (std::vector<int>{B, G('W'), G('0'), G('4'), 308, B, B, B}));
 }
 
 } // namespace

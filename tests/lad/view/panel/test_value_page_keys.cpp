@@ -5,8 +5,14 @@
 // cursor cells are worked by hand from the pages as they are painted (cell = 16 x row + column).
 #include "PanelTestHost.h"
 
+#include "tests/lad/dialogs/LadRelayFixture.h"
+
+#include "lad/link/transfer/LadTransfer.h"
+#include "lad/link/transfer/OnlineCommands.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -372,6 +378,144 @@ TEST(LadValuePageKeys, SelectStepsAParameterPageFieldToItsNextSource) {
     }
 }
 
+// A comparator's first input 12.34 on its parameter page: in the edit the cursor rests on the point (Right
+// from the digit before it), where Up and Down leave the constant as it is, point included; Right goes on to
+// the next digit, and OK stores the constant the line shows: 0x12 in byte 6, 0x34 in byte 4.
+TEST(LadValuePageKeys, ComparatorConstantKeepsItsPointUnderUpAndDown) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblG, 10, 1);
+    e[1] = 0x10, e[6] = 0x12, e[4] = 0x34, e[7] = 0xF3, e[5] = 0x02;
+    f.ChooseParamPage(" G");
+    ASSERT_EQ(f.Text(20, 5), "12.34");
+    f.Walk({{kD, 20}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Walk({{kR, 21}, {kR, 22}});
+    for (int key : {kU, kD, kU}) {
+        f.Press(key);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 293) << "the point stays under the cursor";
+        EXPECT_EQ(f.Text(20, 5), "12.34") << "key " << key;
+    }
+    f.Walk({{kR, 23}});
+    f.Press(kU);
+    EXPECT_EQ(f.Text(20, 5), "12.44");
+    f.Press(kD);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[6], 0x12);
+    EXPECT_EQ(e[4], 0x34);
+}
+
+// PI's and MX's mode (0-3, byte 1's low half). On the value page it shows in cell 2, reached from the first
+// stop of the line beside it (PI: line 1's sign cell; MX: line 0's first digit) by Left and left again by
+// Right; Up and Down step it 0-3 and leave the page's fields, Back drops the steps, OK stores it into byte
+// 1's low half and keeps the high half. On the parameter page it shows in cell 31 of both sub-pages, reached
+// on the first by Right from line 1's last digit (Left goes back there), and is stepped and stored the same
+// way.
+TEST(LadValuePageKeys, PidAndMultiplexerModeOnBothPages) {
+    struct Case {
+        const char* kind;
+        BYTE* (*entry)(CLadProgram&);
+        std::vector<ValueKeys::Step> toMode; // from the identity to the mode digit
+        int beside;                          // the stop Right goes back to
+    } cases[] = {
+        {"PI",
+         [](CLadProgram& p) { return Entry(p.m_tblPI, 30, 1); },
+         {{kL, 41}, {kU, 25}, {kL, 24}, {kL, 23}, {kL, 22}, {kL, 21}, {kL, 20}, {kL, 2}},
+         20},
+        {"MX",
+         [](CLadProgram& p) { return Entry(p.m_tblMX, 20, 1); },
+         {{kL, 41}, {kU, 25}, {kU, 9}, {kL, 8}, {kL, 7}, {kL, 6}, {kL, 5}, {kL, 2}},
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ValueKeys f;
+        BYTE* e = c.entry(f.program);
+        e[1] = 0x12;
+        f.ChooseValuePage(c.kind);
+        EXPECT_EQ(f.Text(2, 1), "2");
+        f.Walk(c.toMode);
+        f.Walk({{kR, c.beside}, {kL, 2}});
+        const std::string page = f.Text(16, 48);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Walk({{kU, 2}});
+        EXPECT_EQ(f.Text(2, 1), "3");
+        f.Press(kU);
+        EXPECT_EQ(f.Text(2, 1), "0") << "3 wraps to 0";
+        f.Press(kD);
+        EXPECT_EQ(f.Text(2, 1), "3") << "0 wraps to 3";
+        EXPECT_EQ(f.Text(16, 48), page) << "the page keeps its fields";
+        f.Press(kKeyBack);
+        EXPECT_EQ(e[1], 0x12) << "Back stores nothing";
+        EXPECT_EQ(f.Text(2, 1), "2");
+        f.Press(kKeySelect);
+        f.Press(kD);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[1], 0x11) << "the low half 1, the high half kept";
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(f.Text(2, 1), "1");
+
+        f.Press(kKeyBack);
+        f.Press(kKeyBack);
+        f.ChooseParamPage(c.kind);
+        EXPECT_EQ(f.Text(31, 1), "1");
+        f.Walk({{kD, 21}, {kR, 22}, {kR, 23}, {kR, 24}, {kR, 25}, {kR, 31}, {kR, 31}, {kL, 25}, {kR, 31}});
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Walk({{kD, 31}, {kD, 31}});
+        EXPECT_EQ(f.Text(31, 1), "3");
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[1], 0x13);
+        EXPECT_EQ(f.Text(31, 1), "3");
+        // Down from the mode to line 2; the second sub-page shows the mode too.
+        f.Walk({{kD, 37}});
+        f.panel.OnPanelRightButton();
+        f.Press(kR);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.Text(63, 1), "2");
+        EXPECT_EQ(f.Text(31, 1), "3");
+    }
+}
+
+// A mode stored on the panel goes to the relay with the program: the Write's PI and MX records carry it after
+// the block's name (PI01 in mode 1, MX01 in mode 3), against the relay emulator.
+TEST(LadValuePageKeys, PanelModesGoToTheRelayWithTheWrite) {
+    ValueKeys f;
+    std::memcpy(f.program.m_cells + 12, "PI01", 4);
+    std::memcpy(f.program.m_cells + f.program.m_nLineBytes + 12, "MX01", 4);
+    f.ChooseValuePage("PI");
+    f.Walk({{kL, 41}, {kU, 25}, {kL, 24}, {kL, 23}, {kL, 22}, {kL, 21}, {kL, 20}, {kL, 2}});
+    for (int key : {int(kKeySelect), kU, int(kKeyOk)})
+        f.Press(key);
+    f.Press(kKeyBack);
+    f.Press(kKeyBack);
+    f.ChooseParamPage("MX");
+    f.Walk({{kD, 21}, {kR, 22}, {kR, 23}, {kR, 24}, {kR, 25}, {kR, 31}});
+    for (int key : {int(kKeySelect), kD, int(kKeyOk)})
+        f.Press(key);
+    ASSERT_EQ(Entry(f.program.m_tblPI, 30, 1)[1], 0x11);
+    ASSERT_EQ(Entry(f.program.m_tblMX, 20, 1)[1], 0x13);
+
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+    StartLadRelayLink(relay, server);
+    RecordingOwner owner;
+    CRelayProtocol protocol(RelayProgram::Lad, &owner);
+    transfer::CLadTransfer pass(protocol);
+    image::ImageTarget target;
+    target.strFirmware = "3.8";
+    target.nModelCode = f.host.modelCode;
+    target.used = transfer::UsageOfProgram(f.program);
+    EXPECT_TRUE(pass.Write(f.program, target, 0, 1));
+    StopLadRelayLink(server);
+    const auto kept = [&](const char* record) {
+        return relay.With([&](relayemu::RelayState& st) { return st.image[record].substr(0, 5); });
+    };
+    EXPECT_EQ(kept("GRPI01"), "PI011");
+    EXPECT_EQ(kept("GRMX01"), "MX013");
+}
+
 // On a basic model a comparator's inputs name a value: Select passes over the constant, on the parameter page
 // as on the value page.
 TEST(LadValuePageKeys, BasicModelComparatorInputsTakeNoConstant) {
@@ -638,6 +782,79 @@ TEST(LadValuePageKeys, RampModeDigitAndTheBoxOnBothParts) {
     g.Walk({{kL, 18}, {kU, 2}, {kR, 17}});
 }
 
+// The second part of a mode 1 ramp whose line 0 names a reference (" V05", its number in cells 7-8): Right
+// from the mode digit goes to the reference's number, and Left from the number's first digit comes back to
+// the mode.
+TEST(LadValuePageKeys, RampModeDigitReachesAReferenceOnLine0OfTheSecondPart) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    e[11] = 0x20, e[12] = 0x05, e[13] = 0x00; // V05
+    e[23] = 'M', e[24] = 0x01, e[25] = 'I', e[26] = 0x02;
+    f.ChooseValuePage("AR");
+    f.Walk({{kL, 41}, {kD, 57}, {kD, 5}});
+    ASSERT_EQ(f.Text(63, 1), "2");
+    ASSERT_EQ(f.Text(5, 4), " V05");
+    f.Walk({{kL, 2}, {kR, 7}, {kR, 8}, {kL, 7}, {kL, 2}, {kR, 7}});
+}
+
+// The ramp's first part: Left from line 2's sign cell (a number) or from its reference's number (AT01, number
+// in 39-40) goes to the first digit of the input beside it (33); Right from the input comes back to the
+// value.
+TEST(LadValuePageKeys, RampLine2LeftGoesToTheInputsFirstDigit) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    e[5] = 0x00, e[6] = 0x01, e[7] = 0x23; // 00123
+    e[25] = 'I', e[26] = 0x02;
+    f.ChooseValuePage("AR");
+    ASSERT_EQ(f.Text(32, 3), "I02");
+    f.Walk({{kL, 41}, {kL, 40}, {kL, 39}, {kL, 38}, {kL, 37}, {kL, 36}, {kL, 33}, {kR, 34}, {kR, 37}});
+
+    ValueKeys g;
+    BYTE* r = Entry(g.program.m_tblAR, 30, 1);
+    r[1] = 0x10;
+    r[5] = 0x60, r[6] = 0x01, r[7] = 0x00; // AT01
+    r[25] = 'I', r[26] = 0x02;
+    g.ChooseValuePage("AR");
+    ASSERT_EQ(g.Text(37, 4), "AT01");
+    g.Walk({{kL, 40}, {kL, 39}, {kL, 33}, {kR, 34}, {kR, 39}});
+}
+
+// The sign cells of the ramp's first part are stops whatever the ramp's mode (a mode 2 ramp too, whose values
+// have no sign to step): Left from a line's first digit reaches its sign cell, from which Left goes on to the
+// input (line 1: its last digit 18; line 2: its first 33). On the second part of a mode 1 ramp the sign cells
+// of lines 0-2 are reached in a value's edit only (Left from the first digit), and Right goes back.
+TEST(LadValuePageKeys, RampSignCellsAsTheMovesTableHasThem) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x20;
+    e[23] = 'M', e[24] = 0x01, e[25] = 'I', e[26] = 0x02;
+    f.ChooseValuePage("AR");
+    ASSERT_EQ(f.Text(2, 1), "2");
+    f.Walk({{kL, 41}, {kL, 40}, {kL, 39}, {kL, 38}, {kL, 37}, {kL, 36}, {kL, 33}});
+    f.Walk({{kR, 34}, {kR, 37}, {kU, 21}, {kL, 20}, {kL, 18}, {kR, 21}});
+    f.Walk({{kD, 37}, {kD, 53}, {kL, 52}, {kR, 53}});
+
+    ValueKeys g;
+    BYTE* r = Entry(g.program.m_tblAR, 30, 1);
+    r[1] = 0x10;
+    r[23] = 'M', r[24] = 0x01, r[25] = 'I', r[26] = 0x02;
+    g.ChooseValuePage("AR");
+    g.Walk({{kL, 41}, {kD, 57}, {kD, 5}});
+    ASSERT_EQ(g.Text(63, 1), "2");
+    for (int first : {5, 21, 37}) {
+        SCOPED_TRACE(first);
+        for (int i = 0; i < 4 && g.panel.m_nLcdCursor != first; ++i)
+            g.Press(kD);
+        ASSERT_EQ(g.panel.m_nLcdCursor, first);
+        g.Press(kKeySelect);
+        ASSERT_EQ(g.panel.m_nPanelEditMode, 4);
+        g.Walk({{kL, first - 1}, {kR, first}});
+        g.Press(kKeyBack);
+        ASSERT_EQ(g.panel.m_nPanelEditMode, 3);
+    }
+}
 
 // The multiplexer's value page while browsing: line 3's value may be negative and Left from its first digit
 // goes onto its sign cell (52), Right back; on lines 1 and 2 Left from the first digit crosses the box to the

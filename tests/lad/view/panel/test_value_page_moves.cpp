@@ -331,9 +331,9 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
         // letters and the blank sign cell are passed over.
         {&kTablePages[4], {{23, 18}, {24, 23}, {39, 34}, {40, 39}, {45, 40}, {8, 7}},
          {{18, 23}, {23, 24}, {34, 39}, {39, 40}, {40, 45}}, {{23, 23}, {39, 39}}, {{18, 18}, {34, 34}}},
-        // Ramp, references: the same jumps over the letters to the inputs, and line 1's reference to the output
-        // field M03 (28-30) and back.
-        {&kTablePages[5], {{23, 18}, {39, 34}, {40, 39}, {28, 24}, {45, 40}},
+        // Ramp, references: the same jumps over the letters to the inputs (line 2's to the input number's first
+        // digit, 33), and line 1's reference to the output field M03 (28-30) and back.
+        {&kTablePages[5], {{23, 18}, {39, 33}, {40, 39}, {28, 24}, {45, 40}},
          {{18, 23}, {34, 39}, {24, 28}, {40, 45}}, {{23, 23}, {39, 39}}, {{18, 18}, {34, 34}}},
         // Counter, mode 8, references: the edge digit 18 and the gate time V07 (number in 23, 24) across
         // column 3; the limits V05 and V06 (numbers 39, 40 and 55, 56).
