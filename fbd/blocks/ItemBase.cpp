@@ -454,6 +454,13 @@ void BlockPaintKit::SelectSolidPen(COLORREF colour) {
     m_selectedPen = pen;
 }
 
+void BlockPaintKit::RestorePen() {
+    if (!m_bPenSelected || m_selectedPen == nullptr)
+        return;
+    ::SelectObject(m_hDC, m_oldPen);
+    m_selectedPen = nullptr;
+}
+
 bool BlockPaintKit::Outside(const RECT& r) const {
     return m_bClip && (r.right <= m_clip.left || r.left >= m_clip.right || r.bottom <= m_clip.top ||
                        r.top >= m_clip.bottom);

@@ -186,8 +186,11 @@ void LinkRecord::DrawPolyline(CDC* pDC, const PinRecord& from, const PinRecord& 
             pDC->LineTo(end);
         }
     }
+    // The line's pen goes back before the handles: their squares are outlined with the DC's own pen.
     if (kit == nullptr)
         pDC->SelectObject(pOldPen);
+    else if (m_bSelected)
+        kit->RestorePen();
 
     if (m_bSelected) {
         auto square = [&](const CPoint& p) {

@@ -35,6 +35,9 @@ public:
     int CharReach() const { return m_nCharReach; }
     // Selects a solid one-pixel pen of the colour into the kit's DC.
     void SelectSolidPen(COLORREF colour);
+    // Gives the DC back the pen it had before the walk (what an item drawn on its own restores before it
+    // goes on); the next SelectSolidPen selects its pen again.
+    void RestorePen();
     // The memory DC bitmaps are blitted from, compatible with the kit's DC; null when it cannot be made.
     HDC SourceDC();
     // Whether a device rectangle (left and top in, right and bottom out) lies wholly outside the DC's clip

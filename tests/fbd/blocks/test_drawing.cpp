@@ -427,6 +427,37 @@ TEST_F(BlockDrawing, LinksColourAndHandles) {
         EXPECT_EQ(squares[static_cast<std::size_t>(i)].attributes.brushColor, RGB(255, 0, 0));
 }
 
+// The sheet draws its links in one walk. A link gives its pen back before its handles are drawn, so the
+// squares of a selected link carry the sheet's own pen outline, whatever colour the link's value gave its
+// line: green while simulating, red while monitoring.
+TEST_F(BlockDrawing, SelectedLinkHandlesKeepTheSheetPenWhileLive) {
+    PinTable pins;
+    pins.Add(Pin(1, 100, 100, 1));
+    pins.Add(Pin(2, 300, 200, 0));
+    LinkTable links;
+    LinkRecord link;
+    link.m_nFromId = 1;
+    link.m_nToId = 2;
+    link.m_bSelected = 1;
+    link.m_nValue = 1;
+    links.Add(link);
+    links.RouteAll(pins);
+    for (int simulating : {1, 0}) {
+        SCOPED_TRACE(simulating ? "simulating" : "monitoring");
+        links.m_links[0].m_bSimulating = simulating;
+        links.m_links[0].m_bMonitoring = 1 - simulating;
+        Canvas canvas;
+        links.DrawAll(canvas.DC(), -1, 0, 0, pins, 0, 0, 1.0f);
+        auto lines = canvas.Calls("LineTo");
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0].attributes.penColor, simulating ? RGB(0, 250, 0) : RGB(255, 0, 0));
+        auto squares = canvas.Calls("Rectangle");
+        ASSERT_EQ(squares.size(), 6u);
+        for (const auto& square : squares)
+            EXPECT_EQ(square.attributes.penColor, RGB(0, 0, 0)); // the DC's own black pen
+    }
+}
+
 TEST_F(BlockDrawing, LinkTablesDrawAndPrintByPage) {
     scope.view.m_nPagesDown = 1;
     PinTable pins;
