@@ -22,7 +22,6 @@
 #include "platform/ui/MsgWait.h"
 
 #include <cstring>
-#include <vector>
 
 namespace launcher {
 
@@ -39,6 +38,8 @@ namespace {
 constexpr const char kResourceLibrary[] = "QuarnDll.dll";
 constexpr const char kInstalledPathKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dravik\\Quarn Edit.exe";
+// The buffer the installed path is read into.
+constexpr DWORD kInstalledPathBytes = 260;
 constexpr const char kBothFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|QUARN LAD files (*.cli)|*.cli|";
 constexpr const char kFbdFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|";
 constexpr const char kLadFilter[] = "QUARN LAD files (*.cli)|*.cli|";
@@ -110,28 +111,25 @@ int CZephClientApp::ExitInstance() {
 
 void CZephClientApp::ReadInstalledPath() {
     // The installation's "Path" only becomes the current folder, which the editors inherit; nothing is looked
-    // for through it. The value is read at whatever length it has.
+    // for through it. It is read into 260 bytes: a longer value cannot be read and changes nothing.
     HKEY hKey = nullptr;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kInstalledPathKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
         return;
-    DWORD dwType = 0, cbData = 0;
-    if (RegQueryValueEx(hKey, "Path", nullptr, &dwType, nullptr, &cbData) == ERROR_SUCCESS &&
-        (dwType == REG_SZ || dwType == REG_EXPAND_SZ) && cbData > 0) {
-        std::vector<BYTE> data(cbData + 1, 0);
-        DWORD cbRead = cbData;
-        if (RegQueryValueEx(hKey, "Path", nullptr, &dwType, data.data(), &cbRead) == ERROR_SUCCESS) {
-            const char* psz = reinterpret_cast<const char*>(data.data());
-            CString strPath(psz, (int)strnlen(psz, data.size()));
-            if (!strPath.IsEmpty())
-                ::SetCurrentDirectory(strPath);
-        }
+    BYTE data[kInstalledPathBytes + 1] = {};
+    DWORD dwType = 0, cbData = kInstalledPathBytes;
+    if (RegQueryValueEx(hKey, "Path", nullptr, &dwType, data, &cbData) == ERROR_SUCCESS &&
+        (dwType == REG_SZ || dwType == REG_EXPAND_SZ)) {
+        const char* psz = reinterpret_cast<const char*>(data);
+        CString strPath(psz, (int)strnlen(psz, cbData));
+        if (!strPath.IsEmpty())
+            ::SetCurrentDirectory(strPath);
     }
     RegCloseKey(hKey);
 }
 
 BOOL CZephClientApp::PreTranslateMessage(MSG* pMsg) {
-    // The picture buttons post their commands to the thread, without a window. The requests are known by their
-    // parameters alone; no other message of this program's queue carries these.
+    // The picture buttons post their commands to the thread, without a window. The requests are known by
+    // their parameters alone; no other message of this program's queue carries these.
     if ((pMsg->wParam == ID_NEW_FBD || pMsg->wParam == ID_NEW_LAD) && pMsg->hwnd == nullptr) {
         if (m_bWaitingForEditor)
             return TRUE;

@@ -111,13 +111,19 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
     m_pszExeName = m_strExeName;
     m_strHelpPath = platform::GetProgramFolder() + "/" + m_strExeName + ".HLP";
     m_pszHelpFilePath = m_strHelpPath;
+    m_hInstance = AfxGetInstanceHandle();
     if (!m_pszAppName) {
-        m_strAppName = m_strExeName;
+        // Without a name of its own the application's title is string AFX_IDS_APP_TITLE of the program's own
+        // resources, else the program's file name.
+        char szTitle[256] = {};
+        if (::LoadString(m_hInstance, AFX_IDS_APP_TITLE, szTitle, (int)sizeof szTitle) > 0)
+            m_strAppName = szTitle;
+        else
+            m_strAppName = m_strExeName;
         m_pszAppName = m_strAppName;
     }
     m_strProfileName = m_pszAppName;
     m_pszProfileName = m_strProfileName;
-    m_hInstance = AfxGetInstanceHandle();
     platform::SetDefaultMessageBoxCaption(m_pszAppName);
 }
 

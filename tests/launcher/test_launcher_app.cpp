@@ -286,8 +286,8 @@ TEST_F(LauncherTest, OpenDialogsAcceptTheirKindsOnly) {
 }
 
 // A request posted to the thread without a window is known by its parameters alone, whatever its message
-// number: 57601 with 1 opens the ladder dialog, with 2 the diagram dialog, with anything else nothing, and the
-// general open dialog never follows; 32773 reaches the frame.
+// number: 57601 with 1 opens the ladder dialog, with 2 the diagram dialog, with anything else nothing, and
+// the general open dialog never follows; 32773 reaches the frame.
 TEST_F(LauncherTest, PostedRequestsAreKnownByTheirParameters) {
     ASSERT_TRUE(Start());
     struct Case {
@@ -337,6 +337,23 @@ TEST_F(LauncherTest, AMissingEditorIsReportedAndLeavesNoRequest) {
     // The next editor started finds no stale request.
     ClickButton(141);
     EXPECT_EQ(Record("QuarnFBD"), kNewRecord);
+}
+
+// The application's title is "Zeph Client" (string 57344, as the window's caption): it heads the launcher's
+// message boxes and names the profile the recent files are kept under, in the store of the key "Ostra".
+TEST_F(LauncherTest, TheTitleHeadsTheMessagesAndNamesTheRecentFilesProfile) {
+    fs::remove(m_appDir + "/QuarnLAD");
+    ASSERT_TRUE(Start());
+    env.Respond().ExpectMessageBox("CreateProcess failed.", IDOK);
+    ClickButton(140);
+    ASSERT_FALSE(env.Respond().Boxes().empty());
+    EXPECT_STREQ(env.Respond().Boxes().back().caption, "Zeph Client");
+
+    const std::string fbd = Project("pump.gfb");
+    ASSERT_NE(app->OpenDocumentFile(fbd.c_str()), nullptr);
+    std::unique_ptr<platform::ProfileStore> store = platform::ProfileStore::ForRegistryKey("Ostra", "");
+    EXPECT_EQ(store->GetString("Zeph Client\\Recent File List", "File1"), CString(fbd.c_str()));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 TEST_F(LauncherTest, ADeletedRecentFileStartsNothingAndLeavesTheList) {
@@ -464,6 +481,41 @@ TEST_F(LauncherTest, AProjectOnTheCommandLineStartsTheEditorBeforeTheWindow) {
     EXPECT_TRUE(Frame()->IsWindowVisible());
     EXPECT_EQ(Doc()->GetPathName(), CString(fbd.c_str()));
     EXPECT_EQ(RecentHead(), CString(fbd.c_str()));
+}
+
+// The installed "Path" is read into 260 bytes: a value that fits (its end included) becomes the current
+// folder, a longer one cannot be read and leaves the current folder as it was.
+TEST_F(LauncherTest, TheInstalledPathIsReadUpTo260Bytes) {
+    // Folders whose paths are 259 and 260 characters long.
+    std::string base = env.Folder() + "/i";
+    while (base.size() < 200)
+        base += "/aaaaaaaaaa";
+    const std::string fits = base + "/" + std::string(259 - base.size() - 1, 'b');
+    const std::string tooLong = base + "/" + std::string(260 - base.size() - 1, 'c');
+    ASSERT_EQ(fits.size(), 259u);
+    ASSERT_EQ(tooLong.size(), 260u);
+    for (const std::string& installed : {fits, tooLong}) {
+        SCOPED_TRACE(installed.size());
+        fs::create_directories(installed);
+        HKEY hKey = nullptr;
+        ASSERT_EQ(
+            RegCreateKeyEx(HKEY_LOCAL_MACHINE,
+                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dravik\\Quarn Edit.exe",
+                           0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+            ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueEx(hKey, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(installed.c_str()),
+                                DWORD(installed.size() + 1)),
+                  ERROR_SUCCESS);
+        RegCloseKey(hKey);
+        const fs::path cwd = fs::current_path();
+        fs::current_path(m_projects);
+        const BOOL ok = Start();
+        const fs::path after = fs::current_path();
+        fs::current_path(cwd);
+        Stop();
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(after, installed == fits ? fs::path(fits) : fs::path(m_projects));
+    }
 }
 
 // A project on the command line that cannot be opened: the framework's failure message names it, no editor

@@ -68,6 +68,26 @@ TEST_F(AppTest, ProfileValuesAndTheHelpPathFollowTheRegistryKey) {
     EXPECT_EQ(AfxGetApp(), &app);
 }
 
+// An application made without a name takes its title from string AFX_IDS_APP_TITLE of the program's own
+// pack, else the program's file name; the title heads its message boxes and names its profile.
+TEST_F(AppTest, TheTitleComesFromTheOwnPackElseTheProgramName) {
+    class CUnnamedApp : public CWinApp {};
+    {
+        CUnnamedApp app;
+        EXPECT_STREQ(app.m_pszAppName, app.m_pszExeName);
+    }
+    platform::test::TestResources pack(env.Folder());
+    pack.String(AFX_IDS_APP_TITLE, "Relay Client");
+    ASSERT_TRUE(pack.Install());
+    CUnnamedApp app;
+    EXPECT_STREQ(app.m_pszAppName, "Relay Client");
+    EXPECT_STREQ(app.m_pszProfileName, "Relay Client");
+    EXPECT_EQ(platform::DefaultMessageBoxCaption(), CString("Relay Client"));
+    // A name given to the constructor stands.
+    CPlainApp named;
+    EXPECT_STREQ(named.m_pszAppName, "Plain");
+}
+
 // A single-document application (the launcher's shape).
 class CSdiDoc : public CDocument {
     DECLARE_DYNCREATE(CSdiDoc)
@@ -211,8 +231,8 @@ TEST_F(SdiTest, ScrollBarsAppearOnlyWhenTheDocumentExceedsTheClientAndTheOriginF
     EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
 }
 
-// A view that sets its scroll sizes from OnDraw sets the same sizes at each paint: that must not invalidate it
-// again (it would paint twice, frame and all); new sizes or a new mapping mode repaint it.
+// A view that sets its scroll sizes from OnDraw sets the same sizes at each paint: that must not invalidate
+// it again (it would paint twice, frame and all); new sizes or a new mapping mode repaint it.
 TEST_F(SdiTest, SettingTheSameScrollSizesAgainLeavesTheViewValid) {
     CScrolled* view = View();
     ASSERT_NE(view, nullptr);
