@@ -45,6 +45,9 @@ void CLorvoPCView::OnEditHmiText() {
     access.nBlockNumberLimit = PrintBlockNumberLimit(); // the document's, as the parameter lists'
     access.pAqModes = m_program.m_aqModes; // the unit of an AQ row follows its output's mode
     access.pinSource = [this](const CItemBase* pBlock, int nPin) { return m_program.InputSourceName(pBlock, nPin); };
+    // Each screen opens as the panel draws it without live values, from its codes and the blocks as they
+    // stand.
+    access.drawScreen = [this](int n, int* glyphs) { m_panel.DrawHmiPicture(n, glyphs); };
     CHmiEditorDlg dlg(access);
     dlg.m_pUserGlyphs = m_program.m_userGlyphs;
     dlg.m_strBrandWord = BuildBrandWord();

@@ -69,11 +69,7 @@ void CLorvoPCView::PrintPreviewEnded() {
 // print leaves the relay picture as it was.
 void CLorvoPCView::PrintLcdScreens(CDC* pDC, int nLcdPage, int nLeftMargin, int nRightMargin, int nTopMargin,
                                    int nBottomMargin, CRect rectDraw, float fScale) {
-    int cells[panel::kLcdWindowCells], editable[64], digits[64];
-    std::copy_n(m_panel.m_lcd.Data(), panel::kLcdWindowCells, cells);
-    std::copy(std::begin(m_panel.m_hmiEditable), std::end(m_panel.m_hmiEditable), editable);
-    std::copy(std::begin(m_panel.m_editDigits), std::end(m_panel.m_editDigits), digits);
-    const int nCursorGlyph = m_panel.m_nPanelCursorGlyph, bValueEdit = m_panel.m_bHmiValueEdit;
+    const CPanelEmulator::HmiScreenState kept = m_panel.SaveHmiScreenState();
     m_panel.m_bHmiValueEdit = 0; // a screen is laid out whole, whatever line the panel is editing
 
     panel::LcdWordTables words;
@@ -89,11 +85,7 @@ void CLorvoPCView::PrintLcdScreens(CDC* pDC, int nLcdPage, int nLeftMargin, int 
                                 return m_panel.m_lcd.Data();
                             });
 
-    std::copy_n(cells, panel::kLcdWindowCells, m_panel.m_lcd.Data());
-    std::copy(std::begin(editable), std::end(editable), m_panel.m_hmiEditable);
-    std::copy(std::begin(digits), std::end(digits), m_panel.m_editDigits);
-    m_panel.m_nPanelCursorGlyph = nCursorGlyph;
-    m_panel.m_bHmiValueEdit = bValueEdit;
+    m_panel.RestoreHmiScreenState(kept);
 }
 
 // The print set-up: a new paper row changes the sheet's page size and aligns the blocks on the new pages.

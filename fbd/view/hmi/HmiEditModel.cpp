@@ -314,12 +314,18 @@ void CHmiEditModel::Open(const CharPalette& palette, const CString& strBrandWord
     m_screens.assign(kHmiScreenCount, HmiEditScreen());
     ListHmiBlocks();
     m_bSpecialScreen = 0;
+    // Each screen opens as the front panel draws it without live values, from its codes and the blocks as
+    // they stand: a preset, time base, linked source or unit shows as the program now holds it, and the
+    // picture a block keeps (blank in a copy, stale after a block's change) is never read.
     for (size_t j = 0; j < m_hmiBlocks.size(); ++j) {
         const auto* h = dynamic_cast<const CHMI*>(m_access.pBlocks->m_blocks[(size_t)m_hmiBlocks[j]]);
-        if (h != nullptr) {
-            m_screens[j] = LoadScreen(*h, m_palette, [this](int n) { return IsCompareCounter(n); });
-            RedrawRowItems((int)j);
-        }
+        if (h == nullptr)
+            continue;
+        int glyphs[kScreenCells];
+        std::fill(std::begin(glyphs), std::end(glyphs), kGlyphSpace);
+        if (m_access.drawScreen)
+            m_access.drawScreen(ScreenNumber((int)j), glyphs);
+        m_screens[j] = LoadScreen(*h, glyphs);
     }
     if (userGlyphs != nullptr)
         std::memcpy(m_userGlyphs, userGlyphs, sizeof m_userGlyphs);
@@ -327,67 +333,6 @@ void CHmiEditModel::Open(const CharPalette& palette, const CString& strBrandWord
     m_nCursor = 0;
     m_bSpecialScreen = m_screens[0].m_codes[0] == kCodeSpecial;
     m_bModified = 0;
-}
-
-// The settings a row item shows belong to its block (a preset, a time base, a linked source, an output's
-// mode): the row is written again by its field row writer from the block as it stands, so the editor never
-// shows a setting the block no longer holds. Only the picture changes: a row whose codes the writer would
-// write otherwise (its block gone or changed beyond the item) keeps the picture it was stored with.
-void CHmiEditModel::RedrawRowItems(int nScreen) {
-    m_nCurScreen = nScreen;
-    HmiEditScreen shown = Cur();
-    for (int r = 0; r < kRows; ++r) {
-        const int row = r * kScreenColumns;
-        const BYTE first = shown.m_codes[row];
-        if (first != kCodeSettingRow && first != kCodeValueRow)
-            continue;
-        // A clock switch's settings span three rows, written from the one that carries parameter digit 1.
-        if (first == kCodeSettingRow && shown.m_codes[row + 1] == 'R' && shown.m_codes[row + 5] != '1')
-            continue;
-        m_nCursor = row;
-        int item = -1, choice = -1;
-        if (!ItemAtCursor(item, choice) && !ValueRowItem(row, item, choice))
-            continue;
-        Cur() = shown;
-        InsertBlockRow(item, choice);
-        const HmiEditScreen& drawn = Cur();
-        for (int k = 0; k < kRows; ++k) {
-            const int at = k * kScreenColumns;
-            const BYTE mark = drawn.m_codes[at];
-            if ((mark == kCodeSettingRow || mark == kCodeValueRow) &&
-                std::equal(drawn.m_codes + at, drawn.m_codes + at + kScreenColumns, shown.m_codes + at))
-                std::copy(drawn.m_glyphs + at, drawn.m_glyphs + at + kScreenColumns, shown.m_glyphs + at);
-        }
-    }
-    Cur() = shown;
-    m_nCursor = 0;
-    m_bModified = 0;
-    m_bRowItemAtCursor = 0;
-}
-
-// The AQ, AT and data register rows, which select no entry of the lists under the cursor: the block-list
-// item of the row's block and the field choice that writes the row.
-bool CHmiEditModel::ValueRowItem(int row, int& nItem, int& nChoice) const {
-    const HmiEditScreen& s = Cur();
-    const char letter = (char)s.m_codes[row + 1];
-    const int n = HmiHexValue((char)s.m_codes[row + 2]) * 16 + HmiHexValue((char)s.m_codes[row + 3]);
-    const bool bValue = s.m_codes[row] == kCodeValueRow;
-    for (int i = 0; i < (int)m_blockItems.size(); ++i) {
-        const CItemBase* b = BlockOfItem(i);
-        if (b == nullptr)
-            continue;
-        if ((letter == 'O' && IsType(b->m_nType, BlockType::AnalogOutput) && SymbolDigit(*b) == n) ||
-            (letter == 'D' && IsType(b->m_nType, BlockType::DataRegister) &&
-             static_cast<const CDR&>(*b).m_nDrNo == n)) {
-            nItem = i, nChoice = bValue ? 2 : 1;
-            return true;
-        }
-        if (letter == 'W' && bValue && IsType(b->m_nType, BlockType::TempInput) && SymbolDigit(*b) == n) {
-            nItem = i, nChoice = 1;
-            return true;
-        }
-    }
-    return false;
 }
 
 void CHmiEditModel::SelectScreen(int nScreen) {

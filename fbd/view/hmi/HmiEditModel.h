@@ -18,13 +18,17 @@ namespace fbd {
 class CModelTypeRec;
 
 // What the model reads of the program: its blocks, the model's capacities, the name of the operand linked
-// to a block's input pin (" " when none), the AQ unit modes and the block number limit.
+// to a block's input pin (" " when none), the AQ unit modes, the block number limit, and the front panel's
+// picture of a screen.
 struct HmiProgramAccess {
     BlockList* pBlocks = nullptr;
     const CModelTypeRec* pModel = nullptr;
     std::function<CString(const CItemBase*, int)> pinSource;
     const int* pAqModes = nullptr; // kAqModeEntries entries, or none
     int nBlockNumberLimit = 260;
+    // The 64 glyphs of HMI screen n (1-31) as the front panel draws it without live values: the picture a
+    // screen opens with. Without it the screens open blank.
+    std::function<void(int n, int* glyphs)> drawScreen;
 };
 
 class CHmiEditModel {
@@ -120,9 +124,6 @@ public:
 private:
     void CollectDisplayableBlocks();
     void FillBlockItems();
-    // Working screen nScreen: its row items drawn again from their blocks' present settings.
-    void RedrawRowItems(int nScreen);
-    bool ValueRowItem(int row, int& nItem, int& nChoice) const;
     void BlankRow(int rowStart);
     void EraseField(int nCell, int nWidth);
     // Common steps of an in-row field of width w at the cursor; false when it does not fit.

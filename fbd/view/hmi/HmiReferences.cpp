@@ -153,11 +153,16 @@ private:
                         break;
                     }
                 }
-                const bool bShort = last != nullptr && last->m_nMode == 7;
-                // A field of a counter in mode 8 is four cells wide: only those are blanked.
+                // A field is six cells wide, four when its own counter (the first with its number) is a 1 kHz
+                // compare counter; a field whose counter is gone is blanked whole, whatever the other
+                // counters.
+                const CCounter* own = nullptr;
+                for (const CCounter* cn : All<CCounter>(21))
+                    if (own == nullptr && cn->m_nCounterNo == n)
+                        own = cn;
                 if (!keep)
-                    Blank(c, bShort ? 4 : 6);
-                k += bShort ? 4 : 7;
+                    Blank(c, own != nullptr && own->m_nMode == 7 ? 4 : 6);
+                k += last != nullptr && last->m_nMode == 7 ? 4 : 7;
             } else if (letter == 'D') {
                 bool keep = false;
                 for (const CDR* r : All<CDR>(39))

@@ -10,8 +10,6 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
-#include <functional>
-
 namespace fbd {
 
 class CHMI;
@@ -75,12 +73,9 @@ char HexDigitChar(int v);
 // "H" and the number in two upper-case hexadecimal digits.
 CString HmiBlockName(int n);
 
-// The working record of a block's screen: its codes and step-over flag, the glyphs derived from the codes
-// (characters through the palette, double-width characters, and the block's own preview pictures of its
-// items where they are there, generic placeholders where not). isCompareCounter tells whether the counter of
-// a number is a 1 kHz compare counter, whose in-row field is four cells wide (six for every other counter).
-HmiEditScreen LoadScreen(const CHMI& block, const CharPalette& palette,
-                         const std::function<bool(int)>& isCompareCounter = {});
+// The working record of a block's screen: its codes and step-over flag, and the 64 glyphs given (the front
+// panel's picture of the screen); the glyphs the block keeps are not read.
+HmiEditScreen LoadScreen(const CHMI& block, const int* glyphs);
 // The working record back into the block (codes, glyphs, step-over flag).
 void StoreScreen(const HmiEditScreen& screen, CHMI& block);
 

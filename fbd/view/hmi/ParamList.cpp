@@ -308,14 +308,14 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             break;
         }
         case BlockType::DataLink: {
-            // Station choice, operand kind, first bit, first link bit, bits; decoded as the data link dialog,
-            // the simulator, the Read and the Key Pad take them: the station is the project's (mode 1) or
-            // one chosen in the dialog (mode 2), the kind in the dialog's order I X Q Y M N, the first bit
+            // Direction, operand kind, first bit, first link bit, bits; decoded as the data link dialog, the
+            // simulator, the Read and the Key Pad take them: the link sends with direction 0 and receives
+            // otherwise (as the simulator runs it), the kind in the dialog's order I X Q Y M N, the first bit
             // in hexadecimal as the dialog shows it.
             const int* p = static_cast<const CLink&>(block).m_nParam;
             e.nImage = 21;
             nCaption = 62139;
-            r.m_strMode = Decimal(p[0] + 1);
+            r.m_strMode = ResourceText(p[0] == 0 ? 61550 : 61551);
             const CString letter = LinkKindLetter(p[1]);
             r.m_strLinkCoil = (letter.IsEmpty() ? CString("?") : letter) + Hex(p[2]);
             r.m_strLinkBits = Decimal(p[4]);

@@ -200,6 +200,19 @@ public:
     // The option page of main-menu line 12 ("INIT OPTION", Key Pad only): two choices, the chosen one marked.
     void ShowOptionPage();
     void ShowHmiScreen(int n);
+    // The panel's own cells (0-63) and the HMI field-edit state beside them (the editable marks, the digits
+    // and clock values a field edit starts from, the cursor's glyph, the value-edit and live flags): kept
+    // while another HMI screen is laid out in the panel's cells, then put back.
+    struct HmiScreenState {
+        std::array<int, 64> cells{}, editable{}, digits{};
+        std::array<int, 10> clockValues{};
+        int nCursorGlyph = 0, bValueEdit = 0, bLive = 0;
+    };
+    HmiScreenState SaveHmiScreenState() const;
+    void RestoreHmiScreenState(const HmiScreenState& state);
+    // The 64 glyphs of HMI screen n as ShowHmiScreen lays it out without live values (fields as their
+    // placeholders), the whole screen whatever line the panel is editing; the panel is left as it was.
+    void DrawHmiPicture(int n, int glyphs[64]);
     // HMI screens: the active screen, the stepping, a block symbol's number, the value glyphs of a field.
     void PickActiveHmiScreen();
     void StepHmiScreen(int a, int direction);

@@ -10,6 +10,7 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -263,6 +264,41 @@ void CPanelEmulator::ShowHmiScreen(int n) {
         }
     }
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+CPanelEmulator::HmiScreenState CPanelEmulator::SaveHmiScreenState() const {
+    HmiScreenState state;
+    std::copy_n(m_lcd.Data(), 64, state.cells.begin());
+    std::copy(std::begin(m_hmiEditable), std::end(m_hmiEditable), state.editable.begin());
+    std::copy(std::begin(m_editDigits), std::end(m_editDigits), state.digits.begin());
+    state.clockValues = {m_nEditWeekday,  m_nEditHour,  m_nEditMinute,  m_nEditMonth,  m_nEditDay,
+                         m_nEditWeekday2, m_nEditHour2, m_nEditMinute2, m_nEditMonth2, m_nEditDay2};
+    state.nCursorGlyph = m_nPanelCursorGlyph;
+    state.bValueEdit = m_bHmiValueEdit;
+    state.bLive = m_bPanelLive;
+    return state;
+}
+
+void CPanelEmulator::RestoreHmiScreenState(const HmiScreenState& state) {
+    std::copy(state.cells.begin(), state.cells.end(), m_lcd.Data());
+    std::copy(state.editable.begin(), state.editable.end(), m_hmiEditable);
+    std::copy(state.digits.begin(), state.digits.end(), m_editDigits);
+    const std::array<int, 10>& v = state.clockValues;
+    m_nEditWeekday = v[0], m_nEditHour = v[1], m_nEditMinute = v[2], m_nEditMonth = v[3], m_nEditDay = v[4];
+    m_nEditWeekday2 = v[5], m_nEditHour2 = v[6], m_nEditMinute2 = v[7], m_nEditMonth2 = v[8],
+    m_nEditDay2 = v[9];
+    m_nPanelCursorGlyph = state.nCursorGlyph;
+    m_bHmiValueEdit = state.bValueEdit;
+    m_bPanelLive = state.bLive;
+}
+
+void CPanelEmulator::DrawHmiPicture(int n, int glyphs[64]) {
+    const HmiScreenState kept = SaveHmiScreenState();
+    m_bPanelLive = 0;
+    m_bHmiValueEdit = 0;
+    ShowHmiScreen(n);
+    std::copy_n(m_lcd.Data(), 64, glyphs);
+    RestoreHmiScreenState(kept);
 }
 
 int CPanelEmulator::ShowHmiInlineField(int row, int c, const unsigned char* r) {

@@ -287,9 +287,9 @@ TEST_F(DialogsOnTheSheet, TheParametersListShowsTheModbusAddressTyped) {
 }
 
 // Two data links and a shift register in the Parameters List as their dialogs set them: the first link
-// takes its station from the dialog (mode 2), kind Q (the third of I X Q Y M N) from bit 3, six bits from
-// link bit 17; the second follows the project's station (mode 1), kind M from bit 3A, shown in hexadecimal as
-// the dialog shows it; the shift register's area is M.
+// takes its station from the dialog, so it receives ("receive"), kind Q (the third of I X Q Y M N) from bit
+// 3, six bits from link bit 17; the second follows the project's station, so it sends ("send"), kind M from
+// bit 3A, shown in hexadecimal as the dialog shows it; the shift register's area is M.
 TEST_F(DialogsOnTheSheet, TheParametersListShowsLinksAndShiftAsTheirDialogsSetThem) {
     ASSERT_TRUE(Open());
     CItemBase* pShift = Place(ID_TOOL_SHIFT, BlockType::Shift, {200, 120});
@@ -335,9 +335,9 @@ TEST_F(DialogsOnTheSheet, TheParametersListShowsLinksAndShiftAsTheirDialogsSetTh
     ASSERT_EQ(details.size(), 3u);
     EXPECT_EQ(details[(const char*)pShift->m_strSymbol], "S\nType:M\nNum:8\nLabel:\n  ");
     EXPECT_EQ(details[(const char*)pLink1->m_strSymbol],
-              "Link\nmode: 2\nBits Num:6\nStart Coil:Q3\nStart Memory:17\nLabel:\n  ");
-    EXPECT_EQ(details[(const char*)pLink2->m_strSymbol].substr(0, 52),
-              "Link\nmode: 1\nBits Num:1\nStart Coil:M3A\nStart Memory:");
+              "Link\nmode: receive\nBits Num:6\nStart Coil:Q3\nStart Memory:17\nLabel:\n  ");
+    EXPECT_EQ(details[(const char*)pLink2->m_strSymbol].substr(0, 55),
+              "Link\nmode: send\nBits Num:1\nStart Coil:M3A\nStart Memory:");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

@@ -190,6 +190,30 @@ protected:
         ::SendMessage(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     }
 
+    // A click on LCD cell nCell, then on the block-list entry of the symbol and on the field entry of that
+    // text: the block's row or field written at the cursor.
+    static void PickField(platform::test::DialogDriver& d, const char* symbol, int nCell, const char* field) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(nCell).CenterPoint());
+        int item = -1;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            if (dlg->m_blockList.GetItemText(i, 0).Left(4) == symbol)
+                item = i;
+        ASSERT_GE(item, 0) << symbol;
+        dlg->m_blockList.EnsureVisible(item, FALSE);
+        CRect rc;
+        dlg->m_blockList.GetItemRect(item, &rc, LVIR_BOUNDS);
+        Click(dlg->m_blockList.GetSafeHwnd(), rc.CenterPoint());
+        int entry = -1;
+        for (int i = 0; i < dlg->m_fieldList.GetItemCount(); ++i)
+            if (dlg->m_fieldList.GetItemText(i, 0) == field)
+                entry = i;
+        ASSERT_GE(entry, 0) << field;
+        dlg->m_fieldList.GetItemRect(entry, &rc, LVIR_BOUNDS);
+        Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
+    }
+
     // The editor's script: "Hi" typed from cell 0, the current value of B001 picked at the cursor, the user
     // character picked at cell 7, OK.
     static void EditScreen(platform::test::DialogDriver& d) {
@@ -405,24 +429,7 @@ TEST_F(HmiEndToEnd, WholeLineAnalogInputShowsItsVolts) {
     pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
 
     env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
-        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
-        ASSERT_NE(dlg, nullptr);
-        Click(d.Window(), dlg->LcdCell(0).CenterPoint());
-        int item = -1;
-        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
-            if (dlg->m_blockList.GetItemText(i, 0).Left(4) == "B002")
-                item = i;
-        ASSERT_GE(item, 0);
-        CRect rc;
-        dlg->m_blockList.GetItemRect(item, &rc, LVIR_BOUNDS);
-        Click(dlg->m_blockList.GetSafeHwnd(), rc.CenterPoint());
-        int field = -1;
-        for (int i = 0; i < dlg->m_fieldList.GetItemCount(); ++i)
-            if (dlg->m_fieldList.GetItemText(i, 0) == "A1(unit)")
-                field = i;
-        ASSERT_GE(field, 0);
-        dlg->m_fieldList.GetItemRect(field, &rc, LVIR_BOUNDS);
-        Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
+        PickField(d, "B002", 0, "A1(unit)");
         d.Ok();
     });
     Command(ID_EDIT_HMI_TEXT);
@@ -453,6 +460,119 @@ TEST_F(HmiEndToEnd, WholeLineAnalogInputShowsItsVolts) {
     EXPECT_EQ(panel.WindowText()[0].substr(0, 15), " A01{308}07.25V");
     env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
     Command(ID_VIEW_FBD);
+}
+
+// Edit > HMI/Text opens each screen as the panel draws it without live values. Clock switch B003 (interval
+// month, number 1) gets its "Current value" row on row 0 at one OK and comparator B002 its "A1(unit)" row on
+// row 1 at the next. Opened again, row 0 reads R01:##.##.## and row 1 A01:##.##V (the input's volts and
+// unit); the same after Undo, after Redo and on the screen Edit > Paste makes of a copy of H01 (copies keep
+// no picture of their cells).
+TEST_F(HmiEndToEnd, ReopenedScreensShowThePanelsPicture) {
+    DrawProgram();
+    AddBlock(23, "B002", CPoint(260, 400));
+    auto* clock = static_cast<CRTC*>(AddBlock(22, "B003", CPoint(260, 520)));
+    clock->m_nMode = 2, clock->m_nRtcNo = 1;
+    for (const char* sym : {"B002", "B003"})
+        pView->m_editor.CreateBlockPins(pView->m_editor.FindBlock(sym));
+    auto pick = [](const char* symbol, int nCell, const char* field) {
+        return [=](platform::test::DialogDriver& d) {
+            PickField(d, symbol, nCell, field);
+            d.Ok();
+        };
+    };
+    env.Respond().Expect(CHmiEditorDlg::IDD, pick("B003", 0, "Current value"));
+    Command(ID_EDIT_HMI_TEXT);
+    env.Respond().Expect(CHmiEditorDlg::IDD, pick("B002", 16, "A1(unit)"));
+    Command(ID_EDIT_HMI_TEXT);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    ASSERT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 20), std::string("\xF1R01 1          \xF1"
+                                                                         "A01",
+                                                                         20));
+
+    const std::vector<int> clockRow{279, 329, 295, 296, 308, 282, 282, 293,
+                                    282, 282, 293, 282, 282, 279, 279, 279};
+    const std::vector<int> analogRow{279, 312, 295, 296, 308, 282, 282, 293,
+                                     282, 282, 333, 279, 279, 279, 279, 279};
+    const std::vector<int> blankRow(16, 279);
+    // The editor opened on screen nScreen of the combo: its first two rows as shown, then Cancel.
+    auto shownRows = [&](int nScreen) {
+        std::vector<int> rows;
+        env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+            auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+            ASSERT_NE(dlg, nullptr);
+            d.SelectComboIndex(CHmiEditorDlg::kScreenCombo, nScreen);
+            rows.assign(dlg->m_model.Cur().m_glyphs, dlg->m_model.Cur().m_glyphs + 32);
+            d.Cancel();
+        });
+        Command(ID_EDIT_HMI_TEXT);
+        return rows;
+    };
+    auto join = [](const std::vector<int>& a, const std::vector<int>& b) {
+        std::vector<int> v = a;
+        v.insert(v.end(), b.begin(), b.end());
+        return v;
+    };
+    EXPECT_EQ(shownRows(0), join(clockRow, analogRow)) << "opened again";
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(shownRows(0), join(clockRow, blankRow)) << "after Undo";
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(shownRows(0), join(clockRow, analogRow)) << "after Redo";
+    Command(ID_EDIT_SELECT_ALL);
+    Command(ID_EDIT_COPY);
+    Command(ID_EDIT_PASTE);
+    int screens = 0;
+    for (const CItemBase* p : pView->m_program.m_blockList.m_blocks)
+        screens += p->m_nType == 10 ? 1 : 0;
+    ASSERT_EQ(screens, 2) << "H01 and its pasted copy";
+    EXPECT_EQ(shownRows(1), join(clockRow, analogRow)) << "the pasted screen";
+}
+
+// Counter B002 (mode 1, number 1) gets its current value field at cell 0 of H01 and "ok" is typed behind it;
+// counter B003, a 1 kHz compare counter (number 2), stays in the diagram as its last counter. Deleting B002
+// on the sheet blanks all six cells of the field: the Write sends H01 with blanks there and "ok" in cells
+// 6-7, no '#' left to show as text.
+TEST_F(HmiEndToEnd, DeletedCounterLeavesNoneOfItsFieldToTheWrite) {
+    DrawProgram();
+    auto* first = static_cast<CCounter*>(AddBlock(21, "B002", CPoint(260, 400)));
+    first->m_nMode = 0, first->m_nCounterNo = 1;
+    auto* compare = static_cast<CCounter*>(AddBlock(21, "B003", CPoint(260, 560)));
+    compare->m_nMode = 7, compare->m_nCounterNo = 2;
+    CItemBase* q2 = AddBlock(5, "Q02", CPoint(460, 560));
+    for (CItemBase* b : {static_cast<CItemBase*>(first), static_cast<CItemBase*>(compare), q2})
+        pView->m_editor.CreateBlockPins(b);
+    LinkPins(pView->m_program, "I01", "B003", "1");
+    LinkPins(pView->m_program, "B003", "Q02", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        PickField(d, "B002", 0, "Current value");
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(6).CenterPoint());
+        d.Press('O');
+        d.Press('K');
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    ASSERT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 8), std::string("\xF2"
+                                                                        "C01##ok"));
+
+    const HWND hView = pView->GetSafeHwnd();
+    const CPoint at = ClientOf(*pView, first->m_ptPos + CPoint(30, 30));
+    platform::test::Move(hView, at);
+    platform::test::Click(hView, at);
+    ASSERT_EQ(pView->m_editor.m_selBlocks.size(), 1u);
+    Command(ID_EDIT_DELETE);
+    ASSERT_EQ(pView->m_editor.FindBlock("B002"), nullptr);
+    const std::string blankField = std::string(6, ' ') + "ok" + std::string(8, ' ');
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 16), blankField);
+
+    env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            ADD_FAILURE() << (const char*)p->m_strText;
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(WriteAndReadBackH01().substr(0, 16), blankField);
 }
 
 // A screen read from the relay carries no picture of its fields (the relay keeps only the codes): the editor

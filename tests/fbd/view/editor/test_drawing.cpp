@@ -194,6 +194,30 @@ TEST_F(SheetDrawing, JunctionOfTwoRoutes) {
     EXPECT_EQ(CSheetEditor::JunctionOf(p, a, CPoint(400, 400), b, CPoint(400, 250)), CPoint(200, 250));
 }
 
+// Two routes from P (100, 100). Route A turns down at x = 200 to y = 300 and runs right to EA (500, 300);
+// route B turns down on it and parts where its third bend b3 (200, 200) lies on route A, no fourth bend of
+// either route and no third bend of route A lying on the other: the junction is b3, or B's end EB when EB is
+// within a unit of P (here in y) and P lies left of EA.
+TEST_F(SheetDrawing, JunctionAtTheThirdBendOfTheSecondRoute) {
+    const CPoint p(100, 100);
+    const CPoint a[4] = {{200, 100}, {200, 300}, {400, 300}, {400, 300}};
+    const CPoint b[4] = {{200, 100}, {200, 150}, {200, 200}, {300, 200}};
+    EXPECT_EQ(CSheetEditor::JunctionOf(p, a, CPoint(500, 300), b, CPoint(350, 200)), CPoint(200, 200));
+    EXPECT_EQ(CSheetEditor::JunctionOf(p, a, CPoint(500, 300), b, CPoint(300, 100)), CPoint(300, 100));
+}
+
+// Two routes from P (100, 100) whose only meeting is route A's first bend a1 on route B's first segment: the
+// junction is a1 when a1 is more than a unit from P (a1 at (150, 100)); with a1 within a unit of P (101, 100)
+// and B's first bend b1 (250, 100) off route A, it is P itself.
+TEST_F(SheetDrawing, JunctionAtTheFirstBendOfTheFirstRoute) {
+    const CPoint p(100, 100);
+    const CPoint b[4] = {{250, 100}, {250, 200}, {350, 200}, {350, 200}};
+    const CPoint far[4] = {{150, 100}, {150, 300}, {300, 300}, {300, 300}};
+    EXPECT_EQ(CSheetEditor::JunctionOf(p, far, CPoint(400, 300), b, CPoint(450, 200)), CPoint(150, 100));
+    const CPoint near[4] = {{101, 100}, {101, 300}, {300, 300}, {300, 300}};
+    EXPECT_EQ(CSheetEditor::JunctionOf(p, near, CPoint(400, 300), b, CPoint(450, 200)), p);
+}
+
 TEST_F(SheetDrawing, PinMarkAndTimerCaptions) {
     for (int mode : {6, 0}) {
         TestEditor e;

@@ -246,6 +246,66 @@ TEST(PinLayout, ArithmeticBlocksKeepTheirInputRowWhateverTheThirdOperand) {
     }
 }
 
+// The rows of the layout that depend on the kind and its mode, each block placed at (100, 100), moved to
+// (200, 300) and aligned: outputs at x + 60, inputs at x, with the y of the row. Timers: y + 20n + 20 for
+// their outputs (y + 15n + 15 in mode 6), inputs y + 20n in modes 0, 4 and 7, y + 15n in the others;
+// comparators: output y + 30, inputs y + 12n in modes 0-2 and 5, y + 15n in the others; a counter outside
+// mode 7: outputs y + 20n + 20, inputs y + 12n; AR (12 pins): outputs y + 45 and y + 75, inputs
+// y + n * (130 / 11) = y + 11n.
+TEST(PinLayout, RowsOfTimersComparatorsCountersAndRamps) {
+    struct Case {
+        int type, mode;
+        std::vector<int> outputs, inputs; // y of pins 0, 1 ... and of inputs 1, 2 ...
+    };
+    const Case cases[] = {
+        {20, 0, {320, 340}, {320, 340}},
+        {20, 1, {320, 340}, {315, 330, 345}},
+        {20, 6, {315, 330, 345}, {315, 330, 345}},
+        {20, 7, {320, 340}, {320, 340}},
+        {23, 0, {330}, {312, 324, 336, 348}},
+        {23, 3, {330}, {315, 330, 345}},
+        {23, 5, {330}, {312, 324, 336, 348}},
+        {21, 0, {320, 340}, {312, 324, 336, 348}},
+        {54, 0, {345, 375}, {311, 322, 333, 344, 355, 366, 377, 388, 399, 410}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", mode " << c.mode);
+        TestEditor e;
+        CItemBase* b = e.Add(c.type, "B001", 100, 100, c.mode);
+        b->m_ptPos = CPoint(200, 300);
+        e.AlignPinsOfBlock(b);
+        EXPECT_EQ(PinYs(e, "B001", 1, 0, (int)c.outputs.size() - 1), c.outputs);
+        EXPECT_EQ(PinYs(e, "B001", 0, 1, (int)c.inputs.size()), c.inputs);
+        EXPECT_EQ(PinYs(e, "B001", 0, (int)c.inputs.size() + 1, (int)c.inputs.size() + 1),
+                  std::vector<int>{-1})
+            << "no further input";
+        for (const PinRecord& p : e.m_pinTable.m_pins)
+            EXPECT_EQ(p.m_ptPin.x, p.m_nPinKind == 1 ? 260 : 200)
+                << "pin " << p.m_strPinNo << " kind " << p.m_nPinKind;
+    }
+}
+
+// The two halves of a cut wire, moved to (200, 300) and aligned: the output of each half at (x + 48, y + 12),
+// the input at (x, y + 12).
+TEST(PinLayout, SplitPointsOfACutWire) {
+    TestEditor e;
+    CutWire(e);
+    for (const char* half : {"1001", "1002"}) {
+        CItemBase* b = e.FindBlock(half);
+        ASSERT_NE(b, nullptr) << half;
+        b->m_ptPos = CPoint(200, 300);
+        e.AlignPinsOfBlock(b);
+    }
+    int pins = 0;
+    for (const PinRecord& p : e.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == "1001" || p.m_strBlockSymbol == "1002") {
+            ++pins;
+            EXPECT_EQ(p.m_ptPin, p.m_nPinKind == 1 ? CPoint(248, 312) : CPoint(200, 312))
+                << p.m_strBlockSymbol << " kind " << p.m_nPinKind;
+        }
+    EXPECT_GE(pins, 2);
+}
+
 TEST(PinLayout, AlignPinsOfBlock) {
     TestEditor e;
     CItemBase* c = e.Add(21, "B001", 100, 100, 7);

@@ -2,10 +2,14 @@
 // handle (the rows, details and field choices are its strings) and a small diagram of blocks.
 #pragma once
 
+#include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/Blocks.h"
+#include "fbd/program/ProgramData.h"
+#include "fbd/view/panel/PanelEmulator.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace fbd::test {
@@ -28,6 +32,38 @@ public:
         BlockList::Add(p);
         return static_cast<T&>(*p);
     }
+};
+
+// A new block of the type with its symbol, appended to the list (which owns it from then on).
+template <class T = CItemBase>
+T& AddBlock(BlockList& list, int nType, const char* symbol, const char* label = "") {
+    CItemBase* p = CreateBlock(nType);
+    p->m_strSymbol = symbol;
+    p->m_strLabel = label;
+    list.Add(p);
+    return static_cast<T&>(*p);
+}
+
+// A program with its front panel (not live, no window): the editor's screens open as this panel draws them.
+class PanelProgram {
+public:
+    PanelProgram() { panel.BuildGlyphMap(); }
+    CFbdProgram prog;
+    ProgramBlockList& blocks = prog.m_blockList;
+    // The editor's drawing of a screen: the panel's picture of it.
+    std::function<void(int, int*)> Drawing() {
+        return [this](int n, int* glyphs) { panel.DrawHmiPicture(n, glyphs); };
+    }
+
+private:
+    class Host : public IPanelHost {
+        void RepaintView() override {}
+        void SetPartTimer(UINT, UINT) override {}
+        void KillPartTimer(UINT) override {}
+    } host;
+
+public:
+    CPanelEmulator panel{prog, host};
 };
 
 class ResourceTest : public ::testing::Test {

@@ -86,7 +86,8 @@ TEST(HmiDigits, FormatValueDigitsAndNames) {
 // marker, with a model that lists them.
 class HmiModelTest : public ResourceTest {
 protected:
-    OwnedBlocks blocks;
+    PanelProgram program;
+    ProgramBlockList& blocks = program.blocks;
     CModelTypeRec model;
     CString linkedName = " ";
     std::unique_ptr<CHmiEditModel> m;
@@ -96,21 +97,22 @@ protected:
         ResourceTest::SetUp();
         model.m_nInput = 12, model.m_nMarker = 15, model.m_nNMarker = 15, model.m_nZ = 4, model.m_nAQ = 2,
         model.m_nAT = 2;
-        blocks.Add(10, "H01");
-        timer = &blocks.Add<CTimer>(20, "B001");
+        AddBlock(blocks, 10, "H01");
+        timer = &AddBlock<CTimer>(blocks, 20, "B001");
         timer->m_nTimerNo = 1, timer->m_nTimeBase1 = 1, timer->m_fPreset1 = 12.5f;
-        auto& t2 = blocks.Add<CTimer>(20, "B002");
+        auto& t2 = AddBlock<CTimer>(blocks, 20, "B002");
         t2.m_nMode = 6, t2.m_nTimerNo = 2, t2.m_nTimerNo2 = 3, t2.m_nTimeBase2 = 2, t2.m_fPreset2 = 7;
-        auto& c = blocks.Add<CCounter>(21, "B003");
+        auto& c = AddBlock<CCounter>(blocks, 21, "B003");
         c.m_nMode = 7, c.m_nCounterNo = 5;
-        auto& r = blocks.Add<CDR>(39, "B004");
+        auto& r = AddBlock<CDR>(blocks, 39, "B004");
         r.m_nDrNo = 0x12, r.m_nPreset = -123;
-        blocks.Add(8, "M0A");
-        blocks.Add(10, "H14");
+        AddBlock(blocks, 8, "M0A");
+        AddBlock(blocks, 10, "H14");
         HmiProgramAccess a;
         a.pBlocks = &blocks;
         a.pModel = &model;
         a.pinSource = [this](const CItemBase*, int) { return linkedName; };
+        a.drawScreen = program.Drawing();
         m = std::make_unique<CHmiEditModel>(a);
         m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
     }
@@ -303,7 +305,7 @@ TEST_F(HmiModelTest, TheItemUnderTheCursorSelectsItsListEntries) {
 }
 
 TEST_F(HmiModelTest, ClockItemSpansThreeRowsAndIsErasedWhole) {
-    auto& r = blocks.Add<CRTC>(22, "B005");
+    auto& r = AddBlock<CRTC>(blocks, 22, "B005");
     r.m_nRtcNo = 2, r.m_nOnWeekday = 1, r.m_nOffWeekday = 5, r.m_nOnHour = 8, r.m_nOnMinute = 5, r.m_nOffHour = 17,
     r.m_nOffMinute = 30;
     m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
@@ -326,7 +328,7 @@ TEST_F(HmiModelTest, ClockItemSpansThreeRowsAndIsErasedWhole) {
 // on at 09:40. Opened again the second row reads 0 9 : 4 0 (glyphs 295 304 305 299 295 in columns 5-9), the
 // first and third rows as before, and every code as written.
 TEST_F(HmiModelTest, ReopenedClockItemShowsTheSwitchTimesTheBlockHolds) {
-    auto& r = blocks.Add<CRTC>(22, "B005");
+    auto& r = AddBlock<CRTC>(blocks, 22, "B005");
     r.m_nRtcNo = 2, r.m_nOnWeekday = 1, r.m_nOffWeekday = 5, r.m_nOnHour = 8, r.m_nOnMinute = 5, r.m_nOffHour = 17,
     r.m_nOffMinute = 30;
     m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
@@ -359,17 +361,66 @@ TEST_F(HmiModelTest, ReopenedRegisterRowShowsItsPresentPreset) {
     EXPECT_EQ(Codes(0, 6), (std::vector<int>{0xF0, 'D', '1', '2', ' ', '1'}));
 }
 
-// A screen that holds codes only (as a program read from the relay brings it, every glyph blank): the field of
-// a 1 kHz compare counter (mode 8) is four cells wide, so the two characters behind it show as themselves; the
-// field of a counter in another mode, or of one the list does not hold, takes six cells.
+// Each screen opens as the front panel draws it without live values, never from the picture the block keeps.
+// Clock switch B005 (interval month, number 1) gets its "Current value" row on row 0 and comparator B006
+// (number 1) its "A1(unit)" row on row 1; opened again, row 0 reads R01:##.##.## (the clock's year, month and
+// day) and row 1 A01:##.##V (the input's volts and their unit in column 10). The same rows come back from a
+// copy of the block (as Undo and Paste make it, its picture blank) and from a block whose picture is stale.
+TEST_F(HmiModelTest, ScreensOpenAsThePanelDrawsThem) {
+    auto& r = AddBlock<CRTC>(blocks, 22, "B005");
+    r.m_nMode = 2, r.m_nRtcNo = 1;
+    auto& g = AddBlock<CAnalogCompare>(blocks, 23, "B006");
+    g.m_nMode = 0, g.m_nBlockNo = 1;
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    m->m_nCursor = 0;
+    ASSERT_TRUE(m->InsertBlockRow(Item("B005"), 1));
+    m->m_nCursor = 16;
+    ASSERT_TRUE(m->InsertBlockRow(Item("B006"), 11));
+    m->WriteBack(nullptr);
+    const std::vector<int> clockRow{279, 329, 295, 296, 308, 282, 282, 293,
+                                    282, 282, 293, 282, 282, 279, 279, 279};
+    const std::vector<int> analogRow{279, 312, 295, 296, 308, 282, 282, 293,
+                                     282, 282, 333, 279, 279, 279, 279, 279};
+    auto expectRows = [&](const char* when) {
+        EXPECT_EQ(Glyphs(0, 16), clockRow) << when;
+        EXPECT_EQ(Glyphs(16, 16), analogRow) << when;
+        EXPECT_EQ(Codes(0, 6), (std::vector<int>{0xF1, 'R', '0', '1', ' ', '1'})) << when;
+        EXPECT_EQ(Codes(16, 4), (std::vector<int>{0xF1, 'A', '0', '1'})) << when;
+    };
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    expectRows("reopened");
+
+    CItemBase* copy = blocks.m_blocks[0]->Clone();
+    ASSERT_EQ(static_cast<const CHMI&>(*copy).m_nCellGlyph[17], 279);
+    delete blocks.m_blocks[0];
+    blocks.m_blocks[0] = copy;
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    expectRows("copied");
+
+    auto& h = static_cast<CHMI&>(*blocks.m_blocks[0]);
+    std::fill(std::begin(h.m_nCellGlyph), std::end(h.m_nCellGlyph), 400);
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    expectRows("stale picture");
+}
+
+// A screen that holds codes only (as a program read from the relay brings it, every glyph blank), drawn as
+// the panel draws it: the field of a 1 kHz compare counter (mode 8) is four cells wide, so the two characters
+// behind it show as themselves; the field of a counter in another mode takes six cells, and so does that of a
+// counter the diagram does not hold, left blank.
 TEST_F(HmiModelTest, CodesOnlyScreenShowsACompareCounterFieldFourCellsWide) {
+    auto& c = AddBlock<CCounter>(blocks, 21, "B007");
+    c.m_nMode = 0, c.m_nCounterNo = 6;
     auto& h = static_cast<CHMI&>(*blocks.m_blocks[0]);
     const char row1[] = {(char)0xF2, 'C', '0', '5', 'a', 'b', ' ', (char)0xF2, 'C', '0', '6', 'x', 'y', 'z'};
     for (int i = 0; i < (int)sizeof row1; ++i)
         h.m_screen[16 + i] = row1[i];
+    const char row2[] = {(char)0xF2, 'C', '0', '9', 'p', 'q', 'r'};
+    for (int i = 0; i < (int)sizeof row2; ++i)
+        h.m_screen[32 + i] = row2[i];
     m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
     EXPECT_EQ(Glyphs(16, 14), (std::vector<int>{282, 314, 295, 300, 344, 345, 279, 282, 314, 295, 301, 282, 282,
                                                  369}));
+    EXPECT_EQ(Glyphs(32, 7), (std::vector<int>{279, 279, 279, 279, 279, 279, 361}));
 }
 
 // The scripted run of the editor's model: text, a timer's current value, a user glyph, OK; the block holds the
@@ -397,7 +448,7 @@ TEST_F(HmiModelTest, ScriptedRunStoresTheScreen) {
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(h.m_nCellGlyph[i], i < 9 ? wantGlyphs[i] : 279) << i;
     EXPECT_EQ(back[3 * 32], 0x80);
-    // Opened again, the editor shows the same picture, derived from the codes.
+    // Opened again, the editor shows the same picture, as the panel draws the codes.
     m->Open(BuildCharPalette(false, 0), "DRAVIK", back);
     EXPECT_EQ(Glyphs(0, 9), std::vector<int>(wantGlyphs, wantGlyphs + 9));
 }

@@ -60,6 +60,26 @@ TEST_F(HmiUpkeep, CounterParameterRowsFollowTheMode) {
     EXPECT_EQ(Row(0), std::string(16, ' '));
 }
 
+// Counter 1's current value field (six cells) at column 0 with "ok" behind it; counter 1 is gone and the 1
+// kHz compare counter B002 (number 2) is the diagram's last counter. All six cells are blanked, whatever the
+// other counter's mode (no '#' of the field is left for the relay to show as text); "ok" stays. Counter 2's
+// own four-cell field, refused because a counter in mode 9 comes first in the list, is blanked over its four
+// cells only: "xy" behind it stays.
+TEST_F(HmiUpkeep, CounterFieldIsBlankedOverItsOwnCounterFieldWidth) {
+    auto& c = blocks.Add<CCounter>(21, "B002");
+    c.m_nCounterNo = 2, c.m_nMode = 7;
+    Mark(0, 0xF2), Put(1, "C01##"), Put(6, "ok");
+    Run();
+    EXPECT_EQ(Row(0), std::string(6, ' ') + "ok" + std::string(8, ' '));
+
+    auto& special = blocks.Add<CCounter>(21, "B003");
+    special.m_nCounterNo = 3, special.m_nMode = 8;
+    std::swap(blocks.m_blocks[1], blocks.m_blocks[2]); // B003 before B002
+    Mark(16, 0xF2), Put(17, "C02xy");
+    Run();
+    EXPECT_EQ(Row(1), std::string(4, ' ') + "xy" + std::string(10, ' '));
+}
+
 TEST_F(HmiUpkeep, ModeEightTimerEndsTheFieldSearchButNotTheRowSearch) {
     Timer("B001", 5, 7);
     Timer("B002", 1);

@@ -125,16 +125,15 @@ TEST_F(ParamListRows, ComparatorClockAndLinkTexts) {
     EXPECT_STREQ(rr.m_strRtcYears, "24-25");
     EXPECT_STREQ(rr.m_strRtcOnDate, "3.1");
     EXPECT_STREQ(rr.m_strRtcOffDate, "12.31");
-    // The link's station choice, kind and first bit as its dialog shows them: a chosen station (mode 2) and
-    // the project's (mode 1); kind 4 is M and kind 2 Q in the dialog's list I X Q Y M N; the first bit in
-    // hexadecimal.
+    // The link's direction as words (1 receives, 0 sends), its kind and first bit as its dialog shows them:
+    // kind 4 is M and kind 2 Q in the dialog's list I X Q Y M N; the first bit in hexadecimal.
     const CParamRow lr = Entry(3).row;
-    EXPECT_STREQ(lr.m_strMode, "2");
+    EXPECT_STREQ(lr.m_strMode, "receive");
     EXPECT_STREQ(lr.m_strLinkCoil, "M3A");
     EXPECT_STREQ(lr.m_strLinkBits, "6");
     EXPECT_STREQ(lr.m_strLinkMemory, "17");
     const CParamRow lr2 = Entry(4).row;
-    EXPECT_STREQ(lr2.m_strMode, "1");
+    EXPECT_STREQ(lr2.m_strMode, "send");
     EXPECT_STREQ(lr2.m_strLinkCoil, "Q3");
     EXPECT_STREQ(lr2.m_strLinkBits, "8");
     EXPECT_STREQ(lr2.m_strLinkMemory, "41");
@@ -243,7 +242,7 @@ TEST_F(ParamListRows, EveryKindMatchesTheTexts) {
          " 1   1   0   1006   500  \n 1   1   1   B007   500  " +
              none},
         {"S01", 30, "S\nType:Y\nNum:6" + none},
-        {"L01", 21, "Link\nmode: 1\nBits Num:8\nStart Coil:I1\nStart Memory:2" + none},
+        {"L01", 21, "Link\nmode: send\nBits Num:8\nStart Coil:I1\nStart Memory:2" + none},
         {"High01", 15, "High" + none},
         {"Low01", 16, "Low" + none},
         {"B001", 7, "Pulse" + none},

@@ -26,6 +26,16 @@ void ExpectEditable(const CPanelEmulator& panel, std::initializer_list<int> cell
     }
 }
 
+// Key Pad mode with the simulation started and one scan done, then Select: the first editable field of the
+// enabled HMI screen is chosen.
+void SelectFieldInSimulation(PanelFixture& f) {
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    f.panel.OnLiveStep();
+    f.panel.PressKey(panel::kKeySelect);
+}
+
 } // namespace
 
 TEST(PanelHmiLines, CounterWithTimeAndTwoValues) {
@@ -145,11 +155,7 @@ TEST(PanelHmiLines, ClockSwitchEditedFromTheKeys) {
     daily->m_nOnHour = 8, daily->m_nOnMinute = 30;
     CHMI* hmi = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '1'}, {0xF0, 'R', '0', '1', ' ', '2'}});
     hmi->m_nValue = 1;
-    f.panel.EnterKeyPad();
-    f.modes.bSimulation = true;
-    f.panel.SimulationSwitched(true);
-    f.panel.OnLiveStep();
-    f.panel.PressKey(panel::kKeySelect);
+    SelectFieldInSimulation(f);
     ASSERT_EQ(f.panel.m_bHmiEditing, 1);
     EXPECT_EQ(f.panel.m_nPanelCursor, 6);
     f.panel.PressKey(panel::kKeySelect);
@@ -183,6 +189,50 @@ TEST(PanelHmiLines, ClockSwitchEditedFromTheKeys) {
     EXPECT_EQ(daily->m_nOffWeekday, 4);
 }
 
+// The picture of a screen for the HMI editor, taken while the simulation runs and the clock switch's weekdays
+// are being edited on the panel (MO-FR stepped to TU-FR, not yet committed): the whole screen as the panel
+// draws it without live values, from the block's own MO-FR (its marker field as "#M01", not the marker's
+// state); the panel's cells, its edit and its live flag stay as they were, so OK then commits TU-FR.
+TEST(PanelHmiLines, PictureForTheEditorLeavesThePanelsEditAsItWas) {
+    PanelFixture f;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B001"));
+    daily->m_nRtcNo = 1;
+    daily->m_nOnWeekday = 1, daily->m_nOffWeekday = 5;
+    daily->m_nOnHour = 8, daily->m_nOnMinute = 30;
+    AddBlock(f.prog, BlockType::Marker, "M01")->m_nValue = 1;
+    CHMI* hmi = AddScreen(
+        f.prog,
+        {{0xF0, 'R', '0', '1', ' ', '1'}, {0xF0, 'R', '0', '1', ' ', '2'}, {0xF2, 'M', '0', '1', 'o', 'k'}});
+    hmi->m_nValue = 1;
+    SelectFieldInSimulation(f);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyUp); // MO -> TU
+    ExpectLine(f.panel, 0, " R01{308}TU-FR      ");
+    ExpectLine(f.panel, 2, "ON  ok          ");
+    const int cursor = f.panel.m_nPanelCursor, cursorGlyph = f.panel.m_nPanelCursorGlyph;
+
+    int picture[64];
+    f.panel.DrawHmiPicture(1, picture);
+    const std::vector<std::string> want = {" R01{308}MO-FR      ", "     08:30ON    ", "{282}M01ok          ",
+                                           "                "};
+    for (int line = 0; line < 4; ++line)
+        EXPECT_EQ(std::vector<int>(picture + 16 * line, picture + 16 * line + 16),
+                  GlyphRow(want[(size_t)line]))
+            << "line " << line;
+
+    EXPECT_EQ(f.panel.m_bPanelLive, 1);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    EXPECT_EQ(f.panel.m_nPanelCursor, cursor);
+    EXPECT_EQ(f.panel.m_nPanelCursorGlyph, cursorGlyph);
+    ExpectLine(f.panel, 0, " R01{308}TU-FR      ");
+    ExpectLine(f.panel, 2, "ON  ok          ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(daily->m_nOnWeekday, 2);
+    EXPECT_EQ(daily->m_nOffWeekday, 5);
+}
+
 // Up and Down on the HMI line of a clock switch in a mode without switching times (mode 4) change nothing: not
 // the cells, and after OK not the block's stored weekdays and times. The second line (the times) likewise.
 TEST(PanelHmiLines, ClockSwitchWithoutTimesIsNotSteppedFromTheKeys) {
@@ -194,11 +244,7 @@ TEST(PanelHmiLines, ClockSwitchWithoutTimesIsNotSteppedFromTheKeys) {
     pulse->m_nOnHour = 8, pulse->m_nOnMinute = 30;
     CHMI* hmi = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '1'}, {0xF0, 'R', '0', '1', ' ', '2'}});
     hmi->m_nValue = 1;
-    f.panel.EnterKeyPad();
-    f.modes.bSimulation = true;
-    f.panel.SimulationSwitched(true);
-    f.panel.OnLiveStep();
-    f.panel.PressKey(panel::kKeySelect);
+    SelectFieldInSimulation(f);
     ASSERT_EQ(f.panel.m_bHmiEditing, 1);
     ASSERT_EQ(f.panel.m_nPanelCursor, 6);
     f.panel.PressKey(panel::kKeySelect);
@@ -238,11 +284,7 @@ TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
     k->m_nLower = 20;
     CHMI* hmi = AddScreen(f.prog, {{0xF0, 'C', '0', '2', ' ', '1'}, {0xF0, 'C', '0', '2', ' ', '3'}});
     hmi->m_nValue = 1;
-    f.panel.EnterKeyPad();
-    f.modes.bSimulation = true;
-    f.panel.SimulationSwitched(true);
-    f.panel.OnLiveStep();
-    f.panel.PressKey(panel::kKeySelect);
+    SelectFieldInSimulation(f);
     f.panel.PressKey(panel::kKeySelect);
     ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
     f.panel.PressKey(panel::kKeyUp); // 12.50 -> 22.50
