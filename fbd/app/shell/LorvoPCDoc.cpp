@@ -99,7 +99,6 @@ BOOL CLorvoPCDoc::OnOpenDocument(LPCTSTR lpszPathName) {
             pView->Invalidate(TRUE);
     }
     m_bUntitled = 0;
-    m_bReadFromModule = 0;
     ShowProjectFileName(lpszPathName);
     OnModelNameChanged();
     return TRUE;
@@ -217,8 +216,7 @@ BOOL CLorvoPCDoc::SaveProjectFile() {
     CLorvoPCView* pView = FirstView();
     if (pView && pView->m_panel.m_bKeyPad)
         pView->m_editor.DropInvalidLinks();
-    // A project that holds what a Read brought is not written over the file it came from unasked.
-    if (m_bUntitled == 0 && m_bReadFromModule == 0)
+    if (m_bUntitled == 0)
         return SaveToPath(GetPathName());
     CString strPath;
     if (!AskSavePath(strPath))
@@ -228,7 +226,6 @@ BOOL CLorvoPCDoc::SaveProjectFile() {
     SetPathName(strPath, TRUE);
     ShowProjectFileName(strPath);
     m_bUntitled = 0;
-    m_bReadFromModule = 0;
     return TRUE;
 }
 
@@ -242,7 +239,6 @@ BOOL CLorvoPCDoc::SaveProjectFileAs() {
     if (!SaveToPath(strPath))
         return FALSE;
     m_bUntitled = 0;
-    m_bReadFromModule = 0;
     SetPathName(strPath, TRUE);
     ShowProjectFileName(strPath);
     return TRUE;

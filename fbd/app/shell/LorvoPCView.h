@@ -212,6 +212,10 @@ public:
     PanelModes GetPanelModes() override;
     void SetPanelDocModified() override;
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { m_editor.UnlinkPin(pBlock, nPin, 0); }
+    void PanelValueConfirmed(const CItemBase* pBlock, const void* pField) override {
+        m_simulator.StoredValueConfirmed(pBlock, pField);
+        m_session.StoredValueConfirmed(pBlock, pField);
+    }
     // Program editing from the panel's keys: the document's operand pool, the sheet's pin placement and
     // operand blocks.
     const COperandPool* GetPanelOperandPool() override;

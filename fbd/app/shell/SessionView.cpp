@@ -210,7 +210,6 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
         }
         if (pDoc->m_pOperandPool)
             *pDoc->m_pOperandPool = pool;
-        pDoc->m_bReadFromModule = 1;
     }
     m_program.SwapProjectData(read);
     // The count of 1 kHz counters is the project's, as File Open counts it: the counter dialog and the

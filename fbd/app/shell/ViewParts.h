@@ -78,6 +78,10 @@ public:
     // A block's property dialog set an input value (Ai, V, HS-I) while the simulation runs: that value is the
     // project's from now on, so Simulator off keeps it (with what the dialog wrote beside it).
     void InputValueEdited(CItemBase& block) { m_inputs.Adopt(m_prog, block); }
+    // A block field's value confirmed on the Key Pad while the simulation runs: the project's from now on.
+    void StoredValueConfirmed(const CItemBase* p, const void* pField) {
+        m_engine.StoredValueConfirmed(p, pField);
+    }
     // For the time of a save while the simulation runs (bInPlace, then not): the fields the run wrote hold
     // the project's values, then the run's again. Nothing while no simulation runs.
     void StoredValuesInPlace(bool bInPlace);
@@ -368,6 +372,9 @@ public:
     void ProgramReplaced();
     // The user set the block's input value in its property dialog while monitoring: it stays the project's.
     void InputValueEdited(CItemBase& block) { m_keptInputs.Adopt(m_prog, block); }
+    // A block field's value confirmed on the Key Pad while monitoring: the project's from now on, also when
+    // it is the relay's value the field showed.
+    void StoredValueConfirmed(const CItemBase* p, const void* pField) { m_kept.Confirmed(p, pField); }
     // For the time of a save while monitoring: the fields hold the project's values, then the relay's again.
     void StoredValuesInPlace(bool bInPlace) {
         m_kept.StoredInPlace(bInPlace, m_prog.m_blockList);

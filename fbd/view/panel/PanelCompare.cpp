@@ -110,8 +110,9 @@ void CPanelEmulator::CommitCompareConstant() {
     const int hundredths = 1000 * d(first) + 100 * d(first + 1) + 10 * d(first + 3) + d(first + 4);
     const float v = static_cast<float>(hundredths) * 0.01f;
     const int line = first / 16;
-    (line == 1 ? g->m_fPreValue1 : line == 2 ? g->m_fPreValue2 : g->m_fRefValue) = v;
-    UnlinkInputPin(g, ComparePin(line));
+    float& value = line == 1 ? g->m_fPreValue1 : line == 2 ? g->m_fPreValue2 : g->m_fRefValue;
+    value = v;
+    ConstantReplacesLink(g, ComparePin(line), &value);
 }
 
 } // namespace fbd

@@ -76,6 +76,10 @@ public:
     virtual void PanelClearProgram() {}
     // A constant replaces the operand of a parameter: the link that ends at the block's input pin goes.
     virtual void UnlinkBlockPin(const CItemBase* pBlock, int nPin) {}
+    // The user confirmed the value of a block's field on the keys (pField, the member itself): while a
+    // simulation or a monitor shows its values in the fields, the value is the project's from now on, also
+    // when it is the one the run showed and no digit was changed.
+    virtual void PanelValueConfirmed(const CItemBase* pBlock, const void* pField) {}
     // Program editing from the keys: the document's operand pool (the model's counts; none: default counts),
     // the sheet's pin placement of a block that entered the program, and the operand blocks (I01, Ai01 ...)
     // that new connection names need.
@@ -595,6 +599,10 @@ private:
     int FirstEditableCell() const;
     CString HmiMarkerAtCursor() const;
     void UnlinkInputPin(const CItemBase* pBlock, int nPin);
+    // A constant confirmed on the keys replaces the operand that fed a parameter: the link that ends at the
+    // block's pin goes, and the value of the field (pField, the member the commit writes) is the project's
+    // from now on, also when it is the one a simulation or a monitor showed there and no digit was changed.
+    void ConstantReplacesLink(const CItemBase* pBlock, int nPin, const void* pField);
     void ForgetPanelBlocks();
     bool ParamFieldBounds(int cursor, int* pFirst, int* pLast) const;
     // The pages of PanelParams2.cpp: the PID, ramp and MU screens, and the fields of those pages, of the

@@ -918,7 +918,7 @@ void CPanelEmulator::CommitHmiField() {
                 v = 1000.0f * d(5) + 100.0f * d(6) + 10.0f * d(7) + d(8);
             // A constant replaces the operand that fed the preset.
             const int pin = first ? ((t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3) : 3;
-            UnlinkInputPin(p, pin);
+            ConstantReplacesLink(p, pin, first ? &t->m_fPreset1 : &t->m_fPreset2);
             if (first) {
                 t->m_fPreset1 = v;
                 t->m_fRunPreset1 = v;
@@ -939,7 +939,7 @@ void CPanelEmulator::CommitHmiField() {
             int v = 0;
             for (int col = 5; col <= 10; ++col)
                 v = v * 10 + d(col);
-            UnlinkInputPin(p, 4);
+            ConstantReplacesLink(p, 4, &k->m_nPreset);
             k->m_nPreset = v;
             k->m_nRunPreset = v;
             m_host.ClampPanelBlockValues(p->m_strSymbol); // the count stays within its new preset
@@ -951,7 +951,7 @@ void CPanelEmulator::CommitHmiField() {
             int v = 10000 * d(7) + 1000 * d(8) + 100 * d(9) + 10 * d(10) + d(11);
             if (m_lcd.At(L + 6) == GlyphFromChar('-'))
                 v = -v;
-            UnlinkInputPin(p, 2);
+            ConstantReplacesLink(p, 2, &dr->m_nPreset);
             dr->m_nPreset = v;
             found = true;
             break;
@@ -968,6 +968,11 @@ void CPanelEmulator::CommitHmiField() {
 void CPanelEmulator::UnlinkInputPin(const CItemBase* pBlock, int nPin) {
     // The sheet's own rule: the link that ends at the pin goes and the pin no longer names a source.
     m_host.UnlinkBlockPin(pBlock, nPin);
+}
+
+void CPanelEmulator::ConstantReplacesLink(const CItemBase* pBlock, int nPin, const void* pField) {
+    UnlinkInputPin(pBlock, nPin);
+    m_host.PanelValueConfirmed(pBlock, pField);
 }
 
 } // namespace fbd

@@ -199,18 +199,22 @@ void CPanelEmulator::CommitHmiCounterTwoValue(CItemBase* pCounter, const unsigne
         return v >= 0 && v <= 9 ? v : 0;
     };
     const int s = HexCharValue(r[5]);
+    const void* pField = nullptr;
     if (s == 1) {
         k->m_fFixedTime = k->m_fRunFixedTime = 10.0f * d(5) + d(6) + 0.1f * d(8) + 0.01f * d(9);
+        pField = &k->m_fFixedTime;
     } else if (s == 2 || s == 3) {
         int v = 0;
         for (int col = 5; col <= 10; ++col)
             v = v * 10 + d(col);
-        (s == 2 ? k->m_nUpper : k->m_nLower) = v;
+        int& value = s == 2 ? k->m_nUpper : k->m_nLower;
+        value = v;
         (s == 2 ? k->m_nRunUpper : k->m_nRunLower) = v;
+        pField = &value;
     } else {
         return;
     }
-    UnlinkInputPin(pCounter, s + 2); // a constant replaces the operand that fed it
+    ConstantReplacesLink(pCounter, s + 2, pField); // a constant replaces the operand that fed it
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -364,13 +364,11 @@ int CPanelEmulator::CommitHmiConstant(const unsigned char* r) {
         CAnalogCompare* g = static_cast<CAnalogCompare*>(pBlock);
         const float v = 10.0f * d(5) + d(6) + 0.1f * d(8) + 0.01f * d(9);
         const int s = HexCharValue(r[5]);
-        UnlinkInputPin(pBlock, pin);
-        if (s == 1)
-            g->m_fPreValue1 = v;
-        else if (s == 2)
-            g->m_fPreValue2 = v;
-        else
-            g->m_fRefValue = g->m_fCurRef = v;
+        float& value = s == 1 ? g->m_fPreValue1 : s == 2 ? g->m_fPreValue2 : g->m_fRefValue;
+        ConstantReplacesLink(pBlock, pin, &value);
+        value = v;
+        if (s != 1 && s != 2)
+            g->m_fCurRef = v;
     } else {
         if (col < 6 || col > 10)
             return -1; // not on the value: nothing is written
@@ -379,7 +377,7 @@ int CPanelEmulator::CommitHmiConstant(const unsigned char* r) {
         const int output = d(4);
         if (output >= 1 && output <= 4 && IsCurrentOutput(output - 1))
             v /= 4; // a current output keeps a quarter of the milliamperes shown
-        UnlinkInputPin(pBlock, 1);
+        ConstantReplacesLink(pBlock, 1, &q->m_nParam);
         q->m_nParam = v;
     }
     return 1;

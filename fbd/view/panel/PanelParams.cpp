@@ -520,12 +520,13 @@ void CPanelEmulator::CommitParamField() {
                 v = 100.0f * d(36) + 10.0f * d(37) + d(38) + 0.1f * d(40);
             else
                 v = 1000.0f * d(36) + 100.0f * d(37) + 10.0f * d(38) + d(39);
-            UnlinkInputPin(p, (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3);
+            ConstantReplacesLink(p, (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3,
+                                 &t->m_fPreset1);
             t->m_fPreset1 = v;
             break;
         }
         case BlockType::Counter:
-            UnlinkInputPin(p, 4);
+            ConstantReplacesLink(p, 4, &static_cast<CCounter*>(p)->m_nPreset);
             static_cast<CCounter*>(p)->m_nPreset = digits(36, 41);
             // A running count stays within its new preset, by the simulator's own rule.
             m_host.ClampPanelBlockValues(p->m_strSymbol);
@@ -534,7 +535,7 @@ void CPanelEmulator::CommitParamField() {
             int v = digits(39, 43);
             if (m_lcd.At(38) == kGlyphMinus)
                 v = -v;
-            UnlinkInputPin(p, 2);
+            ConstantReplacesLink(p, 2, &static_cast<CDR*>(p)->m_nPreset);
             static_cast<CDR*>(p)->m_nPreset = v;
             break;
         }
@@ -544,9 +545,10 @@ void CPanelEmulator::CommitParamField() {
             int v = digits(16 * line + 5, 16 * line + 9);
             if (m_lcd.At(16 * line + 4) == kGlyphMinus)
                 v = -v;
-            UnlinkInputPin(p, line + 1);
             CArithBlock* a = static_cast<CArithBlock*>(p);
-            (line == 1 ? a->m_nPreValue1 : line == 2 ? a->m_nPreValue2 : a->m_nPreValue3) = v;
+            int& value = line == 1 ? a->m_nPreValue1 : line == 2 ? a->m_nPreValue2 : a->m_nPreValue3;
+            ConstantReplacesLink(p, line + 1, &value);
+            value = v;
             break;
         }
         case BlockType::Comparator:

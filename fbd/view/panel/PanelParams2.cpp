@@ -765,6 +765,7 @@ void CPanelEmulator::CommitMoreParamField() {
         return true;
     };
     bool unlink = f->pin > 0;
+    const void* pValue = nullptr; // the member a constant that replaces a link goes into
     switch (static_cast<BlockType>(p->m_nType)) {
         case BlockType::Timer: {
             CTimer* t = static_cast<CTimer*>(p);
@@ -777,40 +778,49 @@ void CPanelEmulator::CommitMoreParamField() {
                 int digits = 0;
                 if (fieldDigits(first ? 36 : 52, first ? 40 : 56, &digits)) {
                     preset = timerValue(digits, base);
-                    UnlinkInputPin(p, first ? (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6 ? 2 : 3) : 3);
+                    ConstantReplacesLink(
+                        p, first ? (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6 ? 2 : 3) : 3,
+                        &preset);
                 }
             } else {
                 preset = timerValue(number, base);
+                pValue = &preset;
             }
             break;
         }
         case BlockType::Counter: {
             CCounter* k = static_cast<CCounter*>(p);
-            if (f->slot == 0)
+            if (f->slot == 0) {
                 k->m_fFixedTime = number * 0.01f;
-            else
-                (f->slot == 1 ? k->m_nUpper : k->m_nLower) = number;
+                pValue = &k->m_fFixedTime;
+            } else {
+                int& value = f->slot == 1 ? k->m_nUpper : k->m_nLower;
+                value = number;
+                pValue = &value;
+            }
             break;
         }
         case BlockType::Pid: {
             CPID* d = static_cast<CPID*>(p);
             int* members[6] = {&d->m_nSV, &d->m_nPV, &d->m_nTs, &d->m_nKp, &d->m_nTi, &d->m_nTd};
             *members[f->slot] = number;
+            pValue = members[f->slot];
             break;
         }
         case BlockType::Mx:
             static_cast<CMX*>(p)->m_nPreset[f->slot] = number;
+            pValue = &static_cast<CMX*>(p)->m_nPreset[f->slot];
             break;
         case BlockType::Ar: {
             CAR* r = static_cast<CAR*>(p);
-            if (f->slot <= 3)
-                r->m_nLevel[f->slot] = number;
-            else if (f->slot == 4)
-                r->m_nRate = number;
-            else if (f->slot == 5)
+            if (f->slot == 5) {
                 r->m_fRatio = number * (r->m_nMode == 2 ? 0.1f : 0.01f);
-            else
-                r->m_nOffset = number;
+                pValue = &r->m_fRatio;
+                break;
+            }
+            int& value = f->slot <= 3 ? r->m_nLevel[f->slot] : f->slot == 4 ? r->m_nRate : r->m_nOffset;
+            value = number;
+            pValue = &value;
             break;
         }
         case BlockType::Mu: {
@@ -892,7 +902,7 @@ void CPanelEmulator::CommitMoreParamField() {
             break;
     }
     if (unlink)
-        UnlinkInputPin(p, f->pin);
+        ConstantReplacesLink(p, f->pin, pValue);
     m_bKeypadEdited = 1;
     m_host.SetPanelDocModified();
     m_nPanelEditMode = 0;

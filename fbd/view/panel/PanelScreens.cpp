@@ -539,10 +539,13 @@ void CPanelEmulator::ShowDataRegisterLiveValues() {
         std::snprintf(buf, sizeof buf, "%.5d", value);
         const std::string text(buf);
         const int base = i * 16;
-        if (text.size() == 5)
-            m_lcd.PutText(base + 6, text);
-        else
-            m_lcd.PutText(base + 5, text.substr(0, 6));
+        const int first = text.size() == 5 ? base + 6 : base + 5;
+        m_lcd.PutText(first, text.size() == 5 ? text : text.substr(0, 6));
+        // The cursor on the value takes the digit shown now (its cell comes back from the cursor's glyph at
+        // the blink, and a Select opens the line from the cells as they stand): not a name or a digit the
+        // line showed before the run refreshed it.
+        if (m_nPanelCursor >= first && m_nPanelCursor < base + 11)
+            m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     }
 }
 

@@ -49,6 +49,9 @@ public:
     void PutBackStoredValues();
     // For the time of a save while the run is on: the fields hold the project's values, then the run's again.
     void StoredValuesInPlace(bool bInPlace);
+    // The user confirmed the value of a block's field while the run is on (a Key Pad or HMI commit): it is
+    // the project's from now on, also when it is the value the run showed there.
+    void StoredValueConfirmed(const CItemBase* p, const void* pField) { m_keeper.Confirmed(p, pField); }
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
     void Scan();

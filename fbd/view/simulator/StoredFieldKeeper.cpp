@@ -129,14 +129,31 @@ void CStoredFieldKeeper::NoteBefore(CItemBase* p) {
         k->block = p;
         k->type = p->m_nType;
         k->count = fields.n;
-        for (int i = 0; i < fields.n; ++i)
+        for (int i = 0; i < fields.n; ++i) {
             k->last[i] = k->stored[i] = fields.f[i].Read();
+            k->confirmed[i] = false;
+        }
         return;
     }
-    // A field the run did not leave as it is now was edited: the edit is what the project holds.
-    for (int i = 0; i < k->count; ++i)
-        if (!fields.f[i].bRunOnly && !fields.f[i].Holds(k->last[i]))
+    // A field the run did not leave as it is now, or one the user confirmed, was edited: the edit is what the
+    // project holds.
+    for (int i = 0; i < k->count; ++i) {
+        if (!fields.f[i].bRunOnly && (k->confirmed[i] || !fields.f[i].Holds(k->last[i])))
             k->stored[i] = fields.f[i].Read();
+        k->confirmed[i] = false;
+    }
+}
+
+void CStoredFieldKeeper::Confirmed(const CItemBase* p, const void* pField) {
+    if (!m_bWatching || p == nullptr || pField == nullptr)
+        return;
+    Kept* k = Find(p);
+    if (k == nullptr || k->type != p->m_nType)
+        return;
+    const FieldList fields = RunFieldsOf(*k->block);
+    for (int i = 0; i < k->count; ++i)
+        if (fields.f[i].at == pField && !fields.f[i].bRunOnly)
+            k->confirmed[i] = true;
 }
 
 void CStoredFieldKeeper::NoteAfter(CItemBase* p) {
@@ -165,9 +182,9 @@ CStoredFieldKeeper::FieldsHoldingRunValues(const BlockList& blocks) const {
         if (present.count(k.block) == 0 || k.block->m_nType != k.type)
             continue;
         const FieldList fields = RunFieldsOf(*k.block);
-        // A field edited after the run's last write of it holds its stored value already.
+        // A field edited or confirmed after the run's last write of it holds its stored value already.
         for (int i = 0; i < k.count; ++i)
-            if (fields.f[i].bRunOnly || fields.f[i].Holds(k.last[i]))
+            if (fields.f[i].bRunOnly || (!k.confirmed[i] && fields.f[i].Holds(k.last[i])))
                 out.emplace_back(n, i);
     }
     return out;

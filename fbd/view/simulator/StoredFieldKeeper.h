@@ -11,7 +11,9 @@
 // puts the stored values back when the run ends, so a run changes nothing a save writes. What the user edits
 // while a run is on (a property dialog, the Key Pad, an HMI line) is told apart from the run's own writes:
 // the run says when it writes a block (BeforeRunWrites, AfterRunWrites), so a field that no longer holds what
-// the run last left in it was edited, and the edited value is its stored value from then on.
+// the run last left in it was edited, and the edited value is its stored value from then on. A value the
+// user confirms as the run shows it (OK on the Key Pad without changing a digit, which also removes the link
+// that fed it) changes nothing the keeper could see: the commit says so (Confirmed).
 #pragma once
 
 #include "fbd/view/simulator/StoredField.h"
@@ -40,6 +42,10 @@ public:
         if (m_bWatching)
             NoteAfter(p);
     }
+    // The user confirmed the value of one of the block's fields (pField, the member itself): what it holds
+    // is its stored value from now on, the same value as the run's last write or not. A field the run has not
+    // written yet holds its stored value anyway.
+    void Confirmed(const CItemBase* p, const void* pField);
     // The run is over: every kept field of a block still in the list takes its stored value back, unless the
     // user edited it after the run's last write of it. Then nothing is kept or watched.
     void PutBack(const BlockList& blocks);
@@ -58,7 +64,8 @@ private:
         int type = 0;
         int count = 0;
         StoredValue stored[kMaxFields];
-        StoredValue last[kMaxFields]; // what the run left in each field
+        StoredValue last[kMaxFields];    // what the run left in each field
+        bool confirmed[kMaxFields] = {}; // the user confirmed the field since the run's last write of it
     };
     Kept* Find(const CItemBase* p);
     // The kept fields (entry, field) of blocks still in the list that hold what the run last left in them.

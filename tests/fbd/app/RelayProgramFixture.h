@@ -9,7 +9,12 @@
 #include "tests/fbd/link/image/ImageTestSupport.h"
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace fbd::test {
 
@@ -39,6 +44,39 @@ protected:
         if (pView)
             pView->m_session.QuitMonitor(); // joins a poll under way
         RelaySettingsTest::TearDown();
+    }
+
+    // Monitor cycles under virtual time until done() holds (a generous deadline for the poll's worker).
+    bool PollUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done())
+                return true;
+            while (pView->m_session.m_monitorWorker.IsRunning() &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            env.Time().Advance(400);
+            env.Pump();
+        }
+        return done();
+    }
+
+    // Online > Write with the old-data question answered OK and "Write finished" shown: the block, coil and
+    // data-register records the relay got, in order.
+    std::vector<std::string> WrittenRecords() {
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Ok(); }); // the old data
+        env.Respond().ExpectMessageBox("Write finished", IDOK);
+        Mark();
+        pView->OnOnlineWrite();
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        std::vector<std::string> out;
+        for (const std::string& line : Requests(0))
+            for (const char* letters : {"DW", "OW", "HW"})
+                if (line.rfind(std::string("> <02>?01D") + letters, 0) == 0)
+                    out.push_back(line);
+        return out;
     }
 
     // The relay keeps the program's records as a Write for that firmware leaves them.

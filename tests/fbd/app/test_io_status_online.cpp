@@ -74,17 +74,7 @@ protected:
     // Monitor cycles under virtual time until the panel's picture of nId shows the state (a generous deadline
     // for the poll's worker thread).
     bool PanelShows(int nId, int nState) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (pPanel->ShownState(nId) == nState)
-                return true;
-            while (pView->m_session.m_monitorWorker.IsRunning() &&
-                   std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            env.Time().Advance(400);
-            env.Pump();
-        }
-        return pPanel->ShownState(nId) == nState;
+        return PollUntil([&] { return pPanel->ShownState(nId) == nState; });
     }
 };
 

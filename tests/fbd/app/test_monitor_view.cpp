@@ -78,21 +78,6 @@ protected:
         ASSERT_TRUE(relay.Running());
     }
 
-    // Monitor cycles under virtual time until done() holds (a generous deadline for the poll's worker).
-    template <class F>
-    bool PollUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done())
-                return true;
-            while (pView->m_session.m_monitorWorker.IsRunning() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            env.Time().Advance(400);
-            env.Pump();
-        }
-        return done();
-    }
-
     // The block's text as the sheet draws it (a paint of the view) and as it prints.
     std::string Drawn(CPWM* w) {
         w->m_strText3 = "";

@@ -511,18 +511,6 @@ protected:
         });
     }
     CItemBase* Block(const char* symbol) { return pView->m_editor.FindBlock(symbol); }
-    // Monitor cycles under virtual time until the condition holds (a generous deadline for the poll).
-    bool PollUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            while (pView->m_session.m_monitorWorker.IsRunning() &&
-                   std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            env.Time().Advance(400);
-            env.Pump();
-        }
-        return done();
-    }
     // The relay's program runs (the relay starts it with the request after its Run).
     bool RelayProgramRuns() {
         return relay.With([&](auto&) { return m_runner->Program() != nullptr; });

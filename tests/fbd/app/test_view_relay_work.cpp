@@ -1,10 +1,12 @@
 // Work a user must not lose, through the real view of a started QuarnFBD linked over loopback TCP to the
 // emulated relay: Monitor's offer to read the relay's program goes the way Online > Read goes (the save
-// question of a modified project, the relay's model for the read program); after a Read the next Save asks
-// for a file name instead of writing the relay's program over the file that was open; the Write that
-// stopped a running relay starts it again with the Run command, so monitoring starts too.
+// question of a modified project, the relay's model for the read program); after a Read, Save and Close's
+// Yes write the project's own file without asking for a name; the Write that stopped a running relay starts
+// it again with the Run command, so monitoring starts too.
 #include "RelayProgramFixture.h"
 #include "WireCheck.h"
+
+#include "common/dialogs/QuestionDlg.h"
 
 #include <fstream>
 #include <sstream>
@@ -103,33 +105,43 @@ TEST_F(ViewRelayWorkTest, MonitorsReadCancelledAtTheSaveQuestionKeepsTheDiagram)
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// After a Read, Save asks for a file name as Save As does, so the file that was open keeps its project;
-// the Save after that writes the new file without asking. Open clears the mark too.
-TEST_F(ViewRelayWorkTest, SaveAfterAReadAsksForAFileName) {
-    const std::string first = env.Folder() + "/mine.gfb", second = env.Folder() + "/from-relay.gfb";
+// A Read replaces the diagram of a project that has a file of its own and marks it modified; the file is
+// written only when the user says so, and then to the project's own path without a file dialog: Save, and
+// Close answered Yes to saving the modified project.
+TEST_F(ViewRelayWorkTest, SaveAfterAReadWritesTheProjectsOwnFile) {
+    const std::string path = env.Folder() + "/mine.gfb";
     EditUnsaved();
-    env.Respond().ExpectFileDialog(CString(first.c_str()));
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
     Command(ID_FILE_SAVE_AS);
-    const std::string mine = FileBytes(first);
+    const std::string mine = FileBytes(path);
     ASSERT_FALSE(mine.empty());
+    ASSERT_FALSE(pDoc->IsModified());
 
     pView->OnOnlineRead();
     RunTimers(200);
     ASSERT_NE(Find("B001"), nullptr);
-    EXPECT_EQ(pDoc->m_bReadFromModule, 1);
-    env.Respond().ExpectFileDialog(CString(second.c_str()));
-    Command(ID_FILE_SAVE);
+    ASSERT_EQ(Find("M05"), nullptr);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(FileBytes(path), mine) << "the Read writes no file";
+    Command(ID_FILE_SAVE); // a file dialog here fails the test
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_EQ(FileBytes(first), mine);
-    EXPECT_FALSE(FileBytes(second).empty());
-    EXPECT_EQ(pDoc->m_bReadFromModule, 0);
-    EXPECT_STREQ(pDoc->GetPathName().GetString(), second.c_str());
-
-    // The next Save goes to that file without a question.
-    pDoc->SetModifiedFlag(TRUE);
-    Command(ID_FILE_SAVE);
     EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_STREQ(pDoc->GetPathName().GetString(), path.c_str());
+    const std::string fromRelay = FileBytes(path);
+    EXPECT_FALSE(fromRelay.empty());
+    EXPECT_TRUE(fromRelay != mine) << "the file holds the relay's program";
+
+    // The file holds the user's project again; a second Read, then Close with Yes to saving.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << mine;
+    pView->OnOnlineRead();
+    RunTimers(200);
+    ASSERT_TRUE(pDoc->IsModified());
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_FILE_CLOSE);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(Docs().empty());
+    pView = nullptr; // closed
+    EXPECT_EQ(FileBytes(path), fromRelay);
 }
 
 // A Write that stopped the running relay: Yes to starting it again is the Run command: the relay runs,

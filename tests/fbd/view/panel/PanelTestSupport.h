@@ -50,6 +50,11 @@ public:
     void SetPanelDocModified() override { ++modified; }
     std::vector<std::pair<CString, int>> unlinked;
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { unlinked.push_back({pBlock->m_strSymbol, nPin}); }
+    // The members whose values the commits confirmed, by block.
+    std::vector<std::pair<CString, const void*>> confirmed;
+    void PanelValueConfirmed(const CItemBase* pBlock, const void* pField) override {
+        confirmed.push_back({pBlock->m_strSymbol, pField});
+    }
     std::vector<std::pair<CString, int>> forced;
     void ForcePanelElement(const CString& strName, int bOn) override { forced.push_back({strName, bOn}); }
 };

@@ -1,6 +1,7 @@
 // The data-register list's keys: the window and cursor under Up/Down (one line, the page jumps, the snap onto
 // a value), Select's checks and the source cycling, the register field rule as a table, Left/Right, and the OK
-// commit of a value and of a source into the data register block, with the refusal of a missing source.
+// commit of a value and of a source into the data register block, with the refusal of a missing source; the
+// cursor on a line the run's values refresh.
 #include "PanelTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -300,6 +301,42 @@ TEST(PanelDrList, UnsignedValueEditReachesTheSignCellWhereUpAndDownDoNothing) {
     p.PressKey(panel::kKeyOk);
     EXPECT_EQ(p.m_nPanelEditMode, 0);
     EXPECT_EQ(dr->m_nPreset, 22345);
+}
+
+// While a run is on the list shows the registers' values as the run gives them (the paint refreshes the
+// lines), also on the lines of registers whose input an operand feeds, which the list draws with the
+// operand's name when it opens or after a commit. The cursor moved onto such a line takes the value's digit
+// it stands on: Select and OK store the value shown, 00200, for register 1 and then register 2, whose line
+// the cursor reached after register 1's commit.
+TEST(PanelDrList, TheCursorTakesTheValueTheRunShows) {
+    PanelFixture f;
+    CDR* dr1 = AddRegister(f.prog, "B001", 1, 200);
+    CDR* dr2 = AddRegister(f.prog, "B002", 2, 200);
+    for (CDR* dr : {dr1, dr2}) {
+        dr->m_nCurValue = 200;
+        AddInputPin(f.prog, dr, 2, "Ai01");
+    }
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+    ASSERT_EQ(FieldText(p, 6, 5), " A01 ");
+    p.ShowDataRegisterLiveValues();
+    ASSERT_EQ(FieldText(p, 6, 5), "00200");
+    p.PressKey(panel::kKeyRight);
+    p.PressKey(panel::kKeySelect);
+    ASSERT_EQ(p.m_nPanelEditMode, 1);
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(dr1->m_nPreset, 200);
+    p.PressKey(panel::kKeyDown);
+    ASSERT_EQ(p.m_nPanelCursor / 16, 1);
+    ASSERT_EQ(FieldText(p, 16 + 6, 5), " A01 ") << "the line as the commit's redraw left it";
+    p.ShowDataRegisterLiveValues();
+    p.PressKey(panel::kKeySelect);
+    ASSERT_EQ(p.m_nPanelEditMode, 1);
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(dr2->m_nPreset, 200);
 }
 
 // A key script: the value typed on the list reaches the data register block; Back drops an unconfirmed one.

@@ -185,6 +185,51 @@ TEST(SimStoredValues, EditsWhileTheRunIsOnStay) {
     }
 }
 
+// A value the user confirms as the run shows it (OK on the Key Pad without changing a digit) is the project's
+// from then on, though the field holds what the run last wrote: after Ai01 went from 6.75 V to 3.20 V and the
+// run wrote that, Stop puts the confirmed value back, not the one stored before the run.
+TEST(SimStoredValues, AValueConfirmedAsTheRunShowsItIsTheProjects) {
+    struct Confirmation {
+        const char* name; // the field's case in kFields
+        const char* symbol;
+        std::function<const void*(CItemBase&)> member; // the member the commit writes
+        double after;
+    };
+    const Confirmation confirmations[] = {
+        {"timer preset (base 0.01 s)", "B001",
+         [](CItemBase& b) { return &static_cast<CTimer&>(b).m_fPreset1; }, 6.75},
+        {"counter preset", "B003", [](CItemBase& b) { return &static_cast<CCounter&>(b).m_nPreset; }, 675},
+        {"frequency counter off level", "B004",
+         [](CItemBase& b) { return &static_cast<CCounter&>(b).m_nLower; }, 675},
+        {"data register input", "B006", [](CItemBase& b) { return &static_cast<CDR&>(b).m_nPreset; }, 675},
+        {"AQ value", "AQ01", [](CItemBase& b) { return &static_cast<CAQ&>(b).m_nParam; }, 675},
+        {"add/subtract V1", "B007", [](CItemBase& b) { return &static_cast<CArithBlock&>(b).m_nPreValue1; },
+         675},
+        {"multiplexer V1", "B010", [](CItemBase& b) { return &static_cast<CMX&>(b).m_nPreset[0]; }, 675},
+    };
+    for (const Confirmation& c : confirmations) {
+        const FieldCase* field = nullptr;
+        for (const FieldCase& f : kFields)
+            if (std::string(f.name) == c.name)
+                field = &f;
+        ASSERT_NE(field, nullptr) << c.name;
+        SimProgram s;
+        BuildLinkedProgram(s);
+        StartAndScan(s);
+        ASSERT_NEAR(field->field(s), field->first, 1e-4) << c.name << ": the run shows its value";
+        CItemBase* block = s.Block(c.symbol);
+        s.engine.StoredValueConfirmed(block, c.member(*block));
+        s.program.m_analogValues[1] = 3.2f;
+        s.Step();
+        StopRun(s);
+        EXPECT_NEAR(field->field(s), c.after, 1e-4) << c.name;
+        // The fields nobody confirmed are back as stored.
+        EXPECT_FLOAT_EQ(BlockAs<CTimer>(s, "B002").m_fPreset1, 1.5f) << c.name;
+        EXPECT_EQ(BlockAs<CArithBlock>(s, "B007").m_nCurValue, 11) << c.name;
+        EXPECT_EQ(BlockAs<CDR>(s, "B006").m_nCurValue, 77) << c.name;
+    }
+}
+
 // Registers 201-240 keep their value over Stop and the next start: the next run starts from the value the
 // last one left (a parameter fed by the register reads it in the first scan), while between runs the block
 // holds its stored value. A register edited between runs starts from the edit; registers 1-200 start from
