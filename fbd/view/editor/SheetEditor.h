@@ -70,7 +70,7 @@ enum class ToolRule {
     BelowLimitFirst, // below the limit and the plain capacity file
     NotMonitoring,   // Comments and Connect
     Cuter,           // links exist, neither simulation nor monitoring
-    SelectAlways,    // Select: no update rule of its own (always enabled, never checked)
+    SelectAlways,    // Select: no update handler
     ModelHas,        // the model has operands of the kind at all (the 1 kHz input)
 };
 struct ToolRow {

@@ -105,10 +105,8 @@ BOOL CSheetEditor::IsToolEnabled(UINT nCmd, BOOL* pCheck) const {
     const ToolRow* row = FindToolRow(nCmd);
     if (row == nullptr)
         return FALSE;
-    // The current tool carries the check mark, on the menu and the toolbar; Select has no update rule of its
-    // own and never does.
     if (pCheck)
-        *pCheck = row->rule != ToolRule::SelectAlways && m_nCurTool == row->nTool;
+        *pCheck = m_nCurTool == row->nTool; // Select too: checked while no other tool is current
     const COperandPool* pool = m_pDoc ? m_pDoc->m_pOperandPool.get() : nullptr;
     const bool free = pool != nullptr && pool->FreeCount(row->kind) > 0;
     const bool below = CountBlocks() < MaxBlocks();

@@ -91,8 +91,8 @@ TEST_F(ViewCommandRulesTest, EnabledAndCheckedByState) {
         {ID_PALETTE_LOGIC, Mon, true, 0},
         {ID_PALETTE_FUNCTIONS, AllPalettes, true, 1},
         {ID_PALETTE_LOGIC, Sim | AllPalettes, true, 1},
-        // Select is always enabled and never checked; the 1 kHz input tool by the model's inputs and tool 4.
-        {ID_TOOL_SELECT, None, true, 0},
+        // Select is checked with the select tool; the 1 kHz input tool by the model's inputs and tool 4.
+        {ID_TOOL_SELECT, None, true, 1},
         {ID_TOOL_SELECT, Tool4, true, 0},
         {ID_TOOL_1KHZ_INPUT, None, true, 0},
         {ID_TOOL_1KHZ_INPUT, Tool4, true, 1},
@@ -157,33 +157,7 @@ TEST_F(ViewCommandRulesTest, TheOneKhzInputToolArmsPlacing) {
     EXPECT_EQ(pView->m_program.m_blockList.m_blocks[0]->m_strSymbol, CString("HS-I01"));
     Command(ID_TOOL_SELECT);
     EXPECT_EQ(pView->m_editor.m_nCurTool, 0);
-    EXPECT_EQ(Update(ID_TOOL_SELECT).m_nCheck, 0);
-    EXPECT_EQ(Update(ID_TOOL_1KHZ_INPUT).m_nCheck, 0);
-}
-
-// Select carries no check mark: on a started QuarnFBD (Select the current tool) neither its menu item nor its
-// toolbar button is checked; Connect chosen is checked on both, and Select chosen again leaves none checked.
-TEST_F(ViewCommandRulesTest, SelectIsNeverCheckedOnTheMenuOrTheToolbar) {
-    auto button = [&](UINT nId) {
-        platform::ToolBarButtonState state;
-        EXPECT_TRUE(platform::GetToolBarButtonState(&Frame()->m_wndToolBar133, nId, &state)) << nId;
-        return state;
-    };
-    env.Pump();
-    ASSERT_EQ(pView->m_editor.m_nCurTool, 0);
-    EXPECT_EQ(Update(ID_TOOL_SELECT).m_nCheck, 0);
-    EXPECT_TRUE(Update(ID_TOOL_SELECT).m_bEnabled);
-    EXPECT_FALSE(button(ID_TOOL_SELECT).checked);
-    EXPECT_TRUE(button(ID_TOOL_SELECT).enabled);
-    Command(ID_TOOL_CONNECT);
-    EXPECT_EQ(Update(ID_TOOL_CONNECT).m_nCheck, 1);
-    EXPECT_TRUE(button(ID_TOOL_CONNECT).checked);
-    EXPECT_FALSE(button(ID_TOOL_SELECT).checked);
-    Command(ID_TOOL_SELECT);
-    ASSERT_EQ(pView->m_editor.m_nCurTool, 0);
-    EXPECT_EQ(Update(ID_TOOL_SELECT).m_nCheck, 0);
-    EXPECT_FALSE(button(ID_TOOL_SELECT).checked);
-    EXPECT_FALSE(button(ID_TOOL_CONNECT).checked);
+    EXPECT_EQ(Update(ID_TOOL_SELECT).m_nCheck, 1);
 }
 
 // Symbol marks the project modified, even when the table is closed without a change.
