@@ -2,6 +2,8 @@
 // All and Delete All Comments, and the clicks that switch elements while the diagram runs.
 #include "EditorTestSupport.h"
 
+#include <vector>
+
 using namespace fbd;
 using fbd::test::TestEditor;
 
@@ -94,6 +96,40 @@ TEST(Tools, HandlersAndCheckMarks) {
     EXPECT_EQ(e.m_nWireState[2], -1);
     e.StopPlacing();
     EXPECT_EQ(e.m_nCurTool, kToolNone);
+}
+
+// Every tool of the table carries the check mark while it is the current one, through the command table the
+// menu and the toolbar read, Select too (its update rule checks it while the tool is 0): a new editor shows
+// Select checked and nothing else, and each tool chosen after another is the one checked mark.
+TEST(Tools, EveryToolIsCheckedWhileCurrent) {
+    int count = 0;
+    const ToolRow* rows = ToolRows(&count);
+    auto checked = [&](const TestEditor& e) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < count; ++i) {
+            BOOL check = FALSE, handled = FALSE;
+            e.IsEditorCommandEnabled(rows[i].nCmd, &check, &handled);
+            EXPECT_TRUE(handled) << rows[i].nCmd;
+            if (check)
+                ids.push_back(rows[i].nCmd);
+        }
+        return ids;
+    };
+    {
+        TestEditor e;
+        ASSERT_EQ(e.m_nCurTool, kToolSelect);
+        EXPECT_EQ(checked(e), std::vector<UINT>{ID_TOOL_SELECT}) << "a new editor";
+    }
+    for (int i = 0; i < count; ++i) {
+        const ToolRow& r = rows[i];
+        TestEditor e;
+        e.OnEditorCommand(ID_TOOL_CONNECT); // another tool first
+        e.OnEditorCommand(r.nCmd);
+        ASSERT_EQ(e.m_nCurTool, r.nTool) << r.nCmd;
+        EXPECT_EQ(checked(e), std::vector<UINT>{r.nCmd}) << r.nCmd << " " << r.pszTip;
+        BOOL check = FALSE;
+        EXPECT_TRUE(e.IsEditorCommandEnabled(ID_TOOL_SELECT, &check)) << "Select is always offered";
+    }
 }
 
 TEST(Tools, SelectAllAndDeleteAllComments) {
