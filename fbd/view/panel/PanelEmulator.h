@@ -307,6 +307,8 @@ public:
     // Input pinNo of the block is linked to a source: 3 analog input, 33 V, 37 AT, 38 AQ (made when missing),
     // 20 timer, 21 counter, 39 data register by number, 55 / 56 the first / second output of block "B%03d".
     void SetInputSource(CItemBase* pBlock, int pinNo, int kind, int number);
+    // Input pinNo of the block named strSymbol names no source any more (the link table is not touched).
+    void ClearInputSource(const CString& strSymbol, int pinNo);
     void CreateOperandBlock(int nType, const CString& strSymbol);
     void BuildBlockNameLists();
     // The next source of the field of width cells at cell; returns the cell the cursor goes to.

@@ -930,7 +930,12 @@ void CPanelEmulator::CommitHmiField() {
 }
 
 void CPanelEmulator::UnlinkInputPin(const CItemBase* pBlock, int nPin) {
-    // The sheet's own rule: the link that ends at the pin goes and the pin no longer names a source.
+    // The keys link a pin by naming its source (the sheet draws the link when Key Pad mode ends), the sheet
+    // by a link of its own. The name goes first, so that the sheet's unlink, which makes a link of every name
+    // it finds without one, does not link the pin again; then the sheet's link, if there is one, goes as
+    // well.
+    if (pBlock)
+        ClearInputSource(pBlock->m_strSymbol, nPin);
     m_host.UnlinkBlockPin(pBlock, nPin);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -151,6 +152,81 @@ TEST(PanelHmiSources, TimerPresetLinkedToV01ThenAq01) {
     for (const PinRecord& p : f.prog.m_pinTable.m_pins)
         aqInput = aqInput || (p.m_strBlockSymbol == "AQ01" && p.m_nPinKind == 0);
     EXPECT_TRUE(aqInput);
+}
+
+// A constant typed on an HMI line over the operand chosen there unlinks the parameter's pin as the sheet's
+// unlink does: the pin names no source, and the next value edit opens on the constant, not on the operand.
+// The timer's preset, the counter's preset, the comparator's first value, the data register's value and the
+// analog output's value.
+TEST(PanelHmiSources, ConstantOverAnOperandChosenOnTheLineUnlinksThePin) {
+    struct Case {
+        const char* what;
+        BlockType type;
+        const char* symbol;
+        char kind; // the line's letter
+        const char* pin;
+        int from, to;      // the value's columns
+        const char* typed; // after Up on the constant's first digit
+        std::function<double(const CItemBase*)> read;
+        double want;
+    };
+    const Case cases[] = {
+        {"timer preset", BlockType::Timer, "B001", 'T', "2", 5, 9, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CTimer*>(p)->m_fPreset1); }, 10.0},
+        {"counter preset", BlockType::Counter, "B001", 'C', "4", 5, 10, "100000",
+         [](const CItemBase* p) { return double(static_cast<const CCounter*>(p)->m_nPreset); }, 100000},
+        {"comparator value", BlockType::Comparator, "B001", 'G', "2", 5, 9, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CAnalogCompare*>(p)->m_fPreValue1); },
+         10.0},
+        {"data register value", BlockType::DataRegister, "B001", 'D', "2", 7, 11, "10000",
+         [](const CItemBase* p) { return double(static_cast<const CDR*>(p)->m_nPreset); }, 10000},
+        {"analog output value", BlockType::AnalogOutput, "AQ01", 'O', "1", 6, 10, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CAQ*>(p)->m_nParam); }, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceFixture f;
+        CItemBase* b = AddBlock(f.prog, c.type, c.symbol);
+        switch (c.type) {
+            case BlockType::Timer:
+                static_cast<CTimer*>(b)->m_nTimerNo = 1;
+                break;
+            case BlockType::Counter:
+                static_cast<CCounter*>(b)->m_nCounterNo = 1;
+                break;
+            case BlockType::Comparator:
+                static_cast<CAnalogCompare*>(b)->m_nBlockNo = 1;
+                break;
+            case BlockType::DataRegister:
+                static_cast<CDR*>(b)->m_nDrNo = 1;
+                break;
+            default:
+                break; // the analog output by its name
+        }
+        AddPin(f.prog, b, "0", 1);
+        for (const char* no : {"1", "2", "3", "4"})
+            AddPin(f.prog, b, no, 0);
+        OpenLine(f, {0xF0, static_cast<unsigned char>(c.kind), '0', '1', ' ', '1'});
+        f.Press(panel::kKeySelect); // V01
+        f.Press(panel::kKeyOk);
+        ASSERT_EQ(InputPin(f.prog, c.symbol, c.pin)->m_strConnection, "V01");
+
+        f.Press(panel::kKeySelect); // the field stays selected: its value edit opens on the operand
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        f.Press(panel::kKeySelect, 4); // A01, AT01, AQ01, the constant
+        f.Press(panel::kKeyUp);
+        ASSERT_EQ(Cells(f.panel, 0, c.from, c.to), c.typed);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_NEAR(c.read(b), c.want, 1e-3);
+        const PinRecord* in = InputPin(f.prog, c.symbol, c.pin);
+        EXPECT_EQ(in->m_strConnection, "");
+        EXPECT_EQ(in->m_nSourceId, -1);
+        EXPECT_EQ(in->m_bConnected, 0);
+        f.Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        EXPECT_EQ(Cells(f.panel, 0, c.from, c.to), c.typed) << "the edit opens on the constant";
+    }
 }
 
 // Up/Down step the operand shown, Left/Right stay on its digits; OK links the stepped one.
