@@ -566,6 +566,8 @@ private:
     int ShowHmiInlineField(int row, int c, const unsigned char* r);
     void ShowHmiLineField(int row, const unsigned char* r);
     void ShowHmiClockSwitchLine(int row, const unsigned char* r);
+    // The clock edit values (and a date line's year digits) from one clock switch's set line (setting s).
+    void LoadHmiClockSwitchEdit(const CItemBase* pSwitch, int s, int base);
     void ShowHmiCounterTwoValueLine(int row, const unsigned char* r, const CItemBase* pBlock);
     void PutTwoDigits(int cell, int value);
     // The value edit of an HMI clock-switch line (the switch under the cursor's line, null for any other line):

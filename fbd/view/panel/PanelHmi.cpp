@@ -753,6 +753,8 @@ void CPanelEmulator::OpenHmiValueEdit() {
         return; // only parameter lines take a value here
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     m_bHmiValueEdit = 1;
+    if (const CItemBase* pSwitch = HmiClockSwitchAtCursor(nullptr))
+        LoadHmiClockSwitchEdit(pSwitch, HexCharValue(r[5]), (m_nPanelCursor / 16) * 16); // its own values
     OpenHmiFieldSource(); // the operand that feeds the parameter, when one does
 }
 
