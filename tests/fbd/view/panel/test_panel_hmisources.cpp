@@ -340,8 +340,10 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     k0->m_nPreset = 10;
     CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B005"));
     g->m_nMode = 1;
+    CCounter* k7free = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B009"));
+    k7free->m_nMode = 7, k7free->m_nLower = 3, k7free->m_nUpper = 4, k7free->m_fFixedTime = 0.5f;
     f.host.values = {{{"B001", 2}, 123}, {{"B001", 3}, 45}, {{"B002", 3}, 250}, {{"B003", 3}, 150},
-                     {{"B003", 5}, 77}, {{"B004", 4}, 99}, {{"B005", 4}, 320}};
+                     {{"B003", 4}, 88},  {{"B003", 5}, 77}, {{"B004", 4}, 99},  {{"B005", 4}, 320}};
     // A comparator whose reference has no source: its running reference takes the reference as set (here
     // changed after the run began).
     CAnalogCompare* g2 = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B008"));
@@ -361,10 +363,16 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     EXPECT_NEAR(t->m_fRunPreset2, 45.0f, 1e-4);
     EXPECT_NEAR(t5->m_fPreset1, 2.5f, 1e-4); // mode 5: the preset's pin is 3
     EXPECT_NEAR(k7->m_fFixedTime, 1.5f, 1e-4);
-    EXPECT_EQ(k7->m_nUpper, 6); // pin 4 (the upper value) has no source: kept
-    EXPECT_EQ(k7->m_nRunUpper, 6);
+    EXPECT_EQ(k7->m_nUpper, 88); // pin 4, the upper value
+    EXPECT_EQ(k7->m_nRunUpper, 88);
     EXPECT_EQ(k7->m_nLower, 77); // pin 5, the lower value
     EXPECT_EQ(k7->m_nRunLower, 77);
+    // Without sources the values are kept, and the running copies take them.
+    EXPECT_EQ(k7free->m_nUpper, 4);
+    EXPECT_EQ(k7free->m_nRunUpper, 4);
+    EXPECT_EQ(k7free->m_nLower, 3);
+    EXPECT_EQ(k7free->m_nRunLower, 3);
+    EXPECT_NEAR(k7free->m_fRunFixedTime, 0.5f, 1e-4);
     EXPECT_EQ(k0->m_nPreset, 99);
     EXPECT_EQ(k0->m_nRunPreset, 99);
     EXPECT_NEAR(g->m_fRefValue, 3.2f, 1e-4);
