@@ -324,6 +324,8 @@ public:
     // Input pinNo of the block is linked to a source: 3 analog input, 33 V, 37 AT, 38 AQ (made when missing),
     // 20 timer, 21 counter, 39 data register by number, 55 / 56 the first / second output of block "B%03d".
     void SetInputSource(CItemBase* pBlock, int pinNo, int kind, int number);
+    // Input pinNo of the block named strSymbol names no source any more (the link table is not touched).
+    void ClearInputSource(const CString& strSymbol, int pinNo);
     void CreateOperandBlock(int nType, const CString& strSymbol);
     void BuildBlockNameLists();
     // The next source of the field of width cells at cell; returns the cell the cursor goes to.
@@ -582,6 +584,8 @@ private:
     int ShowHmiInlineField(int row, int c, const unsigned char* r);
     void ShowHmiLineField(int row, const unsigned char* r);
     void ShowHmiClockSwitchLine(int row, const unsigned char* r);
+    // The clock edit values (and a date line's year digits) from one clock switch's set line (setting s).
+    void LoadHmiClockSwitchEdit(const CItemBase* pSwitch, int s, int base);
     void ShowHmiCounterTwoValueLine(int row, const unsigned char* r, const CItemBase* pBlock);
     void PutTwoDigits(int cell, int value);
     // The value edit of an HMI clock-switch line (the switch under the cursor's line, null for any other line):

@@ -789,6 +789,8 @@ void CPanelEmulator::OpenHmiValueEdit() {
         return; // only parameter lines take a value here
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     m_bHmiValueEdit = 1;
+    if (const CItemBase* pSwitch = HmiClockSwitchAtCursor(nullptr))
+        LoadHmiClockSwitchEdit(pSwitch, HexCharValue(r[5]), (m_nPanelCursor / 16) * 16); // its own values
     OpenHmiFieldSource(); // the operand that feeds the parameter, when one does
 }
 
@@ -966,7 +968,12 @@ void CPanelEmulator::CommitHmiField() {
 }
 
 void CPanelEmulator::UnlinkInputPin(const CItemBase* pBlock, int nPin) {
-    // The sheet's own rule: the link that ends at the pin goes and the pin no longer names a source.
+    // The keys link a pin by naming its source (the sheet draws the link when Key Pad mode ends), the sheet
+    // by a link of its own. The name goes first, so that the sheet's unlink, which makes a link of every name
+    // it finds without one, does not link the pin again; then the sheet's link, if there is one, goes as
+    // well.
+    if (pBlock)
+        ClearInputSource(pBlock->m_strSymbol, nPin);
     m_host.UnlinkBlockPin(pBlock, nPin);
 }
 

@@ -75,8 +75,47 @@ void CPanelEmulator::ShowHmiCounterTwoValueLine(int row, const unsigned char* r,
     m_hmiEditable[base + (sourced ? 7 : 5)] = 1;
 }
 
-// The clock switch on an HMI line. Set lines (0xF0) show the switching values of its mode and load them as the
-// values a field edit starts from; clock lines (0xF1) show the clock the switch follows while the program runs.
+// The values a value edit of a clock switch's set line (setting s, the line from cell base) starts from: the
+// switch's own. Every clock-switch line shares one set of them, so they are taken from the line whose edit
+// opens.
+void CPanelEmulator::LoadHmiClockSwitchEdit(const CItemBase* pSwitch, int s, int base) {
+    const CRTC* k = static_cast<const CRTC*>(pSwitch);
+    switch (k->m_nMode) {
+        case 2:
+            if (s == 1) {
+                const int on = std::atoi(k->m_strOnYear.GetString()) % 100;
+                const int off = std::atoi(k->m_strOffYear.GetString()) % 100;
+                m_editDigits[base + 5] = on / 10, m_editDigits[base + 6] = on % 10;
+                m_editDigits[base + 8] = off / 10, m_editDigits[base + 9] = off % 10;
+            } else if (s == 2) {
+                m_nEditMonth = k->m_nOnMonth, m_nEditDay = k->m_nOnDay;
+            } else if (s == 3) {
+                m_nEditMonth2 = k->m_nOffMonth, m_nEditDay2 = k->m_nOffDay;
+            }
+            break;
+        case 3:
+            if (s == 1)
+                m_nEditWeekday2 = k->m_nOnWeekday;
+            else if (s == 2)
+                m_nEditHour = k->m_nOnHour, m_nEditMinute = k->m_nOnMinute;
+            else if (s == 3)
+                m_nEditMinute2 = k->m_nOffMinute;
+            break;
+        default:
+            if (s == 1)
+                m_nEditWeekday = k->m_nOnWeekday, m_nEditWeekday2 = k->m_nOffWeekday;
+            else if (s == 2)
+                m_nEditHour = k->m_nOnHour, m_nEditMinute = k->m_nOnMinute;
+            else if (s == 3)
+                m_nEditHour2 = k->m_nOffHour, m_nEditMinute2 = k->m_nOffMinute;
+            break;
+    }
+}
+
+// The clock switch on an HMI line. Set lines (0xF0) show the switching values of its mode and, while no value
+// is edited, load them as the values a field edit starts from (an open edit keeps the values of its own line,
+// which the scans' redraws of the other lines leave alone); clock lines (0xF1) show the clock the switch
+// follows while the program runs.
 void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
     const int number = HexCharValue(r[2]) * 16 + HexCharValue(r[3]);
     const int s = HexCharValue(r[5]);
@@ -129,22 +168,18 @@ void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
         }
         return;
     }
+    if (!m_bHmiValueEdit)
+        LoadHmiClockSwitchEdit(k, s, base);
     switch (k->m_nMode) {
         case 2:
             if (s == 1) {
-                const int on = std::atoi(k->m_strOnYear.GetString()) % 100;
-                const int off = std::atoi(k->m_strOffYear.GetString()) % 100;
-                PutTwoDigits(base + 5, on);
+                PutTwoDigits(base + 5, std::atoi(k->m_strOnYear.GetString()) % 100);
                 m_lcd.Put(base + 7, kGlyphMinus);
-                PutTwoDigits(base + 8, off);
-                m_editDigits[base + 5] = on / 10, m_editDigits[base + 6] = on % 10;
-                m_editDigits[base + 8] = off / 10, m_editDigits[base + 9] = off % 10;
+                PutTwoDigits(base + 8, std::atoi(k->m_strOffYear.GetString()) % 100);
                 m_hmiEditable[base + 5] = 1;
             } else if (s == 2 || s == 3) {
                 const int month = s == 2 ? k->m_nOnMonth : k->m_nOffMonth;
                 const int day = s == 2 ? k->m_nOnDay : k->m_nOffDay;
-                (s == 2 ? m_nEditMonth : m_nEditMonth2) = month;
-                (s == 2 ? m_nEditDay : m_nEditDay2) = day;
                 PutTwoDigits(base + 5, month);
                 m_lcd.Put(base + 7, kGlyphPoint);
                 PutTwoDigits(base + 8, day);
@@ -154,15 +189,12 @@ void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
             break;
         case 3:
             if (s == 1) {
-                m_nEditWeekday2 = k->m_nOnWeekday;
                 WriteWeekdayShort(k->m_nOnWeekday, base + 8, base + 9);
             } else if (s == 2) {
-                m_nEditHour = k->m_nOnHour, m_nEditMinute = k->m_nOnMinute;
                 PutTwoDigits(base + 5, k->m_nOnHour);
                 m_lcd.Put(base + 7, kGlyphColon);
                 PutTwoDigits(base + 8, k->m_nOnMinute);
             } else if (s == 3) {
-                m_nEditMinute2 = k->m_nOffMinute;
                 m_lcd.Put(base + 7, kGlyphColon);
                 PutTwoDigits(base + 8, k->m_nOffMinute);
             }
@@ -171,15 +203,12 @@ void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
             break;
         default:
             if (s == 1) {
-                m_nEditWeekday = k->m_nOnWeekday, m_nEditWeekday2 = k->m_nOffWeekday;
                 WriteWeekdayShort(k->m_nOnWeekday, base + 5, base + 6);
                 m_lcd.Put(base + 7, kGlyphMinus);
                 WriteWeekdayShort(k->m_nOffWeekday, base + 8, base + 9);
             } else if (s == 2 || s == 3) {
                 const int hour = s == 2 ? k->m_nOnHour : k->m_nOffHour;
                 const int minute = s == 2 ? k->m_nOnMinute : k->m_nOffMinute;
-                (s == 2 ? m_nEditHour : m_nEditHour2) = hour;
-                (s == 2 ? m_nEditMinute : m_nEditMinute2) = minute;
                 PutTwoDigits(base + 5, hour);
                 m_lcd.Put(base + 7, kGlyphColon);
                 PutTwoDigits(base + 8, minute);
@@ -333,7 +362,9 @@ void CPanelEmulator::CommitHmiClockSwitch() {
         return text;
     };
     RtcRunValues& run = k->m_run;
-    if (k->m_nMode == 2) {
+    if (k->m_nMode < 0 || k->m_nMode > 3) {
+        // A mode without switching times (4 and above): the line shows them, but nothing is written.
+    } else if (k->m_nMode == 2) {
         // Each date is held to its month in its year (an ON 02/29 becomes 02/28 when the year goes to 23).
         if (s == 1) {
             const int y1 = m_editDigits[L + 5] * 10 + m_editDigits[L + 6];

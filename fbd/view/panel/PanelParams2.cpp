@@ -35,6 +35,8 @@ constexpr int kPageSecond = kGlyphPageSecond;
 constexpr int kGlyphLinkRemote = 509;
 constexpr int kGlyphLinkLocal = 507;
 constexpr int kGlyphRangeTo = 480;
+// The end of the first line of the PID's and the ramp's first page: their one-digit option (0-3).
+constexpr int kOptionCell = 31;
 
 // How a field's cells become a member.
 enum class Form {
@@ -45,6 +47,7 @@ enum class Form {
     Hex,       // hexadecimal digits
     MuData,    // "DR" and two hex digits, or four hex digits of an address
     Choice,    // one cell; the value is m_nPanelFieldKind, shown through the screen's edit arguments
+    Option,    // one cell holding a digit 0-3, stepped in the cell
     ShiftKind, // the operand letter Q, Y, M or N
     ShiftStart,
     ShiftCount,
@@ -123,6 +126,7 @@ void CPanelEmulator::ShowMoreParamScreen(const CItemBase* pBlock, int pageMark, 
                 value(3, 37, 42, 41, Format("%.5d", d->m_nPV));
                 label(49, "Ts"), m_lcd.Put(51, kGlyphLabelSep), label(59, "Sec");
                 value(4, 53, 58, 58, FormatFixedValue(d->m_nTs * 0.01f, 3, 2));
+                m_lcd.Put(kOptionCell, kGlyphDigit0 + std::clamp(d->m_nParam, 0, 3));
                 if (live)
                     PutRight(9, Format("%.5d", d->m_nCurValue));
             } else {
@@ -157,6 +161,7 @@ void CPanelEmulator::ShowMoreParamScreen(const CItemBase* pBlock, int pageMark, 
                 value(4, 21, 26, 25, Format("%.5d", r->m_nLevel[0]));
                 value(5, 37, 42, 41, Format("%.5d", r->m_nLevel[1]));
                 value(6, 53, 58, 57, Format("%.5d", r->m_nLevel[2]));
+                m_lcd.Put(kOptionCell, kGlyphDigit0 + std::clamp(r->m_nParam, 0, 3));
                 if (live)
                     PutRight(9, Format("%.5d", r->m_nCurValue));
                 break;
@@ -355,7 +360,10 @@ std::vector<Field> PageFields(const CItemBase* p, bool second) {
         }
         case BlockType::Pid:
             if (!second)
-                return {{20, 25, 20, 2, Form::Signed5, 0}, {36, 41, 36, 3, Form::Signed5, 1}, {53, 58, -1, 4, Form::Fixed, 2}};
+                return {{20, 25, 20, 2, Form::Signed5, 0},
+                        {36, 41, 36, 3, Form::Signed5, 1},
+                        {53, 58, -1, 4, Form::Fixed, 2},
+                        {kOptionCell, kOptionCell, -1, 0, Form::Option, 6}};
             return {{21, 25, -1, 5, Form::Unsigned5, 3}, {37, 42, -1, 6, Form::Fixed, 4}, {53, 58, -1, 7, Form::Fixed, 5}};
         case BlockType::Mx:
             if (!second)
@@ -363,7 +371,10 @@ std::vector<Field> PageFields(const CItemBase* p, bool second) {
             return {{20, 25, 20, 6, Form::Signed5, 2}, {36, 41, 36, 7, Form::Signed5, 3}};
         case BlockType::Ar: {
             if (!second)
-                return {{20, 25, 20, 4, Form::Signed5, 0}, {36, 41, 36, 5, Form::Signed5, 1}, {52, 57, 52, 6, Form::Signed5, 2}};
+                return {{20, 25, 20, 4, Form::Signed5, 0},
+                        {36, 41, 36, 5, Form::Signed5, 1},
+                        {52, 57, 52, 6, Form::Signed5, 2},
+                        {kOptionCell, kOptionCell, -1, 0, Form::Option, 7}};
             if (static_cast<const CAR*>(p)->m_nMode == 2)
                 return {{21, 25, -1, 7, Form::Unsigned5, 3}, {37, 41, -1, 8, Form::Unsigned5, 4}, {53, 58, -1, 9, Form::Fixed, 5}};
             return {{5, 9, -1, 7, Form::Unsigned5, 3},
@@ -641,6 +652,9 @@ void CPanelEmulator::StepMoreParamValue(int nStep) {
             }
             break;
         }
+        case Form::Option:
+            m_lcd.Put(c, kGlyphDigit0 + ring(std::clamp(m_lcd.At(c) - kGlyphDigit0, 0, 3), nStep, 0, 3));
+            break;
         case Form::Hex:
             if (p->m_nType == static_cast<int>(BlockType::Mu) && (c == 54 || c == 55)) {
                 StepCursorOperand(nStep > 0 ? 1 : 0); // the second value's register, "DR" and two digits
@@ -802,7 +816,8 @@ void CPanelEmulator::CommitMoreParamField() {
         }
         case BlockType::Pid: {
             CPID* d = static_cast<CPID*>(p);
-            int* members[6] = {&d->m_nSV, &d->m_nPV, &d->m_nTs, &d->m_nKp, &d->m_nTi, &d->m_nTd};
+            int* members[7] = {&d->m_nSV, &d->m_nPV, &d->m_nTs,   &d->m_nKp,
+                               &d->m_nTi, &d->m_nTd, &d->m_nParam};
             *members[f->slot] = number;
             pValue = members[f->slot];
             break;
@@ -816,6 +831,10 @@ void CPanelEmulator::CommitMoreParamField() {
             if (f->slot == 5) {
                 r->m_fRatio = number * (r->m_nMode == 2 ? 0.1f : 0.01f);
                 pValue = &r->m_fRatio;
+                break;
+            }
+            if (f->slot == 7) {
+                r->m_nParam = number; // the option digit replaces no link
                 break;
             }
             int& value = f->slot <= 3 ? r->m_nLevel[f->slot] : f->slot == 4 ? r->m_nRate : r->m_nOffset;

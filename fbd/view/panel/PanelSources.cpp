@@ -155,6 +155,18 @@ void CPanelEmulator::SetInputSource(CItemBase* pBlock, int pinNo, int kind, int 
     dest->m_nSourceId = src->m_nPinId;
 }
 
+void CPanelEmulator::ClearInputSource(const CString& strSymbol, int pinNo) {
+    CString strPin;
+    strPin.Format("%d", pinNo);
+    for (PinRecord& p : m_prog.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == strSymbol && p.m_strPinNo == strPin && p.m_nPinKind == 0) {
+            p.m_strConnection = "";
+            p.m_bConnected = 0;
+            p.m_nSourceId = -1;
+            return;
+        }
+}
+
 void CPanelEmulator::CreateOperandBlock(int nType, const CString& strSymbol) {
     if (BlockSymbolInProgram(strSymbol))
         return;

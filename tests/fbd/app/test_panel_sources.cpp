@@ -93,6 +93,49 @@ TEST_F(PanelSourcesViewTest, OperandChosenOnTheKeysIsTheLinkDrawnOnTheSheet) {
     EXPECT_EQ(keyed, drawn) << "keys:\n" << DescribeSources(keyed) << "sheet:\n" << DescribeSources(drawn);
 }
 
+// A constant typed on the keys over the timer's preset, which V01 fed: whether the link was drawn on the
+// sheet or chosen on the keys, after View > FBD the program is the one with V01 placed and not linked, and
+// the preset keeps the constant.
+TEST_F(PanelSourcesViewTest, ConstantTypedOverAnOperandLeavesThePinUnlinked) {
+    PlaceBase();
+    Place(33, "V01", CPoint(40, 120));
+    const Shape unlinked = SourcesShapeOf(pView->m_program);
+
+    for (const bool onTheSheet : {true, false}) {
+        SCOPED_TRACE(onTheSheet ? "linked on the sheet" : "linked on the keys");
+        pView->m_editor.OnEditSelectAll();
+        pView->m_editor.OnEditDelete();
+        PlaceBase();
+        if (onTheSheet) {
+            Place(33, "V01", CPoint(40, 120));
+            Link("V01", "B001", "2");
+        }
+        Command(ID_VIEW_KEYPAD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+        Keys("BDO"); // the main menu, the parameter menu: B001's page
+        ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+        ASSERT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B001");
+        if (!onTheSheet)
+            Keys("DSSO"); // Down from the name to the preset, V01, stored
+        else
+            Keys("D");
+        Keys("SSSSSUO"); // the preset's edit on V01; A01, AT01, AQ01, 00.00; 10.00 stored
+        EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
+        BackToSheet();
+
+        const CTimer* t = nullptr;
+        for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+            if (b->m_strSymbol == "B001")
+                t = static_cast<const CTimer*>(b);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->m_fPreset1, 10.0f, 1e-4);
+        const Shape keyed = SourcesShapeOf(pView->m_program);
+        EXPECT_EQ(keyed, unlinked) << "keys:\n"
+                                   << DescribeSources(keyed) << "sheet:\n"
+                                   << DescribeSources(unlinked);
+    }
+}
+
 } // namespace fbd::test
 
 namespace fbd::test {

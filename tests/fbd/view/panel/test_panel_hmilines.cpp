@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 using namespace fbd;
 using namespace fbd::paneltest;
@@ -26,13 +29,29 @@ void ExpectEditable(const CPanelEmulator& panel, std::initializer_list<int> cell
     }
 }
 
-// Key Pad mode with the simulation started and one scan done, then Select: the first editable field of the
-// enabled HMI screen is chosen.
-void SelectFieldInSimulation(PanelFixture& f) {
+// Key Pad mode with the simulation running and one scan: the enabled HMI screen shows.
+void ShowWhileSimulating(PanelFixture& f) {
     f.panel.EnterKeyPad();
     f.modes.bSimulation = true;
     f.panel.SimulationSwitched(true);
     f.panel.OnLiveStep();
+}
+
+// A clock switch with its weekdays, times and dates (ON weekday, OFF weekday, ON hour, minute, OFF hour,
+// minute, ON month, day, OFF month, day), its years 24 and 25.
+CRTC* AddClockSwitch(CFbdProgram& prog, const char* symbol, int number, int mode, std::array<int, 10> v) {
+    CRTC* k = static_cast<CRTC*>(AddBlock(prog, BlockType::Rtc, symbol));
+    k->m_nRtcNo = number, k->m_nMode = mode;
+    k->m_nOnWeekday = v[0], k->m_nOffWeekday = v[1];
+    k->m_nOnHour = v[2], k->m_nOnMinute = v[3], k->m_nOffHour = v[4], k->m_nOffMinute = v[5];
+    k->m_nOnMonth = v[6], k->m_nOnDay = v[7], k->m_nOffMonth = v[8], k->m_nOffDay = v[9];
+    k->m_strOnYear = "24", k->m_strOffYear = "25";
+    return k;
+}
+
+// The enabled HMI screen shown while simulating, then Select: its first editable field is chosen.
+void SelectFieldInSimulation(PanelFixture& f) {
+    ShowWhileSimulating(f);
     f.panel.PressKey(panel::kKeySelect);
 }
 
@@ -270,6 +289,65 @@ TEST(PanelHmiLines, ClockSwitchWithoutTimesIsNotSteppedFromTheKeys) {
     f.panel.PressKey(panel::kKeyOk);
     EXPECT_EQ(pulse->m_nOnHour, 8);
     EXPECT_EQ(pulse->m_nOnMinute, 30);
+}
+
+// Two clock switches on one screen, each line showing the same setting of its own switch (R01 above R02),
+// edited from the keys while simulating: Select, Select, a live scan, Up on the line's first value (in mode 3
+// the last one, column 9) and OK change R01 alone, by R01's own values. In a mode without switching times
+// (4), OK writes nothing.
+TEST(PanelHmiLines, TwoClockSwitchesOnOneScreenEachEditedByItsOwnValues) {
+    struct Case {
+        int mode, s;
+        int mode2;         // R02's mode
+        const char* shown; // columns 5-9 of R01's line after Up
+        const char* r01;   // R01 after OK
+    };
+    // R01 before: weekdays 1-5, ON 08:30, OFF 12:10, dates 03.15 (year 24) and 06.20 (year 25).
+    const Case cases[] = {
+        {0, 1, 0, "TU-FR", "W2-5 08:30 12:10 03.15 06.20 24-25"},
+        {0, 2, 0, "09:30", "W1-5 09:30 12:10 03.15 06.20 24-25"},
+        {1, 3, 1, "13:10", "W1-5 08:30 13:10 03.15 06.20 24-25"},
+        {3, 1, 3, "   TU", "W2-5 08:30 12:10 03.15 06.20 24-25"},
+        {3, 2, 3, "08:31", "W1-5 08:31 12:10 03.15 06.20 24-25"},
+        {3, 3, 3, "  :11", "W1-5 08:30 12:11 03.15 06.20 24-25"},
+        {2, 1, 2, "34-25", "W1-5 08:30 12:10 03.15 06.20 34-25"},
+        {2, 2, 2, "04.15", "W1-5 08:30 12:10 04.15 06.20 24-25"},
+        {2, 3, 2, "07.20", "W1-5 08:30 12:10 03.15 07.20 24-25"},
+        {4, 2, 0, "08:30", "W1-5 08:30 12:10 03.15 06.20 24-25"},
+    };
+    auto describe = [](const CRTC* k) {
+        char text[64];
+        std::snprintf(text, sizeof text, "W%d-%d %02d:%02d %02d:%02d %02d.%02d %02d.%02d %s-%s",
+                      k->m_nOnWeekday, k->m_nOffWeekday, k->m_nOnHour, k->m_nOnMinute, k->m_nOffHour,
+                      k->m_nOffMinute, k->m_nOnMonth, k->m_nOnDay, k->m_nOffMonth, k->m_nOffDay,
+                      k->m_strOnYear.GetString(), k->m_strOffYear.GetString());
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " setting " + std::to_string(c.s));
+        PanelFixture f;
+        CRTC* r1 = AddClockSwitch(f.prog, "B001", 1, c.mode, {1, 5, 8, 30, 12, 10, 3, 15, 6, 20});
+        CRTC* r2 = AddClockSwitch(f.prog, "B002", 2, c.mode2, {2, 6, 17, 45, 20, 5, 11, 30, 12, 25});
+        const std::string r2Before = describe(r2);
+        const unsigned char s = static_cast<unsigned char>('0' + c.s);
+        CHMI* hmi = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', s}, {0xF0, 'R', '0', '2', ' ', s}});
+        hmi->m_nValue = 1;
+        ShowWhileSimulating(f);
+        f.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelCursor / 16, 0) << "R01's line is selected first";
+        f.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        f.panel.OnLiveStep(); // a scan draws the screen again while the value is edited
+        f.panel.PressKey(panel::kKeyUp);
+        f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+        const std::vector<int> shown = GlyphRow(c.shown);
+        for (int col = 5; col <= 9; ++col)
+            EXPECT_EQ(f.panel.m_lcd.At(col), shown[static_cast<size_t>(col - 5)]) << "column " << col;
+        f.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_EQ(describe(r1), c.r01);
+        EXPECT_EQ(describe(r2), r2Before);
+    }
 }
 
 // The two-value counter's time typed on its HMI line while simulating: OK stores it and its running copy and

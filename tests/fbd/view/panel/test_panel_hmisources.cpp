@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -153,6 +154,81 @@ TEST(PanelHmiSources, TimerPresetLinkedToV01ThenAq01) {
     EXPECT_TRUE(aqInput);
 }
 
+// A constant typed on an HMI line over the operand chosen there unlinks the parameter's pin as the sheet's
+// unlink does: the pin names no source, and the next value edit opens on the constant, not on the operand.
+// The timer's preset, the counter's preset, the comparator's first value, the data register's value and the
+// analog output's value.
+TEST(PanelHmiSources, ConstantOverAnOperandChosenOnTheLineUnlinksThePin) {
+    struct Case {
+        const char* what;
+        BlockType type;
+        const char* symbol;
+        char kind; // the line's letter
+        const char* pin;
+        int from, to;      // the value's columns
+        const char* typed; // after Up on the constant's first digit
+        std::function<double(const CItemBase*)> read;
+        double want;
+    };
+    const Case cases[] = {
+        {"timer preset", BlockType::Timer, "B001", 'T', "2", 5, 9, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CTimer*>(p)->m_fPreset1); }, 10.0},
+        {"counter preset", BlockType::Counter, "B001", 'C', "4", 5, 10, "100000",
+         [](const CItemBase* p) { return double(static_cast<const CCounter*>(p)->m_nPreset); }, 100000},
+        {"comparator value", BlockType::Comparator, "B001", 'G', "2", 5, 9, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CAnalogCompare*>(p)->m_fPreValue1); },
+         10.0},
+        {"data register value", BlockType::DataRegister, "B001", 'D', "2", 7, 11, "10000",
+         [](const CItemBase* p) { return double(static_cast<const CDR*>(p)->m_nPreset); }, 10000},
+        {"analog output value", BlockType::AnalogOutput, "AQ01", 'O', "1", 6, 10, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CAQ*>(p)->m_nParam); }, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceFixture f;
+        CItemBase* b = AddBlock(f.prog, c.type, c.symbol);
+        switch (c.type) {
+            case BlockType::Timer:
+                static_cast<CTimer*>(b)->m_nTimerNo = 1;
+                break;
+            case BlockType::Counter:
+                static_cast<CCounter*>(b)->m_nCounterNo = 1;
+                break;
+            case BlockType::Comparator:
+                static_cast<CAnalogCompare*>(b)->m_nBlockNo = 1;
+                break;
+            case BlockType::DataRegister:
+                static_cast<CDR*>(b)->m_nDrNo = 1;
+                break;
+            default:
+                break; // the analog output by its name
+        }
+        AddPin(f.prog, b, "0", 1);
+        for (const char* no : {"1", "2", "3", "4"})
+            AddPin(f.prog, b, no, 0);
+        OpenLine(f, {0xF0, static_cast<unsigned char>(c.kind), '0', '1', ' ', '1'});
+        f.Press(panel::kKeySelect); // V01
+        f.Press(panel::kKeyOk);
+        ASSERT_EQ(InputPin(f.prog, c.symbol, c.pin)->m_strConnection, "V01");
+
+        f.Press(panel::kKeySelect); // the field stays selected: its value edit opens on the operand
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        f.Press(panel::kKeySelect, 4); // A01, AT01, AQ01, the constant
+        f.Press(panel::kKeyUp);
+        ASSERT_EQ(Cells(f.panel, 0, c.from, c.to), c.typed);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_NEAR(c.read(b), c.want, 1e-3);
+        const PinRecord* in = InputPin(f.prog, c.symbol, c.pin);
+        EXPECT_EQ(in->m_strConnection, "");
+        EXPECT_EQ(in->m_nSourceId, -1);
+        EXPECT_EQ(in->m_bConnected, 0);
+        f.Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        EXPECT_EQ(Cells(f.panel, 0, c.from, c.to), c.typed) << "the edit opens on the constant";
+    }
+}
+
 // Up/Down step the operand shown, Left/Right stay on its digits; OK links the stepped one.
 TEST(PanelHmiSources, OperandSteppedAndWalked) {
     SourceFixture f;
@@ -264,8 +340,10 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     k0->m_nPreset = 10;
     CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B005"));
     g->m_nMode = 1;
+    CCounter* k7free = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B009"));
+    k7free->m_nMode = 7, k7free->m_nLower = 3, k7free->m_nUpper = 4, k7free->m_fFixedTime = 0.5f;
     f.host.values = {{{"B001", 2}, 123}, {{"B001", 3}, 45}, {{"B002", 3}, 250}, {{"B003", 3}, 150},
-                     {{"B003", 5}, 77}, {{"B004", 4}, 99}, {{"B005", 4}, 320}};
+                     {{"B003", 4}, 88},  {{"B003", 5}, 77}, {{"B004", 4}, 99},  {{"B005", 4}, 320}};
     // A comparator whose reference has no source: its running reference takes the reference as set (here
     // changed after the run began).
     CAnalogCompare* g2 = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B008"));
@@ -285,10 +363,16 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     EXPECT_NEAR(t->m_fRunPreset2, 45.0f, 1e-4);
     EXPECT_NEAR(t5->m_fPreset1, 2.5f, 1e-4); // mode 5: the preset's pin is 3
     EXPECT_NEAR(k7->m_fFixedTime, 1.5f, 1e-4);
-    EXPECT_EQ(k7->m_nUpper, 6); // pin 4 (the upper value) has no source: kept
-    EXPECT_EQ(k7->m_nRunUpper, 6);
+    EXPECT_EQ(k7->m_nUpper, 88); // pin 4, the upper value
+    EXPECT_EQ(k7->m_nRunUpper, 88);
     EXPECT_EQ(k7->m_nLower, 77); // pin 5, the lower value
     EXPECT_EQ(k7->m_nRunLower, 77);
+    // Without sources the values are kept, and the running copies take them.
+    EXPECT_EQ(k7free->m_nUpper, 4);
+    EXPECT_EQ(k7free->m_nRunUpper, 4);
+    EXPECT_EQ(k7free->m_nLower, 3);
+    EXPECT_EQ(k7free->m_nRunLower, 3);
+    EXPECT_NEAR(k7free->m_fRunFixedTime, 0.5f, 1e-4);
     EXPECT_EQ(k0->m_nPreset, 99);
     EXPECT_EQ(k0->m_nRunPreset, 99);
     EXPECT_NEAR(g->m_fRefValue, 3.2f, 1e-4);

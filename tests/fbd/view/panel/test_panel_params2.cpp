@@ -69,7 +69,7 @@ TEST_F(PanelParams2, PidPages) {
     f.panel.m_lcd.Put(63, panel::kGlyphBlank);
     Show(d);
     ExpectWindow(f.panel, {"B003        PI01",
-                           " SP{308} 00100      ",
+                           " SP{308} 00100     0",
                            " PV{308}-00050      ",
                            " Ts{308} 001.50Sec {296}"});
     f.panel.m_lcd.Put(63, 297);
@@ -82,12 +82,12 @@ TEST_F(PanelParams2, PidPages) {
     AddInputPin(f.prog, d, 2, "B007");
     f.panel.m_lcd.Put(63, 296);
     Show(d);
-    ExpectLine(f.panel, 1, " SP{308} B007       ");
+    ExpectLine(f.panel, 1, " SP{308} B007      0");
     f.modes.bSimulation = true;
     d->m_nCurValue = 77;
     Show(d);
     ExpectLine(f.panel, 0, "B003 00077  PI01");
-    ExpectLine(f.panel, 1, " SP{308} 00100      ");
+    ExpectLine(f.panel, 1, " SP{308} 00100     0");
 }
 
 TEST_F(PanelParams2, RampPagesByMode) {
@@ -95,7 +95,7 @@ TEST_F(PanelParams2, RampPagesByMode) {
     f.panel.m_lcd.Put(63, panel::kGlyphBlank);
     Show(r);
     ExpectWindow(f.panel, {"B004        AR02",
-                           " L1{308} 00100      ",
+                           " L1{308} 00100     0",
                            " L2{308} 00200      ",
                            " ML{308}-00300     {296}"});
     f.panel.m_lcd.Put(63, 297);
@@ -107,7 +107,7 @@ TEST_F(PanelParams2, RampPagesByMode) {
     CAR* r2 = MakeRamp(f.prog, "B005", 2);
     f.panel.m_lcd.Put(63, panel::kGlyphBlank);
     Show(r2);
-    ExpectLine(f.panel, 1, " L0{308} 00100      ");
+    ExpectLine(f.panel, 1, " L0{308} 00100     0");
     ExpectLine(f.panel, 3, " L2{308}-00300     {296}");
     f.panel.m_lcd.Put(63, 297);
     Show(r2);
@@ -302,6 +302,52 @@ TEST_F(PanelParams2, RampAndMultiplexerValuesEditedAndStored) {
     EXPECT_EQ(x->m_nPreset[3], 2767);
     ASSERT_FALSE(f.host.unlinked.empty());
     EXPECT_EQ(f.host.unlinked.back().second, 7);
+}
+
+// The ramp's one-digit option at the end of its first line: Right off the first level's last digit reaches
+// it, Select opens it, Up and Down step it 0-3 round, OK stores it into the block (no input pin is unlinked)
+// and the page shows it; Back drops a step. The PID's first page shows its option in the same cell.
+TEST_F(PanelParams2, OptionDigitOfTheRampStoredFromTheKeys) {
+    CAR* r = MakeRamp(f.prog, "B004", 1);
+    r->m_nParam = 2;
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyOk); // the parameter list: the ramp's first page
+    ASSERT_EQ(f.panel.m_pPanelBlock, r);
+    ExpectLine(f.panel, 1, " L1{308} 00100     2");
+    Press(panel::kKeyDown); // the first level's first digit
+    ASSERT_EQ(f.panel.m_nPanelCursor, 21);
+    Press(panel::kKeyRight, 5); // along 22-25, then off the end
+    ASSERT_EQ(f.panel.m_nPanelCursor, 31);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 31);
+    Press(panel::kKeyUp); // 3
+    EXPECT_EQ(CursorGlyph(), panel::kGlyphDigit0 + 3);
+    Press(panel::kKeyUp); // past 3: 0
+    EXPECT_EQ(CursorGlyph(), panel::kGlyphDigit0);
+    Press(panel::kKeyDown); // below 0: 3
+    Press(panel::kKeyDown); // 2
+    Press(panel::kKeyDown); // 1
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(r->m_nParam, 1);
+    EXPECT_EQ(r->m_nLevel[0], 100) << "the level beside it is not touched";
+    EXPECT_TRUE(f.host.unlinked.empty()) << "the option has no input pin";
+    EXPECT_GT(f.host.modified, 0);
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, CursorGlyph());
+    ExpectLine(f.panel, 1, " L1{308} 00100     1");
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(r->m_nParam, 1);
+
+    CPID* d = MakePid(f.prog, "B003");
+    d->m_nParam = 3;
+    f.panel.m_lcd.Put(63, panel::kGlyphBlank);
+    Show(d);
+    ExpectLine(f.panel, 1, " SP{308} 00100     3");
 }
 
 TEST_F(PanelParams2, ModbusHexDigitsAndDataForm) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace fbd;
 using namespace fbd::paneltest;
@@ -362,4 +363,71 @@ TEST_F(PanelSources, LeftRightStayOnTheOperandsDigits) {
         EXPECT_EQ(f.panel.m_nPanelCursor, s.cursor) << "B003";
     }
     EXPECT_EQ(FieldText(f.panel, 36, 4), "B003") << "the cursor's glyph is put back on every move";
+}
+
+// A constant typed over an operand chosen on the keys unlinks the parameter's pin as it does one linked on
+// the sheet: the pin names no source any more, the page shows the constant, and the next look at the page
+// does not bring the operand back. Each page's own value: the timer's preset, the counter's preset, the PID's
+// set value, the data register's value, the comparator's and the add/subtract block's first values.
+TEST_F(PanelSources, ConstantOverAnOperandChosenOnTheKeysUnlinksThePin) {
+    struct Case {
+        const char* what;
+        BlockType type;
+        const char* pin;
+        int cell, width;   // the value's cells
+        const char* shown; // after the constant's first digit went up
+        std::function<double(const CItemBase*)> read;
+        double want;
+    };
+    const Case cases[] = {
+        {"timer preset", BlockType::Timer, "2", 36, 5, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CTimer*>(p)->m_fPreset1); }, 10.0},
+        {"counter preset", BlockType::Counter, "4", 36, 6, "100000",
+         [](const CItemBase* p) { return double(static_cast<const CCounter*>(p)->m_nPreset); }, 100000},
+        {"pid set value", BlockType::Pid, "2", 21, 5, "10000",
+         [](const CItemBase* p) { return double(static_cast<const CPID*>(p)->m_nSV); }, 10000},
+        {"data register value", BlockType::DataRegister, "2", 39, 5, "10000",
+         [](const CItemBase* p) { return double(static_cast<const CDR*>(p)->m_nPreset); }, 10000},
+        {"comparator first value", BlockType::Comparator, "2", 20, 5, "10.00",
+         [](const CItemBase* p) { return double(static_cast<const CAnalogCompare*>(p)->m_fPreValue1); },
+         10.0},
+        {"add/subtract first value", BlockType::AddSub, "2", 21, 5, "10000",
+         [](const CItemBase* p) { return double(static_cast<const CArithBlock*>(p)->m_nPreValue1); }, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelFixture g;
+        CItemBase* b = AddBlock(g.prog, c.type, "B001");
+        AddPin(g.prog, b, "0", 1);
+        for (const char* no : {"1", "2", "3", "4"})
+            AddPin(g.prog, b, no, 0);
+        g.panel.EnterKeyPad();
+        g.panel.OpenParameterList();
+        ASSERT_EQ(g.panel.m_pPanelBlock, b);
+        g.panel.PressKey(panel::kKeyDown); // from the name to the value
+        g.panel.PressKey(panel::kKeySelect);
+        g.panel.PressKey(panel::kKeySelect); // V01
+        g.panel.PressKey(panel::kKeyOk);
+        const PinRecord* in = FindPin(g.prog, "B001", c.pin, 0);
+        ASSERT_NE(in, nullptr);
+        ASSERT_EQ(in->m_strConnection, "V01");
+
+        g.panel.PressKey(panel::kKeySelect);
+        for (int i = 0; i < 4; ++i)
+            g.panel.PressKey(panel::kKeySelect); // A01, AT01, AQ01, the constant
+        g.panel.PressKey(panel::kKeyUp);
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(g.panel.m_nPanelEditMode, 0);
+        EXPECT_NEAR(c.read(b), c.want, 1e-3);
+        in = FindPin(g.prog, "B001", c.pin, 0);
+        EXPECT_EQ(in->m_strConnection, "");
+        EXPECT_EQ(in->m_nSourceId, -1);
+        EXPECT_EQ(in->m_bConnected, 0);
+        g.panel.m_lcd.Put(g.panel.m_nPanelCursor, g.panel.m_nPanelCursorGlyph);
+        EXPECT_EQ(FieldText(g.panel, c.cell, c.width), c.shown);
+        g.panel.PressKey(panel::kKeyBack); // the main menu, and the parameter list again
+        g.panel.PressKey(panel::kKeyOk);
+        ASSERT_EQ(g.panel.m_pPanelBlock, b);
+        EXPECT_EQ(FieldText(g.panel, c.cell, c.width), c.shown);
+    }
 }
