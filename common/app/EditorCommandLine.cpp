@@ -19,20 +19,19 @@ CString ProjectNotFoundText(const CString& strPath) {
     return platform::FrameworkString(AFX_IDP_FILE_NOT_FOUND, strPath);
 }
 
-void OpenCommandLineProject(CWinApp& app, CCommandLineInfo& info, handover::ProjectPathChecker check,
+bool OpenCommandLineProject(CWinApp& app, CCommandLineInfo& info, handover::ProjectPathChecker check,
                             const std::function<void()>& wrongKind,
                             const std::function<void(const CString& strText)>& notFound) {
     if (info.m_nShellCommand != CCommandLineInfo::FileOpen)
-        return;
+        return true;
     switch (check(info.m_strFileName)) {
         case handover::ProjectPathCheck::Ok:
-            app.ProcessShellCommand(info);
-            break;
+            return app.ProcessShellCommand(info) != FALSE;
         case handover::ProjectPathCheck::BadExtension:
             wrongKind();
-            break;
+            return false;
         default:
             notFound(ProjectNotFoundText(info.m_strFileName));
-            break;
+            return false;
     }
 }

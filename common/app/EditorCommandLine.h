@@ -17,7 +17,6 @@
 // with any other switch, opens nothing.
 void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info);
 
-
 // What an editor says of a path on its command line where no project file is (nothing there, or no regular
 // file: a folder, a device): the framework's "<path> was not found."
 CString ProjectNotFoundText(const CString& strPath);
@@ -25,8 +24,9 @@ CString ProjectNotFoundText(const CString& strPath);
 // Opens the project the command line named (the FileOpen of ParseEditorCommandLine; nothing for any other
 // start) through the framework's shell command, once it passes the editor's File Open check, so that a
 // folder or a device is never opened. A project that cannot be opened is told in the editor's own words: a
-// wrong extension through wrongKind, anything else through notFound with ProjectNotFoundText. Either way the
-// program stays up without a project.
-void OpenCommandLineProject(CWinApp& app, CCommandLineInfo& info, handover::ProjectPathChecker check,
+// wrong extension through wrongKind, a path without a regular file through notFound with
+// ProjectNotFoundText, a file the reader refuses by the reader's own message. Returns false when the named
+// project could not be opened (the start with it failed), true when it opened or none was named.
+bool OpenCommandLineProject(CWinApp& app, CCommandLineInfo& info, handover::ProjectPathChecker check,
                             const std::function<void()>& wrongKind,
                             const std::function<void(const CString& strText)>& notFound);

@@ -138,9 +138,8 @@ BOOL CLorvoPCApp::InitInstance() {
     // The desktop entry and MIME type of ".gfb", rewritten at every start; a failure is not reported.
     RegisterEditorDocumentType(kFbdDocumentType);
 
-    // A project named on the command line (the desktop's open, or a user's "QuarnFBD <path>") is taken here
-    // and opened once the font file is open: the view reads the relay's built-in characters from it when it
-    // is made.
+    // A project named on the command line (the desktop's open) is taken here and opened once the font file
+    // is open: the view reads the relay's built-in characters from it when it is made.
     CCommandLineInfo cmdInfo;
     ParseEditorCommandLine(*this, cmdInfo);
 
@@ -154,9 +153,11 @@ BOOL CLorvoPCApp::InitInstance() {
         return FALSE;
     }
 
-    OpenCommandLineProject(
-        *this, cmdInfo, CheckProjectPath, [this] { ShowWrongKindMessage(); },
-        [](const CString& strText) { ShowMessageDialog(strText); });
+    // A start with a project that cannot be opened ends once its message has been shown.
+    if (!OpenCommandLineProject(
+            *this, cmdInfo, CheckProjectPath, [this] { ShowWrongKindMessage(); },
+            [](const CString& strText) { ShowMessageDialog(strText); }))
+        return FALSE;
     TakeHandOver();
     return TRUE;
 }

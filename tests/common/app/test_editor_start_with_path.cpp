@@ -6,8 +6,8 @@
 // and ends, so the test reads what the user would see (the title names the opened project) without waiting on
 // time. The starts run on an Xvfb of the test's own, where a message the program shows is a window the test
 // sees at once (headless where Xvfb is missing or X tests are turned off: a message there would wait for a
-// user until the deadline). A path that holds no project brings the program's message, answered with Return,
-// and start-up must go on to the editor without a project; those starts need X.
+// user until the deadline). A path that holds no project brings the program's message, answered with Return:
+// QuarnLAD goes on to the editor without a project, QuarnFBD's start ends; those starts need X.
 #include "tests/support/XvfbProcess.h"
 
 #include <gtest/gtest.h>
@@ -399,9 +399,10 @@ TEST_F(EditorStartWithPath, TheRegisteredDesktopEntryOpensTheProject) {
     }
 }
 
-// A path that holds no project brings the program's message over its main window; after OK start-up goes on
-// and the editor is up with no project.
-TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorStaysUp) {
+// A path that holds no project brings the program's message over its main window. After OK QuarnLAD's
+// start-up goes on and the editor is up with no project; QuarnFBD's start with that project has failed, and
+// the program ends (no start is reported, and it ends as a program ends).
+TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedOverTheEditor) {
     if (!m_dpy)
         GTEST_SKIP() << "the message needs X: no Xvfb (not installed, or QUARN_SKIP_X11_TESTS=1)";
     struct Case {
@@ -418,6 +419,7 @@ TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorStaysUp) {
         {"a file of another kind", kFbd, {"/dde", "notes.txt"}},
         {"a ladder project", kFbd, {"/dde", "@/sample.cli"}},
     };
+    const std::string kEnded = "(no start: the program ended)";
     for (const Case& c : cases) {
         const std::string what = std::string(c.editor.program) + ", " + c.what;
         Start(ProgramPath(c.editor), Arguments(c.args), m_projects);
@@ -430,8 +432,8 @@ TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorStaysUp) {
         EXPECT_TRUE(HasWindow(c.editor.frameTitle)) << what << ": the message does not stand over the editor";
         PressReturn();
         const std::optional<std::string> shown = ReportedTitle(c.editor, true);
-        EXPECT_EQ(shown.value_or("(no start: the program ended)"), c.editor.frameTitle) << what << "\n"
-                                                                                        << Log();
+        const bool bEnds = std::string(c.editor.program) == kFbd.program;
+        EXPECT_EQ(shown.value_or(kEnded), bEnds ? kEnded : c.editor.frameTitle) << what << "\n" << Log();
     }
 }
 

@@ -550,11 +550,13 @@ TEST_F(ShellTest, AProjectNamedOnTheCommandLineIsOpenedOnlyWithTheShellsSwitch) 
     std::filesystem::current_path(old);
 }
 
-// A path that holds no project gets its message; the program stays up with no project.
-TEST_F(ShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp) {
+// A path on the command line that holds no project (nothing there, a folder, another kind of file, a damaged
+// project) gets its message once, and then start-up ends: the program's start with that project failed.
+TEST_F(ShellTest, ACommandLinePathWithoutAProjectIsReportedAndStartUpEnds) {
     const std::string folder = env.Folder();
     std::ofstream(folder + "/notes.txt") << "not a project";
     std::ofstream(folder + "/plant.cli") << "a ladder";
+    std::ofstream(folder + "/damaged.gfb") << "DRAVIK Ver:3.6 and nothing that follows it";
     std::filesystem::create_directories(folder + "/folder.gfb");
     struct Case {
         std::vector<CString> args;
@@ -565,6 +567,8 @@ TEST_F(ShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp)
         {{"/dde", CString((folder + "/folder.gfb").c_str())}, folder + "/folder.gfb was not found."},
         {{"-dde", CString((folder + "/notes.txt").c_str())}, "Can Not Open This Kind of File!"},
         {{"/dde", CString((folder + "/plant.cli").c_str())}, "Can Not Open This Kind of File!"},
+        {{"/dde", CString((folder + "/damaged.gfb").c_str())},
+         std::string(ProjectReadMessage(ProjectReadStatus::Damaged))},
     };
     CString strShown;
     env.Respond().OnDialog(776, [&](DialogDriver& d) {
@@ -575,12 +579,10 @@ TEST_F(ShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp)
         SCOPED_TRACE(std::string(c.args.back()));
         strShown.Empty();
         const int before = env.Respond().DialogCount(776);
-        EXPECT_TRUE(Start(c.args)) << "the program goes on";
+        EXPECT_FALSE(Start(c.args)) << "start-up ends after the message";
         EXPECT_EQ(env.Respond().DialogCount(776), before + 1);
         EXPECT_EQ(std::string(strShown), c.text);
         EXPECT_TRUE(Docs().empty());
-        ASSERT_NE(Frame(), nullptr);
-        EXPECT_TRUE(Frame()->IsWindowVisible());
         Stop();
     }
 }
