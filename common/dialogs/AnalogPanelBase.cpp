@@ -195,10 +195,3 @@ void CAnalogPanelDlgBase::OnVScroll(UINT, UINT, CScrollBar* pScrollBar) {
     strText.Format("%4.2f", (double)n * 0.01);
     SetDlgItemText(kVoltsEdit[c], strText);
 }
-
-// Enter and Escape would close the modeless panel as a dialog's OK and Cancel: they are swallowed.
-BOOL CAnalogPanelDlgBase::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-        return TRUE;
-    return CDialog::PreTranslateMessage(pMsg);
-}

@@ -1,9 +1,9 @@
 // The analog input panel both editors show (template 846): the simulated values of the analog inputs
-// Ai05-Ai08. Each channel has a volts edit ("#.##", 0.00-9.99) with a spin and a slider of hundredths (0-999),
-// and a scaled edit ("##.##") for four times the volts (0.00-39.96). In volts mode the window is narrow and the
-// volts column is edited; in scaled mode it has its full width, the volts column is disabled and follows the
-// typed scaled values. What a channel's value changes in the view, where the mode lives, the mode captions and
-// what a monitoring view locks are each editor's own (the derived panel).
+// Ai05-Ai08. Each channel has a volts edit ("#.##", 0.00-9.99) with a spin and a slider of hundredths
+// (0-999), and a scaled edit ("##.##") for four times the volts (0.00-39.96). In volts mode the window is
+// narrow and the volts column is edited; in scaled mode it has its full width, the volts column is disabled
+// and follows the typed scaled values. What a channel's value changes in the view, where the mode lives, the
+// mode captions and what a monitoring view locks are each editor's own (the derived panel).
 #pragma once
 
 #include "common/controls/ValidatedEdit.h"
@@ -43,8 +43,6 @@ public:
     int m_bScaledMode = 0;
     CRect m_rcFull;
     CRect m_rcSmall;
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     // The view's mode flag (flipped by the mode button), or null without a view.

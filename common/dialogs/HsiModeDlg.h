@@ -1,6 +1,6 @@
-// The high-speed input window both editors show in a simulation (template 784): the simulated values of HS-I01
-// and HS-I02, 1-1000 each in QuarnFBD and 0-1000 in QuarnLAD (0: the input counts nothing), which Set (1145,
-// or Enter) hands to the view.
+// The high-speed input window both editors show in a simulation (template 784): the simulated values of
+// HS-I01 and HS-I02, 1-1000 each in QuarnFBD and 0-1000 in QuarnLAD (0: the input counts nothing), which Set
+// (1145, or Enter) hands to the view.
 #pragma once
 
 #include "common/controls/EditorBuild.h"
@@ -25,14 +25,13 @@ public:
     IHsiOwner* m_pView = nullptr;
     const int m_nMinValue; // the lowest value of the editor's range
 
+    // Enter sets the values (as Set does) and Escape is kept, so neither key closes the window; its close box
+    // is the framework's Cancel, which hides it.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    // A modeless window: Enter and Escape never close it.
-    void OnOK() override {}
-    void OnCancel() override {}
     afx_msg void OnApply();
     DECLARE_MESSAGE_MAP()
 };

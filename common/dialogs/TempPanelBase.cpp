@@ -138,10 +138,3 @@ void CTempPanelDlgBase::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBa
     }
     CDialog::OnVScroll(nSBCode, nPos, pScrollBar);
 }
-
-// Enter and Escape would close the modeless panel as a dialog's OK and Cancel: they are swallowed.
-BOOL CTempPanelDlgBase::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-        return TRUE;
-    return CDialog::PreTranslateMessage(pMsg);
-}

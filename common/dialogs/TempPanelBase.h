@@ -1,7 +1,7 @@
-// The temperature input panel both editors show (template 892): the simulated temperature inputs AT01-AT04, in
-// degrees Celsius from -100.0 to 600.0 in steps of 0.1. Each channel has an edit ("###.#"), a spin and a slider
-// running 0 to 7000, where the position is the temperature x 10 + 1000. Where a change goes is each editor's
-// own (the derived panel).
+// The temperature input panel both editors show (template 892): the simulated temperature inputs AT01-AT04,
+// in degrees Celsius from -100.0 to 600.0 in steps of 0.1. Each channel has an edit ("###.#"), a spin and a
+// slider running 0 to 7000, where the position is the temperature x 10 + 1000. Where a change goes is each
+// editor's own (the derived panel).
 #pragma once
 
 #include "common/controls/ValidatedEdit.h"
@@ -31,16 +31,15 @@ public:
     virtual void ApplyChannel(int nChannel, float fValue) = 0;
 
     // The slider and spin position of a temperature; tenths of a degree Celsius and QuarnFBD's tenths of a
-    // degree Fahrenheit (rounded half away from zero; a negative Fahrenheit value is 0 unless the program takes
-    // signed values). QuarnLAD converts the Celsius tenths by its own integer rule (LadFahrenheitTenths).
+    // degree Fahrenheit (rounded half away from zero; a negative Fahrenheit value is 0 unless the program
+    // takes signed values). QuarnLAD converts the Celsius tenths by its own integer rule
+    // (LadFahrenheitTenths).
     static int Position(float fValue) { return (int)(fValue * 10.0f + 1000.01f); }
     static int CelsiusTenths(float fValue);
     static int FahrenheitTenths(float fValue, bool bSigned);
 
     float m_fValue[kChannels] = {};
     int m_bReady = 0;
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL OnInitDialog() override;

@@ -187,23 +187,21 @@ void CARDlg::OnSelChangeMode() {
 }
 
 // A parameter's text after a keystroke: kept when its rules accept it, else the last accepted text comes
-// back with the caret where it was.
+// back selected from the caret the key left to its end, so the next key replaces that part.
 void CARDlg::OnChangeParam(UINT nId) {
     CString* pMember = ParamMember((int)nId);
     CEdit* pEdit = static_cast<CEdit*>(GetDlgItem((int)nId));
     if (m_bInParamChange || pMember == nullptr || pEdit == nullptr)
         return;
     m_bInParamChange = true;
-    int caret = 0, end = 0;
-    pEdit->GetSel(caret, end);
+    int start = 0, caret = 0;
+    pEdit->GetSel(start, caret);
     CString text;
     pEdit->GetWindowText(text);
     if (ParamTextAcceptable((int)nId, text, m_nMode)) {
         *pMember = text;
     } else {
-        pEdit->SetWindowText(*pMember);
-        const int at = std::max(0, std::min(caret - 1, pMember->GetLength()));
-        pEdit->SetSel(at, at);
+        RestoreParamText(*pEdit, *pMember, caret);
     }
     m_bInParamChange = false;
 }

@@ -56,16 +56,14 @@ void CDRDlg::OnChangeValue() {
         return;
     m_bInValueChange = true;
     const CString last = m_strValue;
-    int caret = 0, end = 0;
-    m_editValue.GetSel(caret, end);
+    int start = 0, caret = 0;
+    m_editValue.GetSel(start, caret);
     CString text;
     m_editValue.GetWindowText(text);
     if (ValueTextAcceptable(text, m_bSigned)) {
         m_strValue = text;
     } else {
-        m_editValue.SetWindowText(last);
-        const int at = std::max(0, std::min(caret - 1, last.GetLength()));
-        m_editValue.SetSel(at, at);
+        RestoreParamText(m_editValue, last, caret);
     }
     m_bInValueChange = false;
 }

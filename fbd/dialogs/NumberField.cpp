@@ -1,4 +1,4 @@
-// The typing rules of a block dialog's number field.
+// The typing rules of a block dialog's number field, and the refusal of a parameter field's keystroke.
 #include "fbd/dialogs/NumberField.h"
 
 #include "fbd/dialogs/BlockProps.h"
@@ -65,6 +65,12 @@ bool CNumberField::NumberFree(CEdit& edit, int nNumber, int nOldNumber, const CO
     edit.SetFocus();
     edit.SetSel(0, -1);
     return false;
+}
+
+void RestoreParamText(CEdit& edit, const CString& strAccepted, int nCaret) {
+    edit.SetWindowText(strAccepted);
+    edit.SetSel(nCaret, -1);
+    edit.SendMessage(EM_SCROLLCARET, 0, 0);
 }
 
 } // namespace fbd

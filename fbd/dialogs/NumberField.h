@@ -23,13 +23,19 @@ public:
     void OnOk(CEdit& edit, CString& strAccepted);
     // The field's text set by the dialog itself, without the change rules.
     void SetQuietly(CEdit& edit, const CString& strText);
-    // OK's test of a changed number against the kind's group of the pool: a number in use, or one the pool has
-    // no flag for, is refused with "Timer %.2X double used!" and the field selected for another try. True when
-    // the number may be taken (unchanged, no pool, or free).
-    static bool NumberFree(CEdit& edit, int nNumber, int nOldNumber, const COperandPool* pPool, OperandKind kind);
+    // OK's test of a changed number against the kind's group of the pool: a number in use, or one the pool
+    // has no flag for, is refused with "Timer %.2X double used!" and the field selected for another try. True
+    // when the number may be taken (unchanged, no pool, or free).
+    static bool NumberFree(CEdit& edit, int nNumber, int nOldNumber, const COperandPool* pPool,
+                           OperandKind kind);
 
 private:
     bool m_bBusy = false;
 };
+
+// A parameter field's refused keystroke: the last accepted text comes back, selected from the caret the key
+// left (nCaret) to its end and scrolled into view, so the next key typed replaces the rest of the text. The
+// caller keeps its own change notification quiet meanwhile.
+void RestoreParamText(CEdit& edit, const CString& strAccepted, int nCaret);
 
 } // namespace fbd

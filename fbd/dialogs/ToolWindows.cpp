@@ -117,13 +117,11 @@ void CSimAnalogDlg::ApplyChannel(int nChannel, float fValue) {
         m_pView->OnAnalogChannelChanged(nChannel, fValue, m_bOn[nChannel]);
 }
 
-// The on and off indicators set the channel to 9.80 V or 4.99 V; the edit's change does the rest. Enter does
-// not close the panel.
+// The on and off indicators set the channel to 9.80 V or 4.99 V; the edit's change does the rest. Every id,
+// these included, then goes on to the dialog, so Enter and Escape hide the panel as its close box does (a
+// typed value is applied already).
 BOOL CSimAnalogDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int nId = LOWORD(wParam);
-    // Enter in a value box: the typed value applied as it was typed; the tool window stays open.
-    if (nId == IDOK)
-        return TRUE;
     if (nId >= kFirstIndicator && nId < kFirstIndicator + 8 && HIWORD(wParam) == BN_CLICKED) {
         const int c = (nId - kFirstIndicator) / 2;
         const bool bOnButton = (nId - kFirstIndicator) % 2 == 0;
@@ -134,7 +132,6 @@ BOOL CSimAnalogDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             UpdateDigitalState(c, Hundredths(m_fValue[c]));
         }
         ApplyChannel(c, m_fValue[c]);
-        return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
 }

@@ -84,22 +84,20 @@ BOOL CValueBlockDlg::OnInitDialog() {
 }
 
 // A parameter's text after a keystroke: kept when its rules accept it, else the last accepted text comes
-// back with the caret where it was before the keystroke.
+// back selected from the caret the key left to its end, so the next key replaces that part.
 void CValueBlockDlg::OnChangeParam(UINT nId) {
     const int i = IndexOf((int)nId);
     if (m_bInParamChange || i < 0 || !m_editParams[i].GetSafeHwnd())
         return;
     m_bInParamChange = true;
-    int caret = 0, end = 0;
-    m_editParams[i].GetSel(caret, end);
+    int start = 0, caret = 0;
+    m_editParams[i].GetSel(start, caret);
     CString text;
     m_editParams[i].GetWindowText(text);
     if (ParamTextAcceptable(text, m_params[(size_t)i].bSigned)) {
         m_strValues[i] = text;
     } else {
-        m_editParams[i].SetWindowText(m_strValues[i]);
-        const int at = std::max(0, std::min(caret - 1, m_strValues[i].GetLength()));
-        m_editParams[i].SetSel(at, at);
+        RestoreParamText(m_editParams[i], m_strValues[i], caret);
     }
     m_bInParamChange = false;
 }

@@ -103,6 +103,27 @@ POINT Centre(HWND hWnd) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+bool ClickCloseBox(HWND hWnd) {
+    RECT r{0, 0, 0, 0};
+    ::GetWindowRect(hWnd, &r);
+    for (int y = r.top; y < r.top + 40 && y < r.bottom; ++y)
+        for (int x = r.right - 1; x >= r.left; --x)
+            if (::SendMessage(hWnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                // A few pixels into the box from its top right corner.
+                const POINT s{x - 4, y + 4};
+                if (::SendMessage(hWnd, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)) != HTCLOSE ||
+                    ::WindowFromPoint(s) != hWnd)
+                    return false;
+                platform::InjectMouseMove(s);
+                platform::InjectButton(0, true, s);
+                Pump();
+                platform::InjectButton(0, false, s);
+                Pump();
+                return true;
+            }
+    return false;
+}
+
 void Move(HWND hWnd, POINT client) {
     platform::InjectMouseMove(ToScreen(hWnd, client));
     Pump();

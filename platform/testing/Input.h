@@ -23,6 +23,9 @@ void Drag(HWND hWnd, POINT from, POINT to, int steps = 4, UINT modifiers = kNoMo
 void Wheel(HWND hWnd, POINT client, int delta);
 // The centre of a window's client area, in its own client coordinates.
 POINT Centre(HWND hWnd);
+// A click on a top-level window's close box, found by the window's own hit test (press, then release over
+// it); false when the window shows none or another window covers it.
+bool ClickCloseBox(HWND hWnd);
 
 // Keyboard. PressKey: modifiers down, key down, key up, modifiers up.
 void KeyDown(UINT vk);

@@ -66,6 +66,19 @@ constexpr DefaultText kDefaults[] = {
 // The box as a dialog: text, then a row of buttons; any button ends it with its id.
 class CMessageBoxDialog : public CDialog {
 public:
+    // The default button (MB_DEFBUTTON1 to 3) takes the focus, as in the system's boxes, so Enter answers it.
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            const int id = ::GetDlgCtrlID(h);
+            if (id >= IDOK && id <= IDNO &&
+                (::GetWindowLong(h, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                GotoDlgCtrl(CWnd::FromHandle(h));
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         UINT id = LOWORD(wParam);
         if (HIWORD(wParam) == BN_CLICKED && id >= IDOK && id <= IDNO) {

@@ -130,7 +130,8 @@ public:
             }
         // The printers: the one chosen before, else the server's default.
         m_printers = platform::ListPrinters();
-        const std::string current = m_target.m_strPrinter.IsEmpty() ? s.printer : (const char*)m_target.m_strPrinter;
+        const std::string current =
+            m_target.m_strPrinter.IsEmpty() ? s.printer : (const char*)m_target.m_strPrinter;
         CWnd* printers = GetDlgItem(platform::kPrintPrinterName);
         int chosen = -1, byDefault = 0;
         for (size_t i = 0; i < m_printers.size(); ++i) {
@@ -205,6 +206,15 @@ public:
             AfxMessageBox("Enter the file the PDF is written to.", MB_ICONEXCLAMATION);
             GotoDlgCtrl(GetDlgItem(platform::kPrintOutputFile));
             return;
+        }
+        // Printing replaces a file of that name: only when the user says so, as a file dialog asks (No keeps
+        // the dialog open on the name). The set-up only chooses the name; the print that writes it asks.
+        if (pdf && !m_target.m_bPrintSetupOnly && platform::FileExists(output)) {
+            if (AfxMessageBox(output + " already exists.\nDo you want to replace it?",
+                              MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
+                GotoDlgCtrl(GetDlgItem(platform::kPrintOutputFile));
+                return;
+            }
         }
         if (printer >= 0 && printer < (int)m_printers.size())
             m_target.m_strPrinter = m_printers[printer].name.c_str();

@@ -117,8 +117,7 @@ void CLorvoPCView::OnAnalogInputPanel2022() {
     ToolPlace place{m_rcSliderPanel, &m_bSliderPanelPlaced, &m_bSliderPanelShown};
     const CSize view = ViewWindowSize();
     ToggleToolWindow(
-        pDlg, CSimAnalogDlg::IDD, place,
-        [this] { FillSliderPanel(); },
+        pDlg, CSimAnalogDlg::IDD, place, [this] { FillSliderPanel(); },
         [view](CSize own) { return CPoint(view.cx - own.cx, view.cy / 2 - (view.cy - own.cy) / 2); }, true,
         true);
     if (bNew && HasWindow(pDlg))
@@ -194,10 +193,11 @@ void CLorvoPCView::OnToolWindow569() {
         [client](CSize own) { return CPoint(client.right - own.cx, client.top + 200); }, false, true);
 }
 
+// The temperature panel's window says whether it is up: its close box, Enter and Escape hide it too, so a
+// flag of the command's own would fall out of step with it.
 void CLorvoPCView::OnToggleWindow34002() {
     if (HasWindow(m_pWnd34002))
-        m_pWnd34002->ShowWindow(m_bTempPanelShown ? SW_HIDE : SW_SHOW);
-    m_bTempPanelShown = m_bTempPanelShown ? 0 : 1;
+        m_pWnd34002->ShowWindow(IsShown(m_pWnd34002) ? SW_HIDE : SW_SHOW);
 }
 
 // The temperature panel lives with its window from the view's first showing on: hidden, at the view's left
@@ -431,7 +431,7 @@ void CLorvoPCView::OnUpdateToolWindow569(CCmdUI* pCmdUI) {
 
 void CLorvoPCView::OnUpdateToggleWindow34002(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_simulator.m_bSimulation);
-    pCmdUI->SetCheck(m_bTempPanelShown && m_simulator.m_bSimulation ? 1 : 0);
+    pCmdUI->SetCheck(IsShown(m_pWnd34002) && m_simulator.m_bSimulation ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateToggleRefresh(CCmdUI* pCmdUI) {
@@ -652,7 +652,8 @@ void CLorvoPCView::SetHsiModes(int nMode1, int nMode2) {
     m_program.m_nHsiModes[0] = nMode1;
     m_program.m_nHsiModes[1] = nMode2;
     for (CItemBase* p : m_program.m_blockList.m_blocks)
-        if (CHSInput* pHs = p && IsType(p->m_nType, BlockType::HsInput) ? dynamic_cast<CHSInput*>(p) : nullptr)
+        if (CHSInput* pHs =
+                p && IsType(p->m_nType, BlockType::HsInput) ? dynamic_cast<CHSInput*>(p) : nullptr)
             pHs->m_nInputValue = std::atoi(pHs->m_strSymbol.Right(1)) == 1 ? nMode1 : nMode2;
     InvalidateSheet(TRUE);
 }

@@ -1,19 +1,25 @@
-// The data link, MODBUS, timer and counter dialogs as the user reaches them: a block placed with its tool, opened by a
-// double click on the sheet, driven by clicks and keys; what the block keeps afterwards, what the dialog shows
-// when it opens again, and what Edit > Parameters List shows of it.
+// The data link, MODBUS, timer and counter dialogs as the user reaches them: a block placed with its tool,
+// opened by a double click on the sheet, driven by clicks and keys; what the block keeps afterwards, what the
+// dialog shows when it opens again, and what Edit > Parameters List shows of it.
 #include "ShellTestSupport.h"
 
 #include "ParamListDriver.h"
 
 #include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/AnalogRamp.h"
 #include "fbd/blocks/Counter.h"
+#include "fbd/blocks/HsInputDr.h"
+#include "fbd/blocks/Pid.h"
+#include "fbd/blocks/Rtc.h"
 #include "fbd/blocks/MxMu.h"
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/ArDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
+#include "fbd/dialogs/DrDlg.h"
 #include "fbd/dialogs/LinkDlg.h"
 #include "fbd/dialogs/MuDlg.h"
+#include "fbd/dialogs/RtcBlockDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/dialogs/ValueBlockDlgs.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -251,7 +257,8 @@ TEST_F(DialogsOnTheSheet, ModbusValuesOutsideTheListsStayAsTheFileHasThem) {
         EXPECT_EQ(pOpened->m_nDataDr, row.addrReg);
         EXPECT_EQ(pOpened->m_nDataConst, nConst);
         EXPECT_EQ(pOpened->m_nDr2, row.dataReg);
-        env.Respond().OnDialog(CYesNoCancelDlg::IDD, [](DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
+        env.Respond().OnDialog(CYesNoCancelDlg::IDD,
+                               [](DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
         Command(ID_FILE_CLOSE);
         ASSERT_TRUE(Docs().empty());
     }
@@ -396,8 +403,8 @@ TEST_F(DialogsOnTheSheet, MaskedFieldsIgnoreKeysSilently) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// A label typed into the timer dialog stays when a time base is changed afterwards (each base list rewrites the
-// dialog's fields from its values), and OK stores the label typed last.
+// A label typed into the timer dialog stays when a time base is changed afterwards (each base list rewrites
+// the dialog's fields from its values), and OK stores the label typed last.
 TEST_F(DialogsOnTheSheet, TheTimerLabelTypedIsKeptThroughABaseChange) {
     ASSERT_TRUE(Open());
     CItemBase* pTimer = Place(ID_TOOL_TIMER, BlockType::Timer, {200, 120});
@@ -421,8 +428,9 @@ TEST_F(DialogsOnTheSheet, TheTimerLabelTypedIsKeptThroughABaseChange) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// A counter keeps the values of the fields its mode does not use through an OK that changes nothing there: the
-// preset of a counter in the 1 kHz compare mode or the special mode, the compare values of a counting mode.
+// A counter keeps the values of the fields its mode does not use through an OK that changes nothing there:
+// the preset of a counter in the 1 kHz compare mode or the special mode, the compare values of a counting
+// mode.
 TEST_F(DialogsOnTheSheet, TheCounterKeepsTheValuesItsModeDoesNotShow) {
     ASSERT_TRUE(Open());
     CItemBase* pBlock = Place(ID_TOOL_COUNTER, BlockType::Counter, {200, 120});
@@ -456,7 +464,8 @@ TEST_F(DialogsOnTheSheet, TheCounterKeepsTheValuesItsModeDoesNotShow) {
     EXPECT_EQ(pCounter->m_nPreset, 500);
     EXPECT_EQ(pCounter->m_nUpper, 40);
     EXPECT_EQ(pCounter->m_nLower, 60);
-    // Back to mode 0 (entry "1"): the preset shows again; opened in mode 0 and closed, the compare values stay.
+    // Back to mode 0 (entry "1"): the preset shows again; opened in mode 0 and closed, the compare values
+    // stay.
     CString preset;
     DoubleClick(pCounter, CCounterDlg::IDD, [&](DialogDriver& d) {
         d.SelectComboIndex(CCounterDlg::kModeCombo, 1);
@@ -491,9 +500,10 @@ TEST_F(DialogsOnTheSheet, NumbersPastTheModelAreTypedAndRefusedAtOk) {
     } rows[] = {
         {ID_TOOL_ADD_SUB, BlockType::AddSub, CASDlg::IDD, CValueBlockDlg::kNumberEdit, "fa", "FA",
          "Timer FA double used!", "1f", 31},
-        {ID_TOOL_PID, BlockType::Pid, CPIDDlg::IDD, CValueBlockDlg::kNumberEdit, "1e", "1E", "Timer 1E double used!",
+        {ID_TOOL_PID, BlockType::Pid, CPIDDlg::IDD, CValueBlockDlg::kNumberEdit, "1e", "1E",
+         "Timer 1E double used!", "f", 15},
+        {ID_TOOL_AR, BlockType::Ar, CARDlg::IDD, CARDlg::kNumberEdit, "1e", "1E", "Timer 1E double used!",
          "f", 15},
-        {ID_TOOL_AR, BlockType::Ar, CARDlg::IDD, CARDlg::kNumberEdit, "1e", "1E", "Timer 1E double used!", "f", 15},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -520,6 +530,107 @@ TEST_F(DialogsOnTheSheet, NumbersPastTheModelAreTypedAndRefusedAtOk) {
         EXPECT_EQ(KindOf(r.type).NumberOf(*pBlock), std::optional<int>(r.number));
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     }
+}
+
+// A keystroke refused inside a parameter's text gives the last accepted text back selected from the caret the
+// key left to its end, so the next key replaces that part: PID sampling time 32767, the caret after the 3, 5
+// (refused: six characters) then 1 gives 321; the data register's unsigned value 65535, the caret after the
+// 6, 5 (655535, past 65535) then 1 gives 651; a two-level ramp's first level 20000, the caret after the 2, 5
+// (250000, past 20000) then 1 gives 201. The block takes the value on OK.
+TEST_F(DialogsOnTheSheet, ARefusedKeyLeavesTheRestOfTheTextSelectedForTheNextKey) {
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(pView->m_program.m_bSignedValues, 0) << "a new project shows unsigned values";
+    const struct {
+        UINT tool;
+        BlockType type;
+        UINT idd;
+        int edit;
+        const char* start;
+        int rights; // the caret: Home, then this many steps right
+        const char* shown;
+        int from; // the selection after the refused 5
+        int to;
+    } rows[] = {
+        {ID_TOOL_PID, BlockType::Pid, CPIDDlg::IDD, 1011, "32767", 1, "321", 2, 5},
+        {ID_TOOL_DATA_REGISTER, BlockType::DataRegister, CDRDlg::IDD, CDRDlg::kValueEdit, "65535", 1, "651",
+         2, 5},
+        {ID_TOOL_AR, BlockType::Ar, CARDlg::IDD, CARDlg::kLevel1, "20000", 1, "201", 2, 5},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.start);
+        CItemBase* pBlock = Place(r.tool, r.type, {200 + 240 * n++, 120});
+        ASSERT_NE(pBlock, nullptr);
+        CString afterRefusal, shown;
+        DWORD sel = 0;
+        DoubleClick(pBlock, r.idd, [&](DialogDriver& d) {
+            d.Type(r.edit, r.start);
+            d.Press(VK_HOME);
+            for (int i = 0; i < r.rights; ++i)
+                d.Press(VK_RIGHT);
+            Keys("5");
+            afterRefusal = d.Text(r.edit);
+            sel = (DWORD)::SendMessage(d.Control(r.edit), EM_GETSEL, 0, 0);
+            Keys("1");
+            shown = d.Text(r.edit);
+            d.Ok();
+        });
+        EXPECT_STREQ(afterRefusal, r.start) << "the 5 is refused";
+        EXPECT_EQ(LOWORD(sel), r.from);
+        EXPECT_EQ(HIWORD(sel), r.to);
+        EXPECT_STREQ(shown, r.shown);
+        const int value = std::atoi(r.shown);
+        if (auto* pPid = dynamic_cast<CPID*>(pBlock)) {
+            EXPECT_EQ(pPid->m_nTs, value);
+        } else if (auto* pDr = dynamic_cast<CDR*>(pBlock)) {
+            EXPECT_EQ(pDr->m_nPreset, value);
+        } else if (auto* pAr = dynamic_cast<CAR*>(pBlock)) {
+            EXPECT_EQ(pAr->m_nLevel[0], value);
+        }
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A clock switch set to 17:30 off in the daily mode, then put in the always-on mode, keeps its off hour
+// through an OK that changes nothing: the disabled off-hour field shows it, the Write sends it (bytes 29-30
+// of the clock record), and the daily mode chosen again shows 17 (a field left blank there was read back as
+// 0).
+TEST_F(DialogsOnTheSheet, TheAlwaysOnClockKeepsItsOffHour) {
+    ASSERT_TRUE(Open());
+    CItemBase* pBlock = Place(ID_TOOL_RTC, BlockType::Rtc, {200, 120});
+    ASSERT_NE(pBlock, nullptr);
+    auto* pRtc = static_cast<CRTC*>(pBlock);
+    DoubleClick(pRtc, CRTCBlockDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CRTCBlockDlg::kModeCombo, 1); // mode 0: every day
+        d.Type(CRTCBlockDlg::kHourOff, "17");
+        d.Type(CRTCBlockDlg::kMinuteOff, "30");
+        d.Ok();
+    });
+    ASSERT_EQ(pRtc->m_nOffHour, 17);
+    DoubleClick(pRtc, CRTCBlockDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CRTCBlockDlg::kModeCombo, 0); // mode 4: always on
+        d.Ok();
+    });
+    ASSERT_EQ(pRtc->m_nMode, 4);
+    ASSERT_EQ(pRtc->m_nOffHour, 17);
+    CString shown, again;
+    BOOL enabled = TRUE;
+    DoubleClick(pRtc, CRTCBlockDlg::IDD, [&](DialogDriver& d) {
+        shown = d.Text(CRTCBlockDlg::kHourOff);
+        enabled = d.IsEnabled(CRTCBlockDlg::kHourOff);
+        d.Ok();
+    });
+    EXPECT_STREQ(shown, "17");
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(pRtc->m_nOffHour, 17);
+    EXPECT_EQ(pRtc->m_nOffMinute, 30);
+    DoubleClick(pRtc, CRTCBlockDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CRTCBlockDlg::kModeCombo, 1);
+        again = d.Text(CRTCBlockDlg::kHourOff);
+        d.Cancel();
+    });
+    EXPECT_STREQ(again, "17");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

@@ -156,9 +156,9 @@ TEST_F(HsiTest, TheValueWindowSetsItsBlock) {
     EXPECT_EQ(pView->m_pValueDlg->GetSafeHwnd(), nullptr);
 }
 
-// A press on HS-I02 of a zoomed and scrolled sheet opens its value window with its corner on the pressed pixel.
-// Three zooms in from 0.8 give 1.5625: the point (416, 256) on the block lies at view point (650, 400); the window's
-// corner is that point less the scroll position, on the client area, whatever the scroll.
+// A press on HS-I02 of a zoomed and scrolled sheet opens its value window with its corner on the pressed
+// pixel. Three zooms in from 0.8 give 1.5625: the point (416, 256) on the block lies at view point (650,
+// 400); the window's corner is that point less the scroll position, on the client area, whatever the scroll.
 TEST_F(HsiTest, TheValueWindowOpensAtThePressOnAZoomedScrolledSheet) {
     pHs2->m_ptPos = CPoint(400, 240);
     ASSERT_FLOAT_EQ(pView->m_editor.m_fZoom, 0.8f);
@@ -221,6 +221,36 @@ TEST_F(HsiTest, TheMenuMaskCommandEditsTheProjectsWord) {
     });
     Command(ID_OPTION_PANEL_MENU);
     EXPECT_EQ(pView->m_program.m_nMenuHideMask, 0x402);
+}
+
+// Simulating a new 12HT-D (high-speed inputs): the input window's close box hides it and its menu item
+// unchecks; Escape leaves it up; the command shows the same window again, with what it held.
+TEST_F(ShellTest, TheInputWindowsCloseBoxHidesIt) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(Update(ID_PANEL_HS_INPUT).m_bEnabled) << "the model has high-speed inputs";
+    Command(ID_PANEL_HS_INPUT);
+    CHsiModeDlg* pDlg = pView->m_pHsInputDlg;
+    ASSERT_TRUE(pDlg->GetSafeHwnd() && pDlg->IsWindowVisible());
+    EXPECT_EQ(Update(ID_PANEL_HS_INPUT).m_nCheck, 1);
+    const HWND hDlg = pDlg->GetSafeHwnd();
+    DialogDriver d(hDlg, CHsiModeDlg::IDD);
+    d.Type(CHsiModeDlg::kValue1Edit, "12");
+    d.Press(VK_ESCAPE);
+    EXPECT_TRUE(pDlg->IsWindowVisible()) << "Escape is kept";
+    ASSERT_TRUE(platform::test::ClickCloseBox(hDlg));
+    EXPECT_EQ(pDlg->GetSafeHwnd(), hDlg) << "hidden, not destroyed";
+    EXPECT_FALSE(::IsWindowVisible(hDlg));
+    EXPECT_EQ(Update(ID_PANEL_HS_INPUT).m_nCheck, 0);
+    Command(ID_PANEL_HS_INPUT);
+    EXPECT_TRUE(::IsWindowVisible(hDlg));
+    EXPECT_EQ(Update(ID_PANEL_HS_INPUT).m_nCheck, 1);
+    EXPECT_EQ(d.Text(CHsiModeDlg::kValue1Edit), CString("12"));
+    Command(ID_VIEW_SIMULATOR);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace fbd::test {
@@ -161,7 +162,8 @@ protected:
         pPanel->GetDlgItemText(nId, s);
         return s;
     }
-    // Simulator on, with the I/O status panel and the simulated analog panel shown: the analog panel, or null.
+    // Simulator on, with the I/O status panel and the simulated analog panel shown: the analog panel, or
+    // null.
     CSimAnalogDlg* SimulateWithSliderPanel() {
         Command(ID_VIEW_SIMULATOR);
         if (pView->m_simulator.m_bSimulation != 1)
@@ -356,7 +358,9 @@ TEST_F(ShellTest, TheIoStatusPanelKeepsEveryButtonAndLamp) {
     ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
     const struct {
         int first, count;
-    } rows[] = {{CInputStatusDlg::kFirstI, 12}, {CInputStatusDlg::kFirstX, 12}, {CInputStatusDlg::kFirstQ, 8},
+    } rows[] = {{CInputStatusDlg::kFirstI, 12},
+                {CInputStatusDlg::kFirstX, 12},
+                {CInputStatusDlg::kFirstQ, 8},
                 {CInputStatusDlg::kFirstY, 12}};
     for (const auto& r : rows)
         for (int k = 0; k < r.count; ++k)
@@ -426,22 +430,56 @@ TEST_F(IoStatusPanelTest, ApplyToBlockWorksWithoutAWindow) {
     EXPECT_EQ(panel.ShownState(CInputStatusDlg::kFirstI), -1);
 }
 
-// Enter and Escape keep the modeless panels open.
-TEST_F(InputPanelTest, EnterAndEscapeLeaveThePanelsOpen) {
-    pView->m_simulator.m_bSimulation = 1;
-    Command(ID_PANEL_IO_STATUS);
-    Command(ID_PANEL_ANALOG_INPUT);
-    CDialog* panels[] = {pView->m_pIoStatusPanel, pView->m_pAnalogInDlg, pView->m_pWnd34002};
-    for (CDialog* pPanel : panels) {
-        ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
-        for (WPARAM key : {(WPARAM)VK_RETURN, (WPARAM)VK_ESCAPE}) {
-            MSG msg{};
-            msg.hwnd = pPanel->m_hWnd;
-            msg.message = WM_KEYDOWN;
-            msg.wParam = key;
-            EXPECT_TRUE(pPanel->PreTranslateMessage(&msg));
+// Simulating: Enter and Escape keep the I/O status panel up. In the analog input panel and the temperature
+// panel they are the dialog's OK and Cancel and hide the panel as its close box does: the value typed is
+// applied already, the menu item unchecks and the panel's command shows it again. (The temperature panel's
+// command kept a flag of its own beside the window: after any of the three the item stayed checked over the
+// hidden panel and the next command hid nothing.)
+TEST_F(InputPanelTest, EnterAndEscapeHideTheAnalogAndTemperaturePanelsNotTheIoStatusPanel) {
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CDialog* pIo = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(Shown(pIo));
+    platform::test::DialogDriver io(pIo->m_hWnd);
+    io.Focus(CInputStatusDlg::kMPageCombo);
+    io.Press(VK_RETURN);
+    io.Press(VK_ESCAPE);
+    EXPECT_TRUE(Shown(pIo));
+
+    const struct {
+        CDialog* pPanel;
+        UINT command;
+        int edit;
+        const char* typed;
+        std::function<int()> applied; // what the view holds of the value, in hundredths
+        int expected;
+    } panels[] = {
+        {pView->m_pWnd34002, ID_PANEL_TEMP_INPUT, CTempInputPanelDlg::kEdit[0], "25.0",
+         [&] { return pView->m_program.m_nTempValues[1] * 10; }, 2500}, // AT01 in tenths of a degree
+        {pView->m_pAnalogInDlg, ID_PANEL_ANALOG_INPUT, CAnalogInputPanelDlg::kVoltsEdit[0], "2.50",
+         [&] { return (int)(pView->m_program.m_analogValues[5] * 100 + 0.5f); }, 250}, // Ai05 in volts
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.command);
+        ASSERT_TRUE(Shown(p.pPanel));
+        const HWND hPanel = p.pPanel->m_hWnd;
+        platform::test::DialogDriver d(hPanel);
+        // 0: the close box.
+        for (UINT key : {0u, (UINT)VK_RETURN, (UINT)VK_ESCAPE}) {
+            ASSERT_TRUE(Shown(p.pPanel));
+            EXPECT_EQ(Update(p.command).m_nCheck, 1);
+            d.Focus(p.edit);
+            d.SetText(p.edit, p.typed);
+            if (key != 0)
+                d.Press(key);
+            else
+                ASSERT_TRUE(platform::test::ClickCloseBox(hPanel));
+            EXPECT_FALSE(::IsWindowVisible(hPanel)) << key;
+            EXPECT_EQ(Update(p.command).m_nCheck, 0) << key;
+            EXPECT_EQ(p.applied(), p.expected);
+            Command(p.command);
+            EXPECT_TRUE(Shown(p.pPanel)) << "one command shows it again";
         }
-        EXPECT_NE(pPanel->GetSafeHwnd(), nullptr);
     }
 }
 
@@ -473,9 +511,9 @@ TEST_F(IoStatusPanelTest, TheSimulationLightsTheOutputsOfASwitchedInput) {
     Command(ID_VIEW_SIMULATOR);
 }
 
-// The slider panel opened and closed again by its command is hidden, not gone: a click on the sheet's I09 still
-// sets channel 0 to 9.8 V on and 4.99 V off (Ai01 follows, the panel's on indicator too), as the I/O status
-// panel's I0A does for channel 1; the hidden panel stays hidden and, shown again, holds those volts.
+// The slider panel opened and closed again by its command is hidden, not gone: a click on the sheet's I09
+// still sets channel 0 to 9.8 V on and 4.99 V off (Ai01 follows, the panel's on indicator too), as the I/O
+// status panel's I0A does for channel 1; the hidden panel stays hidden and, shown again, holds those volts.
 TEST_F(IoStatusPanelTest, ClicksOnI09AndTheStatusPanelDriveTheHiddenSliderPanel) {
     CItemBase* pI09 = Add(BlockType::Input, "I09", CPoint(60, 60));
     auto* pAi = static_cast<CAinput*>(Add(BlockType::AnalogInput, "Ai01", CPoint(60, 260)));
@@ -523,8 +561,8 @@ TEST_F(IoStatusPanelTest, ClicksOnI09AndTheStatusPanelDriveTheHiddenSliderPanel)
 }
 
 // The simulated analog panel switches the input its channel doubles as: 9.80 V typed on channel 0 (Ai01 of a
-// model whose I09 is analog) turns I09 on for the I/O status panel, the block I09 and so Q01, which it drives,
-// at the next scan; 4.99 V turns them off again.
+// model whose I09 is analog) turns I09 on for the I/O status panel, the block I09 and so Q01, which it
+// drives, at the next scan; 4.99 V turns them off again.
 TEST_F(IoStatusPanelTest, TheSliderPanelSwitchesTheInputItsChannelDoublesAs) {
     CItemBase* pI09 = Add(BlockType::Input, "I09", CPoint(60, 60));
     Add(BlockType::Output, "Q01", CPoint(300, 60));

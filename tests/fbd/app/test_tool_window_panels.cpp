@@ -5,7 +5,9 @@
 
 #include "fbd/blocks/AnalogCompare.h"
 #include "fbd/blocks/BlockKinds.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
+#include "common/dialogs/QuestionDlg.h"
 
 #include "platform/os/MemoryMap.h"
 #include "platform/testing/Input.h"
@@ -107,14 +109,15 @@ TEST_F(SliderPanelTest, PagesStepOneVoltWithinTheRangeAndIndicatorsSetTheirValue
     platform::test::SaveSnapshot(pPanel->m_hWnd, QUARN_ARTEFACT_DIR "/analog-slider-panel.png");
 }
 
-// The eight indicators are owner-drawn buttons without a hover look: channel 3's on indicator clicked with the
-// mouse sets 9.80 V and turns I0C on, and is then drawn held down while its off indicator stands up; the
+// The eight indicators are owner-drawn buttons without a hover look: channel 3's on indicator clicked with
+// the mouse sets 9.80 V and turns I0C on, and is then drawn held down while its off indicator stands up; the
 // pointer resting on the off indicator changes neither. Its off indicator clicked sets 4.99 V and turns them
 // over. The other channels keep their off indicator down.
 TEST_F(SliderPanelTest, IndicatorsAreButtonsHeldDownByTheState) {
     const int on3 = CSimAnalogDlg::kFirstIndicator + 6, off3 = CSimAnalogDlg::kFirstIndicator + 7;
     for (int id = CSimAnalogDlg::kFirstIndicator; id < CSimAnalogDlg::kFirstIndicator + 8; ++id) {
-        EXPECT_EQ(::GetWindowLong(::GetDlgItem(pPanel->m_hWnd, id), GWL_STYLE) & 0x1F, (LONG)BS_OWNERDRAW) << id;
+        EXPECT_EQ(::GetWindowLong(::GetDlgItem(pPanel->m_hWnd, id), GWL_STYLE) & 0x1F, (LONG)BS_OWNERDRAW)
+            << id;
         EXPECT_EQ(HeldDown(id), (id - CSimAnalogDlg::kFirstIndicator) % 2 == 1) << id;
     }
     auto click = [&](int id) {
@@ -169,21 +172,29 @@ TEST_F(SliderPanelTest, IndicatorClickKeepsTheInputsEdgeForTheNextScan) {
     }
 }
 
-// Enter in a value box keeps the typed value and the panel open (it closed the panel).
-TEST_F(SliderPanelTest, EnterInAValueBoxKeepsThePanelOpen) {
-    Type(0, "6.75");
+// Enter in a value box and Escape are the panel's OK and Cancel: the typed value is applied, the panel hides
+// (kept, as its command hides it) and its menu item unchecks; the command shows it again with the value.
+TEST_F(SliderPanelTest, EnterAndEscapeHideThePanelWithTheTypedValueApplied) {
     platform::test::DialogDriver d(pPanel->m_hWnd);
-    d.Focus(CSimAnalogDlg::kFirstEdit);
-    d.Press(VK_RETURN);
-    env.Pump();
-    ASSERT_TRUE(pPanel->GetSafeHwnd());
-    EXPECT_TRUE(pPanel->IsWindowVisible());
-    EXPECT_EQ(EditText(0), CString("6.75"));
-    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 6.75f);
+    for (UINT key : {(UINT)VK_RETURN, (UINT)VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        Type(0, key == VK_RETURN ? "6.75" : "3.20");
+        d.Focus(CSimAnalogDlg::kFirstEdit);
+        d.Press(key);
+        ASSERT_TRUE(pPanel->GetSafeHwnd());
+        EXPECT_FALSE(pPanel->IsWindowVisible());
+        EXPECT_EQ(Update(ID_PANEL_ANALOG_SLIDER).m_nCheck, 0);
+        const float value = key == VK_RETURN ? 6.75f : 3.2f;
+        EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], value);
+        Command(ID_PANEL_ANALOG_SLIDER);
+        EXPECT_TRUE(pPanel->IsWindowVisible());
+        EXPECT_EQ(Update(ID_PANEL_ANALOG_SLIDER).m_nCheck, 1);
+        EXPECT_EQ(EditText(0), CString(key == VK_RETURN ? "6.75" : "3.20"));
+    }
 }
 
-// The frame's keys work while a tool window has the focus (Ctrl+K did nothing there), and the keys the focused
-// box uses stay with it: Ctrl+C copies the box's text, not the diagram.
+// The frame's keys work while a tool window has the focus (Ctrl+K did nothing there), and the keys the
+// focused box uses stay with it: Ctrl+C copies the box's text, not the diagram.
 TEST_F(SliderPanelTest, FrameKeysWorkFromAToolWindowAndTheBoxKeepsItsOwnKeys) {
     Type(0, "6.75");
     platform::test::DialogDriver d(pPanel->m_hWnd);
@@ -318,6 +329,36 @@ TEST_F(SliderPanelTest, SwitchPanelRefreshRepaintsOnlyChangedBits) {
     CString strText;
     pSwitch->GetDlgItemText(CSwitchPanelDlg::kFirstButton + 3, strText);
     EXPECT_EQ(strText, CString("1"));
+}
+
+// The frame's keys, typed as the user types them, go on working while the simulation's tool windows hold the
+// activation: Ctrl+I on the sheet of a new 12HT-D starts the simulation, which brings its tool windows up,
+// the last of them active with the focus in a box; Ctrl+K there turns Key Pad on, which brings the high-speed
+// input window up active; Ctrl+F from there goes back to the sheet (the realign question answered No), and
+// Ctrl+K from the tool window now active turns Key Pad on again; Ctrl+I ends the simulation.
+TEST_F(ViewTest, TheFramesKeysWorkWhileTheSimulationsToolWindowsAreActive) {
+    using platform::test::kCtrl;
+    auto activeIsToolWindow = [&] {
+        const HWND hActive = ::GetActiveWindow();
+        return hActive != nullptr && hActive != Frame()->GetSafeHwnd() && ::GetFocus() != nullptr &&
+               ::IsChild(hActive, ::GetFocus());
+    };
+    platform::test::PressKey('I', kCtrl);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_TRUE(activeIsToolWindow()) << "a tool window came up active";
+    platform::test::PressKey('K', kCtrl);
+    EXPECT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ASSERT_TRUE(Shown(pView->m_pHsInputDlg));
+    EXPECT_EQ(::GetActiveWindow(), pView->m_pHsInputDlg->GetSafeHwnd());
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    platform::test::PressKey('F', kCtrl);
+    EXPECT_EQ(pView->m_panel.m_bKeyPad, 0);
+    EXPECT_TRUE(activeIsToolWindow()) << "back on the sheet, a tool window active";
+    platform::test::PressKey('K', kCtrl);
+    EXPECT_EQ(pView->m_panel.m_bKeyPad, 1);
+    platform::test::PressKey('I', kCtrl);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

@@ -534,18 +534,25 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
     EXPECT_EQ(WindowRect(pRtc).TopLeft(), r.TopLeft());
 }
 
-TEST_F(ViewCommandsTest, Window34002FlagInvertsAndChecksOnlyWhileSimulating) {
-    pView->m_simulator.m_bSimulation = 1;
-    const int before = pView->m_bTempPanelShown;
-    Command(ID_PANEL_TEMP_INPUT);
-    EXPECT_EQ(pView->m_bTempPanelShown, before ? 0 : 1);
-    pView->m_simulator.m_bSimulation = 0;
-    pView->m_bTempPanelShown = 1;
-    EXPECT_EQ(Update(34002).m_nCheck, 0);
-    EXPECT_FALSE(Update(34002).m_bEnabled);
-    pView->m_simulator.m_bSimulation = 1;
+// 34002 hides the temperature panel when it is up and shows it when it is hidden; its check mark is the
+// panel's window, and only while simulating.
+TEST_F(ViewCommandsTest, Window34002TogglesThePanelAndChecksOnlyWhileSimulating) {
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CWnd* pPanel = pView->m_pWnd34002;
+    ASSERT_TRUE(Shown(pPanel)) << "a view's first run shows it";
     EXPECT_EQ(Update(34002).m_nCheck, 1);
     EXPECT_TRUE(Update(34002).m_bEnabled);
+    Command(ID_PANEL_TEMP_INPUT);
+    EXPECT_FALSE(Shown(pPanel));
+    EXPECT_EQ(Update(34002).m_nCheck, 0);
+    Command(ID_PANEL_TEMP_INPUT);
+    EXPECT_TRUE(Shown(pPanel));
+    EXPECT_EQ(Update(34002).m_nCheck, 1);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(Update(34002).m_nCheck, 0);
+    EXPECT_FALSE(Update(34002).m_bEnabled);
 }
 
 // The enabling rules of the update handlers, by mode.

@@ -18,7 +18,10 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 
 namespace lad::test {
 namespace {
@@ -326,8 +329,52 @@ TEST_F(LadPrintViewTest, ThePrintDialogOffersThePdfBesideTheProject) {
     Command(ID_FILE_PRINT);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(offered, CString((folder + "/line 2.pdf").c_str()));
-    EXPECT_NE(platform::DefaultPrintOutputPath(), std::string(platform::GetTempFolder().GetString()) + "quarn-print.pdf")
+    EXPECT_NE(platform::DefaultPrintOutputPath(),
+              std::string(platform::GetTempFolder().GetString()) + "quarn-print.pdf")
         << "the default file is no name shared in the temporary folder";
+}
+
+// File > Print to a PDF that is there already (the other editor's print of the day): OK asks before printing
+// over it; No keeps the print dialog open and Cancel leaves the file as it was; Yes prints the program over
+// it.
+TEST_F(LadPrintViewTest, PrintingOverAnExistingPdfAsksFirst) {
+    FillProgram(false);
+    const std::string pdf = env.Folder() + "/day.pdf";
+    {
+        std::ofstream out(pdf, std::ios::binary);
+        out << "four sheet pages";
+    }
+    auto text = [&] {
+        std::ifstream in(pdf, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    bool openAfterNo = false;
+    env.Respond().Expect(220, [](platform::test::DialogDriver& d) { d.Ok(); }); // the print options
+    env.Respond().ExpectMessageBox("day.pdf already exists.", IDNO);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(platform::kPrintPrinterName, 0); // the PDF printer
+        d.Type(platform::kPrintOutputFile, pdf.c_str());
+        d.Ok();
+        openAfterNo = ::IsWindow(d.Window()) != FALSE;
+        d.Cancel();
+    });
+    Command(ID_FILE_PRINT);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_TRUE(text() == "four sheet pages") << "the file as it was";
+
+    env.Respond().Expect(220, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().ExpectMessageBox("day.pdf already exists.", IDYES);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(platform::kPrintPrinterName, 0);
+        d.Type(platform::kPrintOutputFile, pdf.c_str());
+        d.Ok();
+    });
+    Command(ID_FILE_PRINT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(text().rfind("%PDF", 0), 0u) << "the program printed over it";
+    auto doc = platform::GetLastPrintedDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_GE(doc->pageCount(), 1);
 }
 
 TEST_F(LadPrintViewTest, SixCellProgramPrintsItsOwnRows) {

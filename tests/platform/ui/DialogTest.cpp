@@ -222,8 +222,8 @@ TEST_F(DialogTest, TabWalksTheTabStopsInTemplateOrder) {
     });
     dlg.DoModal();
     // The radio group has one tab stop; the walk wraps around.
-    EXPECT_EQ(order, (std::vector<int>{kName, kCount, kRatio, kDlgCheck, kRadio1, kColour, IDOK, IDCANCEL, kName,
-                                       IDCANCEL}));
+    EXPECT_EQ(order, (std::vector<int>{kName, kCount, kRatio, kDlgCheck, kRadio1, kColour, IDOK, IDCANCEL,
+                                       kName, IDCANCEL}));
 }
 
 TEST_F(DialogTest, AnUnansweredDialogFailsWithItsTemplateIdInsteadOfHanging) {
@@ -332,6 +332,29 @@ TEST_F(DialogTest, AMessageBoxsButtonsAnswerTheirLetters) {
         if (c.capsLock)
             platform::test::PressKey(VK_CAPITAL); // off again
         EXPECT_EQ(::GetKeyState(VK_CAPITAL) & 0x01, 0);
+    }
+}
+
+// Enter answers a box's default button, which has the focus as the box opens: the first, or the one
+// MB_DEFBUTTON2 and MB_DEFBUTTON3 name (a question whose Yes loses something is asked with No as default).
+TEST_F(DialogTest, EnterAnswersTheBoxsDefaultButton) {
+    const struct {
+        UINT type;
+        int focused;
+    } cases[] = {{MB_YESNO, IDYES},
+                 {MB_YESNO | MB_DEFBUTTON2, IDNO},
+                 {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                 {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}};
+    platform::SetMessageBoxHook(nullptr);
+    for (const auto& c : cases) {
+        bool focused = false;
+        env.Respond().Expect(0, [&](DialogDriver& d) {
+            focused = d.HasFocus(c.focused) != FALSE;
+            d.Press(VK_RETURN);
+        });
+        EXPECT_EQ(AfxMessageBox("day.pdf already exists.\nDo you want to replace it?", c.type), c.focused)
+            << c.type;
+        EXPECT_TRUE(focused) << c.type;
     }
 }
 
@@ -514,23 +537,24 @@ END_MESSAGE_MAP()
 // When a message the dialog opened closes, the focus is back in the field it was in (the second, not the
 // first tab stop), with the caret where the typing left it, as the dialog manager gives a focus back.
 TEST_F(DialogTest, TheFocusReturnsToItsFieldWhenAMessageCloses) {
-    res.Dialog(kCheckedDlg, LetterTemplate("Checked",
-                                           {
-                                               MakeControl("Edit", kFirstField, "", 10, 10, 100, 20,
-                                                           WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
-                                               MakeControl("Edit", kSecondField, "", 10, 40, 100, 20,
-                                                           WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
-                                               MakeControl("Button", IDOK, "OK", 150, 80, 60, 23,
-                                                           BS_DEFPUSHBUTTON | WS_TABSTOP),
-                                               MakeControl("Button", IDCANCEL, "Cancel", 220, 80, 60, 23,
-                                                           BS_PUSHBUTTON | WS_TABSTOP),
-                                           }));
-    res.Dialog(kNoticeDlg, LetterTemplate("Notice", {
-                                                        MakeControl("Static", kNoticeText, "Digits only.", 10,
-                                                                    10, 200, 20, 0),
-                                                        MakeControl("Button", IDOK, "OK", 110, 80, 60, 23,
-                                                                    BS_DEFPUSHBUTTON | WS_TABSTOP),
-                                                    }));
+    res.Dialog(kCheckedDlg,
+               LetterTemplate(
+                   "Checked",
+                   {
+                       MakeControl("Edit", kFirstField, "", 10, 10, 100, 20,
+                                   WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+                       MakeControl("Edit", kSecondField, "", 10, 40, 100, 20,
+                                   WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+                       MakeControl("Button", IDOK, "OK", 150, 80, 60, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+                       MakeControl("Button", IDCANCEL, "Cancel", 220, 80, 60, 23, BS_PUSHBUTTON | WS_TABSTOP),
+                   }));
+    res.Dialog(
+        kNoticeDlg,
+        LetterTemplate("Notice",
+                       {
+                           MakeControl("Static", kNoticeText, "Digits only.", 10, 10, 200, 20, 0),
+                           MakeControl("Button", IDOK, "OK", 110, 80, 60, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+                       }));
     ASSERT_TRUE(res.Install());
     platform::SetMessageBoxHook(nullptr); // the box is shown as its dialog
     const struct {
@@ -744,9 +768,10 @@ protected:
     void SetUp() override {
         res.Dialog(kOuterDlg, NestingTemplate("First")).Dialog(kInnerDlg, NestingTemplate("Second"));
         ASSERT_TRUE(res.Install());
-        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
-                                  nullptr));
-        ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, main.m_hWnd, nullptr));
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                                  nullptr, nullptr));
+        ASSERT_TRUE(
+            view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, main.m_hWnd, nullptr));
         app.m_pMainWnd = &main;
         platform::SetMessageBoxHook(nullptr); // boxes are shown as their dialogs (template 0)
     }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,6 +124,74 @@ TEST_F(PrintDialogsTest, ThePdfPrintersFileIsShownAndAnEmptyOneIsRefused) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One page with a word, printed on the dialog's DC as a document of that title.
+void PrintOnePage(CPrintDialog& pd, const char* title = "Sheet") {
+    HDC dc = pd.GetPrinterDC();
+    ASSERT_NE(dc, nullptr);
+    DOCINFO di{};
+    di.cbSize = sizeof di;
+    di.lpszDocName = title;
+    ::StartDoc(dc, &di);
+    ::StartPage(dc);
+    ::TextOut(dc, 10, 10, "Q01", 3);
+    ::EndPage(dc);
+    EXPECT_GT(::EndDoc(dc), 0);
+    ::DeleteDC(dc);
+}
+
+// The PDF printer's file is there already (another program's print): OK asks before printing over it. No
+// keeps the dialog open on the name and the file as it was; Yes prints over it. The set-up, which writes
+// nothing, takes the name without a question, and a name nobody has used yet is printed without one.
+TEST_F(PrintDialogsTest, AnExistingPdfIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::string taken = env.Folder() + "/day.pdf";
+    {
+        std::ofstream out(taken, std::ios::binary);
+        out << "six ladder pages";
+    }
+    env.Respond().Expect(platform::kPrintSetupDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        d.Type(platform::kPrintOutputFile, taken.c_str());
+        d.Ok();
+    });
+    app.OnFilePrintSetup();
+    ASSERT_EQ(platform::GetPrinterSettings().outputPath, taken);
+
+    CPrintDialog pd(FALSE);
+    env.Respond().ExpectMessageBox("day.pdf already exists.\nDo you want to replace it?", IDNO);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(platform::kPrintOutputFile), taken.c_str());
+        d.Ok();
+        EXPECT_TRUE(::IsWindow(d.Window())) << "No keeps the dialog open";
+        EXPECT_TRUE(d.HasFocus(platform::kPrintOutputFile));
+        d.Cancel();
+    });
+    EXPECT_EQ(app.DoPrintDialog(&pd), IDCANCEL);
+    EXPECT_TRUE(FileText(taken) == "six ladder pages") << "the file as it was";
+
+    CPrintDialog again(FALSE);
+    env.Respond().ExpectMessageBox("day.pdf already exists.", IDYES);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [](platform::test::DialogDriver& d) { d.Ok(); });
+    ASSERT_EQ(app.DoPrintDialog(&again), IDOK);
+    PrintOnePage(again);
+    EXPECT_EQ(FileText(taken).rfind("%PDF", 0), 0u) << "printed over";
+
+    const std::string fresh = env.Folder() + "/night.pdf";
+    CPrintDialog other(FALSE);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        d.Type(platform::kPrintOutputFile, fresh.c_str());
+        d.Ok();
+    });
+    ASSERT_EQ(app.DoPrintDialog(&other), IDOK);
+    PrintOnePage(other);
+    EXPECT_EQ(FileText(fresh).rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(env.Respond().Boxes().size(), 2u) << "one question for each print over the file, none else";
+}
+
 // A print server with two destinations, the second its default; it keeps the jobs it gets.
 struct TwoPrinters : platform::IPrintSpooler {
     std::vector<platform::SpoolJob> jobs;
@@ -157,16 +228,7 @@ TEST_F(PrintDialogsTest, ThePrintDialogListsThePrintersAndItsChoiceAndCopiesReac
     });
     ASSERT_EQ(app.DoPrintDialog(&pd), IDOK);
     EXPECT_EQ(platform::GetPrinterSettings().printer, "Office") << "the application's printer from now on";
-    HDC dc = pd.GetPrinterDC();
-    ASSERT_NE(dc, nullptr);
-    DOCINFO di{};
-    di.cbSize = sizeof di;
-    di.lpszDocName = "Plan";
-    ::StartDoc(dc, &di);
-    ::StartPage(dc);
-    ::TextOut(dc, 10, 10, "I01", 3);
-    EXPECT_GT(::EndDoc(dc), 0);
-    ::DeleteDC(dc);
+    PrintOnePage(pd, "Plan");
     ASSERT_EQ(server->jobs.size(), 1u);
     EXPECT_EQ(server->jobs[0].destination, "Office");
     EXPECT_EQ(server->jobs[0].copies, 2);

@@ -9,6 +9,7 @@
 
 #include "platform/testing/Snapshot.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,10 +50,11 @@ TEST(LadInputPanelValues, TemperatureTenthsCelsiusAndFahrenheit) {
         int c10;
         int f10;
     };
-    for (const Case& c : {Case{25.0f, 0, 250, 770}, Case{-20.0f, 1, -200, -39}, Case{-20.0f, 0, -200, 0},
-                          Case{0.0f, 0, 0, 320}, Case{37.5f, 0, 375, 995}, Case{25.1f, 0, 251, 771},
-                          Case{-0.1f, 0, -1, 319}, Case{-17.9f, 1, -179, -1}, Case{-17.9f, 0, -179, 0},
-                          Case{-100.0f, 1, -1000, -1479}, Case{600.0f, 0, 6000, 11120}, Case{0.1f, 0, 1, 322}}) {
+    for (const Case& c :
+         {Case{25.0f, 0, 250, 770}, Case{-20.0f, 1, -200, -39}, Case{-20.0f, 0, -200, 0},
+          Case{0.0f, 0, 0, 320}, Case{37.5f, 0, 375, 995}, Case{25.1f, 0, 251, 771}, Case{-0.1f, 0, -1, 319},
+          Case{-17.9f, 1, -179, -1}, Case{-17.9f, 0, -179, 0}, Case{-100.0f, 1, -1000, -1479},
+          Case{600.0f, 0, 6000, 11120}, Case{0.1f, 0, 1, 322}}) {
         CLadRunState s;
         StoreTemperature(s, 3, c.celsius, c.bSigned != 0);
         EXPECT_FLOAT_EQ(s.m_tempInValues[3], c.celsius);
@@ -70,7 +72,8 @@ TEST(LadElemListRules, KindsOfferedByModel) {
             all += std::string(k->pszName) + " ";
         return all;
     };
-    EXPECT_EQ(names(0x08), "I X Z Q Y M N T C R G H AS MD PI MX AR DR S AT AQ A V ") << "N even on a basic model";
+    EXPECT_EQ(names(0x08), "I X Z Q Y M N T C R G H AS MD PI MX AR DR S AT AQ A V ")
+        << "N even on a basic model";
     EXPECT_EQ(names(0x04), "I X Z Q Y M N T C R G H P AS MD PI MX AR DR S AT AQ A V ");
     EXPECT_EQ(names(0x34), "I X Z Q Y M N T C R G H P L AS MD PI MX AR DR S MU AT AQ A V ");
     EXPECT_EQ(ElemListKindOfEntry(10, "G"), 11);
@@ -81,22 +84,24 @@ TEST(LadElemListRules, KindsOfferedByModel) {
 
 TEST(LadElemListRules, UsedMarksFromContactsAndCoils) {
     CLadProgram p;
-    auto put = [&](int line, int cell, const char* bytes) { std::memcpy(p.m_cells + p.CellOffset(line, cell), bytes, 4); };
+    auto put = [&](int line, int cell, const char* bytes) {
+        std::memcpy(p.m_cells + p.CellOffset(line, cell), bytes, 4);
+    };
     const int coil = p.CellsPerLine() - 1;
-    put(0, 0, "t05 ");  // the other contact form of T05
+    put(0, 0, "t05 ");    // the other contact form of T05
     put(0, coil, "PT0A"); // a pulse timer marks T0A and T0B
-    put(1, coil, "AR03");  // AR03 marks no R row
-    put(2, coil, "DR10");  // DR10 marks DR row 16, no R row
-    put(3, coil, "AS01");  // AS marks no S row
-    put(4, coil, "PT1F");  // the pulse timer's next number is beyond the rows
-    put(5, 0, "IFF ");     // beyond the rows
+    put(1, coil, "AR03"); // AR03 marks no R row
+    put(2, coil, "DR10"); // DR10 marks DR row 16, no R row
+    put(3, coil, "AS01"); // AS marks no S row
+    put(4, coil, "PT1F"); // the pulse timer's next number is beyond the rows
+    put(5, 0, "IFF ");    // beyond the rows
     put(5, coil, "\x07R02");
     struct Case {
         int kind;
         std::vector<int> marked; // numbers
     };
-    for (const Case& c : {Case{8, {5, 10, 11, 31}}, Case{10, {2}}, Case{26, {16}}, Case{25, {}}, Case{20, {1}},
-                          Case{24, {3}}, Case{1, {}}, Case{28, {}}}) {
+    for (const Case& c : {Case{8, {5, 10, 11, 31}}, Case{10, {2}}, Case{26, {16}}, Case{25, {}},
+                          Case{20, {1}}, Case{24, {3}}, Case{1, {}}, Case{28, {}}}) {
         const std::vector<char> used = MarkElemListUsage(p, c.kind);
         std::vector<int> got;
         for (size_t i = 0; i < used.size(); ++i)
@@ -470,8 +475,8 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     ASSERT_FALSE(HasFatalFailure());
     Command(ID_SIM_SIMULATION);
     ASSERT_TRUE(Visible(view->m_inputStatusDlg)) << "the input status tool of the first simulation";
-    // Counting steps 5 and 7 set in the high-speed input window the first simulation brought up, which is then
-    // put away.
+    // Counting steps 5 and 7 set in the high-speed input window the first simulation brought up, which is
+    // then put away.
     CHsiModeDlg& dlg = view->m_hsInputDlg;
     ASSERT_TRUE(Visible(dlg));
     SetHsiSteps("5", "7");
@@ -520,6 +525,86 @@ TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
     Command(ID_SIM_SIMULATION);
 }
 
+// The high-speed input window's close box hides it and unchecks View > High-Speed Input; Escape leaves it up;
+// the command shows it again.
+TEST_F(LadToolWindowTest, HighSpeedInputCloseBoxHidesTheWindow) {
+    NewHighSpeedModel();
+    ASSERT_FALSE(HasFatalFailure());
+    Command(ID_SIM_SIMULATION);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg)) << "a new view's first simulation brings it up";
+    MoveTemperaturePanelAside();
+    EXPECT_EQ(UpdateState(ID_VIEW_HS_INPUT).second, 1);
+    const HWND hDlg = dlg.GetSafeHwnd();
+    platform::test::DialogDriver d(hDlg, CHsiModeDlg::IDD);
+    d.Focus(CHsiModeDlg::kValue1Edit);
+    d.Press(VK_ESCAPE);
+    EXPECT_TRUE(Visible(dlg)) << "Escape is kept";
+    ASSERT_TRUE(platform::test::ClickCloseBox(hDlg));
+    EXPECT_EQ(dlg.GetSafeHwnd(), hDlg) << "hidden, not destroyed";
+    EXPECT_FALSE(Visible(dlg));
+    EXPECT_EQ(UpdateState(ID_VIEW_HS_INPUT).second, 0);
+    Command(ID_VIEW_HS_INPUT);
+    EXPECT_TRUE(Visible(dlg));
+    EXPECT_EQ(UpdateState(ID_VIEW_HS_INPUT).second, 1);
+    Command(ID_SIM_SIMULATION);
+}
+
+// Enter and Escape in the analog input panel and the temperature panel are the dialog's OK and Cancel: the
+// panel hides with its value applied, its menu item unchecks, and its command shows it again.
+TEST_F(LadToolWindowTest, EnterAndEscapeHideTheAnalogAndTemperaturePanels) {
+    Command(ID_SIM_SIMULATION);
+    const struct {
+        CDialog* pPanel;
+        UINT command;
+        int edit;
+        const char* typed;
+        std::function<float()> applied;
+        float expected;
+    } panels[] = {
+        {&view->m_analogInDlg, ID_VIEW_ANALOG_INPUT_PANEL, CAnalogPanelDlgBase::kVoltsEdit[0], "4.99",
+         [&] { return S().m_fAnalogIn[4]; }, 4.99f},
+        {&view->m_tempInDlg, ID_VIEW_TEMP_INPUTS, CTempPanelDlgBase::kEdit[0], "25.0",
+         [&] { return (float)S().m_analogRecs[0][0]; }, 250.0f},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.command);
+        for (UINT key : {(UINT)VK_RETURN, (UINT)VK_ESCAPE}) {
+            ASSERT_TRUE(Visible(*p.pPanel));
+            EXPECT_EQ(UpdateState(p.command).second, 1);
+            platform::test::DialogDriver d(p.pPanel->GetSafeHwnd());
+            d.Focus(p.edit);
+            d.SetText(p.edit, p.typed);
+            d.Press(key);
+            EXPECT_FALSE(Visible(*p.pPanel)) << key;
+            EXPECT_EQ(UpdateState(p.command).second, 0) << key;
+            EXPECT_FLOAT_EQ(p.applied(), p.expected);
+            Command(p.command);
+        }
+        EXPECT_TRUE(Visible(*p.pPanel));
+    }
+    Command(ID_SIM_SIMULATION);
+}
+
+// The frame's keys, typed as the user types them, work while a tool window of the simulation is active:
+// Ctrl+I starts the simulation, a click into the temperature panel's first box makes that panel the active
+// window, and Ctrl+I typed there ends the simulation.
+TEST_F(LadToolWindowTest, TheFramesKeysWorkWhileASimulationToolWindowIsActive) {
+    using platform::test::kCtrl;
+    platform::test::PressKey('I', kCtrl);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    CTempInputPanelDlg& temp = view->m_tempInDlg;
+    ASSERT_TRUE(Visible(temp));
+    MoveTemperaturePanelAside(); // clear of the other tools
+    CWnd* pBox = temp.GetDlgItem(CTempPanelDlgBase::kEdit[0]);
+    ASSERT_NE(pBox, nullptr);
+    platform::test::Click(pBox->GetSafeHwnd(), platform::test::Centre(pBox->GetSafeHwnd()));
+    ASSERT_EQ(::GetActiveWindow(), temp.GetSafeHwnd());
+    ASSERT_EQ(::GetFocus(), pBox->GetSafeHwnd());
+    platform::test::PressKey('I', kCtrl);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+}
+
 // File New keeps the panel's second language (the character set chosen in Online > Language) and gives the
 // tools what a new view has: counting steps 1 and 1, every link state off, and at the next start every tool
 // the model has, also those put away before the last stop; only the temperature panel's flag is kept, so the
@@ -545,8 +630,8 @@ TEST_F(LadToolWindowTest, FileNewKeepsTheSecondLanguageAndResetsTheTools) {
     ASSERT_NE(ClickLinkBit(5), nullptr);
     ASSERT_EQ(S().m_linkBits.m_bState[4], 1);
     // Every tool the first simulation brought up put away by its command before the stop.
-    for (UINT nCommand : {ID_VIEW_INPUT_STATUS, ID_VIEW_HS_INPUT, ID_VIEW_ANALOG_TOOL, ID_VIEW_ANALOG_INPUT_PANEL,
-                          ID_VIEW_TEMP_INPUTS})
+    for (UINT nCommand : {ID_VIEW_INPUT_STATUS, ID_VIEW_HS_INPUT, ID_VIEW_ANALOG_TOOL,
+                          ID_VIEW_ANALOG_INPUT_PANEL, ID_VIEW_TEMP_INPUTS})
         Command(nCommand);
     ASSERT_FALSE(Visible(view->m_inputStatusDlg));
     ASSERT_FALSE(Visible(dlg));
@@ -710,8 +795,8 @@ TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
 }
 
 // Operand comments are not in the undo ring: an I01 keyed on the ladder, then a comment typed for X03 in the
-// element list and stored; Edit > Undo takes the I01 back and leaves the comment, Redo brings the I01 again and
-// the comment is still there, and the project saved and opened keeps it.
+// element list and stored; Edit > Undo takes the I01 back and leaves the comment, Redo brings the I01 again
+// and the comment is still there, and the project saved and opened keeps it.
 TEST_F(LadToolWindowTest, UndoLeavesACommentStoredFromTheElementList) {
     env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
     const CPoint scroll = view->GetScrollPosition();
