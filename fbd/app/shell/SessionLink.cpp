@@ -72,11 +72,20 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
         g_link.Close();
         return LinkResult::Failed;
     }
+    // A code the brand's table does not list names no model of the build: the index the table leaves (0, or
+    // the one found last) is not the relay's, so the project keeps its own model when the model bits let the
+    // relay run its diagram, and no project is opened for a model that is not the relay's when they do not.
+    const bool listed = transfer::ModelIndexOfCode(m_host.BrandText(), (unsigned)code) >= 0;
     if (transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)m_host.DocModelCode(),
-                                     m_nLinkedModelIndex) != transfer::kModelFits)
-        return LinkResult::OtherModel;
+                                     m_nLinkedModelIndex) != transfer::kModelFits) {
+        if (listed)
+            return LinkResult::OtherModel;
+        ShowMessage("Error!\nModule type do not match!!!");
+        g_link.Close();
+        return LinkResult::Failed;
+    }
     // A relay that can run the diagram: the document takes its model, the undo history starts again.
-    m_host.AdoptLinkedModel(m_nLinkedModelIndex);
+    m_host.AdoptLinkedModel(listed ? m_nLinkedModelIndex : m_host.DocModelIndex());
 
     SetDocStationId(g_nStationId);
     m_bLinked = 1;

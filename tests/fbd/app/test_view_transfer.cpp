@@ -586,9 +586,14 @@ TEST_F(ViewTransferTest, TheProjectOpenedForAnotherModelTakesTheCapacityFileOfTh
 
 // A relay whose code no brand table lists (the project's code with bit 0x80, which no model has and the check
 // does not compare) is no refusal: its model bits fit the project's, so it is linked with the link's notice
-// only; a Write then goes through to the relay.
+// only, the project keeping its own model (the table names none for the code); a Write then goes through to
+// the relay.
 TEST_F(ViewTransferTest, ALinkAndAWriteLetTheModelBitsDecideForAnUnlistedCode) {
-    const int code = (pDoc->m_nModelCode & 0xFF) | 0x80;
+    const int docIndex = pDoc->m_nModelIndex;
+    const int docCode = pDoc->m_nModelCode & 0xFF;
+    ASSERT_NE(docIndex, pView->m_session.m_nLinkedModelIndex)
+        << "the index the table leaves is another model's";
+    const int code = docCode | 0x80;
     relay.SetModelCode(code);
     pView->m_session.m_bLinked = 0;
     env.Respond().ExpectMessageBox("linked with PC", IDOK);
@@ -596,6 +601,9 @@ TEST_F(ViewTransferTest, ALinkAndAWriteLetTheModelBitsDecideForAnUnlistedCode) {
     env.Pump();
     EXPECT_EQ(pView->m_session.m_bLinked, 1);
     EXPECT_EQ(Docs().size(), 1u) << "no project of another model";
+    EXPECT_EQ(pDoc->m_nModelIndex, docIndex) << "the project was put on a model the relay is not";
+    EXPECT_EQ(pDoc->m_nModelCode & 0xFF, docCode);
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(4).Find(pDoc->m_pModel->m_strName), 0);
     EXPECT_EQ(env.Respond().Boxes().size(), 1u) << "no word but the link's notice";
     EXPECT_TRUE(g_link.IsOpen());
     pView->m_session.KillLinkPoll();

@@ -74,13 +74,15 @@ public:
         return FALSE;
     }
     void StartMonitor() override { ++monitorStarts; }
+    int DocModelIndex() override { return docIndex; }
+    void TakeLinkedModel(int n) override { docIndex = n; }
     void AdoptReadProgram(CFbdProgram& read, COperandPool&, int) override {
         adopted = std::make_unique<CFbdProgram>(read);
     }
 
     std::set<UINT> timers;
     int station = 1, hides = 0, prompts = 0, monitorStarts = 0, saves = 0;
-    int docCode = 0x10, yesNoCancel = IDNO;
+    int docCode = 0x10, docIndex = 4, yesNoCancel = IDNO;
     BOOL modified = FALSE, saveOk = TRUE, complete = TRUE, promptCancelled = FALSE;
     std::deque<BOOL> answers;
     std::vector<std::string> messages, questions, notices, captions;
@@ -236,6 +238,35 @@ TEST_P(SessionTest, LinkIdentifiesTheRelay) {
     OpenLink(GetParam());
     m_session.m_bLinked = 0;
     EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Linked);
+}
+
+// A relay whose model code the brand's table does not list (the project's code 0x10 with bit 0x80, which no
+// model has): its model bits fit the project's, so it is linked, and the project keeps its own model (model
+// 4, code 0x10 of the default table); a table without the code names no model to switch to. One whose bits do
+// not fit is refused with the model text and the link closed: there is no model of the relay's to open a
+// project for.
+TEST_P(SessionTest, LinkToAnUnlistedModelCodeKeepsTheProjectsModel) {
+    m_session.m_bLinked = 0;
+    m_relay.SetModelCode(0x90);
+    EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Linked);
+    EXPECT_EQ(m_session.m_bLinked, 1);
+    EXPECT_EQ(m_host.docIndex, 4) << "the project was put on a model the relay is not";
+    EXPECT_TRUE(m_host.messages.empty());
+
+    // Bit 0x04 of the project's code needs it in the relay's: an unlisted code without it cannot run the
+    // diagram.
+    m_session.m_bLinked = 0;
+    m_session.KillLinkPoll();
+    m_host.docCode = 0x14;
+    m_host.docIndex = 5;
+    m_relay.SetModelCode(0x80);
+    EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Failed);
+    EXPECT_EQ(m_session.m_bLinked, 0);
+    EXPECT_EQ(m_host.docIndex, 5);
+    ASSERT_EQ(m_host.messages.size(), 1u);
+    EXPECT_EQ(m_host.messages.back(), "Error!\nModule type do not match!!!");
+    EXPECT_FALSE(g_link.IsOpen());
+    OpenLink(GetParam());
 }
 
 // A stopped relay in FBD edit mode without password: the version read of each of the two check passes, MR,
