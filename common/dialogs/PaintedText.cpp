@@ -47,7 +47,7 @@ CRect FitDialogToText(CWnd* pDlg, const std::vector<CWnd*>& buttons, TextDialogR
         rule == TextDialogRule::Message
             ? LayOutMessageDialog(window, client, rcButtons.empty() ? CRect() : rcButtons[0], text,
                                   nBottomFrame)
-            : LayOutQuestionDialog(window, client, rcButtons, nBelowFrom, nSpaceFrom, text);
+            : LayOutQuestionDialog(window, client, rcButtons, nBelowFrom, nSpaceFrom, text, nBottomFrame);
     if (layout.growth.cx > 0 || layout.growth.cy > 0) {
         rcWindow.right += layout.growth.cx;
         rcWindow.bottom += layout.growth.cy;

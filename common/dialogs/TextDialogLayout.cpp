@@ -19,12 +19,12 @@ TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& bu
 }
 
 TextDialogLayout LayOutQuestionDialog(CSize window, CSize client, const std::vector<CRect>& buttons,
-                                      size_t nBelowFrom, size_t nSpaceFrom, CSize text) {
+                                      size_t nBelowFrom, size_t nSpaceFrom, CSize text, int nBottomFrame) {
     TextDialogLayout r;
     if (buttons.empty() || nBelowFrom >= buttons.size() || nSpaceFrom >= buttons.size())
         return r;
     const int nBelow = client.cy - buttons[nBelowFrom].bottom;
-    const int nSpace = buttons[nSpaceFrom].top - 20;
+    const int nSpace = buttons[nSpaceFrom].top - nBottomFrame - 20;
     if (window.cx < text.cx + 20)
         r.growth.cx = text.cx + 20 - window.cx;
     if (text.cy > nSpace)

@@ -24,6 +24,7 @@ TextDialogLayout LayOutMessageDialog(CSize window, CSize client, const CRect& bu
 
 // The question dialogs: the window widens to the text width + 20, every button moves right by half of that
 // growth and keeps its distance from the bottom; the text sits at (10, 10). The distance from the bottom is
-// taken from button nBelowFrom, the room above the buttons from button nSpaceFrom.
+// taken from button nBelowFrom, the room above the buttons from button nSpaceFrom, measured over the window
+// rectangle as the message dialog measures it: that button's client top less the bottom frame, less 20.
 TextDialogLayout LayOutQuestionDialog(CSize window, CSize client, const std::vector<CRect>& buttons,
-                                      size_t nBelowFrom, size_t nSpaceFrom, CSize text);
+                                      size_t nBelowFrom, size_t nSpaceFrom, CSize text, int nBottomFrame);

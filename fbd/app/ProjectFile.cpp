@@ -61,9 +61,8 @@ int& StoredTableWord(CFbdProgramData& view, int i) {
     return i < kAqModeEntries ? view.m_aqModes[i] : view.m_nMenuHideMask;
 }
 
-// The stored language word (group 11a, or the pair where section 10 stands in a file that ends there): a
-// language below 0 reads as 1; 0 is kept as stored (a project linked to a relay of language 0 stores 0, as the
-// link takes it), so Open then Save writes the bytes the file held.
+// The language pair where section 10 stands in a file that ends there is taken as stored, 0 included; only a
+// negative word, which no program wrote, reads as language 1.
 void KeepStoredPanelLanguage(CFbdProgramData& view) {
     if (view.m_nPanelLanguage < 0)
         view.m_nPanelLanguage = 1;
@@ -846,9 +845,9 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
             Refuse();
     }
     if (version.HasSection10()) {
-        // The table of 40 words: the analog outputs' modes, then the panel menu mask (0, every entry shown, in
-        // the files written before it was kept there). Files that end early here hold the two
-        // language words where the table now stands.
+        // The table of 40 words: the analog outputs' modes, then the panel menu mask (0, every entry shown,
+        // in the files written before it was kept there). Files that end early here hold the two language
+        // words where the table now stands.
         for (int i = 0; i < kStoredTableWords; ++i) {
             if (ar.GetBytesLeft() == 0) {
                 view.m_nPanelLanguage = view.m_aqModes[0];
@@ -877,7 +876,9 @@ void CFbdDocData::LoadTrailingGroups(CArchive& ar, CFbdProgramData& view) {
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_nPanelLanguage >> view.m_nPanelCharset;
-    KeepStoredPanelLanguage(view);
+    // The languages are 1-10; a stored language below 1 (none chosen) is language 1, as the panel shows it.
+    if (view.m_nPanelLanguage < 1)
+        view.m_nPanelLanguage = 1;
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_relaySettings[0] >> view.m_relaySettings[1] >> view.m_bSignedValues;

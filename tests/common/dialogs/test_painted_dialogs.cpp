@@ -44,7 +44,9 @@ CSize MeasureInDialogFont(CWnd* pDlg, const CString& strText, const char* pszFac
 }
 
 // QuarnFBD's message box measures and paints its text in 9-point "Courier New".
-CSize MeasureInCourier(CWnd* pDlg, const CString& strText) { return MeasureInDialogFont(pDlg, strText, "Courier New"); }
+CSize MeasureInCourier(CWnd* pDlg, const CString& strText) {
+    return MeasureInDialogFont(pDlg, strText, "Courier New");
+}
 
 } // namespace
 
@@ -79,26 +81,30 @@ TEST(TextDialogLayout, MessageDialogGrowsOnlyWhereTheTextNeedsIt) {
 }
 
 TEST(TextDialogLayout, QuestionButtonsMoveByHalfTheGrowthAndKeepTheirDistanceFromTheBottom) {
+    // Window 266 x 114 with a client of 260 x 90 (frames of 3, a caption of 18); buttons at y 60: room above
+    // them 60 - 3 - 20 = 37, measured over the window rectangle as for the message dialog.
     const CSize window(266, 114), client(260, 90);
     const std::vector<CRect> buttons = {{52, 60, 127, 83}, {133, 60, 208, 83}};
     // Short: nothing moves.
-    TextDialogLayout l = LayOutQuestionDialog(window, client, buttons, 0, 1, CSize(120, 26));
+    TextDialogLayout l = LayOutQuestionDialog(window, client, buttons, 0, 1, CSize(120, 26), 3);
     EXPECT_EQ(l.growth, CSize(0, 0));
     EXPECT_EQ(l.buttons, buttons);
     EXPECT_EQ(l.text, CRect(10, 10, 130, 36));
-    // Wider and taller: 301 - 266 = 35 wider (buttons 17 right), 65 - 40 = 25 taller.
-    l = LayOutQuestionDialog(window, client, buttons, 0, 1, CSize(281, 65));
-    EXPECT_EQ(l.growth, CSize(35, 25));
-    EXPECT_EQ(l.buttons[0], CRect(69, 85, 144, 108));
-    EXPECT_EQ(l.buttons[1], CRect(150, 85, 225, 108));
+    // Taller than the room above by 2, less than the bottom frame: it grows by those 2.
+    EXPECT_EQ(LayOutQuestionDialog(window, client, buttons, 0, 1, CSize(120, 39), 3).growth, CSize(0, 2));
+    // Wider and taller: 301 - 266 = 35 wider (buttons 17 right), 65 - 37 = 28 taller.
+    l = LayOutQuestionDialog(window, client, buttons, 0, 1, CSize(281, 65), 3);
+    EXPECT_EQ(l.growth, CSize(35, 28));
+    EXPECT_EQ(l.buttons[0], CRect(69, 88, 144, 111));
+    EXPECT_EQ(l.buttons[1], CRect(150, 88, 225, 111));
     // QuarnLAD takes the room from Yes and the bottom distance from No: a No lower than Yes moves the row.
     const std::vector<CRect> uneven = {{52, 50, 127, 73}, {133, 60, 208, 83}};
-    TextDialogLayout fbd = LayOutQuestionDialog(window, client, uneven, 0, 1, CSize(100, 35));
-    TextDialogLayout lad = LayOutQuestionDialog(window, client, uneven, 1, 0, CSize(100, 35));
-    EXPECT_EQ(fbd.growth.cy, 0);          // room above No: 40
-    EXPECT_EQ(lad.growth.cy, 5);          // room above Yes: 30
+    TextDialogLayout fbd = LayOutQuestionDialog(window, client, uneven, 0, 1, CSize(100, 35), 3);
+    TextDialogLayout lad = LayOutQuestionDialog(window, client, uneven, 1, 0, CSize(100, 35), 3);
+    EXPECT_EQ(fbd.growth.cy, 0);          // room above No: 60 - 3 - 20 = 37
+    EXPECT_EQ(lad.growth.cy, 8);          // room above Yes: 50 - 3 - 20 = 27
     EXPECT_EQ(fbd.buttons[1].bottom, 73); // distance from the bottom of Yes (17) for both buttons
-    EXPECT_EQ(lad.buttons[0].bottom, 88); // distance from the bottom of No (7), client 5 taller
+    EXPECT_EQ(lad.buttons[0].bottom, 91); // distance from the bottom of No (7), client 8 taller
 }
 
 class PaintedDialogTest : public DialogTest {};
@@ -160,6 +166,60 @@ TEST_F(PaintedDialogTest, MessageDialogGrowsDownForManyLines) {
     // the window less the caption and both dialog frames of 3, less 20 (60 - 3 - 20).
     EXPECT_EQ(rcClient.Height(), 90 + (measured.cy - 37));
     EXPECT_EQ(rcClient.Height() - rcButton.bottom, 7);
+}
+
+// The question dialogs measure the room above their buttons as the message box does: over the window
+// rectangle, the button's top less the window's top, less the caption and both frames, less 20. On templates
+// 775 and 778 (buttons at y 60, dialog frames of 3) that is 37, so twelve lines grow each dialog by their
+// height less 37, the buttons keeping their distance of 7 from the client's bottom.
+TEST_F(PaintedDialogTest, QuestionDialogsGrowByWhatTheTextExceedsTheRoomAboveTheButtons) {
+    CString strLines;
+    for (int i = 0; i < 12; ++i)
+        strLines += "line\n";
+    struct Case {
+        const char* what;
+        UINT nTemplate;
+        const char* face;
+        std::function<void()> run;
+    };
+    CRect rcClient, rcLastButton;
+    CSize measured;
+    // The last button of each (No, or Cancel in the save prompt) is control 2.
+    auto capture = [&](const char* face) {
+        return [&, face](DialogDriver& d) {
+            ::GetClientRect(d.Window(), &rcClient);
+            rcLastButton = ClientRectOfChild(d.Window(), IDCANCEL);
+            measured = MeasureInDialogFont(d.Dialog(), strLines, face);
+            d.Press(VK_ESCAPE);
+        };
+    };
+    const Case cases[] = {
+        {"QuarnFBD yes/no", 775, "Syetem",
+         [&] {
+             CQuestionDlg dlg;
+             dlg.m_strText = strLines;
+             dlg.DoModal();
+         }},
+        {"QuarnLAD yes/no", 775, "System",
+         [&] {
+             CQuestionDlg dlg(nullptr, EditorBuild::Lad);
+             dlg.m_strText = strLines;
+             dlg.DoModal();
+         }},
+        {"save prompt", 778, "Syetem",
+         [&] {
+             CYesNoCancelDlg dlg;
+             dlg.m_strText = strLines;
+             dlg.DoModal();
+         }},
+    };
+    for (const Case& c : cases) {
+        env.Respond().Expect(c.nTemplate, capture(c.face));
+        c.run();
+        ASSERT_GT(measured.cy, 37) << c.what;
+        EXPECT_EQ(rcClient.Height(), 90 + (measured.cy - 37)) << c.what;
+        EXPECT_EQ(rcClient.Height() - rcLastButton.bottom, 7) << c.what;
+    }
 }
 
 TEST_F(PaintedDialogTest, QuestionDialogAnswers) {

@@ -121,6 +121,12 @@ Bytes& Bytes::str(const std::string& text) {
     return *this;
 }
 
+std::string WithStoredLanguage(std::string saved, int nLanguage) {
+    constexpr size_t kTrailingWords = 13;
+    saved.replace(saved.size() - kTrailingWords * 4, 4, Bytes{}.dw(nLanguage).s);
+    return saved;
+}
+
 std::string SaveToBytes(CFbdDocData& doc, CFbdProgramData& view, std::vector<int>* pLost) {
     CMemFile file;
     CArchive ar(&file, CArchive::store);

@@ -91,6 +91,8 @@ Bytes& Section9(Bytes& b);
 std::string SaveToBytes(CFbdDocData& doc, CFbdProgramData& view, std::vector<int>* pLost = nullptr);
 // Reads bytes as a project file into doc and view (through ReadProject).
 ProjectReadStatus ReadFromBytes(const std::string& bytes, CFbdDocData& doc, CFbdProgramData& view);
+// A saved file with its stored panel language (the first word of the 13 trailing words) set to nLanguage.
+std::string WithStoredLanguage(std::string saved, int nLanguage);
 
 // A diagram that holds every block kind, links with bend points, split points, comments, user glyphs,
 // stimuli, title texts and non-default settings.

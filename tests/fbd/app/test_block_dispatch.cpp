@@ -1490,9 +1490,10 @@ TEST_F(HandMadeFileTest, OlderFileEndingAfterTheLanguageKeepsVoltageOutputs) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// A project as a link to a relay of display language 0 leaves it: language and character set 0 in their
-// group. Opened and saved under another name without an edit, it keeps every byte.
-TEST_F(HandMadeFileTest, OpenAndSaveAsWithoutAnEditKeepEveryByte) {
+// A project whose trailing groups hold display language 0 (none of the languages 1-10) opens with language 1,
+// the language the panel shows for it. Saved under another name without an edit, it keeps every byte but
+// that word, which now holds 1.
+TEST_F(HandMadeFileTest, OpenAndSaveAsWithoutAnEditKeepEveryByteButALanguageOfNone) {
     ASSERT_TRUE(Start());
     Bytes b = Head("DRAVIK Ver:3.6", 3);
     b.dw(0).dw(0).dw(0).dw(0);
@@ -1505,11 +1506,12 @@ TEST_F(HandMadeFileTest, OpenAndSaveAsWithoutAnEditKeepEveryByte) {
     b.dw(0).dw(1).dw(2).dw(3).dw(4).dw(5); // no summer time
     b.dw(0);                        // system setting 8
     ASSERT_NE(OpenBytes("linked.gfb", b.s), nullptr);
-    EXPECT_EQ(pView->m_program.m_nPanelLanguage, 0);
+    EXPECT_EQ(pView->m_program.m_nPanelLanguage, 1);
     const std::string saved = SaveAs("linked-again.gfb");
-    ASSERT_EQ(saved.size(), b.s.size());
+    const std::string expected = test::WithStoredLanguage(b.s, 1);
+    ASSERT_EQ(saved.size(), expected.size());
     for (size_t i = 0; i < saved.size(); ++i)
-        ASSERT_EQ((int)(unsigned char)saved[i], (int)(unsigned char)b.s[i]) << "byte " << i;
+        ASSERT_EQ((int)(unsigned char)saved[i], (int)(unsigned char)expected[i]) << "byte " << i;
 }
 
 // A header's brand word names its row exactly: "Ulvo" is no brand row of the file table and reads through

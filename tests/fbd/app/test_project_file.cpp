@@ -10,20 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
 using namespace fbd;
 using test::Bytes;
 using test::Common;
-using test::Head;
-using test::Section8;
-using test::Section9;
 using test::FixtureModel;
+using test::Head;
 using test::MessageRecorder;
 using test::ModelFolder;
 using test::ReadFromBytes;
 using test::SaveToBytes;
+using test::Section8;
+using test::Section9;
+using test::WithStoredLanguage;
 
 namespace {
 
@@ -308,7 +310,8 @@ TEST_F(ProjectFile, EveryBlockKindRoundTrips) {
     {
         // The reader marks what the sheet editor's recount (after an undo step, a paste, a delete) marks:
         // every group's flags and free count agree.
-        struct NoHost : ISheetHost {} host;
+        struct NoHost : ISheetHost {
+        } host;
         CSheetClipboard clip;
         CSheetEditor editor(view2, host, clip);
         editor.m_pDoc = &doc2;
@@ -520,10 +523,10 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
     EXPECT_EQ(view.m_relaySettings[1], 3); // later members unchanged
 }
 
-// The panel's language however the file ends. The stored word, in group 11a or as the pair in section 10's
-// place, is the project's as stored, 0 too (what a project linked to a relay of language 0 saves); only a value
-// below 0 reads as 1. A file that ends right after the pages-across word holds no language: it takes the
-// table's first word as the reading found it, 0. Save, open and save then give the same bytes.
+// The panel's language however the file ends. Group 11a gives a language below 1 back as 1. The pair in
+// section 10's place, in a file that ends there, is taken as stored, 0 too; only a value below 0 reads as 1.
+// A file that ends right after the pages-across word holds no language: it takes the table's first word as
+// the reading found it, 0.
 TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
     struct Case {
         const char* what;
@@ -535,7 +538,7 @@ TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
         {"language 0 where section 10 stands", Bytes{}.dw(0).dw(1), 0},
         {"language 4 where section 10 stands", Bytes{}.dw(4).dw(1), 4},
         {"negative language where section 10 stands", Bytes{}.dw(-5), 1},
-        {"language 0 in group 11a", Bytes{}.zeros(160).dw(0).dw(1), 0},
+        {"language 0 in group 11a", Bytes{}.zeros(160).dw(0).dw(1), 1},
         {"language 2 in group 11a", Bytes{}.zeros(160).dw(2).dw(1), 2},
         {"language 255 in group 11a", Bytes{}.zeros(160).dw(255).dw(1), 255},
         {"negative language in group 11a", Bytes{}.zeros(160).dw(-1).dw(1), 1},
@@ -552,16 +555,22 @@ TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
         CFbdProgramData view;
         ASSERT_EQ(ReadFromBytes(b.s, doc, view), ProjectReadStatus::Ok);
         EXPECT_EQ(view.m_nPanelLanguage, c.nLanguage);
+        // The save writes the language as the project holds it, into group 11a; read from there, a language
+        // below 1 comes back as 1, and the next save differs from the first in that word alone.
         const std::string saved = SaveToBytes(doc, view);
+        EXPECT_EQ(WithStoredLanguage(saved, c.nLanguage), saved);
         CFbdDocData doc2;
         CFbdProgramData view2;
         ASSERT_EQ(ReadFromBytes(saved, doc2, view2), ProjectReadStatus::Ok);
-        EXPECT_EQ(SaveToBytes(doc2, view2), saved);
+        const int nReopened = std::max(1, c.nLanguage);
+        EXPECT_EQ(view2.m_nPanelLanguage, nReopened);
+        EXPECT_EQ(SaveToBytes(doc2, view2), WithStoredLanguage(saved, nReopened));
     }
 }
 
 TEST_F(ProjectFile, TrailingGroups) {
-    // A language of 0 reads back as 0; a daylight-saving mode of 4 is written with group 3 and read without it.
+    // A language of 0 reads back as 1; a daylight-saving mode of 4 is written with group 3 and read without
+    // it.
     CFbdDocData doc;
     NewProject(doc);
     CFbdProgramData view;
@@ -573,7 +582,7 @@ TEST_F(ProjectFile, TrailingGroups) {
     CFbdDocData doc2;
     CFbdProgramData view2;
     ASSERT_EQ(ReadFromBytes(bytes, doc2, view2), ProjectReadStatus::Ok);
-    EXPECT_EQ(view2.m_nPanelLanguage, 0);
+    EXPECT_EQ(view2.m_nPanelLanguage, 1);
     EXPECT_EQ(view2.m_nDstMode, 4);
     EXPECT_EQ(view2.m_dstRules[2][0], 1);
 
