@@ -1,12 +1,14 @@
-// The emulated relay in ladder edit mode runs the ladder program written to it: a small program is written with
-// QuarnLAD's Write pass (both firmware generations, over loopback TCP and the pseudo-terminal), RU starts it,
-// forcing frames switch its inputs, and the monitor's reads (element states, timer and counter values, in each
-// generation's lengths) answer what the running program holds, on a run clock the test moves. The requests are
-// frames assembled by hand from the frame layout.
+// The emulated relay in ladder edit mode runs the ladder program written to it: a small program is written
+// with QuarnLAD's Write pass (both firmware generations, over loopback TCP and the pseudo-terminal), RU
+// starts it, forcing frames switch its inputs, and the monitor's reads (element states, timer and counter
+// values, in each generation's lengths) answer what the running program holds, on a run clock the test moves;
+// QuarnLAD's own monitor poll of a model with PWM goes through on both generations. The requests are frames
+// assembled by hand from the frame layout.
 #include "tests/common/link/LinkFixture.h"
 #include "tests/fbd/link/image/ImageTestSupport.h"
 
 #include "lad/link/image/LadImage.h"
+#include "lad/link/transfer/LadMonitor.h"
 #include "lad/link/transfer/LadTransfer.h"
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
 #include "tools/relay-emulator/run/LadProgramRunner.h"
@@ -23,7 +25,9 @@ namespace {
 // counter C01 (preset 3) whose contact drives Q03.
 lad::CLadProgram RunProgram() {
     lad::CLadProgram p;
-    auto cell = [&](int line, int c, const char* four) { std::memcpy(p.m_cells + p.CellOffset(line, c), four, 4); };
+    auto cell = [&](int line, int c, const char* four) {
+        std::memcpy(p.m_cells + p.CellOffset(line, c), four, 4);
+    };
     cell(0, 0, "I01-");
     cell(0, 3, "\x07Q01");
     cell(1, 0, "I02-");
@@ -31,7 +35,9 @@ lad::CLadProgram RunProgram() {
     cell(2, 0, "T01-");
     cell(2, 3, "\x07Q02");
     cell(3, 0, "I03-");
-    cell(3, 3, "\x07" "C01");
+    cell(3, 3,
+         "\x07"
+         "C01");
     cell(4, 0, "C01-");
     cell(4, 3, "\x07Q03");
     // Wires between each contact and its coil.
@@ -76,7 +82,8 @@ protected:
         std::vector<BYTE> request(frame.begin(), frame.end());
         request.resize(256, 0);
         BYTE reply[CRelayProtocol::kReplyRoom + 64] = {};
-        if (p.SendCommand(request.data(), command, reply, CRelayProtocol::kReplyRoom) != CRelayProtocol::kReplyOk)
+        if (p.SendCommand(request.data(), command, reply, CRelayProtocol::kReplyRoom) !=
+            CRelayProtocol::kReplyOk)
             return "!";
         int length = 0;
         while (length < CRelayProtocol::kReplyRoom && reply[length] != 0x03)
@@ -84,17 +91,19 @@ protected:
         return DataOf(reply, length + 1);
     }
 
-    void WriteProgram() {
+    void WriteProgram(const lad::CLadProgram& program = RunProgram()) {
         CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
         lad::transfer::CLadTransfer transfer(protocol);
         lad::image::ImageTarget target;
         target.strFirmware = Older() ? "2.5" : "3.0";
         target.nModelCode = 0x24;
         target.used = lad::image::BlockUsage::All();
-        ASSERT_TRUE(transfer.Write(RunProgram(), target, 0, 1));
+        ASSERT_TRUE(transfer.Write(program, target, 0, 1));
     }
 
-    std::string Force(const char* name, char level) { return Ask(Hand(14, "CW", {{7, name}, {10, {level}}}), 50); }
+    std::string Force(const char* name, char level) {
+        return Ask(Hand(14, "CW", {{7, name}, {10, {level}}}), 50);
+    }
     // An element area: "CR", the letter, "FF", under its generation's command.
     std::string Area(char letter) {
         int command = 49;
@@ -166,11 +175,42 @@ TEST_P(LadProgramRunTest, ForcingRefusesWhatNoRelayForces) {
     EXPECT_EQ(Area('I'), "000000000000");
 }
 
+// A model with PWM outputs (model code 0x24): the monitor's poll of the running ladder, as QuarnLAD sends it,
+// goes through on both generations and stores the relay's states; the older relay also tells the pattern its
+// PWM output runs ("BRP01", the pattern digit at byte 7), here the first: P01 on with no selector contact
+// set.
+TEST_P(LadProgramRunTest, AMonitorPollOfAPwmModelTakesTheRunningLaddersStates) {
+    lad::CLadProgram program = RunProgram();
+    std::memcpy(program.m_cells + program.CellOffset(5, 0), "I04-", 4);
+    std::memcpy(program.m_cells + program.CellOffset(5, 1), "----", 4);
+    std::memcpy(program.m_cells + program.CellOffset(5, 2), "----", 4);
+    std::memcpy(program.m_cells + program.CellOffset(5, 3), "\x07P01", 4);
+    WriteProgram(program);
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_EQ(Force("I04", '1'), "");
+
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    lad::CLadRunState state;
+    state.Reset(program);
+    lad::transfer::MonitorPollPlan plan;
+    plan.fFirmwareVersion = plan.fFirmwareText = Older() ? 2.5f : 3.1f;
+    plan.nModelCode = 0x24;
+    lad::transfer::CLadMonitor monitor(protocol, program, state, plan);
+    ASSERT_EQ(monitor.MonitorPoll(), lad::transfer::MonitorPollEnd::Stored)
+        << ::testing::PrintToString(m_owner.messages);
+    EXPECT_EQ(state.m_simI[3], 1);
+    EXPECT_EQ(state.m_simQ[0], 0);
+    if (Older()) {
+        EXPECT_EQ(state.m_runP[0].nLastCode, 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, LadProgramRunTest,
                          ::testing::Values(RunCase{true, false}, RunCase{false, false}, RunCase{true, true},
                                            RunCase{false, true}),
                          [](const ::testing::TestParamInfo<RunCase>& info) {
-                             return std::string(info.param.tcp ? "Tcp" : "Pty") + (info.param.older ? "Older" : "Newer");
+                             return std::string(info.param.tcp ? "Tcp" : "Pty") +
+                                    (info.param.older ? "Older" : "Newer");
                          });
 
 } // namespace

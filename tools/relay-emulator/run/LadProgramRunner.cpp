@@ -1,5 +1,5 @@
-// The emulated relay's ladder program in RUN: the kept records rebuilt with the image decoder and run with the
-// simulation's scan engine, and the monitor's reads answered from the run state.
+// The emulated relay's ladder program in RUN: the kept records rebuilt with the image decoder and run with
+// the simulation's scan engine, and the monitor's reads answered from the run state.
 #include "tools/relay-emulator/run/LadProgramRunner.h"
 
 #include "tools/relay-emulator/RelayFrame.h"
@@ -24,7 +24,8 @@ constexpr int kGateMs = 500;
 // After a long pause the program catches up at most this many scans (ten minutes); the rest is skipped.
 constexpr long long kLadMaxCatchUpScans = 1500;
 
-// A kept record as the reply its read gets: the reply's first seven bytes, then the record's data from byte 7.
+// A kept record as the reply its read gets: the reply's first seven bytes, then the record's data from
+// byte 7.
 std::string AsReply(const std::string& key, const std::string& data) {
     return std::string("\x02#01D") + key.substr(0, 2) + data;
 }
@@ -35,7 +36,6 @@ int Hex2(const std::string& s, size_t pos) {
     const int a = HexValue(s[pos]), b = HexValue(s[pos + 1]);
     return a < 0 || b < 0 ? -1 : a * 16 + b;
 }
-
 
 // The older relay's tables by their letters.
 constexpr char kOlderTables[] = "TCGRHPL";
@@ -63,7 +63,8 @@ lad::CLadProgram RebuildOlder(const std::map<std::string, std::string>& image) {
             char key[8];
             std::snprintf(key, sizeof key, "FR%c%02X", *letter, n & 0xFF);
             auto it = image.find(key);
-            const std::string reply = it != image.end() ? AsReply(key, it->second) : defaults.BuildEntry(table, n).bytes;
+            const std::string reply =
+                it != image.end() ? AsReply(key, it->second) : defaults.BuildEntry(table, n).bytes;
             lad::image::DecodeOldEntry(reply, table, n, p);
         }
     }
@@ -75,20 +76,23 @@ lad::CLadProgram RebuildOlder(const std::map<std::string, std::string>& image) {
 // outputs.
 lad::CLadProgram RebuildNewer(const std::map<std::string, std::string>& image) {
     lad::CLadProgram p;
-    const bool wide = image.lower_bound("lR") != image.end() && image.lower_bound("lR")->first.rfind("lR", 0) == 0;
+    const bool wide =
+        image.lower_bound("lR") != image.end() && image.lower_bound("lR")->first.rfind("lR", 0) == 0;
     p.m_bWideLines = wide ? 1 : 0;
     p.SetGridGeometry();
     p.BlankGrid();
     bool cleared = false;
     for (const auto& [key, data] : image) {
         const std::string reply = AsReply(key, data);
-        if ((key.rfind("LR", 0) == 0 || key.rfind("lR", 0) == 0) && key.size() == 4 && (key[0] == 'l') == wide) {
+        if ((key.rfind("LR", 0) == 0 || key.rfind("lR", 0) == 0) && key.size() == 4 &&
+            (key[0] == 'l') == wide) {
             if (!cleared) {
                 std::memset(p.m_cells, 0, sizeof p.m_cells);
                 std::memset(p.m_links, 0, sizeof p.m_links);
                 cleared = true;
             }
-            lad::image::DecodeLineFrame(reply, std::atoi(key.c_str() + 2), p.m_nLineBytes, p.m_cells, p.m_links);
+            lad::image::DecodeLineFrame(reply, std::atoi(key.c_str() + 2), p.m_nLineBytes, p.m_cells,
+                                        p.m_links);
         } else if (key.rfind("FR", 0) == 0 && key.size() == 5) {
             lad::image::DecodeEntry(reply, LadTableOfLetters(key.substr(2, 1)), Hex2(key, 3), p);
         } else if (key.rfind("GR", 0) == 0 && key.size() == 6) {
@@ -129,9 +133,9 @@ int* LadProgramRunner::StatesOf(char letter, int& count) {
         char letter;
         int* states;
         int count;
-    } rows[] = {{'I', s.m_simI, 12}, {'X', s.m_simX, 12}, {'Q', s.m_simQ, 8},  {'Y', s.m_simY, 12},
-                {'M', s.m_simM, 63}, {'N', s.m_simN, 63}, {'Z', s.m_simZ, 4},  {'H', s.m_simH, 31},
-                {'T', s.m_simT, 31}, {'C', s.m_simC, 31}, {'G', s.m_simG, 31}, {'R', s.m_simR, 31},
+    } rows[] = {{'I', s.m_simI, 12}, {'X', s.m_simX, 12}, {'Q', s.m_simQ, 8},       {'Y', s.m_simY, 12},
+                {'M', s.m_simM, 63}, {'N', s.m_simN, 63}, {'Z', s.m_simZ, 4},       {'H', s.m_simH, 31},
+                {'T', s.m_simT, 31}, {'C', s.m_simC, 31}, {'G', s.m_simG, 31},      {'R', s.m_simR, 31},
                 {'P', s.m_simP, 2},  {'L', s.m_simL, 8},  {'S', &s.m_stateShift, 1}};
     for (const Row& r : rows)
         if (r.letter == letter) {
@@ -219,6 +223,12 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
             d += DecimalDigits((long long)(v * 100.0f + 0.5f), 4);
         return d;
     }
+    // The older relay's PWM output: the pattern it runs (1-8, 0 while the output is off) at byte 7, in a
+    // reply of 24 bytes.
+    if (m_older && body == "BRP01") {
+        const int code = s.m_runP[0].nLastCode;
+        return std::string(1, char('0' + (code >= 0 && code <= 8 ? code : 0))) + std::string(13, '0');
+    }
     if (body.size() == 5 && (body.compare(0, 3, "BRT") == 0 || body.compare(0, 3, "BRC") == 0)) {
         const int n = Hex2(body, 3);
         if (n < 1 || n > (m_older ? 15 : 31))
@@ -235,8 +245,8 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
             d += DecimalDigits(c.nGateElapsed, 4);
         return d + DecimalDigits(c.nCount, 6);
     }
-    // The newer relay's analog outputs (hundredths of a volt) and temperature inputs (hundredths of a degree):
-    // the request's name, then four values of a sign and five digits.
+    // The newer relay's analog outputs (hundredths of a volt) and temperature inputs (hundredths of a
+    // degree): the request's name, then four values of a sign and five digits.
     if (!m_older && (body == "HRAQ0104" || body == "HRAT0104")) {
         std::string d = body.substr(2);
         for (int k = 0; k < 4; ++k) {
@@ -257,7 +267,8 @@ void EditModeRunner::Start(const std::map<std::string, std::string>& image, bool
     Active().Stop();
     m_bLadder = std::any_of(image.begin(), image.end(), [](const auto& kv) {
         const std::string& k = kv.first;
-        return k.rfind("LR", 0) == 0 || k.rfind("lR", 0) == 0 || k.rfind("FR", 0) == 0 || k.rfind("GR", 0) == 0;
+        return k.rfind("LR", 0) == 0 || k.rfind("lR", 0) == 0 || k.rfind("FR", 0) == 0 ||
+               k.rfind("GR", 0) == 0;
     });
     Active().Start(image, olderFirmware);
 }
