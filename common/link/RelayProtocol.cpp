@@ -547,6 +547,13 @@ bool CRelayProtocol::VerifyChecksum(BYTE* pReply, int nLength) const {
     return true;
 }
 
+int CRelayProtocol::ReadLength(const BYTE* pRequest, int nCommand, bool bNewGeneration) const {
+    // The newer relay's PWM read: 22 bytes, or 24 in the long form (command 140).
+    if (m_program == RelayProgram::Fbd && bNewGeneration && nCommand == 63 && Letters(pRequest + 5, "BRP"))
+        return std::max(ReplyLength(63), ReplyLength(140));
+    return ReplyLength(nCommand);
+}
+
 // One reply's check. May switch nCommand by the reply's kind; bResend asks for the same attempt to be sent
 // again under the new number first (QuarnLAD's monitor reads).
 int CRelayProtocol::CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand, bool bMonitoring,
@@ -595,7 +602,8 @@ int CRelayProtocol::CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand
             return VerifyChecksum(pReply, etx + 1) ? int(Check::Pass) : int(Check::Fail);
         }
         if (nCommand == 63 && Letters(pRequest + 5, "BRP")) {
-            // Not verified here: the caller judges it; a long reply is command 140.
+            // Not verified here: the caller judges it; a long reply (no ETX at byte 21) is command 140, read
+            // whole since the attempt reads up to the long form's length.
             if (pReply[21] != kEtx)
                 nCommand = 140;
             return int(Check::Fail);
@@ -676,8 +684,9 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
     // attempt rightly); the next exchange settles the line first.
     auto send = [&] {
         std::memset(reply, 0, sizeof reply);
-        const int got = g_link.CommandSend(pRequest, requestLength(), reply, ReplyLength(current));
-        if (!OwnReplyArrived(pRequest, reply, got, ReplyLength(current)))
+        const int expected = ReadLength(pRequest, current, newGeneration);
+        const int got = g_link.CommandSend(pRequest, requestLength(), reply, expected);
+        if (!OwnReplyArrived(pRequest, reply, got, expected))
             g_link.m_bReplyOwed = true;
     };
     // A reply of an earlier exchange may still come: it would be taken for this request's (a record whose

@@ -192,6 +192,9 @@ private:
     int CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand, bool bMonitoring, bool bNewGeneration,
                    bool& bResend);
     bool VerifyChecksum(BYTE* pReply, int nLength) const;
+    // How many reply bytes an attempt reads at most: the command's reply length, or for a read whose two
+    // forms the reply's ETX tells apart the longer form's (a shorter reply ends at its ETX).
+    int ReadLength(const BYTE* pRequest, int nCommand, bool bNewGeneration) const;
     // While a reply of an earlier request may still come (CSerial::m_bReplyOwed of g_link): "IR", and every
     // frame up to its reply dropped. A relay answers in order, so nothing older can follow. False when no
     // answer came.

@@ -49,8 +49,11 @@ inline constexpr std::array<unsigned char, kFbdCommandCount> kFbdReply = {
     17, 17, 17, 82, 16, 23, 25, 25,128, 75,   // 110-119
     73, 41, 12, 22, 40,106, 18, 19, 23, 75,   // 120-129
     16, 14, 39, 14, 36, 11, 23, 13, 14, 24,   // 130-139
-    23,                                       // 140
+    24,                                       // 140
 };
+// 140 is the long form of the PWM read "BRP01"/"BRP02" (63 is the short one, 22 bytes): the stage at byte 10,
+// the width in bytes 11-15 and the period in 16-20, so its checksum stands at 21-22 and its ETX at 23, 24 bytes
+// as QuarnLAD's long PWM read (137). A 23-byte frame would put its checksum over the period's last digit.
 
 // QuarnLAD: entries 0-71 as QuarnFBD's (replies but 46, 47, 63 and 65), then its own transfer commands.
 inline constexpr std::array<unsigned char, kLadCommandCount> kLadRequest = {

@@ -1,8 +1,6 @@
 // One monitor poll of the linked relay, on the monitor worker: reads into its own result only.
 #include "fbd/link/MonitorPoll.h"
 
-#include "common/HexDigits.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +58,10 @@ std::vector<int> BlockStates(const BYTE* pReply, int nLength, int nPos, int nDig
     std::vector<int> states;
     const int end = std::min(nPos + nDigits, nLength - 3);
     for (int i = nPos; i < end && (int)states.size() < nMaxStates; ++i) {
-        const int v = HexDigitValue((char)pReply[i]);
+        // The relay writes its digits in upper case: any other character, a lower-case letter included, is
+        // skipped and uses up no states.
+        const BYTE c = pReply[i];
+        const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
         if (v < 0)
             continue;
         for (int b = 0; b < 4 && (int)states.size() < nMaxStates; ++b)
@@ -317,11 +318,13 @@ void CMonitorPoll::PollModuleStatus() {
             if (len < 12)
                 continue;
             pwm[k][0] = m_reply[10] >= '1' && m_reply[10] <= '8' ? m_reply[10] - '1' : 0;
+            // The short form (ETX at byte 21): period in bytes 11-14, width in 15-18. The long form (24
+            // bytes): width in bytes 11-15, period in 16-20.
             const bool shortForm = len == 22;
-            const long long period = Number(m_reply, len, 11, shortForm ? 4 : 5);
-            const long long width = Number(m_reply, len, shortForm ? 15 : 16, shortForm ? 4 : 5);
-            pwm[k][1] = shortForm ? (int)std::max(0LL, period) : (int)std::max(0LL, width);
-            pwm[k][2] = shortForm ? (int)std::max(0LL, width) : (int)std::max(0LL, period);
+            const long long period = shortForm ? Number(m_reply, len, 11, 4) : Number(m_reply, len, 16, 5);
+            const long long width = shortForm ? Number(m_reply, len, 15, 4) : Number(m_reply, len, 11, 5);
+            pwm[k][1] = (int)std::max(0LL, period);
+            pwm[k][2] = (int)std::max(0LL, width);
         }
     }
     StoreBlockStates(260, true);

@@ -96,7 +96,8 @@ long long Number(const BYTE* pReply, int nLength, int nPos, int nWidth);
 // (bOk false).
 long long SignedNumber(const BYTE* pReply, int nLength, int nPos, int nWidth, bool& bOk);
 // Four block states per hex digit, lowest bit first, from nDigits characters at nPos: a character that is
-// no hex digit is skipped without using up four states. At most nMaxStates states are written.
+// no upper-case hex digit ('0'-'9', 'A'-'F') is skipped without using up four states. At most nMaxStates
+// states are written.
 std::vector<int> BlockStates(const BYTE* pReply, int nLength, int nPos, int nDigits, int nMaxStates);
 // The element number a symbol names: after 'B' the decimal number, else the last two characters as hex;
 // -1 when they are not.

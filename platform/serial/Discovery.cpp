@@ -121,19 +121,34 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
     // A host that answers without pause must not hold the window thread or fill the list: discovery ends
     // at the overall limit or with the list full, whichever comes first.
     const int waitMs = settings.discoveryWaitMs > 0 ? settings.discoveryWaitMs : 2;
+    // The first answer crosses the network after the query does, and a module behind a wireless link or a
+    // busy PC takes far longer than the wait between answers: it gets a wait of its own, from the query.
+    const int firstWaitMs = std::max(waitMs, settings.discoveryFirstWaitMs);
     const auto sent = std::chrono::steady_clock::now();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDiscoveryLimitMs + waitMs);
+    const auto firstEnd = sent + std::chrono::milliseconds(firstWaitMs);
+    const auto end = sent + std::chrono::milliseconds(std::max(kDiscoveryLimitMs, firstWaitMs) + waitMs);
+    LinkTrace("discovery: query sent, waiting up to %d ms for the first answer, then %d ms for each next",
+              firstWaitMs, waitMs);
     BYTE buf[1024];
     while (modules.size() < kMaxDiscoveredModules) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        const auto now = std::chrono::steady_clock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
         if (left <= 0)
             break;
+        const long long wait =
+            modules.empty()
+                ? std::max<long long>(
+                      0, std::chrono::duration_cast<std::chrono::milliseconds>(firstEnd - now).count())
+                : waitMs;
         pollfd p{sock.fd(), POLLIN, 0};
-        if (poll(&p, 1, (int)std::min<long long>(waitMs, left)) <= 0) {
-            LinkTrace("discovery: %zu module%s, no answer came within %d ms (%.1f ms after the query)",
-                      modules.size(), modules.size() == 1 ? "" : "s", waitMs,
-                      MillisBetween(sent, std::chrono::steady_clock::now()));
+        if (poll(&p, 1, (int)std::min<long long>(wait, left)) <= 0) {
+            if (modules.empty())
+                LinkTrace("discovery: no module answered within %d ms of the query (%.1f ms after it)",
+                          firstWaitMs, MillisBetween(sent, std::chrono::steady_clock::now()));
+            else
+                LinkTrace("discovery: %zu module%s, no answer came within %d ms (%.1f ms after the query)",
+                          modules.size(), modules.size() == 1 ? "" : "s", waitMs,
+                          MillisBetween(sent, std::chrono::steady_clock::now()));
             break;
         }
         sockaddr_in from{};

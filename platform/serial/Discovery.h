@@ -33,7 +33,9 @@ constexpr int kDiscoveryLimitMs = 1000;
 constexpr size_t kMaxDiscoveredModules = 256;
 
 // Sends the query and collects the answers in arrival order (a module answering twice gives two entries),
-// until no answer came within the discovery wait, the time limit passed or the list is full. Empty when the socket cannot be bound or the query cannot be sent.
+// until no answer came within the discovery wait (the first answer within the first answer's wait after the
+// query), the time limit passed or the list is full. Empty when the socket cannot be bound or the query
+// cannot be sent.
 std::vector<DiscoveredModule> DiscoverLinkModules();
 
 // Parses "aa-bb-cc-dd-ee-ff" (either case); FALSE when it is not six hex pairs.

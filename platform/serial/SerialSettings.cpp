@@ -70,6 +70,8 @@ void LoadLocked() {
         s.discoveryPort = int(profile->GetInt(section, "DiscoveryPort", s.discoveryPort));
         s.discoveryLocalPort = int(profile->GetInt(section, "DiscoveryLocalPort", s.discoveryLocalPort));
         s.discoveryWaitMs = int(profile->GetInt(section, "DiscoveryWaitMs", s.discoveryWaitMs));
+        s.discoveryFirstWaitMs =
+            int(profile->GetInt(section, "DiscoveryFirstWaitMs", s.discoveryFirstWaitMs));
         const double scale = std::atof(profile->GetString(section, "TimeoutScale", "1"));
         s.timeoutScale = scale > 0 ? scale : 1.0;
     }
@@ -100,6 +102,7 @@ void LoadLocked() {
         s.discoveryPort = old.discoveryPort;
         s.discoveryLocalPort = old.discoveryLocalPort;
         s.discoveryWaitMs = old.discoveryWaitMs;
+        s.discoveryFirstWaitMs = old.discoveryFirstWaitMs;
     }
     if (G().setMask & kSetScale)
         s.timeoutScale = old.timeoutScale;
@@ -203,13 +206,14 @@ void SetSerialTcpDataPort(int port) {
     G().setMask |= kSetTcp;
 }
 
-void SetSerialDiscovery(const std::string& address, int port, int localPort, int waitMs) {
+void SetSerialDiscovery(const std::string& address, int port, int localPort, int waitMs, int firstWaitMs) {
     std::lock_guard<std::mutex> lock(G().mutex);
     LoadLocked();
     G().settings.discoveryAddress = address;
     G().settings.discoveryPort = port;
     G().settings.discoveryLocalPort = localPort;
     G().settings.discoveryWaitMs = waitMs;
+    G().settings.discoveryFirstWaitMs = firstWaitMs;
     G().setMask |= kSetDiscovery;
 }
 

@@ -28,6 +28,9 @@ struct SerialSettings {
     int discoveryLocalPort = 30718;
     // How long discovery waits for the next answer before it stops (ms, not scaled).
     int discoveryWaitMs = 2;
+    // How long it waits for the first answer after the query (ms, not scaled; at least discoveryWaitMs): a
+    // module behind a wireless network or a busy PC answers later than the wait between answers.
+    int discoveryFirstWaitMs = 500;
     // Every wait of the module is its real duration times this (1 in the programs).
     double timeoutScale = 1.0;
 };
@@ -39,7 +42,8 @@ void SetSerialPortMapping(int comNumber, const std::string& devicePath);
 void ClearSerialPortMap();
 void SetSerialDeviceListing(bool on);
 void SetSerialTcpDataPort(int port);
-void SetSerialDiscovery(const std::string& address, int port, int localPort, int waitMs = 2);
+void SetSerialDiscovery(const std::string& address, int port, int localPort, int waitMs = 2,
+                        int firstWaitMs = 500);
 void SetSerialTimeoutScale(double scale);
 // Where the present devices are looked for ("/dev"; a test's folder of its own, "" for /dev again).
 void SetSerialDeviceFolder(const std::string& folder);

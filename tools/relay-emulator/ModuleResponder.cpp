@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -116,6 +117,8 @@ void ModuleResponder::Serve() {
         unsigned char answer[40] = {};
         if (buf[3] == kDiscoveryQuery) {
             m_queries++;
+            if (const int delay = m_answerDelayMs; delay > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             if (m_sendShort) {
                 unsigned char shortAnswer[12] = {0, 0, 0, kDiscoveryAnswer};
                 sendto(m_fd, shortAnswer, sizeof shortAnswer, 0, (sockaddr*)&from, fromLen);
@@ -126,7 +129,8 @@ void ModuleResponder::Serve() {
             const int times = m_answerTwice ? 2 : 1;
             for (int t = 0; t < times; ++t)
                 sendto(m_fd, answer, sizeof answer, 0, (sockaddr*)&from, fromLen);
-            platform::LinkTrace("module: answered a discovery query from port %d", ntohs(from.sin_port));
+            platform::LinkTrace("module: answered a discovery query from port %d (%d ms after it came)",
+                                ntohs(from.sin_port), int(m_answerDelayMs));
         } else if (buf[3] == kReaddressRequest && n >= 14) {
             m_readdress++;
             bool ours = true;

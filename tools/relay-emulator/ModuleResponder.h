@@ -50,6 +50,8 @@ public:
     void SetAnswerTwice(bool on) { m_answerTwice = on; }
     // Ignores re-address requests (the "not done" case).
     void SetRefuseReaddress(bool on) { m_refuseReaddress = on; }
+    // Answers a discovery query this long after it came, as a module behind a slow network does.
+    void SetAnswerDelayMs(int ms) { m_answerDelayMs = ms; }
 
 private:
     void Serve();
@@ -67,6 +69,7 @@ private:
     std::atomic<bool> m_sendShort{false};
     std::atomic<bool> m_answerTwice{false};
     std::atomic<bool> m_refuseReaddress{false};
+    std::atomic<int> m_answerDelayMs{0};
 };
 
 } // namespace relayemu

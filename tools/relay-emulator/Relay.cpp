@@ -492,6 +492,9 @@ bool Relay::Running() {
 void Relay::SetLadderMode(bool ladder) {
     With([&](RelayState& s) { s.SetEditMode(ladder); });
 }
+void Relay::SetLongPwmReplies(bool longForm) {
+    With([&](RelayState& s) { s.config.longPwmReplies = longForm; });
+}
 void Relay::SetClock(const RelayClock& clock) {
     With([&](RelayState& s) { s.SetClock(clock); });
 }

@@ -45,6 +45,10 @@ struct RelayConfig {
     bool ladderMode = false;
     // The error code a request with a foreign brand letter gets.
     char brandErrorCode = '9';
+    // The running program answers the PWM reads ("BRP01", "BRP02") of the newer firmware in the long form:
+    // the width in five digits (bytes 11-15), then the period in five (16-20), 24 bytes; else in the short
+    // form: the period and the width in four digits each, 22 bytes.
+    bool longPwmReplies = false;
 };
 
 enum class FaultKind {
@@ -96,6 +100,15 @@ struct Reply {
     }
 };
 
+// How the relay's program runs and answers: set by the relay when it enters RUN.
+struct RunnerSetup {
+    // The relay keeps the image of firmware 2.5 and lower.
+    bool olderFirmware = false;
+    // RelayConfig::longPwmReplies.
+    bool longPwmReplies = false;
+    bool operator==(const RunnerSetup&) const = default;
+};
+
 // The relay's program in RUN: rebuilt from the records the relay keeps and evaluated scan by scan. The
 // library knows no block kind; the program relay-emulator (and the tests) give the relay a runner that does
 // (tools/relay-emulator/run). Every call comes with the relay's lock held.
@@ -103,9 +116,9 @@ class IProgramRunner {
 public:
     virtual ~IProgramRunner() = default;
     // The relay entered RUN with these records (reply data by read request, as RelayState::image keeps
-    // them); olderFirmware: the relay keeps the image of firmware 2.5 and lower. A program that cannot be
-    // rebuilt runs nothing (every output off), as a relay with a damaged program does.
-    virtual void Start(const std::map<std::string, std::string>& image, bool olderFirmware) = 0;
+    // them), its firmware generation and reply forms in setup. A program that cannot be rebuilt runs nothing
+    // (every output off), as a relay with a damaged program does.
+    virtual void Start(const std::map<std::string, std::string>& image, const RunnerSetup& setup) = 0;
     virtual void Stop() = 0;
     // The program runs on up to `now`: one scan and timer tick per 400 ms passed.
     virtual void Advance(std::chrono::steady_clock::time_point now) = 0;
@@ -160,6 +173,7 @@ struct RelayState {
     std::shared_ptr<IProgramRunner> runner;
     bool runnerStarted = false;
     std::map<std::string, std::string> runnerImage;
+    RunnerSetup runnerSetup;
     std::function<std::chrono::steady_clock::time_point()> runClock;
 
     std::vector<Fault> faults;
@@ -231,6 +245,8 @@ public:
     void SetRunning(bool running);
     bool Running();
     void SetLadderMode(bool ladder);
+    // RelayConfig::longPwmReplies; a running program answers in the new form from the next request on.
+    void SetLongPwmReplies(bool longForm);
     void SetClock(const RelayClock& clock);
     void SetClockRuns(bool runs);
     RelayClock Clock();

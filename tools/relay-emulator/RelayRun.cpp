@@ -16,8 +16,11 @@ std::chrono::steady_clock::time_point RunNow(const RelayState& st) {
     return st.runClock ? st.runClock() : std::chrono::steady_clock::now();
 }
 
-bool RunOlderImage(const RelayState& st) {
-    return std::atof(st.config.firmware.c_str()) <= 2.5;
+RunnerSetup SetupOf(const RelayState& st) {
+    RunnerSetup setup;
+    setup.olderFirmware = std::atof(st.config.firmware.c_str()) <= 2.5;
+    setup.longPwmReplies = st.config.longPwmReplies;
+    return setup;
 }
 
 } // namespace
@@ -32,9 +35,10 @@ void SyncProgramRun(RelayState& st) {
         }
         return;
     }
-    if (!st.runnerStarted || st.runnerImage != st.image) {
+    if (!st.runnerStarted || st.runnerImage != st.image || st.runnerSetup != SetupOf(st)) {
         st.runnerImage = st.image;
-        st.runner->Start(st.runnerImage, RunOlderImage(st));
+        st.runnerSetup = SetupOf(st);
+        st.runner->Start(st.runnerImage, st.runnerSetup);
         st.runnerStarted = true;
     }
     st.runner->Advance(RunNow(st));

@@ -717,6 +717,30 @@ TEST_F(ReplyKindTest, PwmStageReadIsLeftToTheCaller) {
     EXPECT_EQ(std::string((const char*)m_reply + 11, 8), "05000250");
 }
 
+// The long form (a newer relay of its own choice): "P01", the stage at byte 10, the width in bytes 11-15 and
+// the period in 16-20, the checksum at 21-22 and the ETX at 23. Monitoring, it is read whole in one attempt
+// and left to the caller; outside monitoring the second attempt expects the long form and takes it.
+TEST_F(ReplyKindTest, PwmStageReadOfTheLongFormIsReadWhole) {
+    m_owner.monitoring = TRUE;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
+    m_relay.SetMonitorReply("BRP01", std::string("P01") + "3" + "01500" + "01200");
+    BYTE f[32];
+    BuildRaw(p, f, "BRP01", 63);
+    // 0x02 and "#01DBRP0130150001200" add up to 0x42B.
+    const std::string whole = std::string("\x02#01DBRP01") + "3" + "01500" + "01200" + "2B" + '\x03';
+    EXPECT_EQ(Send(p, f, 63), CRelayProtocol::kMonitorReadFailed);
+    EXPECT_EQ(Sent(1), 1);
+    EXPECT_EQ(std::string((const char*)m_reply, 24), whole);
+
+    m_owner.monitoring = FALSE;
+    const int64_t before = ClockMs();
+    EXPECT_EQ(Send(p, f, 63), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(Sent(2), 2);
+    EXPECT_EQ(ClockMs() - before, 50); // the pause before the send under the switched number
+    EXPECT_EQ(std::string((const char*)m_reply, 24), whole);
+    EXPECT_EQ(m_relay.NoiseBytes(), 0u);
+}
+
 TEST_F(ReplyKindTest, OperandReadOfPwmEndsAtItsEtx) {
     m_owner.firmware = 3.1f;
     CRelayProtocol p(RelayProgram::Fbd, &m_owner);

@@ -246,7 +246,8 @@ TEST(RelayTables, SizesAndTheDifferencesBetweenTheEditors) {
     // A few entries of each table, by row and column, from the printed rows.
     EXPECT_EQ(relaytables::RequestLength(RelayProgram::Fbd, 89), 128);
     EXPECT_EQ(relaytables::ReplyLength(RelayProgram::Fbd, 118), 128);
-    EXPECT_EQ(relaytables::ReplyLength(RelayProgram::Fbd, 140), 23);
+    // The long PWM read: stage at 10, width at 11-15, period at 16-20, checksum at 21-22, ETX at 23.
+    EXPECT_EQ(relaytables::ReplyLength(RelayProgram::Fbd, 140), 24);
     EXPECT_EQ(relaytables::RequestLength(RelayProgram::Lad, 80), 121);
     EXPECT_EQ(relaytables::RequestLength(RelayProgram::Lad, 146), 93);
     EXPECT_EQ(relaytables::ReplyLength(RelayProgram::Lad, 109), 103);

@@ -270,6 +270,31 @@ TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
     EXPECT_FALSE(std::filesystem::exists(FilePath())) << "Cancel writes nothing";
 }
 
+// The program's own discovery waits (2 ms between answers, 500 ms for the first) and the module answering 20
+// ms after the query, as one behind a wireless network or on a busy PC does: the first TCP/IP search of
+// either editor's dialog lists it.
+TEST_F(LinkComPortDlgTest, TheFirstSearchFindsAModuleAnsweringLate) {
+    platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, 2);
+    m_module.SetAnswerDelayMs(20);
+    for (const bool lad : {false, true}) {
+        SCOPED_TRACE(lad ? "QuarnLAD" : "QuarnFBD");
+        if (lad) {
+            UseLibrary("laddll.dll");
+            g_link.SetProgram(RelayProgram::Lad);
+        }
+        WriteSettings("COM3\n");
+        CLinkComPortDlg dlg(nullptr, &m_owner);
+        Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+            d.Click(kLinkTcpIp);
+            EXPECT_EQ(d.Text(kPortCombo), "TCPIP");
+            EXPECT_TRUE(d.IsEnabled(kModuleCombo));
+            EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+            d.Cancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
 // The port list names the serial devices present as the system names them (a USB adapter "…/ttyUSB0"), after
 // the ports the profile maps to COM names; the device chosen opens, and the settings file keeps its name,
 // which chooses it again in the next dialog.

@@ -247,6 +247,54 @@ TEST_P(SessionMonitorTest, MonitorShowsWhatTheRelaysProgramHolds) {
     EXPECT_FALSE(m_host.timers.count(kTimerMonitorRedraw));
 }
 
+// Two PWM outputs of the relay's program, enabled by I01 (P01's stage following I02: stage 1 a width of 100
+// in 400, stage 2 20000 in 30000; P02 at stage 1, 1234 in 5678), monitored on a relay that answers its PWM
+// reads in the long form. The newer relay's stage, period (T) and width (t) are what the blocks show; the
+// older relay (one PWM output) reports P01's stage only, and the block shows its own period and width for it.
+TEST_P(SessionMonitorTest, PwmOutputsShowTheRelaysStageAndTimesFromTheLongReply) {
+    CPWM& w1 = m_builder.Add<CPWM>(11, "P01");
+    w1.m_nMode = 1, w1.m_nOutput = 1;
+    w1.m_nWidth[0] = 100, w1.m_nPeriod[0] = 400, w1.m_nWidth[1] = 20000, w1.m_nPeriod[1] = 30000;
+    m_builder.In("P01", "1", "I01");
+    m_builder.In("P01", "2", "I02");
+    CPWM& w2 = m_builder.Add<CPWM>(11, "P02");
+    w2.m_nMode = 1, w2.m_nOutput = 2, w2.m_nWidth[0] = 1234, w2.m_nPeriod[0] = 5678;
+    m_builder.In("P02", "1", "I01");
+    std::vector<ImageFrame> frames;
+    ImageError error;
+    const bool older = GetParam().older;
+    ASSERT_TRUE(older ? CProgramImageOld(m_builder.program, TestTarget(2.1f)).BuildRecords(frames, error)
+                      : CProgramImage(m_builder.program, TestTarget(3.1f)).BuildRecords(frames, error))
+        << error.strText.GetString();
+    for (const ImageFrame& f : frames)
+        ASSERT_NE(m_relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%")) << Show(f.bytes);
+    m_relay.SetLongPwmReplies(true);
+    SessionOnTheBuiltProgram();
+    auto* p1 = dynamic_cast<CPWM*>(Block("P01"));
+    auto* p2 = dynamic_cast<CPWM*>(Block("P02"));
+    ASSERT_TRUE(p1 && p2);
+
+    StartMonitor();
+    m_session->ForceElement("I01", 1);
+    m_session->ForceElement("I02", 1);
+    PollOnce();
+    EXPECT_EQ(p1->ShownStage(), 1);
+    EXPECT_EQ(p1->m_nLivePeriod, 30000);
+    EXPECT_EQ(p1->m_nLiveWidth, 20000);
+    if (!older) { // the older relay has one PWM output
+        EXPECT_EQ(p2->ShownStage(), 0);
+        EXPECT_EQ(p2->m_nLivePeriod, 5678);
+        EXPECT_EQ(p2->m_nLiveWidth, 1234);
+    }
+
+    m_session->ForceElement("I02", 0);
+    PollOnce();
+    EXPECT_EQ(p1->ShownStage(), 0);
+    EXPECT_EQ(p1->m_nLivePeriod, 400);
+    EXPECT_EQ(p1->m_nLiveWidth, 100);
+    m_session->QuitMonitor();
+}
+
 TEST_P(SessionMonitorTest, QuitJoinsTheWorkerWithoutSpinning) {
     StartMonitor();
     m_session->ForceElement("I01", 1);

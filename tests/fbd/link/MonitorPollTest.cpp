@@ -7,6 +7,7 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -148,27 +149,41 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     EXPECT_EQ(r.blocks.at("B007").nCurValue, 777);
 }
 
-// The block area's hex digits in lower case: 'a' (1010) gives blocks 2 and 4, 'c' (1100) blocks 7 and 8, as
-// 'A' and 'C' do.
-TEST_F(MonitorPollTest, BlockAreaTakesLowerCaseHexDigits) {
-    AllAreasOff();
-    m_relay.SetMonitorReply("CRBFF", "ac" + Zeros(63));
-    MonitorPlan plan;
-    plan.fFirmware = 3.1f;
-    plan.strFirmwareText = "1.6"; // no Z read
-    for (const char* symbol : {"B001", "B002", "B003", "B004", "B005", "B006", "B007", "B008", "B009"})
-        plan.blocks.push_back(Block(symbol, 24));
-    CMonitorPoll poll(Poster());
-    Poll(poll, plan);
-    const MonitorResult& r = poll.Result();
-    ASSERT_TRUE(r.bComplete);
-    ASSERT_EQ(r.blockStates.size(), 260u);
-    const int expected[9] = {0, 1, 0, 1, 0, 0, 1, 1, 0};
-    for (int n = 1; n <= 9; ++n) {
-        const std::string symbol = "B00" + std::to_string(n);
-        ASSERT_TRUE(r.blocks.count(symbol)) << symbol;
-        EXPECT_TRUE(r.blocks.at(symbol).bHasValue) << symbol;
-        EXPECT_EQ(r.blocks.at(symbol).nValue, expected[n - 1]) << symbol;
+// The relay writes the block area in upper-case hex digits: a lower-case letter uses up no states, so the
+// next digit fills the group the letter would have filled. "a5": '5' (0101) gives blocks 1 and 3, and nothing
+// of the 'a' (1010) shows in blocks 2 and 4 or moves '5' to blocks 5 and 7. Both generations' polls.
+TEST_F(MonitorPollTest, BlockAreaSkipsLowerCaseLetters) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older poll" : "newer poll");
+        MonitorPlan plan;
+        plan.fFirmware = older ? 2.1f : 3.1f;
+        plan.strFirmwareText = "1.6"; // no Z read
+        m_relay.SetFirmware(older ? "2.1" : "3.1");
+        m_owner.firmware = plan.fFirmware;
+        for (const char* area : {"CRIFF", "CRXFF", "CRYFF"})
+            m_relay.SetMonitorReply(area, Zeros(12));
+        m_relay.SetMonitorReply("CRQFF", Zeros(8));
+        for (const char* area : {"CRMFF", "CRNFF"})
+            m_relay.SetMonitorReply(area, Zeros(older ? 15 : 63));
+        m_relay.SetMonitorReply("CRHFF", Zeros(older ? 15 : 31));
+        m_relay.SetMonitorReply("BRG01", Zeros(32));
+        const size_t digits = older ? 25 : 65;
+        m_relay.SetMonitorReply("CRBFF", "a5" + Zeros(digits - 2));
+        for (const char* symbol : {"B001", "B002", "B003", "B004", "B005", "B006", "B007", "B008"})
+            plan.blocks.push_back(Block(symbol, 24));
+        CMonitorPoll poll(Poster());
+        Poll(poll, plan);
+        const MonitorResult& r = poll.Result();
+        ASSERT_TRUE(r.bComplete);
+        // The digits left give four states each.
+        EXPECT_EQ(r.blockStates.size(), 4 * (digits - 1));
+        const int expected[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+        for (int n = 1; n <= 8; ++n) {
+            const std::string symbol = "B00" + std::to_string(n);
+            ASSERT_TRUE(r.blocks.count(symbol)) << symbol;
+            EXPECT_TRUE(r.blocks.at(symbol).bHasValue) << symbol;
+            EXPECT_EQ(r.blocks.at(symbol).nValue, expected[n - 1]) << symbol;
+        }
     }
 }
 
@@ -432,34 +447,53 @@ TEST_F(MonitorPollTest, OlderPollReadsThePwmAreaAroundItsStage) {
     EXPECT_EQ(r.blocks.at("P01").nPwmStage, 2);
 }
 
-// The newer relay's PWM outputs: area P, then "BRP01" and "BRP02", each reply (22 bytes) the output's name,
-// its stage character at byte 10 ('3': stage 2, '0': none, read as 0), the period at bytes 11-14 and the
-// width at 15-18. The exchange reports these reads as failed monitor reads; their replies count all the same.
+// The newer relay's PWM outputs: area P, then "BRP01" and "BRP02", each reply the output's name and its stage
+// character at byte 10 ('3': stage 2, '0': none, read as 0). The short form (22 bytes) has the period at
+// bytes 11-14 and the width at 15-18; the long form (24 bytes, no ETX at byte 21) the width at 11-15 and the
+// period at 16-20, values the short form's four digits cannot carry. The exchange reports these reads as
+// failed monitor reads; their replies count all the same, each read one request with nothing left on the
+// line.
 TEST_F(MonitorPollTest, NewerPollReadsBothPwmStagesWithTheirPeriodAndWidth) {
-    AllAreasOff();
-    m_relay.SetMonitorReply("CRPFF", "10");
-    m_relay.SetMonitorReply("BRP01", "P01" "3" "1200" "1500");
-    m_relay.SetMonitorReply("BRP02", "P02" "0" "0250" "1000");
-    m_relay.SetMonitorReply("BRG01", Zeros(32));
-    MonitorPlan plan;
-    plan.fFirmware = 3.1f;
-    plan.strFirmwareText = "1.6";
-    plan.bHasPwm = true;
-    plan.blocks = {Block("P01", 11), Block("P02", 11)};
-    CMonitorPoll poll(Poster());
-    Poll(poll, plan);
-    const MonitorResult& r = poll.Result();
-    ASSERT_TRUE(r.bComplete);
-    const MonitorBlockLive& p1 = r.blocks.at("P01");
-    EXPECT_EQ(p1.nValue, 1);
-    EXPECT_EQ(p1.nPwmStage, 2);
-    EXPECT_EQ(p1.nPwmPeriod, 1200);
-    EXPECT_EQ(p1.nPwmWidth, 1500);
-    const MonitorBlockLive& p2 = r.blocks.at("P02");
-    EXPECT_EQ(p2.nValue, 0);
-    EXPECT_EQ(p2.nPwmStage, 0);
-    EXPECT_EQ(p2.nPwmPeriod, 250);
-    EXPECT_EQ(p2.nPwmWidth, 1000);
+    const struct {
+        const char* form;
+        std::string p1, p2;
+        int stage1, period1, width1, stage2, period2, width2;
+    } rows[] = {
+        {"both short", std::string("P01") + "3" + "1200" + "1500", std::string("P02") + "0" + "0250" + "1000",
+         2, 1200, 1500, 0, 250, 1000},
+        {"P01 long", std::string("P01") + "8" + "20000" + "30000", std::string("P02") + "2" + "0400" + "0100",
+         7, 30000, 20000, 1, 400, 100},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        AllAreasOff();
+        m_relay.SetMonitorReply("CRPFF", "10");
+        m_relay.SetMonitorReply("BRP01", row.p1);
+        m_relay.SetMonitorReply("BRP02", row.p2);
+        m_relay.SetMonitorReply("BRG01", Zeros(32));
+        MonitorPlan plan;
+        plan.fFirmware = 3.1f;
+        plan.strFirmwareText = "1.6";
+        plan.bHasPwm = true;
+        plan.blocks = {Block("P01", 11), Block("P02", 11)};
+        CMonitorPoll poll(Poster());
+        Poll(poll, plan);
+        const MonitorResult& r = poll.Result();
+        ASSERT_TRUE(r.bComplete);
+        const MonitorBlockLive& p1 = r.blocks.at("P01");
+        EXPECT_EQ(p1.nValue, 1);
+        EXPECT_EQ(p1.nPwmStage, row.stage1);
+        EXPECT_EQ(p1.nPwmPeriod, row.period1);
+        EXPECT_EQ(p1.nPwmWidth, row.width1);
+        const MonitorBlockLive& p2 = r.blocks.at("P02");
+        EXPECT_EQ(p2.nValue, 0);
+        EXPECT_EQ(p2.nPwmStage, row.stage2);
+        EXPECT_EQ(p2.nPwmPeriod, row.period2);
+        EXPECT_EQ(p2.nPwmWidth, row.width2);
+        const std::vector<std::string> requests = Requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), std::string("BRP01")), 1);
+        EXPECT_EQ(m_relay.NoiseBytes(), 0u);
+    }
 }
 
 TEST(MonitorFields, NumbersAndSymbols) {

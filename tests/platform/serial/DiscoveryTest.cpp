@@ -10,11 +10,16 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -141,6 +146,63 @@ TEST_F(DiscoveryTest, IgnoresItsOwnDatagrams) {
 TEST_F(DiscoveryTest, NoModuleGivesAnEmptyList) {
     m_module.Stop();
     EXPECT_TRUE(platform::DiscoverLinkModules().empty());
+}
+
+// The program's own waits: 2 ms between answers, the first answer waited for 500 ms after the query. A module
+// answering 20 ms after the query (a wireless network, a busy PC) is found, and a second answer 2 ms behind
+// the first is listed too; without a module the list is empty once the first answer's wait has passed.
+TEST_F(DiscoveryTest, AModuleAnsweringLateIsFound) {
+    platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, 2);
+    m_module.SetAnswerDelayMs(20);
+    const auto modules = platform::DiscoverLinkModules();
+    ASSERT_EQ(modules.size(), 1u);
+    const BYTE mac[6] = {0x00, 0x20, 0x4a, 0x01, 0x02, 0x03};
+    EXPECT_EQ(std::memcmp(modules[0].mac, mac, 6), 0);
+    EXPECT_EQ(m_module.QueriesAnswered(), 1);
+
+    m_module.SetAnswerTwice(true);
+    EXPECT_EQ(platform::DiscoverLinkModules().size(), 2u);
+
+    m_module.Stop();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(platform::DiscoverLinkModules().empty());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
+// The link trace (QUARN_LINK_TRACE) tells both waits, the module's late answer and the end of the search. The
+// trace is set for a whole process, so the search runs in a child of this test program.
+TEST_F(DiscoveryTest, TheLinkTraceShowsTheFirstAnswersWait) {
+    if (std::getenv("QUARN_DISCOVERY_TRACE_CHILD")) {
+        platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, 2);
+        m_module.SetAnswerDelayMs(20);
+        EXPECT_EQ(platform::DiscoverLinkModules().size(), 1u);
+        return;
+    }
+    char dir[] = "/tmp/quarn-discovery-trace-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string trace = std::string(dir) + "/trace";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("QUARN_LINK_TRACE", trace.c_str(), 1);
+        setenv("QUARN_DISCOVERY_TRACE_CHILD", "1", 1);
+        execl("/proc/self/exe", "/proc/self/exe",
+              "--gtest_filter=DiscoveryTest.TheLinkTraceShowsTheFirstAnswersWait", (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string lines = text.str();
+    std::filesystem::remove_all(dir);
+    for (const char* expected :
+         {"discovery: query sent, waiting up to 500 ms for the first answer, then 2 ms for each next",
+          "module: answered a discovery query from port", "(20 ms after it came)", "discovery: an answer",
+          "discovery: 1 module, no answer came within 2 ms"})
+        EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
 }
 
 TEST_F(DiscoveryTest, ReaddressByMac) {

@@ -48,6 +48,24 @@ void BuildRunProgram(ProgramBuilder& p) {
     std::memset(p.program.m_userGlyphs, 0, sizeof p.program.m_userGlyphs);
 }
 
+// Two PWM outputs in mode 1, enabled by I01: P01's stage follows I02 (its first stage bit), stage 1 a width
+// of 100 in a period of 400, stage 2 a width of 20000 in 30000; P02 stays at stage 1, width 1234 in 5678.
+void BuildPwmProgram(ProgramBuilder& p) {
+    p.Add(2, "I01");
+    p.Add(2, "I02");
+    CPWM& w1 = p.Add<CPWM>(11, "P01");
+    w1.m_nMode = 1, w1.m_nOutput = 1;
+    w1.m_nWidth[0] = 100, w1.m_nPeriod[0] = 400;
+    w1.m_nWidth[1] = 20000, w1.m_nPeriod[1] = 30000;
+    p.In("P01", "1", "I01");
+    p.In("P01", "2", "I02");
+    CPWM& w2 = p.Add<CPWM>(11, "P02");
+    w2.m_nMode = 1, w2.m_nOutput = 2;
+    w2.m_nWidth[0] = 1234, w2.m_nPeriod[0] = 5678;
+    p.In("P02", "1", "I01");
+    std::memset(p.program.m_userGlyphs, 0, sizeof p.program.m_userGlyphs);
+}
+
 // The reply's data: bytes 7 up to the checksum.
 std::string RunDataOf(const BYTE* reply, int length) {
     return length > 10 ? std::string(reinterpret_cast<const char*>(reply) + 7, size_t(length - 10)) : "";
@@ -86,9 +104,9 @@ protected:
         return RunDataOf(reply, length + 1);
     }
 
-    void WriteProgram() {
+    void WriteProgram(void (*build)(ProgramBuilder&) = BuildRunProgram) {
         ProgramBuilder p;
-        BuildRunProgram(p);
+        build(p);
         std::vector<ImageFrame> frames;
         ImageError error;
         const bool built = Older() ? CProgramImageOld(p.program, TestTarget(2.1f)).BuildRecords(frames, error)
@@ -185,6 +203,32 @@ TEST_P(ProgramRunTest, ForcingRefusesWhatNoRelayForces) {
     EXPECT_EQ(Area('I'), "000000000000");
 }
 
+// The PWM reads of the running program. The newer relay set to the long form answers "P01", the stage
+// character ('1' + stage), the width in five digits and the period in five; by default the short form, the
+// period and the width in four digits each. The older relay answers its stage character and eleven '0'
+// whatever the setting.
+TEST_P(ProgramRunTest, PwmReadsAnswerInTheRelaysForm) {
+    WriteProgram(BuildPwmProgram);
+    m_owner.monitoring = TRUE; // the exchange leaves these reads to the caller while monitoring
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    auto pwm = [&](const char* which) { return Ask(Hand(13, "BR", {{7, which}}), 63); };
+    EXPECT_EQ(Force("I01", '1'), "");
+    if (Older()) {
+        EXPECT_EQ(pwm("P01"), "1" + std::string(11, '0'));
+        m_relay.SetLongPwmReplies(true);
+        EXPECT_EQ(Force("I02", '1'), "");
+        EXPECT_EQ(pwm("P01"), "2" + std::string(11, '0'));
+        return;
+    }
+    EXPECT_EQ(pwm("P01"), std::string("P01") + "1" + "0400" + "0100");
+    EXPECT_EQ(pwm("P02"), std::string("P02") + "1" + "5678" + "1234");
+    m_relay.SetLongPwmReplies(true);
+    EXPECT_EQ(pwm("P01"), std::string("P01") + "1" + "00100" + "00400");
+    EXPECT_EQ(Force("I02", '1'), "");
+    EXPECT_EQ(pwm("P01"), std::string("P01") + "2" + "20000" + "30000");
+    EXPECT_EQ(pwm("P02"), std::string("P02") + "1" + "01234" + "05678");
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, ProgramRunTest,
                          ::testing::Values(FbdRunCase{true, false}, FbdRunCase{false, false}, FbdRunCase{true, true}),
                          [](const ::testing::TestParamInfo<FbdRunCase>& info) {
@@ -209,7 +253,7 @@ TEST(ProgramRunnerTest, DamagedRecordRunsNothing) {
         if (timer[i] >= '0' && timer[i] <= '9')
             timer[i] = 'x';
     relayemu::FbdProgramRunner runner;
-    runner.Start(image, false);
+    runner.Start(image, relayemu::RunnerSetup{});
     EXPECT_NE(runner.BuildError(), "");
     EXPECT_EQ(runner.Answer("CRBFF"), std::string(65, '0'));
     EXPECT_EQ(runner.Answer("HRAT0104"), "AT0104" + std::string(24, '0'));

@@ -31,14 +31,16 @@ void OnSignal(int) {
 void Usage() {
     std::fprintf(
         stderr,
-        "usage: relay-emulator [--tcp PORT] [--pty] [--module-port PORT] [--address 127.X.Y.Z] [--station N]\n"
+        "usage: relay-emulator [--tcp PORT] [--pty] [--module-port PORT] [--module-delay MS]\n"
+        "                      [--address 127.X.Y.Z] [--station N]\n"
         "                      [--firmware X.Y]\n"
         "                      [--model CODE] [--brand LETTER] [--password HEX] [--run] [--ladder]\n"
         "                      [--mac AA-BB-CC-DD-EE-FF] [--baud RATE] [--program FILE] [--monitor FILE]\n"
-        "                      [--verbose]\n"
+        "                      [--long-pwm] [--verbose]\n"
         "  --tcp PORT        listen on 127.0.0.1:PORT (0: a free port)\n"
         "  --pty             make a pseudo-terminal and print its path\n"
         "  --module-port P   answer link-module discovery on 127.0.0.1:P (UDP)\n"
+        "  --module-delay MS answer each discovery query MS milliseconds after it came\n"
         "  --address A       listen on the loopback address A (127.X.Y.Z) instead of 127.0.0.1, for both\n"
         "                    ports: a second relay beside one on 127.0.0.1, at the same port numbers\n"
         "  --station N       station number 0-99 (default 1)\n"
@@ -49,10 +51,13 @@ void Usage() {
         "  --run             start in RUN\n"
         "  --ladder          start in ladder edit mode\n"
         "  --baud RATE       pace replies like a serial line at RATE baud\n"
-        "  --program FILE    start with this program: a QuarnFBD project (.gfb), a QuarnLAD project (.cli, in\n"
+        "  --program FILE    start with this program: a QuarnFBD project (.gfb), a QuarnLAD project (.cli, "
+        "in\n"
         "                    ladder edit mode) or a saved program image\n"
         "  --monitor FILE    scripted monitor replies, one a line: the request's letters and data (from\n"
         "                    byte 5, e.g. CRIFF), a blank, the reply's data (from byte 7)\n"
+        "  --long-pwm        answer the PWM reads of firmware above 2.5 in the long form (width, then\n"
+        "                    period, five digits each)\n"
         "  --verbose         print every frame (password digits masked)\n");
 }
 
@@ -92,7 +97,7 @@ std::string ProgramFolder() {
 
 int main(int argc, char** argv) {
     relayemu::RelayConfig config;
-    int tcpPort = -1, modulePort = -1, baud = 0;
+    int tcpPort = -1, modulePort = -1, moduleDelayMs = 0, baud = 0;
     uint32_t address = INADDR_LOOPBACK;
     std::string addressText = "127.0.0.1";
     bool pty = false, verbose = false;
@@ -122,6 +127,8 @@ int main(int argc, char** argv) {
             pty = true;
         } else if (a == "--module-port") {
             ok = ParseInt(next(), 10, 0, 65535, modulePort);
+        } else if (a == "--module-delay") {
+            ok = ParseInt(next(), 10, 0, 5000, moduleDelayMs);
         } else if (a == "--station") {
             ok = ParseInt(next(), 10, 0, 99, config.station);
         } else if (a == "--firmware") {
@@ -152,6 +159,8 @@ int main(int argc, char** argv) {
             programFile = next();
         } else if (a == "--monitor") {
             monitorFile = next();
+        } else if (a == "--long-pwm") {
+            config.longPwmReplies = true;
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -243,6 +252,7 @@ int main(int argc, char** argv) {
     relayemu::ModuleResponder module;
     if (modulePort >= 0) {
         module.SetMac(mac);
+        module.SetAnswerDelayMs(moduleDelayMs);
         if (!module.Listen(modulePort, address)) {
             std::fprintf(stderr, "relay-emulator: cannot listen on udp %s:%d\n", addressText.c_str(), modulePort);
             return 1;

@@ -160,9 +160,10 @@ bool FbdProgramRunner::Rebuild(const std::map<std::string, std::string>& image) 
     return true;
 }
 
-void FbdProgramRunner::Start(const std::map<std::string, std::string>& image, bool olderFirmware) {
+void FbdProgramRunner::Start(const std::map<std::string, std::string>& image, const RunnerSetup& setup) {
     Stop();
-    m_older = olderFirmware;
+    m_older = setup.olderFirmware;
+    m_longPwm = setup.longPwmReplies;
     Rebuild(image);
     m_engine = std::make_unique<CSimEngine>(*m_program);
     m_engine->Start();
@@ -325,8 +326,11 @@ std::optional<std::string> FbdProgramRunner::BlockValueRead(const std::string& b
         const char stageChar = stage < 0 ? '0' : char('1' + stage);
         if (m_older)
             return std::string(1, stageChar) + std::string(11, '0');
-        return body.substr(2, 3) + stageChar + DecimalDigits(pwm ? pwm->m_nLivePeriod : 0, 4) +
-               DecimalDigits(pwm ? pwm->m_nLiveWidth : 0, 4);
+        const int period = pwm ? pwm->m_nLivePeriod : 0, width = pwm ? pwm->m_nLiveWidth : 0;
+        // The long form: width first, five digits each; the short one: period first, four digits each.
+        if (m_longPwm)
+            return body.substr(2, 3) + stageChar + DecimalDigits(width, 5) + DecimalDigits(period, 5);
+        return body.substr(2, 3) + stageChar + DecimalDigits(period, 4) + DecimalDigits(width, 4);
     }
     if (body.size() != 5 || (body.compare(0, 3, "BRT") != 0 && body.compare(0, 3, "BRC") != 0))
         return std::nullopt;

@@ -27,7 +27,7 @@ public:
     FbdProgramRunner();
     ~FbdProgramRunner() override;
 
-    void Start(const std::map<std::string, std::string>& image, bool olderFirmware) override;
+    void Start(const std::map<std::string, std::string>& image, const RunnerSetup& setup) override;
     void Stop() override;
     void Advance(std::chrono::steady_clock::time_point now) override;
     std::optional<std::string> Answer(const std::string& body) override;
@@ -57,6 +57,7 @@ private:
     std::unique_ptr<fbd::CFbdProgram> m_program;
     std::unique_ptr<fbd::CSimEngine> m_engine;
     bool m_older = false;
+    bool m_longPwm = false;
     bool m_running = false;
     std::string m_buildError;
     // Forced elements by name: 1 on, 0 off.

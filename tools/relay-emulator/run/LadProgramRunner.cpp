@@ -109,9 +109,9 @@ lad::CLadProgram RebuildNewer(const std::map<std::string, std::string>& image) {
 
 } // namespace
 
-void LadProgramRunner::Start(const std::map<std::string, std::string>& image, bool olderFirmware) {
-    m_older = olderFirmware;
-    m_program = std::make_unique<lad::CLadProgram>(olderFirmware ? RebuildOlder(image) : RebuildNewer(image));
+void LadProgramRunner::Start(const std::map<std::string, std::string>& image, const RunnerSetup& setup) {
+    m_older = setup.olderFirmware;
+    m_program = std::make_unique<lad::CLadProgram>(m_older ? RebuildOlder(image) : RebuildNewer(image));
     m_state = std::make_unique<lad::CLadRunState>();
     m_state->Reset(*m_program);
     lad::CLadScan(*m_program, *m_state).Start(true);
@@ -263,14 +263,14 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
 
 namespace relayemu {
 
-void EditModeRunner::Start(const std::map<std::string, std::string>& image, bool olderFirmware) {
+void EditModeRunner::Start(const std::map<std::string, std::string>& image, const RunnerSetup& setup) {
     Active().Stop();
     m_bLadder = std::any_of(image.begin(), image.end(), [](const auto& kv) {
         const std::string& k = kv.first;
         return k.rfind("LR", 0) == 0 || k.rfind("lR", 0) == 0 || k.rfind("FR", 0) == 0 ||
                k.rfind("GR", 0) == 0;
     });
-    Active().Start(image, olderFirmware);
+    Active().Start(image, setup);
 }
 
 bool EditModeRunner::Force(const std::string& name, bool on) {

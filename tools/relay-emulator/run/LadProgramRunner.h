@@ -22,7 +22,7 @@ namespace relayemu {
 
 class LadProgramRunner : public IProgramRunner {
 public:
-    void Start(const std::map<std::string, std::string>& image, bool olderFirmware) override;
+    void Start(const std::map<std::string, std::string>& image, const RunnerSetup& setup) override;
     void Stop() override;
     void Advance(std::chrono::steady_clock::time_point now) override;
     std::optional<std::string> Answer(const std::string& body) override;
@@ -59,7 +59,7 @@ public:
     explicit EditModeRunner(std::shared_ptr<IProgramRunner> blockRunner)
         : m_block(std::move(blockRunner)), m_ladder(std::make_shared<LadProgramRunner>()) {}
 
-    void Start(const std::map<std::string, std::string>& image, bool olderFirmware) override;
+    void Start(const std::map<std::string, std::string>& image, const RunnerSetup& setup) override;
     void Stop() override { Active().Stop(); }
     void Advance(std::chrono::steady_clock::time_point now) override { Active().Advance(now); }
     std::optional<std::string> Answer(const std::string& body) override { return Active().Answer(body); }
