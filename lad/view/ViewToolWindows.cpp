@@ -119,9 +119,6 @@ void CZephLADDERView::OnUpdateAnalogInputPanel(CCmdUI* pCmdUI) {
 void CZephLADDERView::OnHsInputPanel() {
     if (SimModelCode() & 0x08)
         return;
-    // A hidden window shows the view's two counting steps again, not what was typed into it without Set.
-    if (m_hsInputDlg.GetSafeHwnd() && !ToolShown(m_hsInputDlg))
-        ShowHsiModes();
     if (ToggleExistingTool(m_hsInputDlg, m_placeHsInput, &m_bToolWndShown[3]))
         return;
     m_hsInputDlg.m_pView = this;

@@ -503,9 +503,9 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     Command(ID_SIM_SIMULATION);
 }
 
-// View > High-Speed Input on the window the ladder hid shows the view's two counting steps again: digits
-// typed into it without Set are gone, and the simulation counts with the steps set.
-TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
+// View > High-Speed Input on the window the ladder hid shows that window again as it was: digits typed into
+// it without Set are still there to be set or changed, and the simulation counts with the steps set.
+TEST_F(LadToolWindowTest, HighSpeedInputShownAgainKeepsWhatWasTypedIntoIt) {
     NewHighSpeedModel();
     ASSERT_FALSE(HasFatalFailure());
     Command(ID_VIEW_RUN_SCREEN);
@@ -519,7 +519,7 @@ TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
     ASSERT_FALSE(Visible(dlg));
     Command(ID_VIEW_HS_INPUT);
     ASSERT_TRUE(Visible(dlg));
-    EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "5");
+    EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "9") << "the digit typed without Set";
     EXPECT_EQ(HsField(CHsiModeDlg::kValue2Edit), "7");
     EXPECT_EQ(S().m_hsInputValue[0], 5) << "the simulation counts with the step set";
     Command(ID_SIM_SIMULATION);
