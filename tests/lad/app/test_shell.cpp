@@ -660,7 +660,9 @@ TEST_F(LadShellTest, AProjectOpensWhateverWordsItsHeaderHolds) {
         std::ifstream in(good, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    ASSERT_EQ(bytes.substr(0, 14), "QUARNLAD Ver26");
+    CString strOwn;
+    strOwn.LoadString(61458);
+    ASSERT_EQ(bytes.substr(0, 14), std::string(strOwn.GetString(), 14)) << "the program's own header";
     for (const char* words : {"LAD PROJECT ", "ZephLAD Ver:", "            "}) {
         SCOPED_TRACE(words);
         const std::string path = env.Folder() + "/other.cli";
@@ -688,6 +690,52 @@ TEST_F(LadShellTest, AProjectOpensWhateverWordsItsHeaderHolds) {
     EXPECT_NE(strText.Find("damaged"), -1) << strText.GetString();
     EXPECT_TRUE(ActiveView()->m_program == before);
     EXPECT_EQ(ActiveDoc()->GetPathName(), strBefore);
+}
+
+// The program's own header is the header text of the resource library (string 61458, "ZephLAD Ver:28"): a new
+// project holds it, every save writes it, and an opened project takes it whatever header its file had (one of
+// version 27, one of version 25), so it is saved as this program's version. Offline the run screen's
+// characters follow that version: 28 and up is the newer set, code 179 is glyph 179 + 485.
+TEST_F(LadShellTest, EveryProjectCarriesTheProgramsOwnHeader) {
+    ASSERT_TRUE(Start());
+    CString strOwn;
+    strOwn.LoadString(61458);
+    ASSERT_EQ(strOwn.GetLength(), 14);
+    const std::string own(strOwn.GetString(), 14);
+    auto fileHeader = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(14, '\0');
+        in.read(bytes.data(), 14);
+        return bytes;
+    };
+    const std::string first = env.Folder() + "/first.cli";
+    SaveNewProjectTo(first);
+    EXPECT_EQ(std::string(ActiveView()->m_program.m_header, 14), own);
+    EXPECT_EQ(fileHeader(first), own);
+    EXPECT_EQ(ActiveView()->m_panel.GetHmiCellByte(179), 179 + 485) << "a new project offline";
+
+    for (const char* other : {"LAD PROJECT 27", "QUARNLAD Ver25"}) {
+        SCOPED_TRACE(other);
+        std::string bytes;
+        {
+            std::ifstream in(first, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        // A file of version 25 has no data register values: the 160 bytes before the tail's 210 go.
+        if (other[13] == '5')
+            bytes.erase(bytes.size() - 210 - 160, 160);
+        bytes.replace(0, 14, other);
+        const std::string path = env.Folder() + "/other.cli";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        Open(path);
+        ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+        CZephLADDERView* pView = ActiveView();
+        EXPECT_EQ(std::string(pView->m_program.m_header, 14), own);
+        EXPECT_EQ(pView->m_panel.GetHmiCellByte(179), 179 + 485);
+        ActiveDoc()->SetModifiedFlag(TRUE);
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(fileHeader(path), own);
+    }
 }
 
 // A project whose daylight-saving block could not be right (mode 4 with a rule) opens with the block's
