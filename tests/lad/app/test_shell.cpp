@@ -14,6 +14,7 @@
 #include "platform/os/Help.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/WindowTable.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
@@ -27,6 +28,7 @@
 #include <iterator>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace lad::test {
 namespace {
@@ -861,6 +863,69 @@ TEST_F(LadShellTest, TheCloseQuestionClosesOnlyOnceTheProjectIsWritten) {
     env.Pump();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
+// A file dropped on the main window opens as the shell's open does: a project replaces the open one; a file
+// of another kind shows 61457, and a folder or a pipe named as a project opens nothing, the open project
+// staying.
+TEST_F(LadShellTest, ADroppedProjectOpens) {
+    ASSERT_TRUE(Start());
+    const std::string project = env.Folder() + "/dropped.cli";
+    SaveNewProjectTo(project);
+    ASSERT_NE(NewProject(1), nullptr);
+    const std::string other = env.Folder() + "/notes.txt";
+    std::ofstream(other) << "text";
+    std::filesystem::create_directories(env.Folder() + "/folder.cli");
+    const std::string pipe = env.Folder() + "/pipe.cli";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int nMessages = 0;
+    env.Respond().OnDialog(kMessageDialog, [&](DialogDriver& d) {
+        ++nMessages;
+        d.Cancel();
+    });
+    CRect rc;
+    Frame()->GetWindowRect(&rc);
+    auto drop = [&](const std::string& path) {
+        ASSERT_TRUE(platform::DropFiles(rc.CenterPoint(), {CString(path.c_str())})) << path;
+        env.Pump();
+    };
+    for (const std::string& path : {other, env.Folder() + "/folder.cli", pipe}) {
+        SCOPED_TRACE(path);
+        const int nBefore = nMessages;
+        drop(path);
+        EXPECT_EQ(nMessages, nBefore + 1);
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 1) << "the open project stays";
+    }
+    drop(project);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+}
+
+// A toolbar dragged off its dock floats in a window without a close box, also when it floats a second time
+// after it was docked again.
+TEST_F(LadShellTest, AFloatingToolbarHasNoCloseBox) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CToolBarEx& bar = Frame()->m_wndToolBar154;
+    auto floatingFrame = [&]() -> CWnd* {
+        if (!bar.IsFloating() || !bar.m_pDockBar)
+            return nullptr;
+        return reinterpret_cast<CWnd*>(bar.m_pDockBar)->GetParent();
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Frame()->FloatControlBar(&bar, CPoint(300 + 40 * pass, 300));
+        env.Pump();
+        CWnd* pMini = floatingFrame();
+        ASSERT_NE(pMini, nullptr);
+        EXPECT_TRUE(pMini->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)));
+        EXPECT_EQ(pMini->GetStyle() & WS_SYSMENU, 0u) << "no close box";
+        Frame()->DockControlBar(&bar, AFX_IDW_DOCKBAR_BOTTOM);
+        env.Pump();
+        EXPECT_FALSE(bar.IsFloating());
+        EXPECT_EQ(bar.m_bMenuRemoved, 0);
+    }
 }
 
 TEST_F(LadShellTest, TheCloseQuestionsNoClosesWithoutSaving) {
