@@ -47,6 +47,18 @@ protected:
         Command(ID_FILE_SAVE_AS);
         ASSERT_TRUE(std::filesystem::exists(path));
     }
+    // The saved project at from written to to with a program that fails the program check: I01 and the coil
+    // of T01 on lines 0 and 1 (as a file written elsewhere can hold it).
+    void WriteTimerCoiledTwice(const std::string& from, const std::string& to) {
+        CLadProgram program;
+        CliDocFields doc;
+        ASSERT_TRUE(OpenCliFile(from.c_str(), program, doc).Ok());
+        for (int line : {0, 1}) {
+            std::memcpy(program.m_cells + program.CellOffset(line, 0), "I01-", 4);
+            std::memcpy(program.m_cells + program.CellOffset(line, program.CellsPerLine() - 1), "\x07T01", 4);
+        }
+        ASSERT_TRUE(SaveCliFile(to.c_str(), program, doc));
+    }
     // File Open on a file that is no project: the text of the message the program showed (its dialog closed).
     CString OpenRefused(const std::string& path) {
         CString strText;
@@ -902,6 +914,35 @@ TEST_F(LadShellTest, ADroppedProjectOpens) {
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
 }
 
+// A program that fails the program check (T01 coiled on two lines, as a file written elsewhere can hold it)
+// is written neither by Save, nor by Save As (which asks for no name), nor by the close question's Yes, which
+// keeps the program open; each time the check tells why.
+TEST_F(LadShellTest, AProgramThatFailsTheCheckIsNotWritten) {
+    ASSERT_TRUE(Start());
+    const std::string path = env.Folder() + "/doubled.cli";
+    SaveNewProjectTo(path);
+    WriteTimerCoiledTwice(path, path);
+    Open(path);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    const auto stamp = std::filesystem::last_write_time(path);
+    const auto size = std::filesystem::file_size(path);
+    ActiveDoc()->SetModifiedFlag(TRUE);
+
+    env.Respond().ExpectMessageBox("T01", IDOK);
+    Command(ID_FILE_SAVE);
+    env.Respond().ExpectMessageBox("T01", IDOK);
+    Command(ID_FILE_SAVE_AS);
+    env.Respond().ExpectMessageBox("Modified", IDYES);
+    env.Respond().ExpectMessageBox("T01", IDOK);
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "no file dialog";
+    ASSERT_NE(GetMainFrame(), nullptr) << "the close is cancelled";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
 // A toolbar dragged off its dock floats in a window without a close box, also when it floats a second time
 // after it was docked again.
 TEST_F(LadShellTest, AFloatingToolbarHasNoCloseBox) {
@@ -1436,16 +1477,7 @@ TEST_F(LadShellTest, OpenFromTheRunScreenShowsTheRunScreenWhateverTheProgram) {
     ASSERT_TRUE(Start());
     const std::string good = env.Folder() + "/good.cli", doubled = env.Folder() + "/doubled.cli";
     SaveNewProjectTo(good);
-    {
-        CLadProgram program;
-        CliDocFields doc;
-        ASSERT_TRUE(OpenCliFile(good.c_str(), program, doc).Ok());
-        for (int line : {0, 1}) {
-            std::memcpy(program.m_cells + program.CellOffset(line, 0), "I01-", 4);
-            std::memcpy(program.m_cells + program.CellOffset(line, program.CellsPerLine() - 1), "\x07T01", 4);
-        }
-        ASSERT_TRUE(SaveCliFile(doubled.c_str(), program, doc));
-    }
+    WriteTimerCoiledTwice(good, doubled);
     auto blinkPeriod = [](CZephLADDERView* pView) {
         for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
             if (t.id == kTimerPanelBlink)
