@@ -600,14 +600,6 @@ void LoadWhole(CArchive& ar, CliContext& c) {
         RepairHmiRows(c.prog);
     }
     CountRows(c);
-    // The header becomes this writer's, with the project's version: the file's when it is newer than this
-    // writer's (27 and 28 keep this layout, their later groups in the optional tail), so that a project of a
-    // newer writer keeps the newer character set of the run screen's panel offline, also once saved here; an
-    // older file was read into this layout and is saved as this writer's version.
-    std::memcpy(c.prog.m_header, kLadProgramHeader, kHeaderBytes);
-    const int nKept = std::max(c.nVersion, kCurrentCliVersion);
-    c.prog.m_header[12] = char('0' + nKept / 10);
-    c.prog.m_header[13] = char('0' + nKept % 10);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -823,6 +815,9 @@ CliReadResult ReadCliProject(CArchive& ar, CLadProgram& program, CliDocFields& d
     } catch (const std::length_error&) {
         return CliReadResult{CliReadStatus::Damaged, c.nVersion};
     }
+    // Whatever layout and version the file had, the program read holds the program's own header (the one
+    // the caller's program holds), so the next save writes the current version in the current layout.
+    std::memcpy(fresh.m_header, program.m_header, kHeaderBytes);
     program = std::move(fresh);
     doc = freshDoc;
     return c.result;

@@ -132,8 +132,8 @@ struct COldOperandNames {
 // holds them. Throws the archive's exception on a write error.
 void WriteCliProject(CArchive& ar, CLadProgram& program, const CliDocFields& doc);
 // Reads a whole file into a fresh program and fresh document fields; when it was read and checked, they
-// replace program and doc. The program's header becomes the program's own, so the next save writes the
-// current layout.
+// replace program and doc. The header program held before (the program's own) stays, whatever the file's, so
+// the next save writes the current version in the current layout.
 CliReadResult ReadCliProject(CArchive& ar, CLadProgram& program, CliDocFields& doc);
 // Turns the old layout held in a program (the first 200 lines as 12-byte lines of 3-byte cells, raw operand
 // characters in the tables, 12-character HMI rows) and the old operand names into the current layout and

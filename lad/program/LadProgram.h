@@ -20,7 +20,9 @@
 
 namespace lad {
 
-// The header a program writes: 14 characters, the last two the format version.
+// The header of a program made outside the application: 14 characters, the last two the format version. The
+// application's view gives its program the resource library's header text (string 61458) instead, and that
+// is what every save writes and every open keeps.
 inline constexpr char kLadProgramHeader[] = "QUARNLAD Ver26";
 inline constexpr int kHeaderBytes = 14;
 inline constexpr int kCurrentCliVersion = 26;

@@ -27,6 +27,9 @@ extern int g_bLinkRetestPending;
 inline constexpr auto& g_hzGlyphs = g_builtinGlyphs;
 // Fills g_hzGlyphs from the font file for this build's brand word (nothing without the file).
 void LoadHzGlyphs();
+// Puts the program's own project file header, the first 14 characters of the resource library's header text
+// (string 61458), into header; without that text (no resource library) header stays as it is.
+void LoadLadFileHeader(char* header);
 
 // The program-wide painted message and question dialogs (templates 158 and 775), shown modally: the message
 // with OK, the question TRUE for Yes. One that comes while the shared dialog is up gets a dialog of its own.

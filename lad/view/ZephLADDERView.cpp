@@ -61,6 +61,14 @@ void LoadHzGlyphs() {
     LoadBuiltinGlyphs(g_pFontFile, strBrand);
 }
 
+void LoadLadFileHeader(char* header) {
+    CString strHeader;
+    if (!strHeader.LoadString(IDS_LAD_FILE_HEADER) || strHeader.IsEmpty())
+        return;
+    std::memset(header, ' ', kHeaderBytes);
+    std::memcpy(header, strHeader.GetString(), (size_t)std::min(strHeader.GetLength(), kHeaderBytes));
+}
+
 UINT RowButtonMessage(UINT nCommand) {
     switch (nCommand) {
         case ID_ROW_M:
@@ -299,6 +307,8 @@ CZephLADDERView::CZephLADDERView()
     m_program.m_nLineCount = m_program.m_nGridLines;
     m_program.BlankGrid();
     m_program.InitBlockTables();
+    // The header every save writes, and the version the panel's characters follow offline.
+    LoadLadFileHeader(m_program.m_header);
     m_editor.Reset();
     LoadHzGlyphs();
     CDC screen;
@@ -334,6 +344,7 @@ void CZephLADDERView::ResetView() {
     fresh.SetGridGeometry();
     fresh.m_nLineCount = fresh.m_nGridLines;
     fresh.InitBlockTables();
+    LoadLadFileHeader(fresh.m_header);
     m_program = fresh;
     g_pCurrentView = this;
     m_session.m_fFirmwareVersion = 3.0f;

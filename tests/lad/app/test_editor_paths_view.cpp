@@ -169,7 +169,11 @@ TEST_F(EditorPathsViewTest, OperandsGivenWithoutACommentKeepTheirFamilysGroupInT
     const CliDocFields doc{ActiveDoc()->m_nStationId, ActiveDoc()->m_nModelCode};
     const ladtest::AssembledFile assembled = ladtest::AssembleCurrent(p, doc);
     const size_t at = assembled.offsets.at("notes");
-    ASSERT_EQ(bytes.substr(0, at), assembled.bytes.substr(0, at)) << "the blocks before the comments";
+    ASSERT_EQ(bytes.substr(0, kHeaderBytes), std::string(p.m_header, kHeaderBytes))
+        << "the program's own header";
+    ASSERT_EQ(bytes.substr(kHeaderBytes, at - kHeaderBytes),
+              assembled.bytes.substr(kHeaderBytes, at - kHeaderBytes))
+        << "the blocks before the comments";
     ladtest::ByteWriter notes;
     notes.Dw(2); // groups
     notes.Dw(0); // I: no entry

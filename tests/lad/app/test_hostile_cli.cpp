@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -167,10 +168,11 @@ TEST_F(HostileCliTest, AnOldProjectWithAFieldAtTheRowEndOpensAndSavesAsItOpened)
     const std::string saved = env.Folder() + "/saved.cli";
     env.Respond().ExpectFileDialog(CString(saved.c_str()));
     Command(ID_FILE_SAVE_AS);
+    // Read under the program's own header, as File Open reads: the program as it was opened.
     CLadProgram back;
+    std::memcpy(back.m_header, opened.m_header, kHeaderBytes);
     CliDocFields doc;
     ASSERT_TRUE(OpenCliFile(saved.c_str(), back, doc).Ok());
-    // The header is the program's own after any read; the rest is the program as it was opened.
     EXPECT_TRUE(back == opened);
 }
 

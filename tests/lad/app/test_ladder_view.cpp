@@ -312,7 +312,8 @@ TEST_F(LadderViewTest, AProjectWithASecondNameHoldsTheSavedProgramUnderBoth) {
     EXPECT_FALSE(ActiveDoc()->IsModified());
 
     for (const std::string& name : {second, path}) {
-        CLadProgram read;
+        CLadProgram read; // read under the program's own header, as File Open reads
+        std::memcpy(read.m_header, pView->m_program.m_header, kHeaderBytes);
         CliDocFields doc;
         ASSERT_TRUE(OpenCliFile(name.c_str(), read, doc).Ok()) << name;
         EXPECT_EQ(std::string(read.m_cells, 4), "I01-") << name;

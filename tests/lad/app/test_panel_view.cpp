@@ -1134,16 +1134,22 @@ TEST_F(LadPanelProjectTest, ADataLinkEnteringModeOneTakesTheStationsWord) {
     EXPECT_EQ(l1[4], 0x09);
 }
 
-// A project of a newer writer ("ZephLAD Ver:28") opened with File Open shows an HMI page's character code 179
-// in the newer set: glyph 179 + 485 = 664, 179 + 523 = 702 with the second display setting 1; one of version
-// 27 in the older set, 179 + 253 = 432. Saved here and opened again, the project keeps its set. The page is
-// shown while the simulation runs with I01 on (line 0: I01 drives H01).
-TEST_F(LadPanelProjectTest, AnOpenedProjectsVersionChoosesTheCharacterSet) {
+// A project opened with File Open takes the program's own header (the resource library's "ZephLAD Ver:28"),
+// whatever its file's header was, so offline its HMI page shows character code 179 in the newer set of
+// version 28 and up: glyph 179 + 485 = 664, 179 + 523 = 702 with the second display setting 1; a file of
+// version 27 as well. Saved here and opened again, the same. The page is shown while the simulation runs with
+// I01 on (line 0: I01 drives H01).
+TEST_F(LadPanelProjectTest, AnOpenedProjectShowsTheCharacterSetOfTheProgramsOwnVersion) {
     struct Case {
         const char* header;
         int nLanguage2;
         int glyph;
-    } cases[] = {{"ZephLAD Ver:28", 0, 664}, {"ZephLAD Ver:28", 1, 702}, {"ZephLAD Ver:27", 1, 432}};
+    } cases[] = {{"ZephLAD Ver:28", 0, 664},
+                 {"ZephLAD Ver:28", 1, 702},
+                 {"ZephLAD Ver:27", 1, 702},
+                 {"ZephLAD Ver:27", 0, 664}};
+    CString strOwn;
+    strOwn.LoadString(61458);
     int nFile = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header + std::string(" ") + std::to_string(c.nLanguage2));
@@ -1171,7 +1177,7 @@ TEST_F(LadPanelProjectTest, AnOpenedProjectsVersionChoosesTheCharacterSet) {
             Open(path);
             view = ActiveView();
             ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
-            EXPECT_EQ(std::string(view->m_program.m_header + 12, 2), std::string(c.header + 12, 2));
+            EXPECT_EQ(std::string(view->m_program.m_header, 14), std::string(strOwn.GetString(), 14));
             if (!view->m_panel.m_bRunScreen)
                 Command(ID_VIEW_RUN_SCREEN);
             Command(ID_SIM_SIMULATION);

@@ -14,6 +14,7 @@
 #include "platform/os/Help.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/WindowTable.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
@@ -27,6 +28,7 @@
 #include <iterator>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace lad::test {
 namespace {
@@ -44,6 +46,18 @@ protected:
         env.Respond().ExpectFileDialog(CString(path.c_str()));
         Command(ID_FILE_SAVE_AS);
         ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    // The saved project at from written to to with a program that fails the program check: I01 and the coil
+    // of T01 on lines 0 and 1 (as a file written elsewhere can hold it).
+    void WriteTimerCoiledTwice(const std::string& from, const std::string& to) {
+        CLadProgram program;
+        CliDocFields doc;
+        ASSERT_TRUE(OpenCliFile(from.c_str(), program, doc).Ok());
+        for (int line : {0, 1}) {
+            std::memcpy(program.m_cells + program.CellOffset(line, 0), "I01-", 4);
+            std::memcpy(program.m_cells + program.CellOffset(line, program.CellsPerLine() - 1), "\x07T01", 4);
+        }
+        ASSERT_TRUE(SaveCliFile(to.c_str(), program, doc));
     }
     // File Open on a file that is no project: the text of the message the program showed (its dialog closed).
     CString OpenRefused(const std::string& path) {
@@ -660,7 +674,9 @@ TEST_F(LadShellTest, AProjectOpensWhateverWordsItsHeaderHolds) {
         std::ifstream in(good, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    ASSERT_EQ(bytes.substr(0, 14), "QUARNLAD Ver26");
+    CString strOwn;
+    strOwn.LoadString(61458);
+    ASSERT_EQ(bytes.substr(0, 14), std::string(strOwn.GetString(), 14)) << "the program's own header";
     for (const char* words : {"LAD PROJECT ", "ZephLAD Ver:", "            "}) {
         SCOPED_TRACE(words);
         const std::string path = env.Folder() + "/other.cli";
@@ -688,6 +704,52 @@ TEST_F(LadShellTest, AProjectOpensWhateverWordsItsHeaderHolds) {
     EXPECT_NE(strText.Find("damaged"), -1) << strText.GetString();
     EXPECT_TRUE(ActiveView()->m_program == before);
     EXPECT_EQ(ActiveDoc()->GetPathName(), strBefore);
+}
+
+// The program's own header is the header text of the resource library (string 61458, "ZephLAD Ver:28"): a new
+// project holds it, every save writes it, and an opened project takes it whatever header its file had (one of
+// version 27, one of version 25), so it is saved as this program's version. Offline the run screen's
+// characters follow that version: 28 and up is the newer set, code 179 is glyph 179 + 485.
+TEST_F(LadShellTest, EveryProjectCarriesTheProgramsOwnHeader) {
+    ASSERT_TRUE(Start());
+    CString strOwn;
+    strOwn.LoadString(61458);
+    ASSERT_EQ(strOwn.GetLength(), 14);
+    const std::string own(strOwn.GetString(), 14);
+    auto fileHeader = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(14, '\0');
+        in.read(bytes.data(), 14);
+        return bytes;
+    };
+    const std::string first = env.Folder() + "/first.cli";
+    SaveNewProjectTo(first);
+    EXPECT_EQ(std::string(ActiveView()->m_program.m_header, 14), own);
+    EXPECT_EQ(fileHeader(first), own);
+    EXPECT_EQ(ActiveView()->m_panel.GetHmiCellByte(179), 179 + 485) << "a new project offline";
+
+    for (const char* other : {"LAD PROJECT 27", "QUARNLAD Ver25"}) {
+        SCOPED_TRACE(other);
+        std::string bytes;
+        {
+            std::ifstream in(first, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        // A file of version 25 has no data register values: the 160 bytes before the tail's 210 go.
+        if (other[13] == '5')
+            bytes.erase(bytes.size() - 210 - 160, 160);
+        bytes.replace(0, 14, other);
+        const std::string path = env.Folder() + "/other.cli";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        Open(path);
+        ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+        CZephLADDERView* pView = ActiveView();
+        EXPECT_EQ(std::string(pView->m_program.m_header, 14), own);
+        EXPECT_EQ(pView->m_panel.GetHmiCellByte(179), 179 + 485);
+        ActiveDoc()->SetModifiedFlag(TRUE);
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(fileHeader(path), own);
+    }
 }
 
 // A project whose daylight-saving block could not be right (mode 4 with a rule) opens with the block's
@@ -813,6 +875,98 @@ TEST_F(LadShellTest, TheCloseQuestionClosesOnlyOnceTheProjectIsWritten) {
     env.Pump();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
+// A file dropped on the main window opens as the shell's open does: a project replaces the open one; a file
+// of another kind shows 61457, and a folder or a pipe named as a project opens nothing, the open project
+// staying.
+TEST_F(LadShellTest, ADroppedProjectOpens) {
+    ASSERT_TRUE(Start());
+    const std::string project = env.Folder() + "/dropped.cli";
+    SaveNewProjectTo(project);
+    ASSERT_NE(NewProject(1), nullptr);
+    const std::string other = env.Folder() + "/notes.txt";
+    std::ofstream(other) << "text";
+    std::filesystem::create_directories(env.Folder() + "/folder.cli");
+    const std::string pipe = env.Folder() + "/pipe.cli";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int nMessages = 0;
+    env.Respond().OnDialog(kMessageDialog, [&](DialogDriver& d) {
+        ++nMessages;
+        d.Cancel();
+    });
+    CRect rc;
+    Frame()->GetWindowRect(&rc);
+    auto drop = [&](const std::string& path) {
+        ASSERT_TRUE(platform::DropFiles(rc.CenterPoint(), {CString(path.c_str())})) << path;
+        env.Pump();
+    };
+    for (const std::string& path : {other, env.Folder() + "/folder.cli", pipe}) {
+        SCOPED_TRACE(path);
+        const int nBefore = nMessages;
+        drop(path);
+        EXPECT_EQ(nMessages, nBefore + 1);
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 1) << "the open project stays";
+    }
+    drop(project);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+}
+
+// A program that fails the program check (T01 coiled on two lines, as a file written elsewhere can hold it)
+// is written neither by Save, nor by Save As (which asks for no name), nor by the close question's Yes, which
+// keeps the program open; each time the check tells why.
+TEST_F(LadShellTest, AProgramThatFailsTheCheckIsNotWritten) {
+    ASSERT_TRUE(Start());
+    const std::string path = env.Folder() + "/doubled.cli";
+    SaveNewProjectTo(path);
+    WriteTimerCoiledTwice(path, path);
+    Open(path);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    const auto stamp = std::filesystem::last_write_time(path);
+    const auto size = std::filesystem::file_size(path);
+    ActiveDoc()->SetModifiedFlag(TRUE);
+
+    env.Respond().ExpectMessageBox("T01", IDOK);
+    Command(ID_FILE_SAVE);
+    env.Respond().ExpectMessageBox("T01", IDOK);
+    Command(ID_FILE_SAVE_AS);
+    env.Respond().ExpectMessageBox("Modified", IDYES);
+    env.Respond().ExpectMessageBox("T01", IDOK);
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "no file dialog";
+    ASSERT_NE(GetMainFrame(), nullptr) << "the close is cancelled";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
+// A toolbar dragged off its dock floats in a window without a close box, also when it floats a second time
+// after it was docked again.
+TEST_F(LadShellTest, AFloatingToolbarHasNoCloseBox) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CToolBarEx& bar = Frame()->m_wndToolBar154;
+    auto floatingFrame = [&]() -> CWnd* {
+        if (!bar.IsFloating() || !bar.m_pDockBar)
+            return nullptr;
+        return reinterpret_cast<CWnd*>(bar.m_pDockBar)->GetParent();
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Frame()->FloatControlBar(&bar, CPoint(300 + 40 * pass, 300));
+        env.Pump();
+        CWnd* pMini = floatingFrame();
+        ASSERT_NE(pMini, nullptr);
+        EXPECT_TRUE(pMini->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)));
+        EXPECT_EQ(pMini->GetStyle() & WS_SYSMENU, 0u) << "no close box";
+        Frame()->DockControlBar(&bar, AFX_IDW_DOCKBAR_BOTTOM);
+        env.Pump();
+        EXPECT_FALSE(bar.IsFloating());
+        EXPECT_EQ(bar.m_bMenuRemoved, 0);
+    }
 }
 
 TEST_F(LadShellTest, TheCloseQuestionsNoClosesWithoutSaving) {
@@ -1323,16 +1477,7 @@ TEST_F(LadShellTest, OpenFromTheRunScreenShowsTheRunScreenWhateverTheProgram) {
     ASSERT_TRUE(Start());
     const std::string good = env.Folder() + "/good.cli", doubled = env.Folder() + "/doubled.cli";
     SaveNewProjectTo(good);
-    {
-        CLadProgram program;
-        CliDocFields doc;
-        ASSERT_TRUE(OpenCliFile(good.c_str(), program, doc).Ok());
-        for (int line : {0, 1}) {
-            std::memcpy(program.m_cells + program.CellOffset(line, 0), "I01-", 4);
-            std::memcpy(program.m_cells + program.CellOffset(line, program.CellsPerLine() - 1), "\x07T01", 4);
-        }
-        ASSERT_TRUE(SaveCliFile(doubled.c_str(), program, doc));
-    }
+    WriteTimerCoiledTwice(good, doubled);
     auto blinkPeriod = [](CZephLADDERView* pView) {
         for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
             if (t.id == kTimerPanelBlink)

@@ -196,19 +196,21 @@ TEST(CliFile, VersionsReadTheirBlocks) {
     }
 }
 
-// A file of a newer writer's version, 27 or 28 (this layout, the later groups in the optional tail), keeps its
-// version digits: the header reads "QUARNLAD Ver27" or "QUARNLAD Ver28" after the read, and the program writes
-// the same file back.
-TEST(CliFile, NewerVersionsKeepTheirDigits) {
+// A file of version 27 or 28 (this layout, the later groups in the optional tail) reads as this layout, and
+// the program read keeps the header the reading program held, its own ("ZephLAD Ver:28" here, as the
+// application's is), whatever the file's; it writes the same file back under that header.
+TEST(CliFile, NewerVersionsAreReadUnderTheProgramsOwnHeader) {
     const CLadProgram full = Saved(ladtest::EveryTableProgram(), kDoc);
     for (int v : {27, 28}) {
-        const std::string bytes = AssembleCurrent(full, kDoc, v).bytes;
+        std::string bytes = AssembleCurrent(full, kDoc, v).bytes;
         CLadProgram back;
+        std::memcpy(back.m_header, "ZephLAD Ver:28", kHeaderBytes);
         CliDocFields doc;
         const CliReadResult r = ReadFromBytes(bytes, back, doc);
         ASSERT_TRUE(r.Ok()) << v;
         EXPECT_EQ(r.nVersion, v);
-        EXPECT_EQ(std::string(back.m_header, 14), v == 27 ? "QUARNLAD Ver27" : "QUARNLAD Ver28");
+        EXPECT_EQ(std::string(back.m_header, 14), "ZephLAD Ver:28");
+        bytes.replace(0, 14, "ZephLAD Ver:28");
         EXPECT_TRUE(WriteToBytes(back, doc) == bytes) << v;
     }
 }
@@ -513,11 +515,8 @@ TEST(CliFile, AProjectHeaderIsItsFormNotItsWords) {
         if (c.bProject) {
             ASSERT_TRUE(r.Ok());
             EXPECT_EQ(r.nVersion, CliVersion(c.header));
-            // The program of version 26, with the file's version digits (a newer writer's 27 or 28 kept).
-            CLadProgram expected = read26;
-            expected.m_header[12] = c.header[12];
-            expected.m_header[13] = c.header[13];
-            EXPECT_TRUE(kept == expected);
+            // The program of version 26, under the reading program's own header whatever the file's.
+            EXPECT_TRUE(kept == read26);
             EXPECT_EQ(doc, doc26);
         } else {
             EXPECT_EQ(r.status, CliReadStatus::Damaged);

@@ -295,8 +295,8 @@ TEST_F(LadRunScreenTest, LinkDuringAKeyedCellKeepsTheProgramPage) {
 
 // A Read with the program page shown: the page shows the relay's program at once, with its status line for a
 // second; and the characters 161-216 of the run screen and the printout follow the relay's display settings
-// (firmware 3.1, the second language: character 179 is glyph 179 + 523 = 702, where the project's own older
-// set gave 179 + 253 = 432).
+// (firmware 3.1, the second language: character 179 is glyph 179 + 523 = 702, where the newer set without the
+// second language gave 179 + 485 = 664).
 TEST_F(LadRunScreenTest, ReadShowsTheRelaysProgramAndItsCharacters) {
     LinkByDialog();
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
@@ -312,7 +312,7 @@ TEST_F(LadRunScreenTest, ReadShowsTheRelaysProgramAndItsCharacters) {
         st.selectorSettings['U'] = "010100000000"; // language 1, second language 1
         return 0;
     });
-    EXPECT_EQ(P().m_glyphMap[179], 432);
+    EXPECT_EQ(P().m_glyphMap[179], 664);
 
     Line(0, {"I02", "-", "-"}, "Q02");
     view->GetDocument()->SetModifiedFlag(FALSE);
