@@ -1728,6 +1728,8 @@ void CZephLADDERView::InputClicked(int nAnalogChannel) {
         const UINT nButton = kAnalogOnFirst + 2 * (UINT)c + (m_simulator.m_state.m_simI[8 + c] ? 0 : 1);
         m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
     }
+    // While monitoring the marker range register is the relay's: the refresh of the cells leaves it alone.
+    m_simulator.m_scan.m_bMonitor = m_session.m_bMonitor ? 1 : 0;
     m_simulator.m_scan.EvalLadder();
     if (GetSafeHwnd())
         Invalidate(TRUE);

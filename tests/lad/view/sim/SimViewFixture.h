@@ -5,6 +5,7 @@
 #include "tests/lad/app/LadShellSession.h"
 
 #include "lad/LadCommandIds.h"
+#include "lad/dialogs/SystemSettingsDlg.h"
 
 #include "platform/testing/Input.h"
 
@@ -41,6 +42,17 @@ protected:
         }
     }
     CLadRunState& S() { return view->m_simulator.m_state; }
+    // Options > System Settings: system setting 8 on the first group's first choice, the marker range of
+    // M01-M10 in register 224.
+    void MarkerRangeOfTheFirstMarkers() {
+        env.Respond().Expect(CSystemSetDlg::IDD, [](platform::test::DialogDriver& d) {
+            d.Click(CSystemSetDlg::kGroupFirst);
+            d.Ok();
+        });
+        Command(ID_ONLINE_SYSTEM_SETTINGS);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(view->m_program.m_nSysSetting8, 1);
+    }
     // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
     CPoint CellClient(int column, int row) const {
         return CPoint(view->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - view->GetScrollPosition();

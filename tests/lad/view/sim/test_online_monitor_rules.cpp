@@ -56,6 +56,27 @@ TEST_F(LadOnlineViewTest, EveryElementForcedFromTheInputStatusToolStaysOverThePo
     EXPECT_EQ(S().m_simI[2], 0);
 }
 
+// A click in the input status tool while monitoring refreshes the ladder's cells from the states, but the
+// marker range register 224 is the relay's to tell, not the PC's to work out: with system setting 8 on its
+// first choice (M01-M10) and M05 forced on, a relay of firmware 3.0 (whose registers the monitor does not
+// read) leaves 224 as the monitor found it, 0, where a simulation would write 5.
+TEST_F(LadOnlineViewTest, AMarkerForcedWhileMonitoringLeavesTheMarkerRangeRegisterToTheRelay) {
+    ASSERT_NO_FATAL_FAILURE(MarkerRangeOfTheFirstMarkers());
+    relay.SetFirmware("3.0");
+    LadRelayViewTest::Linked(relay.Station(), "3.0");
+    ScriptRunningRelay();
+    MonitorTheRunningRelay();
+    if (!view->m_inputStatusDlg.GetSafeHwnd())
+        view->OnInputStatusTool();
+    ASSERT_NE(view->m_inputStatusDlg.GetSafeHwnd(), nullptr);
+    ASSERT_EQ(RegisterValue(view->m_program, S(), 223), 0);
+    view->m_inputStatusDlg.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMFirst + 5, BN_CLICKED), 0);
+    env.Pump();
+    ASSERT_EQ(S().m_simM[4], 1) << "M05 forced";
+    EXPECT_EQ(RegisterValue(view->m_program, S(), 223), 0)
+        << "the marker range register as the monitor left it";
+}
+
 // The relay stops answering one element read of the worker's poll; the link itself stays open and the status
 // poll goes on. The monitor ends through the main window, tells the lost link once and stops nothing.
 TEST_F(LadOnlineViewTest, AMonitorEndedByALostLinkSendsNoStopFrame) {

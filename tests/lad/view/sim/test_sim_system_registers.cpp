@@ -7,7 +7,6 @@
 
 #include "common/dialogs/AnalogPanelBase.h"
 #include "common/dialogs/TempPanelBase.h"
-#include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/view/sim/InputPanels.h"
 #include "lad/view/sim/SimTools.h"
 
@@ -46,13 +45,7 @@ protected:
 // registers are all as they were, 0.
 TEST_F(LadSimSystemRegistersTest, WhatTheRunWritesReachesTheRegisterCoils) {
     view->DocModel()->m_nModelCode = 0x10; // four analog inputs
-    env.Respond().Expect(CSystemSetDlg::IDD, [](platform::test::DialogDriver& d) {
-        d.Click(CSystemSetDlg::kGroupFirst);
-        d.Ok();
-    });
-    Command(ID_ONLINE_SYSTEM_SETTINGS);
-    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
-    ASSERT_EQ(view->m_program.m_nSysSetting8, 1);
+    ASSERT_NO_FATAL_FAILURE(MarkerRangeOfTheFirstMarkers());
     RegisterReading(0, 1, 202);
     RegisterReading(1, 2, 232);
     RegisterReading(2, 3, 224);
