@@ -228,3 +228,45 @@ TEST_F(PwmPageTest, ElapsedTimeShownWithNothingRunning) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The weights under the three step inputs: each digit of static 1215 ("1", "2", "4"), in the page's font,
+// stands under the input of that weight (1067 weight 1, 1065 weight 2, 1063 weight 4), so the user reads the
+// weight of the input chosen.
+TEST_F(PwmPageTest, EachWeightStandsUnderItsInput) {
+    PwmEntry(1);
+    OpenPwm(1, [&](DialogDriver& d) {
+        const HWND label = d.Control(1215);
+        ASSERT_NE(label, nullptr);
+        char text[128] = {};
+        ::GetWindowText(label, text, sizeof text);
+        HDC dc = ::GetDC(label);
+        const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(label, WM_GETFONT, 0, 0));
+        RECT rcLabel{};
+        ::GetWindowRect(label, &rcLabel);
+        const struct {
+            char weight;
+            int combo;
+        } inputs[] = {{'1', 1067}, {'2', 1065}, {'4', 1063}};
+        for (const auto& in : inputs) {
+            const char* at = std::strchr(text, in.weight);
+            ASSERT_NE(at, nullptr) << in.weight;
+            SIZE before{}, digit{};
+            ::GetTextExtentPoint32(dc, text, (int)(at - text), &before);
+            ::GetTextExtentPoint32(dc, at, 1, &digit);
+            const int centre = rcLabel.left + before.cx + digit.cx / 2;
+            RECT rcCombo{};
+            ::GetWindowRect(d.Control(in.combo), &rcCombo);
+            EXPECT_GE(centre, rcCombo.left) << "weight " << in.weight << " under combo " << in.combo;
+            EXPECT_LE(centre, rcCombo.right) << "weight " << in.weight << " under combo " << in.combo;
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        d.Cancel();
+    });
+}
+
+} // namespace
+} // namespace lad::test
