@@ -139,9 +139,11 @@ BOOL CZephLADDERApp::InitInstance() {
         return FALSE;
     }
     // The keyboard layout switch of Chinese systems is not built: the layer has no layouts to switch.
-    OpenCommandLineProject(
-        *this, cmdInfo, CheckLadProjectPath, [this] { ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION); },
-        [this](const CString& strText) { ShowMessageText(strText, IDS_MESSAGE_CAPTION); });
+    // A start with a project that cannot be opened ends once its message has been shown.
+    if (!OpenCommandLineProject(
+            *this, cmdInfo, CheckLadProjectPath, [this] { ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION); },
+            [this](const CString& strText) { ShowMessageText(strText, IDS_MESSAGE_CAPTION); }))
+        return FALSE;
     TakeHandOver();
     return TRUE;
 }

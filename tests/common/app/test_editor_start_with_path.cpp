@@ -399,10 +399,10 @@ TEST_F(EditorStartWithPath, TheRegisteredDesktopEntryOpensTheProject) {
     }
 }
 
-// A path that holds no project brings the program's message over its main window. After OK QuarnLAD's
-// start-up goes on and the editor is up with no project; QuarnFBD's start with that project has failed, and
-// the program ends (no start is reported, and it ends as a program ends).
-TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedOverTheEditor) {
+// A path that holds no project brings the program's message over its main window. After OK the start with
+// that project has failed, and the program ends in both editors (no start is reported, and it ends as a
+// program ends).
+TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorEnds) {
     if (!m_dpy)
         GTEST_SKIP() << "the message needs X: no Xvfb (not installed, or QUARN_SKIP_X11_TESTS=1)";
     struct Case {
@@ -432,8 +432,7 @@ TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedOverTheEditor) {
         EXPECT_TRUE(HasWindow(c.editor.frameTitle)) << what << ": the message does not stand over the editor";
         PressReturn();
         const std::optional<std::string> shown = ReportedTitle(c.editor, true);
-        const bool bEnds = std::string(c.editor.program) == kFbd.program;
-        EXPECT_EQ(shown.value_or(kEnded), bEnds ? kEnded : c.editor.frameTitle) << what << "\n" << Log();
+        EXPECT_EQ(shown.value_or(kEnded), kEnded) << what << "\n" << Log();
     }
 }
 
