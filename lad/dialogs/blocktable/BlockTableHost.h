@@ -27,9 +27,9 @@ public:
     // The live values of element nIndex of a block while the program runs: its result (nOperand 0; a PID's
     // output, a multiplexer's output) and its operands in their order from 1 (a comparator's Ax, Ay and
     // reference value in hundredths; AS and MD V1-V3; PID SV, PV, Ts, Kp, Ti, Td; MX V0-V3); a PWM's
-    // elapsed milliseconds (0), step (1), period or frequency (2), width or count (3), pulses (4); a counter's
-    // count (0), preset (1), and in mode 8 its gate time (2) and the time passed in the gate (3), both in
-    // 0.01 s; 0 when none.
+    // elapsed milliseconds (0), step (1), period or frequency (2), width or count (3), pulses (4); a
+    // counter's count (0), preset (1), and in mode 8 its gate time (2) and the time passed in the gate (3),
+    // both in 0.01 s; an MU exchange's device number (1) and register address (2); 0 when none.
     virtual int LiveOperand(int nKind, int nIndex, int nOperand) const { return 0; }
     // The link polls the relay (its clock is current), and the relay's clock as last read.
     virtual bool LinkPolled() const { return false; }

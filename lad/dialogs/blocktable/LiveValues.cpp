@@ -64,9 +64,11 @@ int BlockLiveOperand(const CLadRunState& state, int nKind, int nIndex, int nOper
         }
         return 0;
     case kKindMU:
-        // The exchange's device number (1) and register address (2) as the monitor reads them.
+        // The exchange as the run uses it: the device number (1, the record's code) and the register address
+        // (2, its first value: the constant address or the data register's value), as the block's panel shows
+        // them.
         if (const MuRun* r = At(state.m_runMU, nIndex))
-            return nOperand == 1 ? r->nV1 : nOperand == 2 ? r->nV2 : 0;
+            return nOperand == 1 ? r->nCode : nOperand == 2 ? r->nV1 : 0;
         return 0;
     case kKindAR:
         if (const RampRun* r = At(state.m_simAR, nIndex))

@@ -319,5 +319,53 @@ TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkStoresOnlyTheComment) {
     Command(ID_SIM_STOP);
 }
 
+// While the program is simulated, the MU page's two edits show the exchange as the run uses it: the device
+// number in the device edit and the register address in the address edit, as the block's panel shows them.
+TEST_F(LadBlockTableOpenerTest, MuPageShowsTheRunningExchange) {
+    ASSERT_TRUE(Start());
+    int model = -1;
+    for (int i = 0; i < 40 && model < 0; ++i)
+        if ((LadModelCode(i) & 0x20) != 0)
+            model = i;
+    ASSERT_GE(model, 0) << "a model with data link and MU";
+    ASSERT_NE(NewProject(model), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->m_program.m_bBasicModel, 0);
+    // MU01 placed with its tool on row 6 (clear of the simulation's tool windows): address 04D2 (1234),
+    // device 05.
+    const int row = 6;
+    env.Respond().Expect(CBlockTableDlg::IDD, [](DialogDriver& d) {
+        d.Type(1009, "04D2");
+        d.Type(1296, "05");
+        d.Ok();
+    });
+    Command(ID_TOOL_MU);
+    platform::test::Click(pView->GetSafeHwnd(), CellClient(pView, 6, row));
+    platform::test::PressKey(VK_ESCAPE);
+    const BYTE* e = pView->m_program.m_tblMU + 1;
+    ASSERT_EQ(e[3], 0x12);
+    ASSERT_EQ(e[9], 0x05);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    // The scan has met the MU coil.
+    for (int i = 0; i < 50 && pView->m_simulator.m_state.m_runMU[0].nCode == 0; ++i) {
+        env.Time().Advance(100);
+        env.Pump();
+    }
+    ASSERT_EQ(pView->m_simulator.m_state.m_runMU[0].nCode, 5);
+    CString address, device;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        address = d.Text(1009);
+        device = d.Text(1296);
+        d.Cancel();
+    });
+    platform::test::DoubleClick(pView->GetSafeHwnd(), CellClient(pView, 6, row));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(address, "04D2");
+    EXPECT_EQ(device, "0005");
+    Command(ID_SIM_STOP);
+}
+
 } // namespace
 } // namespace lad::test

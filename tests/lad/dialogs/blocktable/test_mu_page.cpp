@@ -5,6 +5,7 @@
 #include "BlockTableTestSupport.h"
 
 #include "lad/dialogs/blocktable/MuPage.h"
+#include "lad/sim/LadScan.h"
 
 #include <cstring>
 #include <functional>
@@ -163,14 +164,19 @@ TEST_F(MuPageTest, MirrenBrandLeavesTheExplanationsBlank) {
     platform::SetOwnResourcePackPath("");
 }
 
+// While the program runs the two edits show the exchange as the scan uses it: MU04 (constant address 01234,
+// device 042) on line 0, one scan: the device edit "%.4X" of 42 and the address edit "%.4X" of 1234.
 TEST_F(MuPageTest, LiveValuesFromTheRunRecords) {
     std::memcpy(Entry(4), kStart.data(), kStart.size());
+    std::memcpy(program.m_cells + CoilPos(program, 0), "MU04", 4);
+    host.m_program = program;
+    CLadScan scan(host.m_program, host.m_state);
+    scan.Start();
+    scan.Scan();
     host.m_bRunning = true;
-    host.m_state.m_runMU[3].nV1 = 0x42;
-    host.m_state.m_runMU[3].nV2 = 0x1234;
     OpenMu(4, [&](DialogDriver& d) {
-        EXPECT_EQ(d.Text(1296), "0042");
-        EXPECT_EQ(d.Text(1009), "1234");
+        EXPECT_EQ(d.Text(1296), "002A");
+        EXPECT_EQ(d.Text(1009), "04D2");
         for (int id : {1013, 1019, 1296, 1009, 1300, 1289, 1299, 1298})
             EXPECT_FALSE(d.IsEnabled(id)) << id;
         EXPECT_TRUE(d.IsEnabled(1319));
