@@ -599,10 +599,11 @@ void CZephLADDERView::MonitorOn(bool bModifiedBefore) {
     MonitorStarted();
 }
 
-// The run screen's main menu from its first line, the cursor blinking again.
+// The run screen's main menu from its first line (its window too, so the cursor on line 0 is in sight), the
+// cursor blinking again. The display page the display level shows stays the user's.
 void CZephLADDERView::RestartPanelMenu() {
     m_panel.BuildLcdMainMenu();
-    m_panel.m_nMenuItem = 0;
+    m_panel.m_nLcdTopRow = 0;
     m_panel.m_nPanelMenu = 0;
     m_panel.m_nLcdCursor = 0;
     m_panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
@@ -615,7 +616,7 @@ void CZephLADDERView::MonitorStarted() {
     panel.ProgramRunSwitched(true);
     if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 0) {
         panel.BuildLcdMainMenu();
-        panel.m_nMenuItem = 0;
+        panel.m_nLcdTopRow = 0;
         panel.m_nLcdCursor = 0;
         panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
     }

@@ -441,22 +441,33 @@ void CLadPanel::SimulationSwitched(bool bRun) {
             RefreshBlockValuePage();
         }
     }
+    if (!bRun) {
+        // The stop ends the HMI display, on the run screen or not: the active pages' count and range go with
+        // the run (no scan is left to take the count down, so the display level is not sent to page 13), a
+        // page shown by hand ends, and at the display level the page the user had before the HMI pages came
+        // is built again, the HMI page number 46 minus it.
+        m_nHmiCount = m_nHmiFirstActive = m_nHmiLastActive = 0;
+        m_bHmiShown = 0;
+        if (m_nPanelLevel == 1 && !m_bPasswordPrompt) {
+            BuildLcdScreen();
+            m_nCurHmiPage = 46 - m_nMenuItem;
+        }
+    }
     if (!m_bRunScreen)
         return;
-    if (bRun)
+    if (bRun) {
         LeavePanelEdit(true);
-    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && !bRun)
+        // The start builds the display page at the display level; an HMI page shown by hand ends with it:
+        // left set over the display page, the flag would make the keys treat that page as the HMI page (Up
+        // stepping no display page, Down bringing the HMI page back, Back only dropping the flag) and keep
+        // the paint from drawing the page again.
+        if (m_nPanelLevel == 1 && !m_bReturnPending && !m_bPasswordPrompt && !m_bPanelPasswordPage) {
+            m_bHmiShown = 0;
+            BuildLcdScreen();
+            m_nCurHmiPage = 45 - m_nMenuItem;
+        }
+    } else if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
         UpdateLcdContactGlyphs();
-    // The stop ends an HMI page shown by hand. Either switch builds the display page at the display level; an
-    // HMI page shown by hand ends with it, the start's too: left set over the display page, the flag would
-    // make the keys treat that page as the HMI page (Up stepping no display page, Down bringing the HMI page
-    // back, Back only dropping the flag) and keep the paint from drawing the page again.
-    if (!bRun)
-        m_bHmiShown = 0;
-    if (m_nPanelLevel == 1 && !m_bReturnPending && !m_bPasswordPrompt && !m_bPanelPasswordPage) {
-        m_bHmiShown = 0;
-        BuildLcdScreen();
-        m_nCurHmiPage = 45 - m_nMenuItem;
     }
     m_host.RepaintView();
 }

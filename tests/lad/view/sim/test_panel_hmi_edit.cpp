@@ -898,5 +898,39 @@ TEST_F(LadHmiFollowViewTest, RegisterDigitDownFromZeroTakesTheLargestInRange) {
     EXPECT_EQ(line(), " DR01= 65535    ");
 }
 
+// Display page 1 on show, then the simulation with H01 on a line of wires: HMI page 1 takes the LCD. The
+// simulation's stop ends the HMI display: the page count goes with the run, the display page the user had
+// before the page came (1, with the X and Y rows) is built again and the HMI page number becomes 46 minus it;
+// the paints after the stop keep that page (no run is left to take the count to 0 and the LCD to page 13).
+TEST_F(LadHmiFollowViewTest, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) {
+    Line(0, {"-", "-", "-"}, "H01");
+    TextPage(1, "PUMP ROOM");
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nMenuItem, 0);
+    Numpad(8); // Up: display page 1
+    ASSERT_EQ(panel.m_nMenuItem, 1);
+    ASSERT_EQ(Lcd(0).substr(0, 2), "X.");
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Scan();
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    ASSERT_EQ(Lcd(0).substr(0, 9), "PUMP ROOM");
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(panel.m_nHmiCount, 0);
+    EXPECT_EQ(panel.m_nCurHmiPage, 45) << "46 minus display page 1";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Scan();
+        EXPECT_EQ(panel.m_nPanelLevel, 1);
+        EXPECT_EQ(panel.m_nMenuItem, 1);
+        EXPECT_EQ(Lcd(0).substr(0, 2), "X.") << "display page 1";
+        EXPECT_EQ(Lcd(1).substr(0, 2), "Y.");
+    }
+}
+
 } // namespace
 } // namespace lad::test

@@ -400,5 +400,44 @@ TEST_F(LadRunScreenTest, EndOnlineKeepsTheProgramPageWhereMonitorOffOpensTheMain
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Monitor on and Monitor off put the run screen's main menu back on its first line: the menu's window from
+// its first line with the cursor there, so OK opens the page the window shows under the cursor. The display
+// page the user chose before (page 3) is the display level's again after Back.
+TEST_F(LadRunScreenTest, MonitorOnAndOffShowTheMainMenuFromItsFirstLine) {
+    Linked();
+    ScriptRunningRelay();
+    for (int i = 0; i < 3; ++i)
+        Numpad(8); // Up: display page 3
+    ASSERT_EQ(P().m_nMenuItem, 3);
+    std::string first;
+    auto menuFromLineSix = [&] {
+        Numpad(1); // Back: the main menu
+        ASSERT_EQ(P().m_nPanelLevel, 2);
+        ASSERT_EQ(P().m_nPanelMenu, 0);
+        first = P().WindowText()[0];
+        for (int i = 0; i < 6; ++i)
+            Numpad(2);
+        ASSERT_EQ(P().m_nLcdCursor, 96);
+        ASSERT_NE(P().WindowText()[0], first) << "the window moved down with the cursor";
+    };
+    for (const bool bOn : {true, false}) {
+        SCOPED_TRACE(bOn ? "Monitor on" : "Monitor off");
+        ASSERT_NO_FATAL_FAILURE(menuFromLineSix());
+        if (bOn)
+            Answer(false);
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, bOn ? 1 : 0);
+        EXPECT_EQ(P().m_nPanelLevel, 2);
+        EXPECT_EQ(P().m_nPanelMenu, 0);
+        EXPECT_EQ(P().m_nLcdCursor, 0);
+        EXPECT_EQ(P().m_nLcdTopRow, 0) << "the window from the menu's first line, where the cursor is";
+        EXPECT_EQ(P().WindowText()[0], first) << "the program page's line, the first in both forms";
+        Numpad(1); // Back: the display level
+        ASSERT_EQ(P().m_nPanelLevel, 1);
+        EXPECT_EQ(P().m_nMenuItem, 3) << "the display page chosen before";
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace lad::test
