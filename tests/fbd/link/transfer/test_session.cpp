@@ -376,6 +376,18 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
          "Data value over rang\nB002",
          {"SRV", "SRV", "MR", "SR"}},
         {"old data kept", [this] { m_host.answers = {FALSE}; }, "", {"SRV", "SRV", "MR", "SR"}},
+        // Below firmware 2.1 a timer in mode 8 (stored 7) is refused with the relay's own text, as it stands.
+        {"firmware 2.0, timer mode 8",
+         [this] {
+             m_relay.SetFirmware("2.0");
+             m_session.m_fFirmwareVersion = 2.0f;
+             m_session.m_strFirmwareText = "2.0";
+             for (CItemBase* b : m_prog.m_blockList.m_blocks)
+                 if (auto* timer = dynamic_cast<CTimer*>(b))
+                     timer->m_nMode = 7;
+         },
+         "Data value over rang",
+         {"MR", "SR"}},
     };
     for (const Case& c : cases) {
         Reset();
