@@ -23,10 +23,11 @@ namespace fbd {
 namespace {
 
 constexpr const char* kRelayRunning = "The Zeph is in running!!\nTo write must be in \"Stop\" mode!!";
-constexpr const char* kNotIntegrate =
-    "This FBD program is not integrate,Can not be converted to Keypad program,please check follow:\n1.All input "
-    "items and blocks have output\n2.High speed counter items have connected High Speed input item.\n3.Analog "
-    "compare items have connected  Ainput item.";
+constexpr const char* kNotIntegrate = "This FBD program is not integrate,Can not be converted to Keypad "
+                                      "program,please check follow:\n1.All input "
+                                      "items and blocks have output\n2.High speed counter items have "
+                                      "connected High Speed input item.\n3.Analog "
+                                      "compare items have connected  Ainput item.";
 constexpr const char* kModelMismatch = "Error!\nModule type do not match!!!";
 constexpr const char* kLadderQuestion = "Ladder !!\nDo you want to change  the module edit for FBD?";
 constexpr const char* kOldDataQuestion = "The old data in Module will be lost.\ncontinue?";
@@ -119,7 +120,8 @@ bool CRelaySession::CheckBeforeWrite() {
             return false;
         // The three digits are hex digit values, in either case; a reply with anything else in their places
         // leaves the version as the link found it.
-        const int u = HexDigitValue((char)r[8]), t = HexDigitValue((char)r[9]), h = HexDigitValue((char)r[10]);
+        const int u = HexDigitValue((char)r[8]), t = HexDigitValue((char)r[9]),
+                  h = HexDigitValue((char)r[10]);
         if (u >= 0 && t >= 0 && h >= 0)
             m_fFirmwareVersion = (float)u + (float)t * 0.1f + (float)h * 0.01f;
     }
@@ -205,8 +207,9 @@ void CRelaySession::OnWrite() {
     if (SendCommand(f, 3, mr) == kFailed)
         return;
     const int code = ModelCodeOf(mr);
-    if (code < 0 || transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)m_host.DocModelCode(),
-                                                 m_nLinkedModelIndex) != transfer::kModelFits) {
+    if (code < 0 ||
+        transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)m_host.DocModelCode(),
+                                     m_nLinkedModelIndex) != transfer::kModelFits) {
         ShowMessage(kModelMismatch);
         return;
     }
@@ -246,7 +249,8 @@ void CRelaySession::OnWrite() {
     m_pendingRecords.clear();
     // A simulation may run meanwhile: the records carry the project's values, not the run's.
     m_host.StoredValuesInPlace(true);
-    std::memcpy(target.drTable, m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst), sizeof target.drTable);
+    std::memcpy(target.drTable, m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst),
+                sizeof target.drTable);
     const bool built = m_fFirmwareVersion > 2.5f
                            ? image::CProgramImage(m_prog, target).BuildRecords(m_pendingRecords, error)
                            : image::CProgramImageOld(m_prog, target).BuildRecords(m_pendingRecords, error);
@@ -360,11 +364,18 @@ void CRelaySession::OnRead() {
 }
 
 bool CRelaySession::PrepareRead(const BYTE* pSr, int nModelCode) {
-    // The relay's model: the read program is built for it; a code no brand table knows is refused.
-    m_nReadModelIndex = m_host.DocModelIndex();
-    if (nModelCode < 0 || transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)nModelCode,
-                                                       (unsigned)nModelCode,
-                                                       m_nReadModelIndex) != transfer::kModelFits) {
+    // The relay's model: the read program is built for it. A code the brand's table does not list names no
+    // model of the build (the table would leave model 0, or the one found last): the read program keeps the
+    // project's model when the model bits let the relay run it, as a Link keeps it, and the Read is refused
+    // when they do not.
+    const int listed =
+        nModelCode < 0 ? -1 : transfer::ModelIndexOfCode(m_host.BrandText(), (unsigned)nModelCode);
+    if (listed >= 0) {
+        m_nReadModelIndex = listed;
+    } else if (nModelCode >= 0 &&
+               ModelCodesCompatible((unsigned)nModelCode, (unsigned)m_host.DocModelCode() & 0xFF)) {
+        m_nReadModelIndex = m_host.DocModelIndex();
+    } else {
         ShowMessage(kModelMismatch);
         return false;
     }
@@ -425,7 +436,8 @@ void CRelaySession::UploadStep() {
     // Registers 208-227 come from the relay only where it gave them; the older relays' Read leaves the
     // project's values.
     if (extras.drTableRead)
-        std::memcpy(read.m_specialDr + (kDrTableFirst - kSpecialDrFirst), extras.drTable, sizeof extras.drTable);
+        std::memcpy(read.m_specialDr + (kDrTableFirst - kSpecialDrFirst), extras.drTable,
+                    sizeof extras.drTable);
     m_bUnavailableElement = transfer.m_bElementUnavailable ? 1 : 0;
     m_host.AdoptReadProgram(read, *pool, m_nReadModelIndex);
     if (m_bUnavailableElement)

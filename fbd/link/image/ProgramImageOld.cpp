@@ -642,7 +642,8 @@ ImageFrame CProgramImageOld::BuildGlyphRecord(int nIndex) const {
     char hex[relayglyph::kGlyphHexChars];
     BYTE glyph[relayglyph::kGlyphBytes] = {};
     if (nIndex >= 0 && nIndex < kStoredUserGlyphs)
-        std::memcpy(glyph, m_program.m_userGlyphs + nIndex * relayglyph::kGlyphBytes, relayglyph::kGlyphBytes);
+        std::memcpy(glyph, m_program.m_userGlyphs + nIndex * relayglyph::kGlyphBytes,
+                    relayglyph::kGlyphBytes);
     relayglyph::EncodeGlyphHex(glyph, hex);
     r.PutText(9, std::string_view(hex, relayglyph::kGlyphHexChars), relayglyph::kGlyphHexChars);
     return r.Finish(65);
@@ -667,24 +668,27 @@ bool CProgramImageOld::BuildRecords(std::vector<ImageFrame>& frames, ImageError&
             error.strText = "A block of the program has no name: the program cannot be written.";
             return false;
         }
-        if (b->m_strSymbol[0] != 'B' || (b->m_nType >= Code(BlockType::Input) && b->m_nType <= Code(BlockType::Low)))
+        if (b->m_strSymbol[0] != 'B' ||
+            (b->m_nType >= Code(BlockType::Input) && b->m_nType <= Code(BlockType::Low)))
             continue;
         if (BlockRecordCommandOld(*b) == 0) {
             // Blocks the older relay has no record for (DIF, split points and the operand kinds aside).
-            if (b->m_nType == Code(BlockType::Dif) || b->m_nType == Code(BlockType::Ddif) || b->m_nType == kTypeSplit)
+            if (b->m_nType == Code(BlockType::Dif) || b->m_nType == Code(BlockType::Ddif) ||
+                b->m_nType == kTypeSplit)
                 continue;
             error.strText = kValueOverRange;
             error.strBlock = b->m_strSymbol;
             return false;
         }
         // Below firmware 2.1 the relay has no two-timer timer (mode 8), no clock switch in mode 5 and no
-        // comparator in mode 6: such a block ends the Write before its record.
-        if (BelowFirmware21() && ((b->m_nType == Code(BlockType::Timer) && static_cast<const CTimer*>(b)->m_nMode == 7) ||
-                                  (b->m_nType == Code(BlockType::Rtc) && static_cast<const CRTC*>(b)->m_nMode == 4) ||
-                                  (b->m_nType == Code(BlockType::Comparator) &&
-                                   static_cast<const CAnalogCompare*>(b)->m_nMode == 5))) {
+        // comparator in mode 6: such a block ends the Write before its record, with the relay's own text as
+        // it stands (no block name under it).
+        if (BelowFirmware21() &&
+            ((b->m_nType == Code(BlockType::Timer) && static_cast<const CTimer*>(b)->m_nMode == 7) ||
+             (b->m_nType == Code(BlockType::Rtc) && static_cast<const CRTC*>(b)->m_nMode == 4) ||
+             (b->m_nType == Code(BlockType::Comparator) &&
+              static_cast<const CAnalogCompare*>(b)->m_nMode == 5))) {
             error.strText = kValueOverRange;
-            error.strBlock = b->m_strSymbol;
             return false;
         }
         if (!BuildBlockRecord(*b, frame, error))

@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Generations, WriteRunAgainTest, ::testing::Values(3.1f,
 // Automatic Alignment puts it: Q01 at (961, 40), B001 at (833, 40), I01 and I02 at (705, 40) and (705, 164).
 // I01's wire turns at x = (833 + 765) / 2 = 799 into B001's input 1 at (833, 55); I02's, whose first place
 // (823 + 765) / 2 = 794 would end it along I01's wire at y = 70, and whose next, 804, would run into input 2
-// at y = 70 in line with I01's wire, 5 units after its end (the two read as one), turns at 814 and goes across
-// from there to input 2 at (833, 70).
+// at y = 70 in line with I01's wire, 5 units after its end (the two read as one), turns at 814 and goes
+// across from there to input 2 at (833, 70).
 TEST_F(ViewRelayWorkTest, ReadDrawsTwoInputsIntoOneGateApart) {
     relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
     ReadRelaysProgram();
@@ -211,9 +211,10 @@ TEST_F(ViewRelayWorkTest, ReadLaysOutALargerProgramWithEveryNetApart) {
         int nType;
         const char* symbol;
         std::vector<const char*> sources;
-    } blocks[] = {{28, "B002", {"I03", "I04"}}, {24, "B003", {"I05", "I06"}},
-                  {28, "B004", {"B001", "B002", "B003"}}, {30, "B005", {"B002", "B003"}}, {31, "B006", {"B005"}},
-                  {5, "Q02", {"B004"}}, {5, "Q03", {"B006"}}, {8, "M01", {"B003"}}};
+    } blocks[] = {
+        {28, "B002", {"I03", "I04"}},   {24, "B003", {"I05", "I06"}}, {28, "B004", {"B001", "B002", "B003"}},
+        {30, "B005", {"B002", "B003"}}, {31, "B006", {"B005"}},       {5, "Q02", {"B004"}},
+        {5, "Q03", {"B006"}},           {8, "M01", {"B003"}}};
     for (const Fed& f : blocks) {
         b.Add(f.nType, f.symbol);
         for (size_t k = 0; k < f.sources.size(); ++k)
@@ -241,7 +242,8 @@ TEST_F(ViewRelayWorkTest, ReadLaysOutALargerProgramWithEveryNetApart) {
         EXPECT_EQ(e.BlockAt(i)->m_ptPos, places[(size_t)i]) << e.BlockAt(i)->m_strSymbol.GetString();
     ASSERT_EQ(e.m_linkTable.Size(), 16);
     for (int i = 0; i < e.m_linkTable.Size(); ++i)
-        EXPECT_EQ(std::vector<CPoint>(e.LinkAt(i).m_points.begin(), e.LinkAt(i).m_points.end()), wires[(size_t)i])
+        EXPECT_EQ(std::vector<CPoint>(e.LinkAt(i).m_points.begin(), e.LinkAt(i).m_points.end()),
+                  wires[(size_t)i])
             << i;
 }
 
@@ -324,9 +326,10 @@ std::string LoggedFrame(const std::string& frame) {
 // An older relay's Write on the real view: I01 AND I02 (B001) drives Q01; B002 is a timer in mode 8 (timer 2,
 // 1.50 s, started by I01), B003 a clock switch in mode 5 (Monday 07:30 to Friday 18:45), B004 a
 // comparator in mode 6 whose inputs 2 and 3 are linked to Ai02 and Ai01, B005 one in mode 4 of Ai01 with the
-// reference 2.50 V; I01 drives Y01, M01 and N01, listed before them, and B002-B005 drive Q02, Q03, M02, M03. The records are assembled by hand from
-// the older record layouts; the coil areas go out as Q, M, N, Y. Below firmware 2.1 the timer ends the Write
-// with "Data value over rang" before any record is sent.
+// reference 2.50 V; I01 drives Y01, M01 and N01, listed before them, and B002-B005 drive Q02, Q03, M02, M03.
+// The records are assembled by hand from the older record layouts; the coil areas go out as Q, M, N, Y. Below
+// firmware 2.1 the timer ends the Write with "Data value over rang" (the text alone) before any record is
+// sent.
 class OlderWriteTest : public ViewRelayWorkTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void BuildProgram() {
@@ -388,7 +391,8 @@ protected:
             pin.m_bConnected = pin.m_nLinkCount > 0 ? 1 : 0;
         }
     }
-    // Online > Write refused with "Data value over rang" and the block's name before any record is sent.
+    // Online > Write refused with "Data value over rang" and the block's name (none: the text alone) before
+    // any record is sent.
     void ExpectWriteRefusedAt(const char* pszBlock) {
         std::vector<std::string> messages;
         ExpectMessage(messages);
@@ -396,7 +400,9 @@ protected:
         pView->OnOnlineWrite();
         RunTimers(400);
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-        EXPECT_EQ(messages, std::vector<std::string>{"Data value over rang\n" + std::string(pszBlock)});
+        const std::string text =
+            *pszBlock ? "Data value over rang\n" + std::string(pszBlock) : "Data value over rang";
+        EXPECT_EQ(messages, std::vector<std::string>{text});
         EXPECT_TRUE(ProgramRecords().empty());
     }
     // The block and coil records the relay got, in order.
@@ -417,7 +423,7 @@ TEST_P(OlderWriteTest, RecordsOfTheOlderRelay) {
     KeepOnRelay((float)std::atof(firmware.c_str()));
     BuildProgram();
     if (firmware == "2.0") {
-        ExpectWriteRefusedAt("B002");
+        ExpectWriteRefusedAt("");
         return;
     }
     WriteAnswered();
@@ -460,8 +466,8 @@ TEST_P(OlderWriteTest, ABlockTheOlderRelayLacksRefusesTheWrite) {
         } else {
             CBoolean& bl = m_builder.Add<CBoolean>(58, "B002");
             bl.m_nTruthMask = 0x8001, bl.m_nPinCount = 5;
-            for (const auto& [pin, source] : {std::pair{"1", "I03"}, std::pair{"2", "I04"}, std::pair{"3", "I05"},
-                                              std::pair{"4", "I06"}})
+            for (const auto& [pin, source] :
+                 {std::pair{"1", "I03"}, std::pair{"2", "I04"}, std::pair{"3", "I05"}, std::pair{"4", "I06"}})
                 m_builder.In("B002", pin, source);
         }
         m_builder.Out("B002");

@@ -317,7 +317,7 @@ TEST(OldWrite, Refusals) {
 }
 
 // Below firmware 2.1 (the relay's version text) the relay has no timer in mode 8, no clock switch in mode 5
-// and no comparator in mode 6: such a block refuses the Write with "Data value over rang" and its name. The
+// and no comparator in mode 6: such a block refuses the Write with "Data value over rang" as it stands. The
 // modes beside them (timer mode 7, clock switch mode 4, comparator mode 5) are written at 2.0, and all six
 // at 2.1. Mode digits are the stored mode + 1.
 TEST(OldWrite, ModesTheRelayLacksBelowFirmware21) {
@@ -369,7 +369,7 @@ TEST(OldWrite, ModesTheRelayLacksBelowFirmware21) {
                 << c.name << " at " << text << ": " << e.strText.GetString() << " " << e.strBlock.GetString();
             if (refused) {
                 EXPECT_STREQ(e.strText.GetString(), kValueOverRange) << c.name;
-                EXPECT_STREQ(e.strBlock.GetString(), "B002") << c.name;
+                EXPECT_TRUE(e.strBlock.IsEmpty()) << c.name; // the text alone, no block name under it
                 EXPECT_TRUE(frames.empty()) << c.name;
             } else {
                 ASSERT_GE(frames.size(), 2u) << c.name << " at " << text;

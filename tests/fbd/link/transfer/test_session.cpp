@@ -76,13 +76,14 @@ public:
     void StartMonitor() override { ++monitorStarts; }
     int DocModelIndex() override { return docIndex; }
     void TakeLinkedModel(int n) override { docIndex = n; }
-    void AdoptReadProgram(CFbdProgram& read, COperandPool&, int) override {
+    void AdoptReadProgram(CFbdProgram& read, COperandPool&, int nModelIndex) override {
         adopted = std::make_unique<CFbdProgram>(read);
+        adoptedModel = nModelIndex;
     }
 
     std::set<UINT> timers;
     int station = 1, hides = 0, prompts = 0, monitorStarts = 0, saves = 0;
-    int docCode = 0x10, docIndex = 4, yesNoCancel = IDNO;
+    int docCode = 0x10, docIndex = 4, yesNoCancel = IDNO, adoptedModel = -1;
     BOOL modified = FALSE, saveOk = TRUE, complete = TRUE, promptCancelled = FALSE;
     std::deque<BOOL> answers;
     std::vector<std::string> messages, questions, notices, captions;
@@ -270,7 +271,8 @@ TEST_P(SessionTest, LinkToAnUnlistedModelCodeKeepsTheProjectsModel) {
 }
 
 // A stopped relay in FBD edit mode without password: the version read of each of the two check passes, MR,
-// SR, the old-data question, CL, SW, SWU, SWM, SWN, XW; then the records on timer 12, the notice, and the program kept by the relay.
+// SR, the old-data question, CL, SW, SWU, SWM, SWN, XW; then the records on timer 12, the notice, and the
+// program kept by the relay.
 TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
     m_prog.m_nDstMode = 2;
     m_relay.ClearLog();
@@ -282,10 +284,24 @@ TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
     for (size_t i = 0; i < setup.size(); ++i)
         EXPECT_TRUE(StartsWithAny(setup[i], order[i])) << i << " " << setup[i];
     // The SWN frame: mode 2, the three rules in the relay's order (defaults of the project).
-    const std::string swn = Hand(36, "SW", {{7, "N"}, {8, "2"},
-                                            {9, "03"}, {11, "0"}, {12, "10"}, {14, "0"}, {15, "01"},
-                                            {17, "03"}, {19, "2"}, {20, "11"}, {22, "1"}, {23, "02"},
-                                            {25, "01"}, {27, "1"}, {28, "01"}, {30, "1"}, {31, "01"}});
+    const std::string swn = Hand(36, "SW",
+                                 {{7, "N"},
+                                  {8, "2"},
+                                  {9, "03"},
+                                  {11, "0"},
+                                  {12, "10"},
+                                  {14, "0"},
+                                  {15, "01"},
+                                  {17, "03"},
+                                  {19, "2"},
+                                  {20, "11"},
+                                  {22, "1"},
+                                  {23, "02"},
+                                  {25, "01"},
+                                  {27, "1"},
+                                  {28, "01"},
+                                  {30, "1"},
+                                  {31, "01"}});
     EXPECT_EQ(Requests(m_relay)[8], LogForm(swn));
     ASSERT_EQ(m_host.questions.size(), 1u);
     EXPECT_EQ(m_host.questions[0], "The old data in Module will be lost.\ncontinue?");
@@ -303,28 +319,43 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        const char* text;             // the message shown (empty: a question answered No)
+        const char* text;              // the message shown (empty: a question answered No)
         std::vector<std::string> sent; // the requests' letters, in order
         bool box = false;              // the text is shown in a message box, not the message dialog
     };
     const Case cases[] = {
-        {"monitoring", [this] { m_session.m_bMonitoring = 1; },
-         "The Zeph is in running!!\nTo write must be in \"Stop\" mode!!", {}},
-        {"incomplete", [this] { m_host.complete = FALSE; },
-         "This FBD program is not integrate,Can not be converted to Keypad program,please check follow:\n1.All "
+        {"monitoring",
+         [this] { m_session.m_bMonitoring = 1; },
+         "The Zeph is in running!!\nTo write must be in \"Stop\" mode!!",
+         {}},
+        {"incomplete",
+         [this] { m_host.complete = FALSE; },
+         "This FBD program is not integrate,Can not be converted to Keypad program,please check "
+         "follow:\n1.All "
          "input items and blocks have output\n2.High speed counter items have connected High Speed input "
          "item.\n3.Analog compare items have connected  Ainput item.",
          {}},
-        {"wrong model", [this] { m_relay.SetModelCode(0x00); m_host.docCode = 0x10; },
-         "Error!\nModule type do not match!!!", {"SRV", "SRV", "MR"}},
+        {"wrong model",
+         [this] {
+             m_relay.SetModelCode(0x00);
+             m_host.docCode = 0x10;
+         },
+         "Error!\nModule type do not match!!!",
+         {"SRV", "SRV", "MR"}},
         {"running, not stopped",
          [this] {
              m_relay.SetRunning(true);
              m_host.answers = {FALSE};
          },
-         "", {"SRV", "SRV", "MR"}},
-        {"wrong password", [this] { m_relay.SetPassword(0x1234); m_prog.m_nPassword = 0x1111; },
-         "Password error!!!", {"SRV", "SRV", "MR", "SR", "PA"}},
+         "",
+         {"SRV", "SRV", "MR"}},
+        {"wrong password",
+         [this] {
+             m_relay.SetPassword(0x1234);
+             m_prog.m_nPassword = 0x1111;
+         },
+         "Password error!!!",
+         {"SRV", "SRV", "MR", "SR", "PA"}},
         {"firmware 2.1, block 100",
          [this] {
              m_session.m_fFirmwareVersion = 2.1f;
@@ -333,15 +364,30 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
              b->m_strSymbol = "B100";
              m_prog.m_blockList.Add(b);
          },
-         "B100: block numbers above 99 need Zeph firmware 2.6 or above!", {}, true},
+         "B100: block numbers above 99 need Zeph firmware 2.6 or above!",
+         {},
+         true},
         {"value over range",
          [this] {
              for (CItemBase* b : m_prog.m_blockList.m_blocks)
                  if (auto* timer = dynamic_cast<CTimer*>(b))
                      timer->m_fPreset1 = 99999.0f; // 9999900 at time base 0: wider than its field
          },
-         "Data value over rang\nB002", {"SRV", "SRV", "MR", "SR"}},
+         "Data value over rang\nB002",
+         {"SRV", "SRV", "MR", "SR"}},
         {"old data kept", [this] { m_host.answers = {FALSE}; }, "", {"SRV", "SRV", "MR", "SR"}},
+        // Below firmware 2.1 a timer in mode 8 (stored 7) is refused with the relay's own text, as it stands.
+        {"firmware 2.0, timer mode 8",
+         [this] {
+             m_relay.SetFirmware("2.0");
+             m_session.m_fFirmwareVersion = 2.0f;
+             m_session.m_strFirmwareText = "2.0";
+             for (CItemBase* b : m_prog.m_blockList.m_blocks)
+                 if (auto* timer = dynamic_cast<CTimer*>(b))
+                     timer->m_nMode = 7;
+         },
+         "Data value over rang",
+         {"MR", "SR"}},
     };
     for (const Case& c : cases) {
         Reset();
@@ -471,8 +517,8 @@ TEST_P(SessionTest, OlderGenerationWriteAndRead) {
 
 // A reply cut off, garbled or missing midway: the message, no program handed over, the open program and the
 // link settings as they were; Link works again at once.
-// The Read takes the relay's daylight-saving choice from "SRN" as the clock dialog does: the mode (byte 8) and
-// the user's rule from bytes 25-32 (start month 25-26, start week 27, end month 28-29, end week 30, third
+// The Read takes the relay's daylight-saving choice from "SRN" as the clock dialog does: the mode (byte 8)
+// and the user's rule from bytes 25-32 (start month 25-26, start week 27, end month 28-29, end week 30, third
 // value 31-32), stored in the project's order (start month, start week, third value, end month, end week).
 // Rules 1 and 2 of the reply are not read back; a field outside its list keeps the project's value.
 TEST_P(SessionTest, ReadTakesTheUsersDaylightRule) {
@@ -512,9 +558,10 @@ TEST_P(SessionTest, ReadTakesTheUsersDaylightRule) {
 
     // A relay that answers "SRN" whole (its checksum right) but short of the 36 bytes: its mode digit '3' and
     // a start month 04 are not taken; the project's mode 0 and rule 1, 1, 1, 1, 1 stay, and the Read goes on.
-    m_relay.RegisterCommand({"SRN", 11, 0, false, false, false, [](relayemu::RelayState&, const std::string&) {
-                                 return relayemu::Reply::Data("N3" + std::string(16, '9') + "0420");
-                             }});
+    m_relay.RegisterCommand(
+        {"SRN", 11, 0, false, false, false, [](relayemu::RelayState&, const std::string&) {
+             return relayemu::Reply::Data("N3" + std::string(16, '9') + "0420");
+         }});
     SecondProject second(3.1f, "3.1");
     second.session.OnRead();
     ASSERT_TRUE(second.host.timers.count(11));
@@ -574,9 +621,51 @@ TEST_P(SessionTest, ReadRefusals) {
     EXPECT_EQ(m_session.m_bUploading, 0);
 }
 
+// The Read's model. A code of the brand's table gives the read program the relay's model, whatever the
+// project's was (the diagram is replaced): 0x14 is model 5 of the default table. A code the table does not
+// list names no model: with model bits that let the relay run the project's diagram (0x90 against the
+// project's 0x10) the read program keeps the project's model 4, not the model 0 the table leaves; with bits
+// that do not (0x80 against 0x14: bit 0x04 of the project's code is missing) the Read is refused with the
+// model text before anything is read, the link poll running again.
+TEST_P(SessionTest, ReadTakesTheRelaysModelAndKeepsTheProjectsForAnUnlistedCode) {
+    struct Case {
+        const char* name;
+        int relayCode, docCode, docIndex;
+        int model; // the read program's model, -1: refused
+    };
+    const Case cases[] = {
+        {"Listed", 0x14, 0x10, 4, 5},
+        {"UnlistedFits", 0x90, 0x10, 4, 4},
+        {"UnlistedDoesNotFit", 0x80, 0x14, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        m_relay.SetModelCode(c.relayCode);
+        m_host.docCode = c.docCode;
+        m_host.docIndex = c.docIndex;
+        m_host.adopted.reset();
+        m_host.adoptedModel = -1;
+        m_session.OnRead();
+        if (c.model < 0) {
+            ASSERT_EQ(m_host.messages.size(), 1u);
+            EXPECT_EQ(m_host.messages.back(), "Error!\nModule type do not match!!!");
+            EXPECT_FALSE(m_host.timers.count(11));
+            EXPECT_TRUE(m_host.timers.count(6));
+            EXPECT_EQ(m_session.m_bUploading, 0);
+            continue;
+        }
+        EXPECT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+        ASSERT_TRUE(m_host.timers.count(11));
+        m_session.OnTransferTimer(11);
+        ASSERT_NE(m_host.adopted, nullptr);
+        EXPECT_EQ(m_host.adoptedModel, c.model) << "the read program was put on a model the relay is not";
+    }
+}
+
 // The Read's save question for a modified project: Cancel ends the Read there (SR and MR asked, nothing after
-// them, no Save As, no Read armed, the program as it was); No goes on without saving; Yes saves first (Save As)
-// and goes on.
+// them, no Save As, no Read armed, the program as it was); No goes on without saving; Yes saves first (Save
+// As) and goes on.
 TEST_P(SessionTest, ReadSaveQuestion) {
     struct Case {
         int answer;
@@ -626,7 +715,9 @@ TEST_P(SessionTest, WriteXwCarriesTheExpansionSettings) {
         ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
         const std::vector<std::string> sent = Requests(m_relay);
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back(), LogForm(Hand(relaytables::RequestLength(RelayProgram::Fbd, 69), "XW", {{7, older ? "31" : "33"}}))) << firmware;
+        EXPECT_EQ(sent.back(), LogForm(Hand(relaytables::RequestLength(RelayProgram::Fbd, 69), "XW",
+                                            {{7, older ? "31" : "33"}})))
+            << firmware;
         EXPECT_EQ(m_prog.m_sysSettings[7], older ? 1 : 3);
     }
 }
