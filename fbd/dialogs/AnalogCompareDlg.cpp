@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace fbd {
 
@@ -128,8 +129,13 @@ void CAnalogCompareDlg::LayOutMode() {
 void CAnalogCompareDlg::OnSelChangeMode() {
     if (!UpdateData(TRUE))
         return;
-    m_nMode = ModeOfEntry(m_comboMode.GetCurSel());
-    m_strModeText = ResourceText(kModeCaptions[m_nMode]);
+    // A mode the list lacks (6 or 7 of a comparator under the second capacity file's six entries) selects no
+    // entry: the block keeps its mode until the user picks one.
+    if (const int sel = m_comboMode.GetCurSel(); sel >= 0)
+        m_nMode = ModeOfEntry(sel);
+    m_strModeText = m_nMode >= 0 && m_nMode < (int)std::size(kModeCaptions)
+                        ? ResourceText(kModeCaptions[m_nMode])
+                        : CString();
     LayOutMode();
     UpdateData(FALSE);
 }

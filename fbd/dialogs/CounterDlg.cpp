@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace fbd {
 
@@ -83,9 +84,9 @@ BOOL CCounterDlg::OnInitDialog() {
         m_comboMode.AddString("7");
         m_comboMode.AddString("8");
     }
-    // OK reads all four value fields whatever the mode: each starts with its member's value, so the fields the
-    // mode leaves out (the preset in mode 7 and the special mode, the compare values in the other modes) give
-    // back what the block has rather than 0 from an empty field. The mode then lays them out.
+    // OK reads all four value fields whatever the mode: each starts with its member's value, so the fields
+    // the mode leaves out (the preset in mode 7 and the special mode, the compare values in the other modes)
+    // give back what the block has rather than 0 from an empty field. The mode then lays them out.
     m_editPreset.SetWindowText(PresetText(m_nPreset, m_nMode));
     m_editCmpTime.SetWindowText(CmpTimeText(m_fCmpTime));
     CString s;
@@ -109,9 +110,14 @@ BOOL CCounterDlg::OnInitDialog() {
 void CCounterDlg::OnSelChangeMode() {
     if (!UpdateData(TRUE))
         return;
-    const int sel = m_comboMode.GetCurSel();
-    m_nMode = sel <= 0 ? 8 : sel - 1;
-    m_strModeText = m_nMode == 8 ? ResourceText(kStrSpecialMode) : ResourceText(kCounterModeCaptions[m_nMode]);
+    // A mode the list lacks (a 1 kHz mode on a model without them, from a file) selects no entry: the block
+    // keeps its mode until the user picks one.
+    if (const int sel = m_comboMode.GetCurSel(); sel >= 0)
+        m_nMode = sel == 0 ? 8 : sel - 1;
+    m_strModeText = m_nMode == 8 ? ResourceText(kStrSpecialMode)
+                    : m_nMode >= 0 && m_nMode < (int)std::size(kCounterModeCaptions)
+                        ? ResourceText(kCounterModeCaptions[m_nMode])
+                        : CString();
     if (m_nMode == 7) {
         const struct {
             CWnd* p;

@@ -106,10 +106,10 @@ std::optional<CPWMDlg::StageFault> CPWMDlg::CheckStages(const int* pT, const int
     for (int k = 0; k < kChannels; ++k)
         if (ptKind[k] == 0 && pt[k] > 32767)
             fault = StageFault{k, ktEdit};
-    // The order of T and t is only checked on stages whose two constants are each within their ranges: a
-    // stage whose t is out of range is reported for its t.
+    // The order of T and t is not checked on a stage whose t is out of range: that stage is reported for its
+    // t, the field that is wrong.
     for (int k = 0; k < kChannels; ++k)
-        if (pTKind[k] == 0 && ptKind[k] == 0 && pT[k] >= 1 && pT[k] <= 32767 && pt[k] <= 32767 && pT[k] < pt[k])
+        if (pTKind[k] == 0 && ptKind[k] == 0 && pt[k] <= 32767 && pT[k] < pt[k])
             fault = StageFault{k, kTEdit};
     return fault;
 }

@@ -49,9 +49,9 @@ public:
     // V and A 01-08, AT and AQ 01-04 as two hexadecimal digits, a block output 001 up to one below the block
     // number limit as three decimal digits (0 is 001). Index 0 takes any text. No value: refused.
     static std::optional<CString> ValidateSourceText(const CString& strText, int nIndex, int nBlockNumberLimit);
-    // Where the stage checks of OK fail: the stage and the field (kTEdit or ktEdit) of the last failing check,
-    // checks (a) constant T outside 1-32767, (b) constant t above 32767, (c) both constant, each in range and
-    // T below t, each over the stages 0 to 7. Nothing: every stage passes.
+    // Where the stage checks of OK fail: the stage and the field (kTEdit or ktEdit) of the last failing
+    // check, checks (a) constant T outside 1-32767, (b) constant t above 32767, (c) both constant, t within
+    // its range and T below t, each over the stages 0 to 7. Nothing: every stage passes.
     struct StageFault {
         int nChannel;
         int nField;

@@ -207,6 +207,16 @@ protected:
         Command(ID_TOOL_SELECT);
     }
     size_t UndoSteps() const { return pView->m_editor.m_undo.entries.size(); }
+    // A block's dialog opened by a double click and closed with OK: the text its control nControl showed.
+    CString OkShowing(const CItemBase* pBlock, UINT nDialog, int nControl) {
+        CString text;
+        env.Respond().Expect(nDialog, [&](DialogDriver& d) {
+            text = d.Text(nControl);
+            d.Ok();
+        });
+        DoubleClick(pBlock);
+        return text;
+    }
     void Draw() {
         pView->Invalidate();
         pView->UpdateWindow();
@@ -966,6 +976,39 @@ TEST_F(BlockDispatchTest, LinkedComparatorInputShowsZeroAndModeFiveUnlinksIt) {
     EXPECT_FALSE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
 }
 
+// The second capacity file's mode list stops at entry "5"; Select Model looks at the last comparator's mode
+// only, so an earlier one can keep mode 6 ("Ax=Reference value") there. Its dialog then shows that mode, and
+// OK without a change leaves the mode, the pins and the link at Ax as they were (taken for the special mode
+// 5, the OK unlinked inputs 2 to 4 and gave the block a fourth input).
+TEST_F(BlockDispatchTest, AComparatorModeTheListLacksIsKept) {
+    ASSERT_TRUE(Open());
+    Place(ID_TOOL_ANALOG_INPUT, {120, 120});
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAnalogCompareDlg::kModeCombo, CAnalogCompareDlg::EntryOfMode(6));
+        d.Ok();
+    });
+    auto* pCmp =
+        static_cast<CAnalogCompare*>(pView->m_editor.BlockAt(Place(ID_TOOL_ANALOG_COMPARE, {370, 120})));
+    ASSERT_EQ(pCmp->m_nType, 23);
+    ASSERT_EQ(pCmp->m_nMode, 6);
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    ASSERT_EQ(pView->m_editor.BlockAt(Place(ID_TOOL_ANALOG_COMPARE, {370, 320}))->m_nType, 23);
+    Link(pView->m_editor.BlockAt(0)->m_strSymbol, "0", pCmp->m_strSymbol, "2");
+    ASSERT_TRUE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
+    env.Respond().Expect(kModelDialog, [](DialogDriver& d) {
+        d.SelectComboIndex(1415, 1); // the second capacity file
+        d.Ok();
+    });
+    Command(ID_SELECT_MODEL);
+    ASSERT_EQ(pView->GetDocument()->m_bUseTyp2, 1);
+
+    EXPECT_STREQ(OkShowing(pCmp, CAnalogCompareDlg::IDD, CAnalogCompareDlg::kModeText), "Ax=Reference value");
+    EXPECT_EQ(pCmp->m_nMode, 6);
+    EXPECT_EQ(pCmp->m_nPinCount, 4);
+    EXPECT_TRUE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The timer's run function refuses mode 6 when no timer number is left (it writes nothing then): the view's
 // message dialog shows the refusal, and neither the HMI upkeep nor the closing steps run.
 INT_PTR RefuseModeSix(CItemBase&, const BlockDialogContext&, BlockDialogResult&) {
@@ -1457,6 +1500,29 @@ protected:
         return OpenBytes(name, b.s);
     }
 };
+
+// A file of model 0, whose code (0x08) offers no 1 kHz counter modes, with a counter in mode 6: its dialog's
+// list holds no entry for that mode, and OK without a change leaves the counter in mode 6 with its preset
+// (taken for the special mode 8, the OK cleared the fast-counter count and unlinked input 4 and output 1).
+TEST_F(HandMadeFileTest, ACounterModeTheListLacksIsKept) {
+    ASSERT_TRUE(Start());
+    Bytes blocks;
+    Common(blocks, 21, 6, "B001", 300, 120).dw(6).dw(100).dw(0).dw(0).f(0).dw(1);
+    Bytes b = Head("DRAVIK Ver:3.6", 0);
+    b.dw(0).dw(1).raw(blocks.s).dw(0).dw(0);
+    Section8(b);
+    Section9(b);
+    ASSERT_NE(OpenBytes("fast-counter.gfb", b.s), nullptr);
+    ASSERT_EQ(pView->GetDocument()->m_nModelCode & 0x08, 0x08);
+    auto* pCounter = static_cast<CCounter*>(Find("B001"));
+    ASSERT_NE(pCounter, nullptr);
+    ASSERT_EQ(pCounter->m_nMode, 6);
+
+    EXPECT_STREQ(OkShowing(pCounter, CCounterDlg::IDD, CCounterDlg::kModeText), "1KHz input counter");
+    EXPECT_EQ(pCounter->m_nMode, 6);
+    EXPECT_EQ(pCounter->m_nPreset, 100);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
 
 // A project of version 3.5 that ends right after its language pair (language 3, character set 1) where the
 // table of 40 words now stands, with AQ02 at 2.50 V (250). The pair is the panel's language and character set;

@@ -59,10 +59,13 @@ TEST(PwmDlgValues, StageChecksReportTheLastFailure) {
     };
     const Row rows[] = {
         {"all 1/0", [](int*, int*, int*, int*) {}, -1, 0},
-        {"T below t on stage 3", [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150; }, 3, PwmDlg::kTEdit},
-        {"T 0 on 5, t 40000 on 2",
-         [](int* T, int* t, int*, int*) { T[5] = 0, t[2] = 40000; }, 2, PwmDlg::ktEdit},
+        {"T below t on stage 3", [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150; }, 3,
+         PwmDlg::kTEdit},
+        {"T 0 on 5, t 40000 on 2", [](int* T, int* t, int*, int*) { T[5] = 0, t[2] = 40000; }, 2,
+         PwmDlg::ktEdit},
         {"T equal to t", [](int* T, int* t, int*, int*) { T[1] = 50, t[1] = 50; }, -1, 0},
+        {"T below t on 3, T 0 below t 5 on 5",
+         [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150, T[5] = 0, t[5] = 5; }, 5, PwmDlg::kTEdit},
         {"T 32768", [](int* T, int*, int*, int*) { T[7] = 32768; }, 7, PwmDlg::kTEdit},
         {"a source is not checked",
          [](int* T, int* t, int* TKind, int*) { T[4] = 0, t[4] = 9, TKind[4] = kSourceV; }, -1, 0},
