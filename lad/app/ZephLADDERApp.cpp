@@ -17,6 +17,7 @@
 
 #include "platform/os/Folders.h"
 #include "platform/os/Help.h"
+#include "platform/os/Locale.h"
 #include "platform/os/Resource.h"
 #include "platform/os/ShellRegistration.h"
 #include "platform/ui/Controls.h"
@@ -138,7 +139,10 @@ BOOL CZephLADDERApp::InitInstance() {
         ShowMessage(IDS_MISSING_FILES);
         return FALSE;
     }
-    // The keyboard layout switch of Chinese systems is not built: the layer has no layouts to switch.
+    // On a Chinese system the process takes the keyboard as a US English one: the ladder's letter keys
+    // (contacts, coils, function blocks) reach the view as typed, not a Chinese input method.
+    if (PRIMARYLANGID(GetSystemDefaultLangID()) == LANG_CHINESE)
+        ActivateKeyboardLayout(reinterpret_cast<HKL>(ULONG_PTR{0x409}), KLF_SETFORPROCESS);
     // A start with a project that cannot be opened ends once its message has been shown.
     if (!OpenCommandLineProject(
             *this, cmdInfo, CheckLadProjectPath, [this] { ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION); },

@@ -11,6 +11,7 @@
 #include "platform/display/X11Cursors.h"
 #include "platform/gdi/Screen.h"
 #include "platform/core/File.h"
+#include "platform/os/Locale.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
@@ -57,6 +58,17 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto kBusyPresentInterval = std::chrono::milliseconds(100);
 constexpr int kSelectionTimeoutMs = 1000;
 constexpr int kCornerGrip = 16;
+
+// What a top-level X window listens to (an input context adds what its input method asks for).
+constexpr long kTopEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
+                               KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                               EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
+// The keyboard group of a key event's state (XKB): 0 is the key map's first group.
+constexpr unsigned kGroupStateBits = 3u << 13;
+
+bool IsKeyEvent(const XEvent& ev) {
+    return ev.type == KeyPress || ev.type == KeyRelease;
+}
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -276,6 +288,9 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     bool wmActiveWindow = false;
     XIM im = nullptr;
     XIMStyle imStyle = 0;
+    // The program made its keyboard a plain US one: no input contexts, keys read in the key map's first
+    // group.
+    bool plainUs = false;
     unsigned numLockMask = Mod2Mask;
     bool detectableRepeat = false;
     ::Window helper = 0; // owns the clipboard selection and receives conversions
@@ -376,6 +391,9 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     void DestroyTop(HWND h);
     void SetTitle(Top& t, const std::string& utf8);
     void SetSizeHints(Top& t, DWORD style, const Geometry& g);
+    void FollowKeyboardLayout();
+    void OpenInputContext(Top& t);
+    void CloseInputContext(Top& t);
     void RequestFocus(Top& t);
     void PutDirty(bool all);
     void PutNow(Top& t);
@@ -717,10 +735,14 @@ void X11Display::Impl::ProcessEvents() {
         return;
     }
     processing = true;
+    FollowKeyboardLayout();
     while (XPending(dpy) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
-        if (XFilterEvent(&ev, 0))
+        if (IsKeyEvent(ev))
+            FollowKeyboardLayout(); // the layout the program chose while handling the previous key
+        // On a plain US keyboard the input method sees no key.
+        if (!(plainUs && IsKeyEvent(ev)) && XFilterEvent(&ev, 0))
             continue;
         Handle(ev);
     }
@@ -1226,8 +1248,13 @@ void X11Display::Impl::HandleKey(XKeyEvent& e, bool press) {
         if (status != XLookupKeySym && status != XLookupBoth)
             produced = NoSymbol;
     } else {
+        // A plain US keyboard reads the key in the key map's first group, whatever group the user switched
+        // to.
+        XKeyEvent look = e;
+        if (plainUs)
+            look.state &= ~kGroupStateBits;
         char buf[32];
-        int n = XLookupString(&e, buf, sizeof buf, &produced, nullptr);
+        int n = XLookupString(&look, buf, sizeof buf, &produced, nullptr);
         text = Latin1ToUtf8(buf, (size_t)std::max(n, 0));
         if (text.empty() && produced != NoSymbol)
             text = Utf8FromKeysym(produced);
@@ -1449,9 +1476,7 @@ X11Display::Impl::Top* X11Display::Impl::CreateTop(HWND h, const platform::ui::W
     attrs.colormap = colormap;
     attrs.bit_gravity = NorthWestGravity;
     attrs.save_under = t.popup ? True : False;
-    attrs.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
-                       ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                       LeaveWindowMask | PropertyChangeMask;
+    attrs.event_mask = kTopEventMask;
     t.win = XCreateWindow(dpy, root, t.geometry.x, t.geometry.y, (unsigned)std::max(1, t.geometry.width),
                           (unsigned)std::max(1, t.geometry.height), 0, depth, InputOutput, visual,
                           CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity |
@@ -1514,14 +1539,9 @@ X11Display::Impl::Top* X11Display::Impl::CreateTop(HWND h, const platform::ui::W
     if (currentCursor)
         XDefineCursor(dpy, t.win, currentCursor);
 
-    if (im && !t.popup) {
-        t.ic = XCreateIC(im, XNInputStyle, imStyle, XNClientWindow, t.win, XNFocusWindow, t.win, nullptr);
-        if (t.ic) {
-            long filter = 0;
-            if (!XGetICValues(t.ic, XNFilterEvents, &filter, nullptr) && filter)
-                XSelectInput(dpy, t.win, attrs.event_mask | filter);
-        }
-    }
+    FollowKeyboardLayout();
+    if (!plainUs)
+        OpenInputContext(t);
     byX[t.win] = h;
     auto [it, inserted] = tops.emplace(h, std::move(t));
     return &it->second;
@@ -1556,6 +1576,49 @@ void X11Display::Impl::SetTitle(Top& t, const std::string& utf8) {
                     (int)latin.size());
     XChangeProperty(dpy, t.win, XA_WM_ICON_NAME, XA_STRING, 8, PropModeReplace,
                     (const unsigned char*)latin.data(), (int)latin.size());
+}
+
+// The program's keyboard layout decides how keys are read: the system's input (each window's input context
+// hands the keys to the input method: compose, dead keys, an input method server's Chinese mode) or, once
+// the program activated the US English layout, a plain US keyboard that no input method sees.
+void X11Display::Impl::FollowKeyboardLayout() {
+    const bool us = platform::UsesPlainUsKeyboard();
+    if (us == plainUs)
+        return;
+    plainUs = us;
+    ::Window focus = 0;
+    int revert = 0;
+    if (!us)
+        XGetInputFocus(dpy, &focus, &revert);
+    for (auto& [h, t] : tops) {
+        if (us) {
+            CloseInputContext(t);
+        } else {
+            OpenInputContext(t);
+            if (t.ic && focus == t.win)
+                XSetICFocus(t.ic);
+        }
+    }
+}
+
+void X11Display::Impl::OpenInputContext(Top& t) {
+    if (!im || t.popup || t.ic)
+        return;
+    t.ic = XCreateIC(im, XNInputStyle, imStyle, XNClientWindow, t.win, XNFocusWindow, t.win, nullptr);
+    if (!t.ic)
+        return;
+    long filter = 0;
+    if (!XGetICValues(t.ic, XNFilterEvents, &filter, nullptr) && filter)
+        XSelectInput(dpy, t.win, kTopEventMask | filter);
+}
+
+void X11Display::Impl::CloseInputContext(Top& t) {
+    if (!t.ic)
+        return;
+    XUnsetICFocus(t.ic);
+    XDestroyIC(t.ic);
+    t.ic = nullptr;
+    XSelectInput(dpy, t.win, kTopEventMask);
 }
 
 void X11Display::Impl::DestroyTop(HWND h) {
@@ -2216,6 +2279,11 @@ unsigned long X11Display::XWindowOf(HWND hTopLevel) const {
 bool X11Display::IsMapped(HWND hTopLevel) const {
     auto* t = m->FindTop(hTopLevel);
     return t && t->viewable;
+}
+
+bool X11Display::HasInputContext(HWND hTopLevel) const {
+    auto* t = m->FindTop(hTopLevel);
+    return t && t->ic;
 }
 
 Surface X11Display::Capture(HWND hTopLevel) {

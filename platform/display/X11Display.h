@@ -46,6 +46,9 @@ public:
     _XDisplay* Connection() const;
     unsigned long XWindowOf(HWND hTopLevel) const;
     bool IsMapped(HWND hTopLevel) const;
+    // Whether the keys of a top-level window go to the X input method (the window has an input context): so
+    // on the system's keyboard input when an input method could be opened, never on a plain US keyboard.
+    bool HasInputContext(HWND hTopLevel) const;
     // What the X server shows of a top-level window's X window (XGetImage).
     Surface Capture(HWND hTopLevel);
 

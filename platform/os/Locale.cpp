@@ -16,6 +16,7 @@ struct LocaleSettings {
     std::mutex mutex;
     std::map<LCTYPE, std::string> values;
     std::optional<LANGID> langId;
+    std::optional<ULONG_PTR> keyboardLayout; // the layout the program activated
 };
 
 LocaleSettings& Settings() {
@@ -51,13 +52,32 @@ LANGID LangIdFromEnvironment() {
         const char* v = std::getenv(name);
         if (!v || !*v)
             continue;
-        if (std::strncmp(v, "zh_TW", 5) == 0)
-            return LANG_ID_CHINESE_TRADITIONAL;
-        if (std::strncmp(v, "zh_CN", 5) == 0)
-            return LANG_ID_CHINESE_SIMPLIFIED;
+        static constexpr struct {
+            const char* prefix;
+            LANGID id;
+        } chinese[] = {{"zh_TW", LANG_ID_CHINESE_TRADITIONAL},
+                       {"zh_CN", LANG_ID_CHINESE_SIMPLIFIED},
+                       {"zh_HK", LANG_ID_CHINESE_HONGKONG},
+                       {"zh_SG", LANG_ID_CHINESE_SINGAPORE},
+                       {"zh_MO", LANG_ID_CHINESE_MACAU}};
+        for (const auto& c : chinese)
+            if (std::strncmp(v, c.prefix, 5) == 0)
+                return c.id;
         return LANG_ID_ENGLISH_US;
     }
     return LANG_ID_ENGLISH_US;
+}
+
+LANGID SystemLangId(const LocaleSettings& s) {
+    return s.langId ? *s.langId : LangIdFromEnvironment();
+}
+
+// The layout activated, else the system's own: its language id in both halves.
+ULONG_PTR KeyboardLayout(const LocaleSettings& s) {
+    if (s.keyboardLayout)
+        return *s.keyboardLayout;
+    const LANGID lang = SystemLangId(s);
+    return (ULONG_PTR)(DWORD)MAKELONG(lang, lang);
 }
 
 } // namespace
@@ -93,7 +113,7 @@ int GetLocaleInfo(LCID, LCTYPE LCType, LPTSTR lpLCData, int cchData) {
 LANGID GetSystemDefaultLangID() {
     auto& s = Settings();
     std::lock_guard lock(s.mutex);
-    return s.langId ? *s.langId : LangIdFromEnvironment();
+    return SystemLangId(s);
 }
 
 LANGID GetUserDefaultLangID() {
@@ -108,15 +128,34 @@ LCID GetUserDefaultLCID() {
     return GetSystemDefaultLangID();
 }
 
-HKL ActivateKeyboardLayout(HKL, UINT) {
-    return GetKeyboardLayout(0);
+HKL ActivateKeyboardLayout(HKL hkl, UINT) {
+    ULONG_PTR layout = reinterpret_cast<ULONG_PTR>(hkl);
+    if (layout <= 1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (HIWORD(layout) == 0)
+        layout = (ULONG_PTR)(DWORD)MAKELONG(layout, layout);
+    auto& s = Settings();
+    std::lock_guard lock(s.mutex);
+    const ULONG_PTR before = KeyboardLayout(s);
+    s.keyboardLayout = layout;
+    return reinterpret_cast<HKL>(before);
 }
 
 HKL GetKeyboardLayout(DWORD) {
-    return reinterpret_cast<HKL>(ULONG_PTR{0x04090409});
+    auto& s = Settings();
+    std::lock_guard lock(s.mutex);
+    return reinterpret_cast<HKL>(KeyboardLayout(s));
 }
 
 namespace platform {
+
+bool UsesPlainUsKeyboard() {
+    auto& s = Settings();
+    std::lock_guard lock(s.mutex);
+    return s.keyboardLayout && LOWORD(*s.keyboardLayout) == LANG_ID_ENGLISH_US;
+}
 
 void SetLocaleValue(LCTYPE type, const std::string& value) {
     auto& s = Settings();
@@ -135,6 +174,7 @@ void ResetLocaleSettings() {
     std::lock_guard lock(s.mutex);
     s.values.clear();
     s.langId.reset();
+    s.keyboardLayout.reset();
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/gdi/Spooler.h"
 #include "platform/os/DocumentsFolder.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Locale.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
@@ -40,6 +41,7 @@ UiEnvironment::UiEnvironment() {
     platform::SetWindowThread();
     platform::SetThreadChecks(true);
     platform::ResetInputState();
+    platform::ResetLocaleSettings(); // a program started before may have chosen a keyboard layout
     platform::ClearDroppedMessages();
     platform::ClearMessageBoxLog();
     platform::ResetBeepCount();
@@ -76,6 +78,7 @@ UiEnvironment::~UiEnvironment() {
     for (int i = 0; i < 10000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
     }
     platform::ResetInputState();
+    platform::ResetLocaleSettings();
     platform::ResetFolderOverrides();
     platform::ForgetFileDialogFolder();
     platform::SetPrintSpooler(nullptr);

@@ -12,6 +12,7 @@
 #include "common/dialogs/RtcDlg.h"
 
 #include "platform/os/Help.h"
+#include "platform/os/Locale.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DropFiles.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1037,6 +1039,59 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOverCase{"RelativePath", "1\nhanded.cli\n", false, 0, false, 1},
                       HandOverCase{"SymbolicLink", "1\n@\n", true, 0, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- keyboard
+
+// The system's language as LANG gives it for a while (LC_ALL and LC_MESSAGES, which go before it, unset), and
+// the variables put back.
+class SystemLang {
+public:
+    explicit SystemLang(const char* lang) {
+        for (auto& [name, old] : m_saved)
+            if (const char* v = std::getenv(name))
+                old = v;
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", lang, 1);
+    }
+    ~SystemLang() {
+        for (auto& [name, old] : m_saved)
+            if (old)
+                setenv(name, old->c_str(), 1);
+            else
+                unsetenv(name);
+    }
+
+private:
+    std::pair<const char*, std::optional<std::string>> m_saved[3] = {
+        {"LC_ALL", {}}, {"LC_MESSAGES", {}}, {"LANG", {}}};
+};
+
+// On a Chinese system (primary language 4) the program makes the keyboard a US English one as it starts, so
+// the ladder's letter keys reach the view instead of a Chinese input method; elsewhere the keyboard stays the
+// system's own. Each start is a new process: it begins on the system's layout.
+TEST_F(LadShellTest, AChineseSystemTakesTheKeyboardAsUsEnglishFromTheStart) {
+    struct Case {
+        const char* lang;
+        bool bUs;
+        ULONG_PTR layout;
+    } cases[] = {
+        {"zh_CN.UTF-8", true, 0x04090409},
+        {"zh_TW.UTF-8", true, 0x04090409},
+        {"en_US.UTF-8", false, 0x04090409},
+        {"de_DE.UTF-8", false, 0x04090409},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        SystemLang lang(c.lang);
+        platform::ResetLocaleSettings();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(platform::UsesPlainUsKeyboard(), c.bUs);
+        EXPECT_EQ(GetKeyboardLayout(0), reinterpret_cast<HKL>(c.layout));
+        Stop();
+    }
+    platform::ResetLocaleSettings();
+}
 
 // ---- command line
 

@@ -10,6 +10,7 @@
 #include "platform/core/String.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Screen.h"
+#include "platform/os/Locale.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/testing/TestResources.h"
 #include "platform/ui/Dialog.h"
@@ -821,6 +822,102 @@ TEST_F(X11DisplayTest, KeysReachTheFocusWindowWithVirtualKeysCharactersAndModifi
     EXPECT_TRUE(got[14].lParam & (1 << 24)); // keypad Enter
     EXPECT_FALSE(got[12].lParam & (1 << 24));
     EXPECT_EQ((DWORD)got[1].lParam >> 30, 3u);
+}
+
+// On the system's keyboard input a window's keys go through the X input method (here Xlib's own, which
+// composes a dead key with the next letter) and read in the group the user switched the keyboard to. Once the
+// program activates the US English layout, no input method sees a key, nor has any window of the program an
+// input context for one, and a key reads as the key map's first group names it: the US key.
+TEST_F(X11DisplayTest, TheUsLayoutTakesKeysAsAPlainUsKeyboardWithoutTheInputMethod) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return GetFocus() == frame; }));
+    ASSERT_TRUE(m_x->HasInputContext(frame)) << "Xlib's own input method did not open (its locale files?)";
+    Person& person = *m_person;
+    // A key whose second group is Cyrillic (a desktop with a second layout), and a dead key; both given back
+    // with the first group at the end, whatever happens (the server's keyboard is shared by the tests).
+    const KeyCode twoGroups = person.MapFreeKey({XK_a, XK_A, XK_Cyrillic_ef, XK_Cyrillic_EF});
+    const KeyCode dead = person.MapFreeKey({XK_dead_acute});
+    struct Restore {
+        Person& person;
+        KeyCode keys[2];
+        ~Restore() {
+            person.LockGroup(0);
+            for (KeyCode k : keys)
+                if (k)
+                    person.UnmapKey(k);
+            platform::ResetLocaleSettings();
+        }
+    } restore{person, {twoGroups, dead}};
+    ASSERT_NE(twoGroups, 0);
+    ASSERT_NE(dead, 0);
+
+    // What the frame saw of some keys: everything up to F4, pressed after them to mark their end.
+    auto typed = [&](const std::function<void()>& keys) {
+        m_scene.keys.clear();
+        keys();
+        person.Key(XK_F4);
+        EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+            return !m_scene.keys.empty() && m_scene.keys.back().message == WM_KEYUP &&
+                   m_scene.keys.back().wParam == VK_F4;
+        }));
+        std::vector<Scene::Key> got = m_scene.keys;
+        while (!got.empty() && got.back().wParam == VK_F4)
+            got.pop_back();
+        return got;
+    };
+    auto chars = [](const std::vector<Scene::Key>& keys) {
+        std::string s;
+        for (const Scene::Key& k : keys)
+            if (k.message == WM_CHAR)
+                s.push_back((char)k.wParam);
+        return s;
+    };
+    auto downs = [](const std::vector<Scene::Key>& keys) {
+        std::vector<WPARAM> v;
+        for (const Scene::Key& k : keys)
+            if (k.message == WM_KEYDOWN && k.wParam != VK_NUMLOCK) // Num Lock brought in line with X's
+                v.push_back(k.wParam);
+        return v;
+    };
+    auto secondGroupKey = [&] {
+        person.LockGroup(1);
+        person.PressKeycode(twoGroups);
+        person.LockGroup(0);
+    };
+    auto deadAcuteE = [&] {
+        person.PressKeycode(dead);
+        person.Key(XK_e);
+    };
+
+    // The system's input: the Cyrillic letter (GB18030 A7 E6) behind the key that makes no character; the
+    // input method makes an e acute (A8 A6) of the dead key and the e.
+    std::vector<Scene::Key> got = typed(secondGroupKey);
+    EXPECT_EQ(downs(got), std::vector<WPARAM>{platform::x11::kVkProcessKey});
+    EXPECT_EQ(chars(got), "\xA7\xE6");
+    EXPECT_EQ(chars(typed(deadAcuteE)), "\xA8\xA6");
+
+    const HKL before = ActivateKeyboardLayout(reinterpret_cast<HKL>(ULONG_PTR{0x409}), KLF_SETFORPROCESS);
+    EXPECT_NE(before, nullptr);
+    EXPECT_EQ(GetKeyboardLayout(0), reinterpret_cast<HKL>(ULONG_PTR{0x04090409}));
+
+    // The US keyboard: the key is A, typing a; the e is a plain e after the dead key.
+    got = typed(secondGroupKey);
+    EXPECT_EQ(downs(got), std::vector<WPARAM>{'A'});
+    EXPECT_EQ(chars(got), "a");
+    got = typed(deadAcuteE);
+    const std::vector<WPARAM> keysDown = downs(got);
+    EXPECT_TRUE(!keysDown.empty() && keysDown.back() == 'E') << "the last key is E";
+    const std::string afterDead = chars(got);
+    EXPECT_EQ(afterDead.find("\xA8\xA6"), std::string::npos) << "composed by an input method";
+    EXPECT_TRUE(afterDead.ends_with("e")) << afterDead;
+    EXPECT_FALSE(m_x->HasInputContext(frame));
+    // A window made afterwards has no input context either.
+    HWND second = CreateWindowEx(0, "QuarnDisplayTestFrame", "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                 100, 200, 120, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(second); }));
+    EXPECT_FALSE(m_x->HasInputContext(second));
+    DestroyWindow(second);
 }
 
 namespace {

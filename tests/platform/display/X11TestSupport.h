@@ -24,8 +24,10 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // X headers last (their macros must not reach the layer's headers).
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -176,30 +178,47 @@ public:
     }
     // Puts a keysym on a key that has none (a keyboard with a Chinese character on it); 0 when none is free.
     KeyCode MapSpareKey(KeySym ks) {
+        m_spare = MapFreeKey({ks});
+        return m_spare;
+    }
+    // Puts keysyms on a key that has none, as the core key map's columns: unshifted and shifted of the first
+    // group, then of the second. 0 when no key is free.
+    KeyCode MapFreeKey(std::initializer_list<KeySym> syms) {
         int lo = 0, hi = 0;
         XDisplayKeycodes(m_dpy, &lo, &hi);
         for (int k = hi; k >= lo; --k) {
             int per = 0;
-            KeySym* syms = XGetKeyboardMapping(m_dpy, (KeyCode)k, 1, &per);
+            KeySym* mapped = XGetKeyboardMapping(m_dpy, (KeyCode)k, 1, &per);
             bool free = true;
             for (int i = 0; i < per; ++i)
-                if (syms[i] != NoSymbol)
+                if (mapped[i] != NoSymbol)
                     free = false;
-            XFree(syms);
+            XFree(mapped);
             if (free) {
-                XChangeKeyboardMapping(m_dpy, k, 1, &ks, 1);
+                std::vector<KeySym> columns(syms);
+                XChangeKeyboardMapping(m_dpy, k, (int)columns.size(), columns.data(), 1);
                 XSync(m_dpy, False);
-                m_spare = (KeyCode)k;
-                return m_spare;
+                return (KeyCode)k;
             }
         }
         return 0;
     }
-    void PressSpareKey() {
-        XTestFakeKeyEvent(m_dpy, m_spare, True, CurrentTime);
-        XTestFakeKeyEvent(m_dpy, m_spare, False, CurrentTime);
+    void UnmapKey(KeyCode code) {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(m_dpy, code, 1, &none, 1);
         XSync(m_dpy, False);
     }
+    void PressKeycode(KeyCode code) {
+        XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
+        XSync(m_dpy, False);
+    }
+    // Switches the keyboard to a group of the key map (0 the first), as a layout switch of the desktop does.
+    void LockGroup(unsigned group) {
+        XkbLockGroup(m_dpy, XkbUseCoreKbd, group);
+        XSync(m_dpy, False);
+    }
+    void PressSpareKey() { PressKeycode(m_spare); }
     // The window manager's requests, made by this connection as a window manager would.
     void MoveResize(Window w, int x, int y, unsigned width, unsigned height) {
         XMoveResizeWindow(m_dpy, w, x, y, width, height);
@@ -261,9 +280,7 @@ public:
     void UnmapSpareKey() {
         if (!m_spare)
             return;
-        KeySym none = NoSymbol;
-        XChangeKeyboardMapping(m_dpy, m_spare, 1, &none, 1);
-        XSync(m_dpy, False);
+        UnmapKey(m_spare);
         m_spare = 0;
     }
 

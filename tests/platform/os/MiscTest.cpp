@@ -61,13 +61,32 @@ TEST_F(OsTest, LanguageIdComesFromTheLocaleName) {
         ::setenv("LANG", c.lang, 1);
         EXPECT_EQ(GetSystemDefaultLangID(), c.id) << c.lang;
     }
+    // Every Chinese locale is of the Chinese primary language (4), by LANG or by LC_ALL over another LANG;
+    // others are not.
+    struct Primary {
+        const char* variable;
+        const char* locale;
+        LANGID id;
+        WORD primary;
+    } primaries[] = {
+        {"LANG", "zh_CN.UTF-8", 2052, 4},   {"LANG", "zh_TW.UTF-8", 1028, 4},
+        {"LANG", "zh_TW.Big5", 1028, 4},    {"LANG", "zh_HK.UTF-8", 3076, 4},
+        {"LANG", "zh_SG.GB2312", 4100, 4},  {"LANG", "zh_MO.UTF-8", 5124, 4},
+        {"LC_ALL", "zh_CN.UTF-8", 2052, 4}, {"LC_ALL", "zh_TW.UTF-8", 1028, 4},
+        {"LANG", "en_US.UTF-8", 1033, 9},   {"LC_ALL", "ja_JP.UTF-8", 1033, 9},
+    };
+    for (auto& p : primaries) {
+        ::setenv("LANG", "de_DE.UTF-8", 1);
+        ::setenv(p.variable, p.locale, 1);
+        EXPECT_EQ(GetSystemDefaultLangID(), p.id) << p.variable << "=" << p.locale;
+        EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), p.primary) << p.variable << "=" << p.locale;
+        ::unsetenv("LC_ALL");
+    }
     ::setenv("LANG", "de_DE.UTF-8", 1);
     ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
     EXPECT_EQ(GetUserDefaultLangID(), 2052);
-    EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), 4); // the Chinese primary language
     platform::SetSystemLangId(1028);
     EXPECT_EQ(GetSystemDefaultLangID(), 1028);
-    EXPECT_NE(ActivateKeyboardLayout(reinterpret_cast<HKL>(ULONG_PTR{0x409}), 0), nullptr);
 
     for (auto [name, slot] :
          {std::pair{"LC_ALL", &savedAll}, {"LC_MESSAGES", &savedMessages}, {"LANG", &savedLang}})
@@ -75,6 +94,34 @@ TEST_F(OsTest, LanguageIdComesFromTheLocaleName) {
             ::setenv(name, (*slot)->c_str(), 1);
         else
             ::unsetenv(name);
+}
+
+// The process's keyboard layout is the system's own until the program activates one; the US English layout,
+// named by its language 0x409, turns the keyboard into a plain US one for the whole process.
+TEST_F(OsTest, ActivatingTheUsLayoutMakesTheKeyboardPlainUsEnglish) {
+    auto layout = [](ULONG_PTR v) { return reinterpret_cast<HKL>(v); };
+    platform::SetSystemLangId(2052);
+    EXPECT_EQ(GetKeyboardLayout(0), layout(0x08040804)) << "the Simplified Chinese system's own layout";
+    EXPECT_FALSE(platform::UsesPlainUsKeyboard());
+    EXPECT_EQ(ActivateKeyboardLayout(layout(0x409), KLF_SETFORPROCESS), layout(0x08040804))
+        << "the one before";
+    EXPECT_EQ(GetKeyboardLayout(0), layout(0x04090409));
+    EXPECT_TRUE(platform::UsesPlainUsKeyboard());
+    // Another language's layout gives the keys back to the system's input.
+    EXPECT_EQ(ActivateKeyboardLayout(layout(0x04040404), 0), layout(0x04090409));
+    EXPECT_EQ(GetKeyboardLayout(0), layout(0x04040404));
+    EXPECT_FALSE(platform::UsesPlainUsKeyboard());
+    // HKL_PREV and HKL_NEXT are not offered: nothing changes.
+    for (ULONG_PTR step : {0u, 1u}) {
+        SetLastError(0);
+        EXPECT_EQ(ActivateKeyboardLayout(layout(step), 0), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_EQ(GetKeyboardLayout(0), layout(0x04040404));
+    platform::ResetLocaleSettings();
+    platform::SetSystemLangId(1033);
+    EXPECT_EQ(GetKeyboardLayout(0), layout(0x04090409));
+    EXPECT_FALSE(platform::UsesPlainUsKeyboard()) << "the system's own layout, not one the program chose";
 }
 
 // ------------------------------------------------------------------------------------------------------------------
