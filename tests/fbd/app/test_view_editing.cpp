@@ -32,13 +32,13 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
         platform::test::Move(hView, c);
         platform::test::Click(hView, c);
     };
-    place(ID_TOOL_INPUT, {120, 120});         // input I01
-    place(ID_TOOL_INPUT, {120, 320});         // input I02
-    place(ID_TOOL_AND, {370, 120});         // AND B001
+    place(ID_TOOL_INPUT, {120, 120}); // input I01
+    place(ID_TOOL_INPUT, {120, 320}); // input I02
+    place(ID_TOOL_AND, {370, 120});   // AND B001
     // Placing the timer opens its dialog; OK keeps the proposed number and the defaults.
     env.Respond().Expect(232, [](platform::test::DialogDriver& d) { d.Ok(); });
-    place(ID_TOOL_TIMER, {620, 120}); // timer B002
-    place(ID_TOOL_OUTPUT, {870, 120});         // output Q01
+    place(ID_TOOL_TIMER, {620, 120});  // timer B002
+    place(ID_TOOL_OUTPUT, {870, 120}); // output Q01
     ASSERT_EQ(pView->m_program.m_blockList.Size(), 5);
     const char* symbols[] = {"I01", "I02", "B001", "B002", "Q01"};
     for (int i = 0; i < 5; ++i)
@@ -155,7 +155,8 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     platform::test::RightClick(hView, onBlock);
     env.Pump();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].items, (std::vector<UINT>{ID_EDIT_PROPERTIES, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE}));
+    EXPECT_EQ(shown[1].items,
+              (std::vector<UINT>{ID_EDIT_PROPERTIES, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE}));
     EXPECT_EQ(pView->m_editor.m_nSelBlocks, 1);
     answer = 0;
     platform::test::Move(hView, empty);
@@ -164,6 +165,22 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     EXPECT_FALSE(shown[2].greyed[0]) << "Paste Here after Copy";
     platform::SetPopupMenuHook(nullptr);
 }
+
+namespace {
+
+// A right click on the view at sheet point s, answered by choosing nChoice in the menu it opens.
+void ChooseFromRightClickMenu(platform::test::UiEnvironment& env, CLorvoPCView& view, CPoint s,
+                              UINT nChoice) {
+    platform::SetPopupMenuHook(
+        [nChoice](const platform::PopupMenuRequest&) -> std::optional<UINT> { return nChoice; });
+    const CPoint c = ClientOf(view, s);
+    platform::test::Move(view.GetSafeHwnd(), c);
+    platform::test::RightClick(view.GetSafeHwnd(), c);
+    env.Pump();
+    platform::SetPopupMenuHook(nullptr);
+}
+
+} // namespace
 
 // Paste Here of a copy the model cannot hold: every input of the model and a comment copied, Paste Here on
 // the sheet's menu shows "Block over range!" and pastes nothing at all, the comment included: the sheet, the
@@ -208,13 +225,7 @@ TEST_F(ShellTest, ARefusedPasteHerePastesNothing) {
         text = pView->m_msgDlg.m_strText;
         d.Press(VK_RETURN);
     });
-    platform::SetPopupMenuHook(
-        [](const platform::PopupMenuRequest&) -> std::optional<UINT> { return ID_EDIT_PASTE_HERE; });
-    const CPoint empty = ClientOf(*pView, {700, 600});
-    platform::test::Move(hView, empty);
-    platform::test::RightClick(hView, empty);
-    env.Pump();
-    platform::SetPopupMenuHook(nullptr);
+    ChooseFromRightClickMenu(env, *pView, {700, 600}, ID_EDIT_PASTE_HERE);
     EXPECT_STREQ(text, "Block over range!");
     EXPECT_EQ(pView->m_program.m_blockList.Size(), inputs);
     EXPECT_EQ(pView->m_program.m_commentTable.Size(), 1) << "the copied comment is not pasted either";
@@ -604,7 +615,8 @@ TEST_F(ShellTest, AutomaticAlignmentKeepsTwoNetsApart) {
     place(ID_TOOL_AND, {370, 120});    // B001
     place(ID_TOOL_OUTPUT, {620, 120}); // Q01
     Command(ID_TOOL_CONNECT);
-    const char* wires[][4] = {{"I01", "0", "B001", "1"}, {"I02", "0", "B001", "2"}, {"B001", "0", "Q01", "1"}};
+    const char* wires[][4] = {
+        {"I01", "0", "B001", "1"}, {"I02", "0", "B001", "2"}, {"B001", "0", "Q01", "1"}};
     for (const auto& w : wires)
         for (int end = 0; end < 2; ++end) {
             const int pin = pView->m_editor.FindPinIndex(w[2 * end], w[2 * end + 1], end == 0 ? 1 : 0);
@@ -711,6 +723,88 @@ TEST_F(ShellTest, ArmingConnectWithPalettesOutLeavesTheSheetInPlace) {
     int offX = 0, offY = 0;
     e.CenteringOffsets(offX, offY);
     EXPECT_EQ(offY, (client.Height() - 544) / 2);
+}
+
+// The clipboard and the Cuter on the real view, by the keys of the accelerator table, the sheet menu and the
+// mouse. I01 (120, 120) feeds input 1 of the AND B001 (370, 220): I01's output pin at (180, 150), B001's
+// input 1 at (370, 235) (60 / 4 units apart), the wire's vertical run halfway at x = 275. Ctrl+A, Ctrl+C,
+// Ctrl+V give I02 and B002 50 units right and down, linked and selected; the Delete key takes them away
+// again. Paste Here on the sheet menu puts the clipboard's top-left block (I02, now at (170, 170)) at the
+// right-click point (600, 450), B002 following at (850, 550); Shift+Delete cuts that pair and Ctrl+V brings
+// it back 50 further. The Cuter on the wire's run makes 1001 at (180 + 12, 150 - 48) labelled B001/1 and 1002
+// at (370 - 48, 235 - 12) labelled I01; the Cuter on 1002 joins the wire again.
+TEST_F(ViewTest, ClipboardKeysPasteHereAndTheCuterOnTheView) {
+    const HWND hView = pView->GetSafeHwnd();
+    CSheetEditor& e = pView->m_editor;
+    auto clickAt = [&](CPoint s) {
+        const CPoint c = ClientOf(*pView, s);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+    };
+    Command(ID_TOOL_INPUT);
+    clickAt({120, 120});
+    Command(ID_TOOL_AND);
+    clickAt({370, 220});
+    Command(ID_TOOL_CONNECT);
+    clickAt({180, 150});
+    clickAt({370, 235});
+    Command(ID_TOOL_SELECT);
+    auto linked = [&](const char* from, const char* to) {
+        for (const LinkRecord& l : pView->m_program.m_linkTable.m_links)
+            if (l.m_strFrom == from && l.m_strTo == to)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(linked("I01", "B001"));
+    auto position = [&](const char* symbol) {
+        const CItemBase* b = e.FindBlock(symbol);
+        return b ? b->m_ptPos : CPoint(-1, -1);
+    };
+
+    platform::test::PressKey('A', platform::test::kCtrl);
+    platform::test::PressKey('C', platform::test::kCtrl);
+    platform::test::PressKey('V', platform::test::kCtrl);
+    EXPECT_EQ(position("I02"), CPoint(170, 170));
+    EXPECT_EQ(position("B002"), CPoint(420, 270));
+    ASSERT_GE(e.FindPinIndex("B002", "1", 0), 0);
+    EXPECT_STREQ(e.PinAt(e.FindPinIndex("B002", "1", 0)).m_strConnection, "I02");
+    EXPECT_TRUE(linked("I02", "B002"));
+    EXPECT_EQ(e.m_nSelBlocks, 2);
+    EXPECT_EQ(e.m_nSelLinks, 1);
+    platform::test::PressKey(VK_DELETE);
+    EXPECT_EQ(e.FindBlock("I02"), nullptr);
+    EXPECT_EQ(e.FindBlock("B002"), nullptr);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 2);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 1);
+
+    ChooseFromRightClickMenu(env, *pView, {600, 450}, ID_EDIT_PASTE_HERE);
+    EXPECT_EQ(position("I02"), CPoint(600, 450));
+    EXPECT_EQ(position("B002"), CPoint(850, 550));
+    EXPECT_TRUE(linked("I02", "B002"));
+
+    platform::test::PressKey(VK_DELETE, platform::test::kShift);
+    EXPECT_EQ(e.FindBlock("I02"), nullptr);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 2);
+    platform::test::PressKey('V', platform::test::kCtrl);
+    EXPECT_EQ(position("I02"), CPoint(650, 500));
+    EXPECT_EQ(position("B002"), CPoint(900, 600));
+
+    Command(ID_TOOL_CUTER);
+    clickAt({275, 190});
+    EXPECT_EQ(position("1001"), CPoint(192, 102));
+    EXPECT_EQ(position("1002"), CPoint(322, 223));
+    ASSERT_NE(e.FindBlock("1001"), nullptr);
+    ASSERT_NE(e.FindBlock("1002"), nullptr);
+    EXPECT_STREQ(e.FindBlock("1001")->m_strLabel, "B001/1");
+    EXPECT_STREQ(e.FindBlock("1002")->m_strLabel, "I01");
+    EXPECT_TRUE(linked("I01", "1001"));
+    EXPECT_TRUE(linked("1002", "B001"));
+    clickAt({322 + 20, 223 + 12});
+    EXPECT_EQ(e.FindBlock("1001"), nullptr);
+    EXPECT_EQ(e.FindBlock("1002"), nullptr);
+    EXPECT_TRUE(linked("I01", "B001"));
+    EXPECT_STREQ(e.PinAt(e.FindPinIndex("B001", "1", 0)).m_strConnection, "I01");
+    Command(ID_TOOL_SELECT);
 }
 
 } // namespace fbd::test

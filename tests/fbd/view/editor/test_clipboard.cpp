@@ -340,7 +340,6 @@ TEST_F(Clipboard, DeleteWithItsUpkeep) {
     EXPECT_STREQ(p.PlaceWithMouse(ID_TOOL_INPUT, 100, 400)->m_strSymbol, "I03");
 }
 
-
 // Only a counter in one of the two 1 kHz modes (6, 7) counts as a fast counter, whichever way the count is
 // made: the project reader's count, the recount after an undo step or a delete, and a paste. A counter in a
 // mode above 8 (as a file may hold) is no fast counter for any of them.
@@ -435,8 +434,11 @@ TEST_F(Clipboard, PasteAtThePointAndCommentsOnly) {
     e.RecountOperands();
     e.OnEditSelectAll();
     e.OnEditCopy();
-    e.m_ptRightClick = CPoint(500, 400);
-    e.OnPasteVariant();
+    // The right press on empty sheet gives the point; Paste Here of the sheet menu pastes there.
+    e.OnSheetRButtonDown(MK_RBUTTON, CPoint(500, 400));
+    EXPECT_EQ(e.m_nLastMenu, kMenuSheet);
+    ASSERT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_PASTE_HERE));
+    e.OnEditorCommand(ID_EDIT_PASTE_HERE);
     ASSERT_NE(e.FindBlock("I02"), nullptr);
     ASSERT_NE(e.FindBlock("B002"), nullptr);
     EXPECT_EQ(e.FindBlock("I02")->m_ptPos, CPoint(500, 400));
@@ -471,7 +473,8 @@ TEST_F(Clipboard, ACutWireFromAnAnalogInputPastesWithTheNewInputsName) {
     ASSERT_GE(e.LinkIndex("Ai01", "B001"), 0);
     // The Cuter on the wire's vertical run.
     const LinkRecord& wire = e.LinkAt(e.LinkIndex("Ai01", "B001"));
-    const CPoint cut((wire.m_points[1].x + wire.m_points[2].x) / 2, (wire.m_points[1].y + wire.m_points[2].y) / 2);
+    const CPoint cut((wire.m_points[1].x + wire.m_points[2].x) / 2,
+                     (wire.m_points[1].y + wire.m_points[2].y) / 2);
     e.OnEditorCommand(ID_TOOL_CUTER);
     e.Move(cut.x, cut.y);
     e.Click(cut.x, cut.y);
