@@ -337,6 +337,8 @@ void Relay::RegisterBuiltins() {
     add({"CL", 10, 10, true, true, false, [](RelayState& st, const std::string&) {
              st.image.clear();
              st.programEnded = false;
+             if (st.runner)
+                 st.runner->ReleaseForced();
              return Reply::Data("");
          }});
     add({"ST", 10, 10, false, false, false, [](RelayState& st, const std::string&) {

@@ -128,6 +128,9 @@ public:
     // Forcing ("CW"): the element (I01, X0A, M05, Z02 ...) is held on or off. False when the name is none of
     // the elements a relay can force. Held states outlast a Stop and apply to the next Start.
     virtual bool Force(const std::string& name, bool on) = 0;
+    // The program was cleared for a Write: nothing stays held, the next program starts from its inputs as
+    // wired.
+    virtual void ReleaseForced() = 0;
 };
 
 // Everything the relay keeps. Command handlers work on it with the relay's lock held.

@@ -167,6 +167,29 @@ TEST_P(LadProgramRunTest, RunningLadderFollowsForcedInputs) {
     EXPECT_EQ(Area('Q'), "!");
 }
 
+// A forced input is held over a Stop and a Run, but a program written afresh starts from the inputs as wired:
+// the Write's clear ends what the old run held, so a monitor of the new program does not show I01 on from the
+// last session and the user's first click forces it on instead of releasing it.
+TEST_P(LadProgramRunTest, AWrittenProgramStartsWithoutTheOldRunsForcedInputs) {
+    WriteProgram();
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_EQ(Force("I01", '1'), "");
+    ASSERT_NE(Ask(Hand(10, "ST", {}), 5), "!");
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_EQ(Area('I'), "100000000000");
+    EXPECT_EQ(Area('Q'), "10000000");
+
+    // The editor's Write clears the relay's program before it sends the new one.
+    ASSERT_NE(Ask(Hand(10, "ST", {}), 5), "!");
+    ASSERT_NE(Ask(Hand(10, "CL", {}), 4), "!");
+    WriteProgram();
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_EQ(Area('I'), "000000000000");
+    EXPECT_EQ(Area('Q'), "00000000");
+    EXPECT_EQ(Force("I01", '1'), "");
+    EXPECT_EQ(Area('Q'), "10000000");
+}
+
 TEST_P(LadProgramRunTest, ForcingRefusesWhatNoRelayForces) {
     WriteProgram();
     ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");

@@ -191,6 +191,25 @@ TEST_P(ProgramRunTest, RunningProgramFollowsForcedInputs) {
     EXPECT_EQ(Runner([](relayemu::FbdProgramRunner& r) { return r.Program(); }), nullptr);
 }
 
+// A forced input is held over a Stop and a Run; the clear that opens a Write ends it, so the program written
+// next starts with I01 as wired (off) and a first click on I01 forces it on.
+TEST_P(ProgramRunTest, TheWritesClearEndsTheOldRunsForcedInputs) {
+    WriteProgram();
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_EQ(Force("I01", '1'), "");
+    ASSERT_NE(Ask(Hand(10, "ST", {}), 5), "!");
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_EQ(Area('I'), "100000000000");
+
+    ASSERT_NE(Ask(Hand(10, "ST", {}), 5), "!");
+    ASSERT_NE(Ask(Hand(10, "CL", {}), 4), "!");
+    WriteProgram();
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_EQ(Area('I'), "000000000000");
+    EXPECT_EQ(Force("I01", '1'), "");
+    EXPECT_EQ(Area('I'), "100000000000");
+}
+
 TEST_P(ProgramRunTest, ForcingRefusesWhatNoRelayForces) {
     WriteProgram();
     ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");

@@ -32,6 +32,7 @@ public:
     void Advance(std::chrono::steady_clock::time_point now) override;
     std::optional<std::string> Answer(const std::string& body) override;
     bool Force(const std::string& name, bool on) override;
+    void ReleaseForced() override { m_forced.clear(); }
 
     // For tests, under the relay's lock (Relay::With), which every other call holds too.
     // Why the last Start ran nothing (a record the reader refused); empty when the program runs.

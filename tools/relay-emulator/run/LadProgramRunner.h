@@ -27,6 +27,7 @@ public:
     void Advance(std::chrono::steady_clock::time_point now) override;
     std::optional<std::string> Answer(const std::string& body) override;
     bool Force(const std::string& name, bool on) override;
+    void ReleaseForced() override { m_forced.clear(); }
 
     // For tests, under the relay's lock (Relay::With): the running program and its state (null while stopped).
     const lad::CLadProgram* Program() const { return m_program.get(); }
@@ -64,6 +65,10 @@ public:
     void Advance(std::chrono::steady_clock::time_point now) override { Active().Advance(now); }
     std::optional<std::string> Answer(const std::string& body) override { return Active().Answer(body); }
     bool Force(const std::string& name, bool on) override;
+    void ReleaseForced() override {
+        m_ladder->ReleaseForced();
+        m_block->ReleaseForced();
+    }
 
     // Whether the last Start ran the ladder runner.
     bool RunsLadder() const { return m_bLadder; }
