@@ -1413,9 +1413,9 @@ using namespace panel;
 
 namespace {
 
-// The operand letters in the order Up steps an operand field's letter (Down the reverse); the basic model has
-// no N. The program page's contact letters step the other way round (their own step, not this one).
-constexpr char kOperandLetterCycle[] = "IGRCTNMYQZX";
+// The operand letters in the order Up steps them on the block pages (Down the reverse), the order of the
+// program page's contact letters; the basic model has no N.
+constexpr char kOperandLetterCycle[] = "IXZQYMNTCRG";
 
 // The glyph of character c in the case of glyph g (lower-case glyphs are the inverted contact forms).
 int SameCaseGlyph(int g, char c) {

@@ -1652,12 +1652,12 @@ TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
     EXPECT_EQ(e[3], 0x12);
     EXPECT_EQ(e[8], 0x00);
 
-    // The input: Up from the preset to its letter; the letter steps (Up: I to G, the number becomes 01),
+    // The input: Up from the preset to its letter; the letter steps (Down: I to G, the number becomes 01),
     // then the number.
     f.Press(kKeyUp);
     ASSERT_EQ(f.panel.m_nLcdCursor, 16);
     f.Press(kKeySelect);
-    f.Press(kKeyUp);
+    f.Press(kKeyDown);
     EXPECT_EQ(f.Text(16, 3), "G01");
     f.Press(kKeyOk);
     EXPECT_EQ(e[4], 'G');
@@ -1915,10 +1915,10 @@ TEST(LadValueEdit, ShiftRegisterLetterCountAndStart) {
     EXPECT_EQ(f.Text(18, 1), "1");
     f.Press(kKeyOk);
     EXPECT_EQ(e[1], 1);
-    // The input I02 -> its letter steps (Up: I to G).
+    // The input I02 -> its letter steps (Up: I to X).
     step(32, true);
     f.Press(kKeyOk);
-    EXPECT_EQ(e[4], 'G');
+    EXPECT_EQ(e[4], 'X');
     EXPECT_EQ(e[5], 0x01);
 }
 
@@ -2016,8 +2016,8 @@ TEST(LadValueEdit, MultiplexerValuesSignAndInputs) {
     f.Press(kKeyUp);
     f.Press(kKeyOk);
     EXPECT_EQ(std::vector<BYTE>(e + 5, e + 8), (std::vector<BYTE>{0x01, 0x23, 0x45}));
-    at(32); // the second input's letter: M -> Y (Up), number 01
-    f.Press(kKeyUp);
+    at(32); // the second input's letter: M -> Y (Down), number 01
+    f.Press(kKeyDown);
     f.Press(kKeyOk);
     EXPECT_EQ(e[16], 'Y');
     EXPECT_EQ(e[17], 0x01);

@@ -383,8 +383,8 @@ TEST(LadOperandDigits, LetterCycleAndFieldCodes) {
         char letter;
         bool bUp, bBasic;
         char after;
-    } letters[] = {{'T', true, false, 'N'},  {'T', true, true, 'M'},  {'X', true, false, 'I'},
-                   {'I', false, false, 'X'}, {'M', false, true, 'T'}, {'G', false, false, 'I'}};
+    } letters[] = {{'T', false, false, 'N'}, {'T', false, true, 'M'}, {'X', false, false, 'I'},
+                   {'I', true, false, 'X'},   {'M', true, true, 'T'},   {'G', true, false, 'I'}};
     for (const LetterCase& c : letters) {
         SCOPED_TRACE(std::string(1, c.letter) + (c.bUp ? " up" : " down") + (c.bBasic ? " basic" : ""));
         EditFixture f;

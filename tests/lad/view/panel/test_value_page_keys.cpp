@@ -543,9 +543,9 @@ TEST(LadValuePageKeys, BasicModelComparatorInputsTakeNoConstant) {
     }
 }
 
-// An input's letter on a value page steps Up I G R C T N M Y Q Z X and back to I (Down the reverse), its
-// number becoming 01 at each step: a counter's count input (line 1, reached by Up), a ramp's and a
-// multiplexer's second input (line 2, reached by Left), each from the letter its table holds.
+// An input's letter on a value page steps I X Z Q Y M N T C R G upward and back downward, its number
+// becoming 01 at each step: a counter's count input (line 1, reached by Up), a ramp's and a multiplexer's
+// second input (line 2, reached by Left), each from the letter its table holds.
 TEST(LadValuePageKeys, AnInputsLetterStepsThroughTheOperandLetters) {
     struct Case {
         const char* kind;
@@ -554,12 +554,12 @@ TEST(LadValuePageKeys, AnInputsLetterStepsThroughTheOperandLetters) {
         std::vector<std::pair<int, const char*>> keys; // a key and the three cells after it
     } cases[] = {
         {" C", [](CLadProgram& p) { BYTE* e = Entry(p.m_tblC, 10, 1); e[1] = 0x10, e[4] = 'I', e[5] = 0x05; }, 16, kU,
-         {{kU, "G01"}, {kU, "R01"}, {kU, "C01"}, {kU, "T01"}, {kU, "N01"}, {kU, "M01"}, {kU, "Y01"}, {kU, "Q01"},
-          {kU, "Z01"}, {kU, "X01"}, {kU, "I01"}, {kD, "X01"}, {kD, "Z01"}}},
+         {{kU, "X01"}, {kU, "Z01"}, {kU, "Q01"}, {kU, "Y01"}, {kU, "M01"}, {kU, "N01"}, {kU, "T01"}, {kU, "C01"},
+          {kU, "R01"}, {kU, "G01"}, {kU, "I01"}, {kD, "G01"}, {kD, "R01"}}},
         {"AR", [](CLadProgram& p) { BYTE* e = Entry(p.m_tblAR, 30, 1); e[1] = 0x10, e[25] = 'T', e[26] = 0x03; }, 32, kL,
-         {{kU, "N01"}, {kD, "T01"}, {kD, "C01"}}},
+         {{kU, "C01"}, {kD, "T01"}, {kD, "N01"}}},
         {"MX", [](CLadProgram& p) { BYTE* e = Entry(p.m_tblMX, 20, 1); e[16] = 'X', e[17] = 0x02; }, 32, kL,
-         {{kU, "I01"}, {kD, "X01"}, {kD, "Z01"}}},
+         {{kU, "Z01"}, {kD, "X01"}, {kD, "I01"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
