@@ -243,6 +243,29 @@ TEST(LadValuePageKeys, ClockSwitchModeThreeParameterPageDownGoesARowUp) {
     EXPECT_EQ(std::vector<BYTE>(e, e + 10), saved);
 }
 
+// The same on the clock switch's parameter page: each date's line shows its year (36-37, 52-53), and the
+// month step fits the day by it. R01 with the dates 23.01.30 and 24.01.30: Up on each month gives 23.02.28
+// and 24.02.29.
+TEST(LadValuePageKeys, ClockSwitchDateMonthFollowsItsYearOnTheParameterPage) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x30, e[2] = 0x23, e[3] = 0x24, e[4] = 0x01, e[5] = 0x30, e[6] = 0x01, e[7] = 0x30;
+    f.ChooseParamPage(" R");
+    ASSERT_EQ(f.Text(36, 8), "23.01.30");
+    ASSERT_EQ(f.Text(52, 8), "24.01.30");
+    f.Walk({{kD, 36}, {kR, 37}, {kR, 40}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 8), "23.02.28");
+    f.Press(panel::kKeyBack);
+    f.Walk({{kD, 24}, {kD, 13}, {kU, 52}, {kR, 53}, {kR, 56}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(52, 8), "24.02.29");
+}
+
 // The HMI block: Left from its identity reaches the mode digit, Right goes back. The data link: the word
 // count and the register's letter and start; in the count's edit the cursor stays. The shift register: the
 // input's letter and number, the register's letter and start, and the identity.
