@@ -125,6 +125,10 @@ bool CLadPanel::HmiPageKey(int nKey) {
         case kKeyDown:
             if (!m_bHmiEditing)
                 return false;
+            // With the arrow keys as inputs and no key-hold, over a display page other than page 0 the keys
+            // do nothing at all (no repaint either), as at the display level itself.
+            if (m_program.m_sysSettings[0] != 0 && !m_bKeyHold && m_nMenuItem != 0)
+                return true;
             // Selected: Up and Down go to another field; in an edit they step the value.
             if (m_bHmiValueEdit)
                 StepHmiField(nKey == kKeyUp);

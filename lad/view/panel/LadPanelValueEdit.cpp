@@ -240,6 +240,15 @@ void CLadPanel::ValueLeftRight(int d) {
     const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
     if (bPwmSteps && c == 31 && d < 0)
         return within(18);
+    // PWM without steps: Left from the first digit of a reference's number on lines 2 and 3 (" V05": the
+    // letters before it) goes to the cell beside the box (34, 50), while browsing only; Right has no move
+    // from there (Down leads on to the value).
+    const bool bPwmPlain = id.first == ' ' && id.kind == 'P' && !bPwmSteps;
+    if (bPwmPlain && bBrowse && d < 0 && (c == 39 || c == 55) && !IsDigitGlyph(m_lcdCells[t + c - 1]) &&
+        IsDigitGlyph(m_lcdCells[t + c]))
+        return done(c - 5);
+    if (bPwmPlain && d > 0 && (c == 34 || c == 50))
+        return done(c);
     if (bOutputField && c == 29 && d < 0)
         return within(28); // onto the output's letter
     const int row = c / 16;

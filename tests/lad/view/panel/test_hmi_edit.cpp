@@ -539,6 +539,47 @@ TEST(LadHmiFields, KeyHoldUpAndDownActOnTheSelectedField) {
     EXPECT_EQ(f.T(2)[3], 0x50);
 }
 
+// With the arrow keys as the inputs Z01-Z04 and key-hold off, Up and Down do nothing while a display page
+// other than page 0 is behind the HMI page: neither the selection moves nor the value under an edit steps,
+// and the panel is not repainted. Over display page 0 they act on the field as always.
+TEST(LadHmiFields, ArrowKeysAsInputsLeaveTheFieldOverADisplayPageOtherThan0) {
+    for (bool bPage13 : {true, false}) {
+        SCOPED_TRACE(bPage13 ? "display page 13" : "display page 0");
+        EditFixture f;
+        f.T(1)[1] = 0x11, f.T(1)[2] = 0x01, f.T(1)[3] = 0x50; // 01.50
+        f.T(2)[1] = 0x11, f.T(2)[2] = 0x02, f.T(2)[3] = 0x50; // 02.50
+        f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+        f.Line(1, 2, {0xF0, 'T', '0', '2', ' ', '1'});
+        if (bPage13) {
+            f.Press(kKeyDown);
+            ASSERT_EQ(f.panel.m_nMenuItem, 13);
+        }
+        f.program.m_sysSettings[0] = 1;
+        f.ShowOffline();
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 5);
+        // The key's release (where it acts) repaints nothing when the key does nothing.
+        const auto release = [&f](int k) {
+            const CPoint pt = f.panel.KeypadPoint(k);
+            f.panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+            const int before = f.host.repaints;
+            f.panel.OnPanelButtonUp(0, pt.x, pt.y);
+            return f.host.repaints - before;
+        };
+        const int repaintsDown = release(kKeyDown);
+        if (!bPage13) {
+            EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 5) << "the next field";
+            continue;
+        }
+        EXPECT_EQ(f.panel.m_nLcdCursor, 5) << "the selection stays";
+        EXPECT_EQ(repaintsDown, 0);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        EXPECT_EQ(release(kKeyUp), 0);
+        EXPECT_EQ(f.Text(0).substr(5, 5), "01.50") << "the value stays";
+    }
+}
+
 // Left and Right with key-hold in a field's edit: over display page 13 (the display level lets the keys on
 // there) they move over the value's digits as without key-hold, and the page stays; over display page 0 they
 // do nothing.

@@ -464,3 +464,40 @@ TEST(LadProgramBlocks, WhileTheProgramRunsTheOpenedBlockFollowsTheScan) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A PWM block without steps opened from line 5 of the program (the window at line 2, the page from cell 32):
+// its line 2 value 32767 is a number by the page's own cell (column 9 of that line), so Up on its tens digit
+// keeps it within 32767 (6 is that digit's largest: 32707). Read from cell 41 of the buffer, the first line
+// of the page, a blank there, the digit would step as a reference's number, to 32777, past the range.
+TEST(LadProgramBlocks, PwmValueOnAScrolledPageStepsAsANumber) {
+    ProgramBlockFixture f;
+    BYTE* p = Entry(f.program.m_tblP, 100, 1);
+    p[1] = 0x20;                           // mode 2, no steps
+    p[2] = 0x03, p[3] = 0x27, p[4] = 0x67; // line 2: 32767
+    p[5] = 0x00, p[6] = 0x01, p[7] = 0x00; // line 3: 00100
+    f.LadderLine(5, "I01-   _   _\7P01");
+    f.OpenProgramPage();
+    for (int i = 0; i < 12; ++i)
+        f.Press(kKeyRight);
+    for (int i = 0; i < 5; ++i)
+        f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdTopRow, 2);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+    const int t = 32;
+    ASSERT_EQ(f.panel.ValuePageTop(), t);
+    ASSERT_EQ(f.Text(t + 45, 3), "P01");
+    ASSERT_EQ(f.Text(t + 37, 5), "32767");
+    ASSERT_EQ(f.panel.m_lcdCells[41], 279) << "the page's first line is blank at column 9";
+    f.At(t + 40);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(t + 37, 5), "32707");
+}
+
+} // namespace
+} // namespace lad::test

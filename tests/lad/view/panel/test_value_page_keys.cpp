@@ -243,6 +243,29 @@ TEST(LadValuePageKeys, ClockSwitchModeThreeParameterPageDownGoesARowUp) {
     EXPECT_EQ(std::vector<BYTE>(e, e + 10), saved);
 }
 
+// The same on the clock switch's parameter page: each date's line shows its year (36-37, 52-53), and the
+// month step fits the day by it. R01 with the dates 23.01.30 and 24.01.30: Up on each month gives 23.02.28
+// and 24.02.29.
+TEST(LadValuePageKeys, ClockSwitchDateMonthFollowsItsYearOnTheParameterPage) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x30, e[2] = 0x23, e[3] = 0x24, e[4] = 0x01, e[5] = 0x30, e[6] = 0x01, e[7] = 0x30;
+    f.ChooseParamPage(" R");
+    ASSERT_EQ(f.Text(36, 8), "23.01.30");
+    ASSERT_EQ(f.Text(52, 8), "24.01.30");
+    f.Walk({{kD, 36}, {kR, 37}, {kR, 40}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 8), "23.02.28");
+    f.Press(panel::kKeyBack);
+    f.Walk({{kD, 24}, {kD, 13}, {kU, 52}, {kR, 53}, {kR, 56}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(52, 8), "24.02.29");
+}
+
 // The HMI block: Left from its identity reaches the mode digit, Right goes back. The data link: the word
 // count and the register's letter and start; in the count's edit the cursor stays. The shift register: the
 // input's letter and number, the register's letter and start, and the identity.
@@ -679,6 +702,32 @@ TEST(LadValuePageKeys, ClockSwitchModeSteppedOnItsValuePage) {
     EXPECT_EQ(Clocked(f, 5, 5), "01-01");
     EXPECT_EQ(Clocked(f, 37, 5), "01.01");
     EXPECT_EQ(Clocked(f, 53, 5), "01.01");
+}
+
+// A clock switch in mode 3 (dates) on its value page: the month of a date steps and its day follows the
+// month's length in the year the page shows on line 0 for that date (cells 5-6 for the start, 8-9 for the
+// end). R01 from 23 to 24 (bytes 2, 3), both dates 01.30 (bytes 4-7): Up on the start's month gives 02.28
+// (2023 has no 29 February), Up on the end's month 02.29 (2024 has). Read from the cells before the years
+// (blank, or the first year's second digit and the dash), both days would come out wrong.
+TEST(LadValuePageKeys, ClockSwitchDateMonthFollowsTheYearShown) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x30, e[2] = 0x23, e[3] = 0x24, e[4] = 0x01, e[5] = 0x30, e[6] = 0x01, e[7] = 0x30;
+    f.ChooseValuePage(" R");
+    ASSERT_EQ(Clocked(f, 5, 5), "23-24");
+    ASSERT_EQ(Clocked(f, 37, 5), "01.30");
+    ASSERT_EQ(Clocked(f, 53, 5), "01.30");
+    f.Walk({{kL, 41}, {kL, 38}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(Clocked(f, 37, 5), "02.28");
+    f.Press(panel::kKeyBack);
+    f.Walk({{kD, 54}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(Clocked(f, 53, 5), "02.29");
 }
 
 // A comparator's mode stepped on its value page with the keys. G01 in mode 1 with the inputs A03 and A04 and

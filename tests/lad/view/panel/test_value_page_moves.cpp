@@ -241,6 +241,13 @@ const PageCase kTablePages[] = {
          e[1] = 0x10, e[2] = 0xA0, e[3] = 0x01, e[8] = 0x01;
          e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
      }},
+    {"PWM, mode 2 (no steps), references V05 V06", ' ', 'P',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblP, 100, 1);
+         e[1] = 0x20, e[56] = 1;
+         e[2] = 0xD5, e[3] = 0x05, e[4] = 0x00; // line 2: V05
+         e[5] = 0xD6, e[6] = 0x06, e[7] = 0x00; // line 3: V06
+     }},
 };
 
 TEST(LadValuePageMoves, LeftAndRightLandOnTheStopsOfThePaintedPage) {
@@ -342,6 +349,11 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
         // Counter, mode 1, preset "AT01" from cell 37 (its number in 39, 40): Left from the identity lands
         // on the number's last digit, not on a letter.
         {&kTablePages[7], {{45, 40}, {40, 39}, {39, 39}}, {{39, 40}, {40, 45}}},
+        // PWM without steps, references " V05" and " V06" (numbers in 39, 40 and 55, 56): browsing, Left from
+        // a number's first digit goes to cell 34 or 50 beside the box (the steps' input cells, blank here),
+        // from which Right has no move; in the value's edit it stays.
+        {&kTablePages[8], {{39, 34}, {40, 39}, {45, 40}, {55, 50}, {56, 55}}, {{39, 40}, {55, 56}, {34, 34}, {50, 50}},
+         {{39, 39}, {55, 55}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page->name);
