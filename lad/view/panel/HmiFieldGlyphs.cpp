@@ -2,6 +2,8 @@
 #include "lad/view/panel/HmiFieldGlyphs.h"
 #include "lad/view/panel/LadPanelEntries.h"
 
+#include "lad/program/HmiFieldSpan.h"
+
 #include "lad/sim/LadScan.h"
 
 #include "common/panel/LcdModel.h"
@@ -232,9 +234,13 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type,
     if (p < 0 || p > 30 || c < 0 || c >= 64 || !FieldNamesElement(kind, n))
         return;
     const BYTE m = program.m_hmiPages[p + 1][c];
-    // Cells past the page are never written.
+    // Cells past the page are never written. An in-row field's cells stay within the cells the editor
+    // reserves for it and within its row: a data register's or counter's field is six cells (four for a
+    // counter in mode 8), so a seventh placeholder would cover the character after it, or column 0 of the
+    // next row.
+    const int limit = m == 0xF2 ? std::min(std::max(HmiInRowSpan(program, kind, n), 4), 16 - c % 16) : 64 - c;
     auto put = [&](int k, int glyph) {
-        if (c + k < 64)
+        if (k < limit)
             glyphs[c + k] = glyph;
     };
     auto putRun = [&](int from, std::initializer_list<int> run) {

@@ -1,5 +1,7 @@
 #include "lad/view/print/HmiPageText.h"
 
+#include "lad/program/HmiFieldSpan.h"
+
 #include "common/panel/LcdModel.h"
 
 #include <algorithm>
@@ -8,24 +10,23 @@ namespace lad {
 
 namespace {
 
-// Cells an embedded field of a letter takes in its row.
-int FieldCells(BYTE letter) {
+// Cells an embedded field takes in its row: the span the HMI editor reserves for a timer (5), a data register
+// (6) and a counter (6, or 4 in mode 8), so the characters after it print in their own cells; 5 for an analog
+// input, 4 for the bit kinds, and 1 for any other letter, whose bytes are then read as characters.
+int FieldCells(const CLadProgram& program, BYTE letter, BYTE hi, BYTE lo) {
     switch (letter) {
-    case 'T':
-        return 6;
-    case 'C':
-    case 'D':
-        return 7;
-    case 'A':
-        return 5;
-    case 'I':
-    case 'X':
-    case 'N':
-    case 'Z':
-    case 'M':
-        return 4;
-    default:
-        return 1;
+        case 'T':
+        case 'C':
+        case 'D':
+        case 'A':
+        case 'I':
+        case 'X':
+        case 'N':
+        case 'Z':
+        case 'M':
+            return HmiInRowSpan(program, (char)letter, 16 * HmiHexValue(hi) + HmiHexValue(lo));
+        default:
+            return 1;
     }
 }
 
@@ -66,7 +67,8 @@ void BuildScreen(const CLadProgram& program, const int (&glyphMap)[256], const H
                 // The field's bytes may run past the row's end; they stay inside the record.
                 field(record[r * kHmiRowBytes + c + 1], record[r * kHmiRowBytes + c + 2],
                       record[r * kHmiRowBytes + c + 3], record[r * kHmiRowBytes + c + 5], r * kHmiRowBytes + c);
-                c += FieldCells(record[r * kHmiRowBytes + c + 1]);
+                c += FieldCells(program, record[r * kHmiRowBytes + c + 1], record[r * kHmiRowBytes + c + 2],
+                                record[r * kHmiRowBytes + c + 3]);
             } else if (b == 0xFF || b == 0xFE) {
                 if (c == kHmiRowBytes - 1) {
                     // Its second cell would fall into the next row: the code shows nothing.

@@ -1988,6 +1988,17 @@ TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
     for (int g = 0; g < 8; ++g)
         EXPECT_EQ(std::vector<BYTE>(e + 2 + 6 * g, e + 8 + 6 * g), std::vector<BYTE>(group, group + 6)) << g;
     EXPECT_EQ(e[56], 1);
+    // Without steps (mode 2) line 2 shows bytes 2-4 and line 3 bytes 5-7, and OK stores each line where it is
+    // shown: the description's step number 1 for a blank step digit would store line 2 into bytes 5-7, the
+    // value of line 3.
+    ASSERT_EQ(f.Text(37, 5), "00001");
+    ASSERT_EQ(f.Text(53, 5), "00000");
+    at(37);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 8), (std::vector<BYTE>{0x01, 0x00, 0x01, 0, 0, 0}));
+    EXPECT_EQ(f.Text(37, 5), "10001");
+    EXPECT_EQ(f.Text(53, 5), "00000");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,16 @@ TEST(HmiFieldGlyphs, ClockSwitchTakesThreeRowsOnTheFirstTwoLinesOnly) {
 TEST(HmiFieldGlyphs, PlaceholdersAndBounds) {
     FieldGlyphsFixture f;
     f.Build(0xF2, 'C', 1, 0, 0);
-    EXPECT_EQ(f.Cells(0, 7), (std::vector<int>{P, G('C'), G('0'), G('1'), P, P, P}));
+    // An in-row field keeps to the cells the HMI editor reserves for it: six for a counter, four for a
+    // counter in mode 8, and never past its row.
+    EXPECT_EQ(f.Cells(0, 7), (std::vector<int>{P, G('C'), G('0'), G('1'), P, P, B}));
+    FieldGlyphsFixture::Entry(f.program.m_tblC, 2, 1) = 0x81;
+    f.Build(0xF2, 'C', 2, 0, 16);
+    EXPECT_EQ(f.Cells(16, 7), (std::vector<int>{P, G('C'), G('0'), G('2'), B, B, B}));
+    f.Build(0xF2, 'D', 1, 0, 42);
+    EXPECT_EQ(f.Cells(42, 7), (std::vector<int>{P, G('D'), G('0'), G('1'), P, P, B}));
+    f.Build(0xF2, 'D', 1, 0, 60 - 16);
+    EXPECT_EQ(f.Cells(44, 6), (std::vector<int>{P, G('D'), G('0'), G('1'), B, B}));
     FieldGlyphsFixture a;
     a.Build(0xF1, 'A', 1, 0, 16);
     EXPECT_EQ(a.Cells(20, 6), (std::vector<int>{308, P, 293, P, P, 333}));
@@ -196,6 +206,19 @@ TEST(HmiFieldGlyphs, TemperatureInputFieldsByMarker) {
     }
 }
 
+// The printed HMI pages' glyphs (characters as code + 247), with the printout's field builder as the view
+// gives it.
+void PrintHmiPages(const CLadProgram& program, HmiGlyphBuffer& glyphs) {
+    int glyphMap[256];
+    for (int i = 0; i < 256; ++i)
+        glyphMap[i] = i + 247;
+    BlankHmiGlyphs(glyphs);
+    BuildHmiPageText(program, glyphMap, HmiRunState{}, glyphs,
+                     [&](int l, int n, int f, int c, int s, HmiGlyphBuffer& g) {
+                         BuildHmiFieldGlyphs(program, (char)l, n, f, c, s, g[s]);
+                     });
+}
+
 // AT01 and AT04 inserted as whole lines in the HMI editor and the pages printed: each line shows the field's
 // kind letter and number and the separator (the editor's own lines are the placeholder form, 0xF1 'W').
 TEST(HmiFieldGlyphs, TemperatureInputLinesFromTheEditorArePrinted) {
@@ -217,19 +240,77 @@ TEST(HmiFieldGlyphs, TemperatureInputLinesFromTheEditorArePrinted) {
     ASSERT_EQ(program.m_hmiPages[1][0], kHmiPlaceholderRow);
     ASSERT_EQ(program.m_hmiPages[1][1], 'W');
 
-    int glyphMap[256];
-    for (int i = 0; i < 256; ++i)
-        glyphMap[i] = i + 247;
     HmiGlyphBuffer glyphs;
-    BlankHmiGlyphs(glyphs);
-    // The printout's field builder, as the view gives it.
-    BuildHmiPageText(program, glyphMap, HmiRunState{}, glyphs,
-                     [&](int l, int n, int f, int c, int s, HmiGlyphBuffer& g) {
-                         BuildHmiFieldGlyphs(program, (char)l, n, f, c, s, g[s]);
-                     });
+    PrintHmiPages(program, glyphs);
     const std::vector<int> first(glyphs[0], glyphs[0] + 8), second(glyphs[0] + 16, glyphs[0] + 24);
     EXPECT_EQ(first, (std::vector<int>{B, G('W'), G('0'), G('1'), 308, B, B, B}));
     EXPECT_EQ(second, (std::vector<int>{B, G('W'), G('0'), G('4'), 308, B, B, B}));
+}
+
+// In-row fields laid out in the HMI editor between typed characters, and the pages printed: each field takes
+// the cells the editor reserves for it (timer 5, data register 6, counter 6, a counter in mode 8 4), the
+// characters typed after it print in their own cells, and a field at the last column it may start in stays
+// in its row (column 0 of the next row, a whole-line field's, stays blank).
+TEST(HmiFieldGlyphs, TextAfterAnInRowFieldPrintsInItsCells) {
+    CLadProgram program;
+    program.InitBlockTables();
+    BYTE* t1 = program.m_tblT + 1;
+    t1[0] = 0x81, t1[1] = 0x11;
+    BYTE* c1 = program.m_tblC + 1;
+    c1[0] = 0x81, c1[1] = 0x10;
+    BYTE* c2 = program.m_tblC + 11;
+    c2[0] = 0x82, c2[1] = 0x80;
+    const char* const coils[] = {"-T01", "-C01", "-C02"};
+    for (int line = 0; line < 3; ++line)
+        std::memcpy(program.m_cells + program.m_nLineBytes * line + program.m_nLineBytes - 4, coils[line], 4);
+    struct Case {
+        HmiList list;
+        const char* item;
+        int span;
+    } cases[] = {{kListTimer, "T01 val", 5},
+                 {kListRegister, "val", 6},
+                 {kListCounter, "C01 val", 6},
+                 {kListCounter, "C02 val", 4}};
+    for (const Case& k : cases) {
+        CLadProgram p = program;
+        CHmiScreenModel editor;
+        editor.Open(p, HmiEditorSettings{});
+        editor.m_nRegister = 5;
+        auto insert = [&](HmiList list, const char* item) {
+            editor.BuildLists(HmiListTexts{"pre", "cur", "val", "(l)", "set3", "set"});
+            const auto& items = editor.m_lists[list];
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].text == item)
+                    return editor.ChooseListItem(list, (int)i);
+            FAIL() << "no item " << item;
+        };
+        auto type = [&](const char* text) {
+            for (int i = 0; text[i]; ++i)
+                editor.TypeChar(text[i]);
+        };
+        editor.SetCursor(0);
+        type("AB");
+        insert(k.list, k.item);
+        ASSERT_EQ(editor.m_nCursor, 2 + k.span) << k.item;
+        type("XYZ");
+        editor.SetCursor(32 - k.span);
+        insert(k.list, k.item);
+        editor.SetCursor(32);
+        insert(kListTimer, "T01 cur");
+        editor.WriteBack(p);
+        ASSERT_EQ(p.m_hmiPages[1][2], 0xF2) << k.item;
+
+        HmiGlyphBuffer glyphs;
+        PrintHmiPages(p, glyphs);
+        const int* g = glyphs[0];
+        EXPECT_EQ(std::vector<int>(g, g + 3), (std::vector<int>{G('A'), G('B'), P})) << k.item;
+        EXPECT_EQ(std::vector<int>(g + 2 + k.span, g + 5 + k.span),
+                  (std::vector<int>{G('X'), G('Y'), G('Z')}))
+            << k.item;
+        EXPECT_EQ(g[32 - k.span], P) << k.item;
+        EXPECT_EQ(g[32], B) << k.item;
+        EXPECT_EQ(g[33], G('T')) << k.item;
+    }
 }
 
 } // namespace
