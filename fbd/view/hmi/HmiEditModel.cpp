@@ -447,9 +447,10 @@ void CHmiEditModel::FreeFieldCells(int n) {
     if (k + n - 1 < 15 && wide(c + n - 1))
         EraseCell(c + n - 1), EraseCell(c + n);
     EraseRowItem(1);
+    // A field of a letter without a width here (none the editor writes) is left whole, never cut.
     for (int j = 0; j <= 13; ++j)
         if (s.m_codes[row + j] == kCodeField)
-            EraseField(row + j, std::max(1, FieldWidthAt(row + j)));
+            EraseField(row + j, FieldWidthAt(row + j));
 }
 
 void CHmiEditModel::EraseFieldsAtCursor(int n) {
@@ -468,7 +469,7 @@ void CHmiEditModel::EraseFieldsAtCursor(int n) {
         if (cell >= row + kScreenColumns)
             break;
         if (s.m_codes[cell] == kCodeField)
-            EraseField(cell, std::max(1, FieldWidthAt(cell)));
+            EraseField(cell, FieldWidthAt(cell));
     }
 }
 
@@ -1227,10 +1228,9 @@ bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice, bool* pBitFieldUnmatc
             if (letter == 'G' && IsType(type, BlockType::Comparator) &&
                 static_cast<const CAnalogCompare&>(*b).m_nBlockNo == n) {
                 const int m = static_cast<const CAnalogCompare&>(*b).m_nMode + 1;
-                if (m == 6)
-                    continue;
                 nItem = i;
-                nChoice = m <= 3 ? 7 + std::clamp(p, 1, 3) : (p == 3 ? 9 : 8);
+                // A comparator in mode 6 offers no field entry: its block entry alone is selected.
+                nChoice = m == 6 ? -1 : m <= 3 ? 7 + std::clamp(p, 1, 3) : (p == 3 ? 9 : 8);
                 return true;
             }
         }

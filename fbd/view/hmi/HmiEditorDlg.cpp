@@ -25,6 +25,7 @@ ON_NOTIFY(NM_CLICK, CHmiEditorDlg::kFieldList, OnFieldClick)
 ON_BN_CLICKED(CHmiEditorDlg::kShowOnPanel, OnScreenFlagCheck)
 ON_BN_CLICKED(CHmiEditorDlg::kSpecial, OnSpecialScreenCheck)
 ON_BN_CLICKED(CHmiEditorDlg::kEditGlyphs, OnEditUserGlyphs)
+ON_BN_CLICKED(CHmiEditorDlg::kClearGlyph, OnClearUserGlyph)
 ON_BN_CLICKED(CHmiEditorDlg::kPaletteChars, OnPaletteCharacters)
 ON_BN_CLICKED(CHmiEditorDlg::kPaletteTable, OnPaletteTable)
 ON_BN_CLICKED(CHmiEditorDlg::kPaletteUser, OnPaletteUserGlyphs)
@@ -259,9 +260,11 @@ void CHmiEditorDlg::SelectItemAtCursor() {
     m_blockList.SetFocus();
     m_nCurBlockItem = item;
     FillFieldList(item);
-    m_fieldList.SetItemState(choice, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (choice >= 0)
+        m_fieldList.SetItemState(choice, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_fieldList.SetFocus();
-    m_fieldList.Update(choice);
+    if (choice >= 0)
+        m_fieldList.Update(choice);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -335,6 +338,14 @@ void CHmiEditorDlg::OnEditUserGlyphs() {
         std::copy(std::begin(copy), std::end(copy), m_model.m_userGlyphs);
         m_model.m_bModified = 1;
     }
+    Repaint();
+}
+
+// The selected user-defined character (the first: nothing selects another) is cleared. A change like the
+// glyph dialog's, it is asked about on closing.
+void CHmiEditorDlg::OnClearUserGlyph() {
+    std::fill_n(m_model.m_userGlyphs + 32 * kSelectedUserChar, 32, BYTE(0));
+    m_model.m_bModified = 1;
     Repaint();
 }
 

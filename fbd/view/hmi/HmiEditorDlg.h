@@ -40,6 +40,8 @@ public:
     static constexpr int kAnalogButton = 1367;
     // The mouse cursor over an LCD cell or a palette entry (the pencil); the arrow elsewhere.
     static constexpr UINT kEditCursor = 552;
+    // The user-defined character that button 1319 clears (no control selects another).
+    static constexpr int kSelectedUserChar = 0;
 
     CHmiEditorDlg(const HmiProgramAccess& access, CWnd* pParent = nullptr);
 
@@ -94,6 +96,7 @@ protected:
     afx_msg void OnScreenFlagCheck();
     afx_msg void OnSpecialScreenCheck();
     afx_msg void OnEditUserGlyphs();
+    afx_msg void OnClearUserGlyph();
     afx_msg void OnPaletteCharacters();
     afx_msg void OnPaletteTable();
     afx_msg void OnPaletteUserGlyphs();

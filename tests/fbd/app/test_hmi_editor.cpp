@@ -840,6 +840,72 @@ TEST_F(HmiEditorRun, ClickOnAnItemGivesItsListsTheFocusAndTheKeysGoToTheScreen) 
     EXPECT_EQ(std::string(h.m_screen, 64), want);
 }
 
+// A click on the setting row of a comparator in mode 6 selects that comparator in the block list, the first
+// block of the list bearing the row's number, though its field list offers nothing to select; a comparator
+// with the same number further down the list is not taken instead.
+TEST_F(HmiEditorRun, ClickOnARowOfAModeSixComparatorSelectsIt) {
+    auto& h = Add<CHMI>(10, "H01");
+    auto& refValue = Add<CAnalogCompare>(23, "B001");
+    refValue.m_nBlockNo = 1, refValue.m_nMode = 5;
+    auto& twin = Add<CAnalogCompare>(23, "B002");
+    twin.m_nBlockNo = 1, twin.m_nMode = 0;
+    std::memcpy(h.m_screen + 16, "\xF0G01 2", 6);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(19).CenterPoint());
+        ASSERT_GE(dlg->m_nCurBlockItem, 0);
+        EXPECT_EQ(dlg->m_blockList.GetItemText(dlg->m_nCurBlockItem, 0).Left(4), CString("B001"));
+        EXPECT_EQ(dlg->m_blockList.GetItemState(dlg->m_nCurBlockItem, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+}
+
+// An in-row field of a letter that has no field width (a comparator's G, which the field upkeep also knows)
+// is left whole when a marker field is written further along its row: the writer erases the fields it knows
+// the width of, and never cuts the marker off another one, which would leave "G01" behind as text.
+TEST_F(HmiEditorRun, AFieldWithoutAWidthIsLeftWholeByANewFieldInItsRow) {
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CMarker>(8, "M05");
+    std::memcpy(h.m_screen, "\xF2G01", 4);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        PickField(dlg, d.Window(), "M05", 8, 0);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    ASSERT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+    EXPECT_EQ(std::string(h.m_screen, 16), std::string("\xF2G01    \xF2M05    ", 16));
+}
+
+// Button 1319 (kept hidden on every palette page) clears the first user-defined character, all 32 bytes, and
+// the editor's OK takes the change into the program; the other characters stay.
+TEST_F(HmiEditorRun, ClearCharacterButtonClearsTheFirstUserCharacter) {
+    Add<CHMI>(10, "H01");
+    std::memset(view->m_program.m_userGlyphs, 0x5A, 64);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        CWnd* pButton = dlg->GetDlgItem(CHmiEditorDlg::kClearGlyph);
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_FALSE(pButton->IsWindowVisible());
+        ::SendMessage(d.Window(), WM_COMMAND, MAKEWPARAM(CHmiEditorDlg::kClearGlyph, BN_CLICKED),
+                      (LPARAM)pButton->GetSafeHwnd());
+        EXPECT_EQ(dlg->m_model.m_userGlyphs[0], 0);
+        EXPECT_EQ(dlg->m_model.m_userGlyphs[31], 0);
+        EXPECT_EQ(dlg->m_model.m_userGlyphs[32], 0x5A);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    ASSERT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+    EXPECT_EQ(std::string((const char*)view->m_program.m_userGlyphs, 32), std::string(32, '\0'));
+    EXPECT_EQ(std::string((const char*)view->m_program.m_userGlyphs + 32, 32), std::string(32, '\x5A'));
+}
+
 TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {
     auto& h = Add<CHMI>(10, "H01");
     Add<CTimer>(20, "B001").m_nTimerNo = 1;
