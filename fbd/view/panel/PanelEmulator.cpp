@@ -897,9 +897,11 @@ void CPanelEmulator::OnPanelSelectKey() {
         HoldClockEdit();
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
         ShowClockPage();
-        // The Key Pad's page starts the edit on the year's units; the running relay's page where the cursor
-        // stands (every cell it reaches there is a field).
-        if (!Live())
+        // The Key Pad's page starts the edit on the year's units; the running relay's page on the field the
+        // cursor stands on (the quick clock opens it on the version, no field: there too the year's units).
+        const int c = m_nPanelCursor;
+        const bool onField = c == 20 || c == 21 || c == 24 || c == 27 || c == 40 || c == 43;
+        if (!Live() || !onField)
             m_nPanelCursor = 21;
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     }

@@ -383,6 +383,23 @@ TEST(PanelClockPages, SelectAfterACommitStartsWhereThePageSays) {
         EXPECT_EQ(f.panel.m_nPanelCursor, c.expected);
         EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd.At(c.expected));
     }
+    // The quick clock of the monitored relay opens on the version (cell 13), no field: Select starts on 21.
+    PanelFixture f;
+    f.modes.bLinked = true;
+    f.modes.strModuleVersion = "3.1";
+    f.panel.EnterKeyPad();
+    f.modes.bMonitoring = true;
+    f.panel.MonitorSwitchedOn();
+    f.panel.PressKey(panel::kKeyBack); // the display level
+    ASSERT_EQ(f.panel.m_nPanelLevel, 1);
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.panel.PressKey(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_bQuickClock, 1);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 13);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
 }
 
 // The rule number on the summer/winter-time page is stepped by Select (NO, EUROPE, USA, OTHER, NO ...); Up and
