@@ -849,6 +849,8 @@ void CPanelEmulator::OnPanelSelectKey() {
                 m_editDigits[62] = sys[6];
                 break;
             default:
+                // Setting 8 too: the page shows its edit digit and OK stores it, so an entry left by another
+                // page's edit would overwrite it.
                 m_editDigits[13] = m_prog.m_relaySettings[0], m_editDigits[14] = m_prog.m_relaySettings[1];
                 m_editDigits[30] = m_prog.m_bSignedValues, m_editDigits[46] = sys[8];
                 break;
@@ -895,8 +897,13 @@ void CPanelEmulator::OnPanelSelectKey() {
         HoldClockEdit();
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
         ShowClockPage();
-        m_nPanelCursor = 21;
-        m_nPanelCursorGlyph = m_lcd.At(21);
+        // The Key Pad's page starts the edit on the year's units; the running relay's page on the field the
+        // cursor stands on (the quick clock opens it on the version, no field: there too the year's units).
+        const int c = m_nPanelCursor;
+        const bool onField = c == 20 || c == 21 || c == 24 || c == 27 || c == 40 || c == 43;
+        if (!Live() || !onField)
+            m_nPanelCursor = 21;
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     }
 }
 

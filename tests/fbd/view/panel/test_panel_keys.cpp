@@ -695,6 +695,30 @@ TEST_F(PanelKeys, SetupPageTwoFieldOrder) {
     }
 }
 
+// Set-up page 3's last line shows system setting 8 while the page's digits are edited, and OK stores what it
+// shows: Select loads it with the page's other values, so the digit set-up page 1's edit left in that entry
+// (its setting 1) never reaches setting 8.
+TEST(PanelSetupPage, PageThreeEditKeepsSettingEight) {
+    PanelFixture f;
+    int* sys = f.prog.m_sysSettings;
+    sys[1] = 1;
+    sys[8] = 5;
+    OpenMenuLine(f.panel, 7);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 8);
+    f.panel.PressKey(panel::kKeySelect); // page 1's digits
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    f.panel.PressKey(panel::kKeyBack);
+    for (int i = 0; i < 8; ++i)
+        f.panel.PressKey(panel::kKeyDown);
+    ASSERT_EQ(f.panel.m_nSetupPage, 3);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(FieldText(f.panel, 46, 1), "5");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(sys[8], 5);
+    EXPECT_EQ(sys[1], 1);
+}
+
 // OK on the main menu's "INIT OPTION" line (line 12, Key Pad) opens the option page: the chosen line marked
 // in column 13, the cursor on it; Up and Down move between the two choices and OK takes the cursor's one and
 // returns to line 12. A password refuses the page; with the second capacity file the data-register entry

@@ -343,6 +343,65 @@ TEST_F(PanelPassword, ClockDigitsKeepAValidDate) {
     ExpectLine(f.panel, 1, "  2023.02.28    ");
 }
 
+// A second clock edit after OK: Select on the Key Pad's clock page starts on the year's units (cell 21); on
+// the monitored relay's page (live menu 6) it starts where the cursor was left, here the month.
+TEST(PanelClockPages, SelectAfterACommitStartsWhereThePageSays) {
+    struct Case {
+        bool live;
+        int down;     // main-menu lines down to the clock entry
+        int expected; // the cursor after the second Select
+    };
+    for (const Case c : {Case{false, 8, 21}, Case{true, 5, 24}}) {
+        SCOPED_TRACE(c.live ? "monitoring" : "Key Pad");
+        PanelFixture f;
+        f.modes.bLinked = true;
+        f.modes.strModuleVersion = "3.1";
+        g_relayClock = RelayClockRecord{24, 2, 28, 3, 9, 30, 0};
+        f.panel.EnterKeyPad();
+        if (c.live) {
+            f.modes.bMonitoring = true;
+            f.panel.MonitorSwitchedOn();
+        } else {
+            f.panel.PressKey(panel::kKeyBack);
+        }
+        ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+        for (int i = 0; i < c.down; ++i)
+            f.panel.PressKey(panel::kKeyDown);
+        f.panel.PressKey(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.live ? 6 : 9);
+        f.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelCursor, 21);
+        f.panel.PressKey(panel::kKeyRight); // the month
+        ASSERT_EQ(f.panel.m_nPanelCursor, 24);
+        f.panel.PressKey(panel::kKeyUp);
+        f.panel.PressKey(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(g_relayClock.nMonth, 3);
+        ASSERT_EQ(f.panel.m_nPanelCursor, 24);
+        f.panel.PressKey(panel::kKeySelect);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+        EXPECT_EQ(f.panel.m_nPanelCursor, c.expected);
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd.At(c.expected));
+    }
+    // The quick clock of the monitored relay opens on the version (cell 13), no field: Select starts on 21.
+    PanelFixture f;
+    f.modes.bLinked = true;
+    f.modes.strModuleVersion = "3.1";
+    f.panel.EnterKeyPad();
+    f.modes.bMonitoring = true;
+    f.panel.MonitorSwitchedOn();
+    f.panel.PressKey(panel::kKeyBack); // the display level
+    ASSERT_EQ(f.panel.m_nPanelLevel, 1);
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.panel.PressKey(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_bQuickClock, 1);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 13);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
+}
+
 // The rule number on the summer/winter-time page is stepped by Select (NO, EUROPE, USA, OTHER, NO ...); Up and
 // Down leave it. The user's own rule (OTHER) then has its hour, months and weeks stepped by Up and Down.
 TEST_F(PanelPassword, SummerTimeRuleEdited) {
