@@ -620,6 +620,9 @@ private:
     void StepValueCells(const std::array<int, 6>& cells, int cursor, bool up, int lo, int hi);
     void RampValueRange(int cursor, int* pLo, int* pHi) const;
     bool ParamPageLeftRight(int right);
+    // The time base a timer preset's cells from `first` (36 or 52) show: the point's place, else the unit
+    // word after four digits; `stored` when the cells show no number (an operand).
+    int ShownTimerBase(int first, int stored) const;
     int PwmFieldOperand(int first) const;
     bool CyclePwmFieldSource();
     bool BeginMoreParamEdit();

@@ -833,7 +833,14 @@ void CPanelEmulator::MoveHmiFieldCursor(int right) {
         return;
     const int L = (m_nPanelCursor / 16) * 16;
     auto at = [&](int col) { return m_lcd.At(L + col); };
-    int E = 5, H = 8;
+    // The leftmost column: past an operand's letter (its two digits follow) or a block name's 'B'.
+    const int g6 = at(6);
+    int E = g6 == GlyphFromChar('A') || g6 == GlyphFromChar('T') || g6 == GlyphFromChar('Q') ||
+                    g6 == GlyphFromChar('V')
+                ? 7
+            : at(5) == GlyphFromChar('B') ? 6
+                                          : 5;
+    int H = 8;
     bool pointSkip = true;
     switch (r[1]) {
         case 'T':

@@ -280,6 +280,8 @@ bool CPanelEmulator::MoveHmiSourceCursor(int right) {
     const int L = (m_nPanelCursor / 16) * 16;
     int lo = 0, hi = 0;
     bool pointSkip = false;
+    if (HmiLineShowsOperand(r) && (r[1] == 'C' || r[1] == 'D'))
+        return false; // a counter's or register's operand walks by the line's own table (MoveHmiFieldCursor)
     if (HmiLineShowsOperand(r)) {
         // The digits of the operand: two hex digits after its letter, or three after a block name's 'B'.
         int first = 0, last = 0;

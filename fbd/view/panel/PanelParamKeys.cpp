@@ -342,10 +342,11 @@ bool CPanelEmulator::ParamPageLeftRight(int right) {
             if (next != c)
                 next = pointSkip(next);
             if (m_nPanelEditMode == 2) {
-                // The field under the cursor now: a unit holds its preset's time base, a digit its value.
+                // The field under the cursor now: a unit holds the time base its preset is shown in (a unit
+                // turned and left keeps what it shows), a digit its value.
                 const CTimer* t = static_cast<const CTimer*>(p);
-                m_nPanelFieldKind = next == 41   ? t->m_nTimeBase1
-                                    : next == 57 ? t->m_nTimeBase2
+                m_nPanelFieldKind = next == 41   ? ShownTimerBase(36, t->m_nTimeBase1)
+                                    : next == 57 ? ShownTimerBase(52, t->m_nTimeBase2)
                                                  : HexValueFromGlyph(m_lcd.At(next));
             }
             break;
@@ -422,6 +423,19 @@ bool CPanelEmulator::ParamPageLeftRight(int right) {
     m_nPanelCursor = next;
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     return true;
+}
+
+int CPanelEmulator::ShownTimerBase(int first, int stored) const {
+    if (m_lcd.At(first + 2) == kGlyphPoint)
+        return 0; // dd.dd
+    if (m_lcd.At(first + 3) == kGlyphPoint)
+        return 1; // ddd.d
+    for (int c = first; c < first + 4; ++c)
+        if (!IsDigitGlyph(m_lcd.At(c)))
+            return stored;
+    if (m_lcd.At(first + 4) != kGlyphBlank)
+        return stored;
+    return m_lcd.At(first + 5) == GlyphFromChar('M') ? 3 : 2; // dddd, seconds or minutes
 }
 
 // The value steps of the add/subtract and multiply/divide values (sign cell, five digits on lines 1-3 from

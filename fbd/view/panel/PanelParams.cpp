@@ -454,14 +454,19 @@ void CPanelEmulator::StepParamDigit(int nStep) {
 void CPanelEmulator::MoveParamCursor(int right) {
     if (MoveClockSwitchCursor(right))
         return;
-    if (MoveParamOperandCursor(right))
-        return;
-    // The arithmetic values (their sign cell included), the data link's kind and first operand, the timer's
-    // preset and its unit and the shift register's kind and start follow the page's rows in a value edit too.
+    // Every page that has rows follows them in a value edit as while browsing, over a constant's digits and
+    // an operand's alike: the arithmetic values onto their sign cell, the data link's kind and first operand,
+    // the timer's preset (or the operand feeding it) and its unit, the shift register's kind and start, the
+    // PWM, counter, PID, multiplexer, ramp and MODBUS values (the PID's and the ramp's snap off a blank sign
+    // cell, the ramp goes on to cells 31 and 13, the MODBUS register onto its "DR").
     if (m_pPanelBlock &&
-        IsTypeIn(m_pPanelBlock->m_nType, {BlockType::AddSub, BlockType::MulDiv, BlockType::DataLink,
-                                          BlockType::Timer, BlockType::Shift}) &&
+        IsTypeIn(m_pPanelBlock->m_nType,
+                 {BlockType::AddSub, BlockType::MulDiv, BlockType::DataLink, BlockType::Timer,
+                  BlockType::Shift, BlockType::Pwm, BlockType::Counter, BlockType::Pid, BlockType::Mx,
+                  BlockType::Ar, BlockType::Mu}) &&
         ParamPageLeftRight(right))
+        return;
+    if (MoveParamOperandCursor(right))
         return;
     if (HasMoreParamFields()) {
         MoveMoreParamCursor(right);

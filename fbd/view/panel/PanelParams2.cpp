@@ -746,7 +746,10 @@ void CPanelEmulator::CommitMoreParamField() {
     const Field* f = FieldAt(fields, m_nPanelCursor);
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     if (!f) {
+        // No field under the cursor (the ramp's cell 13): the field closes and the page shows what is stored.
         m_nPanelEditMode = 0;
+        RedrawParamPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
     auto hexAt = [&](int cell) { return std::max(0, HexValueFromGlyph(m_lcd.At(cell))); };
@@ -797,6 +800,9 @@ void CPanelEmulator::CommitMoreParamField() {
                         &preset);
                 }
             } else {
+                // The preset in the base its cells show: a unit turned on cell 41 (57) and left with Left
+                // keeps the base it shows, which is stored with the preset.
+                base = ShownTimerBase(first ? 36 : 52, base);
                 preset = timerValue(number, base);
                 pValue = &preset;
             }

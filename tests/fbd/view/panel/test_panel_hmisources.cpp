@@ -251,6 +251,56 @@ TEST(PanelHmiSources, OperandSteppedAndWalked) {
     EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "V08");
 }
 
+// An operand chosen on a counter's or a data register's line is walked by the line's own bounds: the
+// counter's from the digit after the operand's letter to column 10 (no 'S' there), the register's (unsigned
+// values) from column 7 to 11, over the blanks after the operand and, on the register, over its letter. Up
+// back on the last digit steps the operand shown and OK links that one.
+TEST(PanelHmiSources, CounterAndRegisterOperandsWalkTheLinesBounds) {
+    struct Case {
+        const char* what;
+        BlockType type;
+        std::vector<int> rights, lefts; // the cursor's column after each key
+    };
+    const Case cases[] = {
+        {"counter preset: V01 in 6-8", BlockType::Counter, {9, 10, 10}, {9, 8, 7, 7}},
+        {"data register value: V01 in 8-10", BlockType::DataRegister, {11, 11}, {10, 9, 8, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool counter = c.type == BlockType::Counter;
+        const char kind = counter ? 'C' : 'D';
+        const char* pin = counter ? "4" : "2";
+        const int last = counter ? 8 : 10; // the operand's last digit, where Select leaves the cursor
+        SourceFixture f;
+        CItemBase* b = AddBlock(f.prog, c.type, "B001");
+        if (counter)
+            static_cast<CCounter*>(b)->m_nCounterNo = 1;
+        else
+            static_cast<CDR*>(b)->m_nDrNo = 1;
+        AddPin(f.prog, b, "0", 1);
+        for (const char* no : {"1", "2", "3", "4"})
+            AddPin(f.prog, b, no, 0);
+        OpenLine(f, {0xF0, static_cast<unsigned char>(kind), '0', '1', ' ', '1'});
+        f.Press(panel::kKeySelect); // V01
+        ASSERT_EQ(f.panel.m_nPanelCursor, last);
+        for (int col : c.rights) {
+            f.Press(panel::kKeyRight);
+            EXPECT_EQ(f.panel.m_nPanelCursor, col);
+        }
+        for (int col : c.lefts) {
+            f.Press(panel::kKeyLeft);
+            EXPECT_EQ(f.panel.m_nPanelCursor, col);
+        }
+        while (f.panel.m_nPanelCursor < last)
+            f.Press(panel::kKeyRight);
+        f.Press(panel::kKeyUp);
+        f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+        EXPECT_EQ(Cells(f.panel, 0, last - 3, last), " V02");
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(InputPin(f.prog, "B001", pin)->m_strConnection, "V02");
+    }
+}
+
 // The counter's time field cycles through the sources back to a constant with its point in column 7; a timer's
 // constant comes back in the form of its own time base.
 TEST(PanelHmiSources, CycleBackToTheConstantForm) {

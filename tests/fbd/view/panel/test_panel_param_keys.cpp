@@ -833,12 +833,9 @@ TEST(LinkKeys, ValueEditRightTakesTheKindLeftGoesBack) {
 
 namespace {
 
-// A timer preset of 12.34 (time base 0) edited from the parameter list: Up from the name to the preset,
-// Select, then Right walks the open preset past its point and on to the unit (cell 41), where Up turns
-// hundredths into tenths (the page shows 123.4); OK stores the base first, then the preset as the page shows
-// it. Left walks back the same way.
-TEST(TimerKeys, RightLeavesThePresetForItsUnitInAValueEdit) {
-    PanelFixture f;
+// A mode-0 timer with the preset 12.34 (time base 0), its preset opened from the parameter list: the main
+// menu's parameter line, Up from the name to the preset, Select.
+CTimer* OpenTimerPresetFromTheList(PanelFixture& f) {
     CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
     t->m_nTimerNo = 1;
     t->m_nMode = 0;
@@ -848,12 +845,22 @@ TEST(TimerKeys, RightLeavesThePresetForItsUnitInAValueEdit) {
     f.panel.PressKey(panel::kKeyBack);
     f.panel.PressKey(panel::kKeyDown);
     f.panel.PressKey(panel::kKeyOk); // the parameter list on the timer's name
-    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
-    ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 2);
+    EXPECT_EQ(f.panel.m_pPanelBlock, t);
     f.panel.PressKey(U);
-    ASSERT_EQ(f.panel.m_nPanelCursor, 36);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 36);
     f.panel.PressKey(panel::kKeySelect);
-    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+    return t;
+}
+
+// A timer preset of 12.34 (time base 0) edited from the parameter list: Right walks the open preset past its
+// point and on to the unit (cell 41), where Up turns hundredths into tenths (the page shows 123.4); OK stores
+// the base first, then the preset as the page shows it. Left walks back the same way.
+TEST(TimerKeys, RightLeavesThePresetForItsUnitInAValueEdit) {
+    PanelFixture f;
+    CTimer* t = OpenTimerPresetFromTheList(f);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 36);
     ASSERT_EQ(f.panel.m_nPanelCursor, 36);
     for (int cell : {37, 39, 40, 41}) {
         f.panel.PressKey(R);
@@ -926,6 +933,137 @@ TEST_P(TimerEditRows, CursorFollowsTheRowsInAValueEdit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimerEditRows, ::testing::ValuesIn(kTimerEditRows));
+
+// The relay's Left and Right rows hold in a value edit as while browsing, on every page that has rows: the
+// PID's and the ramp's Left from a value's first digit reaches the blank sign cell and snaps back off it, the
+// ramp's Right goes on from a value's end to its option digit (31) and from its second page's first value to
+// cell 13, the MODBUS address stops Left on cell 38 and a register's Left goes on to its "R", and a timer
+// preset that shows an operand (" V01", cycled by Select) is left for its unit as a number is. The cells are
+// worked from the rows and the pages: "00000" from column 5 with the sign cell in column 4, the ramp's second
+// page's first value in 5-9, the MODBUS values in 36-39, " V01" in 36-39 with the blank 40.
+struct ValueEditRowCase {
+    const char* what;
+    BlockType type;
+    int mode;
+    int variant;
+    int page;    // 0 a one-page screen, 1 or 2 the page shown
+    int start;   // the cell Select opens
+    int selects; // further Selects inside the edit (the field's source cycled)
+    int open;    // the cursor after the Selects
+    std::vector<int> keys, cells;
+};
+
+const ValueEditRowCase kValueEditRows[] = {
+    {"pid left from the first digit snaps back off the blank sign",
+     BlockType::Pid,
+     0,
+     0,
+     1,
+     21,
+     0,
+     21,
+     {L, L},
+     {21, 21}},
+    {"pid page 2 left past the point", BlockType::Pid, 0, 0, 2, 42, 0, 42, {L, L}, {40, 39}},
+    {"pid right at the value's end stays", BlockType::Pid, 0, 0, 1, 25, 0, 25, {R}, {25}},
+    {"ar left from the first digit snaps back off the blank sign",
+     BlockType::Ar,
+     1,
+     0,
+     1,
+     37,
+     0,
+     37,
+     {L},
+     {37}},
+    {"ar right from the first value's end to 31 and back",
+     BlockType::Ar,
+     1,
+     0,
+     1,
+     25,
+     0,
+     25,
+     {R, R, L},
+     {31, 31, 25}},
+    {"ar page 2 right from the first value's end to 13 and back",
+     BlockType::Ar,
+     1,
+     0,
+     2,
+     9,
+     0,
+     9,
+     {R, L, L},
+     {13, 9, 8}},
+    {"mu address: right along, left stops on 38", BlockType::Mu, 0, 0, 0, 38, 0, 38, {R, L, L}, {39, 38, 38}},
+    {"mu register: left from 38 onto the R", BlockType::Mu, 0, 5, 0, 38, 0, 38, {R, L, L}, {39, 38, 37}},
+    {"mx left from the first digit onto the sign", BlockType::Mx, 0, 0, 1, 21, 0, 21, {L}, {20}},
+    {"timer operand: right from its last digit to the unit and back",
+     BlockType::Timer,
+     0,
+     0,
+     0,
+     36,
+     1,
+     39,
+     {R, L, L},
+     {41, 39, 38}},
+};
+
+class ValueEditRows : public ::testing::TestWithParam<ValueEditRowCase> {};
+
+TEST_P(ValueEditRows, CursorFollowsTheRowsInAValueEdit) {
+    const ValueEditRowCase& k = GetParam();
+    Page pg;
+    CItemBase* p = MakeParamBlock(pg.f.prog, k.type, k.mode, k.variant);
+    if (k.type == BlockType::Mu && k.variant != 0)
+        static_cast<CMU*>(p)->m_nDataDr = 5; // "DR05" in 36-39
+    pg.Open(p, true, k.page, k.start);
+    pg.Press(panel::kKeySelect);
+    for (int i = 0; i < k.selects; ++i)
+        pg.Press(panel::kKeySelect);
+    ASSERT_EQ(pg.f.panel.m_nPanelEditMode, 2) << k.what;
+    ASSERT_EQ(pg.Cursor(), k.open) << k.what;
+    for (size_t i = 0; i < k.keys.size(); ++i) {
+        pg.Press(k.keys[i]);
+        EXPECT_EQ(pg.Cursor(), k.cells[i]) << k.what << ", key " << i;
+    }
+    EXPECT_EQ(pg.f.panel.m_nPanelEditMode, 2) << k.what;
+    EXPECT_EQ(pg.f.panel.m_pPanelBlock, p) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ValueEditRows, ::testing::ValuesIn(kValueEditRows));
+
+// A unit turned on cell 41 and then left with Left: the page shows the preset in the new base (12.34 under
+// hundredths turned to tenths shows 123.4), and OK on a digit, or back on the unit, stores that base with the
+// preset as shown: tenths and 123.4. Read by the stored base the cells would give 12.34 again (the turn lost)
+// or, read as two digits, the point and two decimals, 11.14.
+TEST(TimerKeys, AUnitTurnedAndLeftIsStoredAsShown) {
+    for (const bool backOnTheUnit : {false, true}) {
+        PanelFixture f;
+        CTimer* t = OpenTimerPresetFromTheList(f);
+        for (int i = 0; i < 4; ++i)
+            f.panel.PressKey(R);
+        ASSERT_EQ(f.panel.m_nPanelCursor, 41);
+        f.panel.PressKey(U); // hundredths -> tenths
+        f.panel.PressKey(L);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 40);
+        if (backOnTheUnit) {
+            f.panel.PressKey(R);
+            ASSERT_EQ(f.panel.m_nPanelCursor, 41);
+            EXPECT_EQ(f.panel.m_nPanelFieldKind, 1) << "the unit shows tenths";
+        }
+        f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+        EXPECT_EQ(FieldText(f.panel, 36, 8), "123.4Sec");
+        f.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(t->m_nTimeBase1, 1) << (backOnTheUnit ? "OK on the unit" : "OK on a digit");
+        EXPECT_NEAR(t->m_fPreset1, 123.4f, 1e-3) << (backOnTheUnit ? "OK on the unit" : "OK on a digit");
+        f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+        EXPECT_EQ(FieldText(f.panel, 36, 8), "123.4Sec");
+    }
+}
 
 // The shift register (kind Q from 01, four operands): Select on the kind, Up turns it to N; Right reaches the
 // start's two digits, where Up steps the start; Left goes back to the kind. OK stores the kind and the start.

@@ -239,11 +239,19 @@ struct NumberCase {
 // Numbers typed on the PID, multiplexer and ramp pages: the digits under the cursor, the sign, the point.
 TEST_F(PanelParams2, NumbersEditedAndStored) {
     const NumberCase cases[] = {
-        {"pid set value gets a sign", 1, 1, 1, 2, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nSV; }, -100},
-        {"pid process value digit", 2, 0, 3, 3, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nPV; }, -30050},
-        {"pid sample time past the point", 3, -3, 2, 4, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTs; }, 170},
-        {"pid kp on the second page", 5, 0, 1, 5, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nKp; }, 10250},
-        {"pid ti tenths", 6, -5, 1, 6, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTi; }, 124},
+        // Left from the set value's first digit reaches the blank sign cell and the row's snap sends the
+        // cursor
+        // back onto the digit: Up then steps the 10000s digit.
+        {"pid set value: left snaps back off the blank sign", 1, 1, 1, 2,
+         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nSV; }, 10100},
+        {"pid process value digit", 2, 0, 3, 3,
+         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nPV; }, -30050},
+        {"pid sample time past the point", 3, -3, 2, 4,
+         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTs; }, 170},
+        {"pid kp on the second page", 5, 0, 1, 5,
+         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nKp; }, 10250},
+        {"pid ti tenths", 6, -5, 1, 6, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTi; },
+         124},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -337,8 +337,10 @@ TEST_F(PanelSources, CoilParameterPagesOpenFromProgramEditing) {
     EXPECT_EQ(g.panel.m_nPanelMenu, 1);
 }
 
-// Left and Right on an operand stay on its digits: the two hex digits, or the three digits of a block name.
-TEST_F(PanelSources, LeftRightStayOnTheOperandsDigits) {
+// Left and Right on an operand follow the timer's rows as on a number: along the two hex digits, or the three
+// digits of a block name, never onto the letter; Right from the last digit with the blank cell 40 after it
+// goes on to the unit (41), Left from the unit back over the blank.
+TEST_F(PanelSources, LeftRightOnTheOperandFollowTheTimersRows) {
     CTimer* t = Timer("B001", 1);
     AddBlock(f.prog, BlockType::And, "B003");
     OpenPage();
@@ -350,7 +352,11 @@ TEST_F(PanelSources, LeftRightStayOnTheOperandsDigits) {
         int key;
         int cursor;
     };
-    const Step onV[] = {{panel::kKeyLeft, 38}, {panel::kKeyLeft, 38}, {panel::kKeyRight, 39}, {panel::kKeyRight, 39}};
+    const Step onV[] = {{panel::kKeyLeft, 38},
+                        {panel::kKeyLeft, 38},
+                        {panel::kKeyRight, 39},
+                        {panel::kKeyRight, 41},
+                        {panel::kKeyLeft, 39}};
     for (const Step& s : onV) {
         Press(s.key);
         EXPECT_EQ(f.panel.m_nPanelCursor, s.cursor) << "V01";
