@@ -508,6 +508,9 @@ public:
     int m_bHmiShown = 0;
     int m_bHmiEditing = 0;
     int m_bHmiValueEdit = 0;
+    // Set while DrawHmiPicture lays out the HMI editor's picture: every field shows its placeholders, also
+    // the current values that a running simulation or monitor fills whatever the live flag.
+    int m_bHmiPicture = 0;
     int m_hmiEditable[64] = {};
     int m_nCurHmi = 1;
     int m_nHmiCount = 0;

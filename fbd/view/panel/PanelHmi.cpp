@@ -194,7 +194,7 @@ void CPanelEmulator::FormatBlockValueGlyphs(int type, int mode, int live, int ou
             out[i] = kGlyphDigit0 + m % 10;
     }
     const PanelModes modes = m_host.GetPanelModes();
-    if (live == 1 && !modes.bSimulation && !modes.bMonitoring)
+    if (live == 1 && (m_bHmiPicture || (!modes.bSimulation && !modes.bMonitoring)))
         for (int i = 0; i < 6; ++i)
             out[i] = kGlyphPlaceholder;
 }
@@ -296,7 +296,9 @@ void CPanelEmulator::DrawHmiPicture(int n, int glyphs[64]) {
     const HmiScreenState kept = SaveHmiScreenState();
     m_bPanelLive = 0;
     m_bHmiValueEdit = 0;
+    m_bHmiPicture = 1;
     ShowHmiScreen(n);
+    m_bHmiPicture = 0;
     std::copy_n(m_lcd.Data(), 64, glyphs);
     RestoreHmiScreenState(kept);
 }

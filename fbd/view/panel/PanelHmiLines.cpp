@@ -135,7 +135,8 @@ void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
     if (r[0] == 0xF1) {
         const PanelModes modes = m_host.GetPanelModes();
         int year = 0, month = 0, day = 0, weekday = 0, hour = 0, minute = 0;
-        const bool live = modes.bSimulation || modes.bMonitoring;
+        // The HMI editor's picture shows the clock's placeholders, also while the program runs.
+        const bool live = !m_bHmiPicture && (modes.bSimulation || modes.bMonitoring);
         if (modes.bMonitoring) {
             year = g_relayClock.nYear, month = g_relayClock.nMonth, day = g_relayClock.nDay;
             weekday = g_relayClock.nWeekday, hour = g_relayClock.nHour, minute = g_relayClock.nMinute;

@@ -527,6 +527,69 @@ TEST_F(HmiEndToEnd, ReopenedScreensShowThePanelsPicture) {
     EXPECT_EQ(shownRows(1), join(clockRow, analogRow)) << "the pasted screen";
 }
 
+// Edit > HMI/Text opened while the simulation runs shows the screens as the panel draws them without live
+// values, as it does offline: timer B001's current value row (row 0), clock switch B003's clock row (row 1,
+// interval month) and analog input 1's row (row 2) keep their placeholders although the timer runs, the
+// PC's clock ticks and the input holds 3.5 V. OK stores those placeholders in H01, so the project file keeps
+// no frozen run-time value.
+TEST_F(HmiEndToEnd, EditorOpenedDuringTheSimulationShowsNoLiveValues) {
+    DrawProgram();
+    AddBlock(23, "B002", CPoint(260, 400));
+    auto* clock = static_cast<CRTC*>(AddBlock(22, "B003", CPoint(260, 520)));
+    clock->m_nMode = 2, clock->m_nRtcNo = 1;
+    for (const char* sym : {"B002", "B003"})
+        pView->m_editor.CreateBlockPins(pView->m_editor.FindBlock(sym));
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        PickField(d, "B001", 0, "Current value(unit)");
+        PickField(d, "B003", 16, "Current value");
+        PickField(d, "B002", 32, "A1(unit)");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    ASSERT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 36),
+              std::string("\xF1T01 1          \xF1R01 1          \xF1"
+                          "A01",
+                          36));
+
+    // The panel's pictures without live values, by hand: "T01=##.##Sec", "R01=##.##.##", "A01=##.##V".
+    const std::vector<int> timerRow{279, 331, 295, 296, 308, 282, 282, 293,
+                                    282, 282, 330, 348, 346, 279, 279, 279};
+    const std::vector<int> clockRow{279, 329, 295, 296, 308, 282, 282, 293,
+                                    282, 282, 293, 282, 282, 279, 279, 279};
+    const std::vector<int> analogRow{279, 312, 295, 296, 308, 282, 282, 293,
+                                     282, 282, 333, 279, 279, 279, 279, 279};
+    std::vector<int> want = timerRow;
+    want.insert(want.end(), clockRow.begin(), clockRow.end());
+    want.insert(want.end(), analogRow.begin(), analogRow.end());
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    pView->m_editor.FindBlock("I01")->m_nValue = 1;
+    pView->OnAnalogChannelChanged(0, 3.5f, 1);
+    const CTimer* t = static_cast<const CTimer*>(pView->m_editor.FindBlock("B001"));
+    for (int i = 0; i < 5 && t->m_fCurValue1 <= 0.5f; ++i) {
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    ASSERT_GT(t->m_fCurValue1, 0.5f) << "the timer runs";
+
+    std::vector<int> shown;
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        shown.assign(dlg->m_model.Cur().m_glyphs, dlg->m_model.Cur().m_glyphs + 48);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(shown, want) << "the editor's picture";
+    const CHMI* h = FindHmi(pView, "H01");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(std::vector<int>(h->m_nCellGlyph, h->m_nCellGlyph + 48), want) << "the glyphs OK stores";
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
 // Counter B002 (mode 1, number 1) gets its current value field at cell 0 of H01 and "ok" is typed behind it;
 // counter B003, a 1 kHz compare counter (number 2), stays in the diagram as its last counter. Deleting B002
 // on the sheet blanks all six cells of the field: the Write sends H01 with blanks there and "ok" in cells

@@ -252,6 +252,44 @@ TEST(PanelHmiLines, PictureForTheEditorLeavesThePanelsEditAsItWas) {
     EXPECT_EQ(daily->m_nOffWeekday, 5);
 }
 
+// The picture of a screen for the HMI editor while the simulation or the monitor runs: the current value rows
+// of a timer (running at 1.23 s), a clock switch (interval month, the clock ticking), analog input 1 (3.5 V)
+// and a counter (at 42) show their placeholders, as offline; the panel itself keeps its live values.
+TEST(PanelHmiLines, PictureForTheEditorShowsNoLiveValuesWhileRunning) {
+    PanelFixture f;
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1, t->m_nTimeBase1 = 0, t->m_fCurValue1 = 1.23f;
+    CRTC* r = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B002"));
+    r->m_nRtcNo = 1, r->m_nMode = 2;
+    CCounter* c = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B003"));
+    c->m_nCounterNo = 1, c->m_nCurValue = 42;
+    f.prog.m_analogValues[1] = 3.5f;
+    AddScreen(f.prog, {{0xF1, 'T', '0', '1', ' ', '1'},
+                       {0xF1, 'R', '0', '1', ' ', '1'},
+                       {0xF1, 'A', '0', '1', ' ', ' '},
+                       {0xF1, 'C', '0', '1', ' ', '1'}});
+    const std::vector<std::string> want = {
+        " T01{308}{282}{282}.{282}{282}Sec   ", " R01{308}{282}{282}.{282}{282}.{282}{282}   ",
+        " A01{308}{282}{282}.{282}{282}V     ", " C01{308}{282}{282}{282}{282}{282}{282}     "};
+    for (const bool monitoring : {false, true}) {
+        SCOPED_TRACE(monitoring ? "monitoring" : "simulating");
+        f.modes.bSimulation = !monitoring;
+        f.modes.bMonitoring = monitoring;
+        f.panel.m_bPanelLive = 1;
+        f.panel.ShowHmiScreen(1);
+        ExpectLine(f.panel, 0, " T01{308}01.23Sec   ");
+        int picture[64];
+        f.panel.DrawHmiPicture(1, picture);
+        for (int line = 0; line < 4; ++line)
+            EXPECT_EQ(std::vector<int>(picture + 16 * line, picture + 16 * line + 16),
+                      GlyphRow(want[(size_t)line]))
+                << "line " << line;
+        EXPECT_EQ(f.panel.m_bPanelLive, 1);
+        ExpectLine(f.panel, 0, " T01{308}01.23Sec   ");
+        ExpectLine(f.panel, 3, " C01{308}000042     ");
+    }
+}
+
 // Up and Down on the HMI line of a clock switch in a mode without switching times (mode 4) change nothing: not
 // the cells, and after OK not the block's stored weekdays and times. The second line (the times) likewise.
 TEST(PanelHmiLines, ClockSwitchWithoutTimesIsNotSteppedFromTheKeys) {
