@@ -28,6 +28,7 @@ public:
         int nLive;
         int nLiveId;
         bool bOwnEdit = false; // the page binds and masks the constant edit itself
+        bool bMasked = false;  // the constant edit is a masked edit (digits only), else an integer edit
     };
     struct Layout {
         int nEntryBytes;
@@ -64,7 +65,7 @@ public:
     void ShowEntry(int nIndex) override;
 
     std::vector<std::unique_ptr<CAnalogAddrCombo>> m_combos;
-    std::vector<std::unique_ptr<CIntegerEdit>> m_edits;
+    std::vector<std::unique_ptr<CValidatedEdit>> m_edits; // CIntegerEdit, or CMaskedEdit for bMasked
     std::vector<int> m_kinds;
     std::vector<CString> m_consts, m_numbers;
     int m_nMarkerKind = 0;

@@ -355,5 +355,17 @@ TEST_F(ArithmeticPageTest, MultiplexerEnablingFollowsTheEntryShown) {
     });
 }
 
+// The PID page's Ts, Kp, Ti and Td constants are masked edits that take digits only: a minus sign typed into
+// Ts is ignored and the digits after it make the value.
+TEST_F(ArithmeticPageTest, PidUnsignedConstantsTakeDigitsOnly) {
+    BYTE* e = Entry(program.m_tblPI, 30, 4);
+    Open("PI", 4, [&](DialogDriver& d) {
+        d.Type(1230, "-25");
+        EXPECT_EQ(d.Text(1230), "25");
+        d.Ok();
+    });
+    EXPECT_EQ(Bytes(e + 9, e + 12), (Bytes{0x00, 0x00, 0x25}));
+}
+
 } // namespace
 } // namespace lad::test
