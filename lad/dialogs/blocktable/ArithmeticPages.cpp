@@ -32,9 +32,9 @@ CBlockPageAS::CBlockPageAS() : CKindNibblePage(IDD, kKindAS, ThreeOperands(0, tr
 
 CBlockPageMD::CBlockPageMD() : CKindNibblePage(IDD, kKindMD, ThreeOperands(1, false)) {}
 
-// SV and PV signed in integer edits, Ts, Kp, Ti and Td 1-32767 in masked edits (digits only); the combos' roles
-// in the order SV, PV, Ts, Kp, Td, Ti; live values in their own fields, the output in 1246, each six characters
-// wide.
+// SV and PV signed in integer edits, Ts, Kp, Ti and Td 1-32767 in masked edits (digits only); the combos'
+// roles in the order SV, PV, Ts, Kp, Td, Ti; live values in their own fields, the output in 1246, each six
+// characters wide.
 CBlockPagePI::CBlockPagePI()
     : CKindNibblePage(IDD, kKindPI,
                       {30,
@@ -70,6 +70,8 @@ CBlockPageMX::CBlockPageMX()
                        0,
                        true,
                        2,
-                       {15, 17}}) {}
+                       {15, 17}}) {
+    m_layout.bKindChangeEnables = true;
+}
 
 } // namespace lad

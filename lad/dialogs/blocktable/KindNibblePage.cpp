@@ -113,9 +113,10 @@ void CKindNibblePage::ShowEntry(int nIndex) {
         if (m_layout.bHideUnused) {
             ShowControl(gr.nConst, constant);
             ShowControl(gr.nNumber, !constant);
+        } else {
+            EnableControl(gr.nConst, constant);
+            EnableControl(gr.nNumber, !constant);
         }
-        EnableControl(gr.nConst, constant);
-        EnableControl(gr.nNumber, !constant);
         EnableControl(gr.nCombo, true);
         m_lives[g].Empty();
     }
@@ -248,6 +249,10 @@ void CKindNibblePage::KindChosen(int g) {
     if (sel < 0 || sel >= kAnalogSourceCount || sel == m_kinds[(size_t)g])
         return;
     const Group& gr = m_layout.groups[(size_t)g];
+    if (m_layout.bKindChangeEnables) {
+        EnableControl(gr.nConst, sel == 0);
+        EnableControl(gr.nNumber, sel != 0);
+    }
     BYTE b[3] = {0, 0, (BYTE)m_layout.nConstantDefault};
     if (sel > 0)
         WriteKindNibbleReference(sel, 1, b);
