@@ -208,8 +208,10 @@ CMaskedBehavior::SelectionDone CMaskedBehavior::TypeOverSelection(UINT nChar, in
         m_pEdit->SendKeyDown(VK_DELETE);
         if (m_strMask[nStart] != '#')
             return SelectionDone::TypeAtCaret; // on a literal: jump to the next digit place
-        m_pEdit->GetEditSel(nStart, nEnd);
-        m_pEdit->SetEditSel(nStart, nStart);
+        // The selection as it was when the key came: a field whose change handler put a text back after the
+        // Delete (a refused empty text) has that text replaced whole, as the selection stood over the old
+        // one.
+        m_pEdit->SetEditSel(nStart, nEnd);
         m_pEdit->ScrollEditCaret();
         ReplaceSelWithChar(nChar);
         AfterPlacing(bSendPoint);

@@ -114,12 +114,11 @@ int COperandPool::PositionOfNumber(OperandKind kind, int nNumber) const {
     if (nNumber < 1)
         return -1;
     int nPos = nNumber - 1;
-    if (kind == OperandKind::Input && m_bInputException) {
-        if (nNumber == 9 || nNumber == 10)
-            nPos = nNumber - 3;
-        else if (nNumber == 7 || nNumber == 8)
-            return -1;
-    }
+    // Inputs 9 and 10 of an 8-input model with analog inputs are its seventh and eighth terminals; a block
+    // still named I07 or I08 there (a diagram kept through a model change) holds the same terminal, as the
+    // flags carried over by Rebuilt do.
+    if (kind == OperandKind::Input && m_bInputException && (nNumber == 9 || nNumber == 10))
+        nPos = nNumber - 3;
     return nPos >= 0 && nPos < Count(kind) ? nPos : -1;
 }
 

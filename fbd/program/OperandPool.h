@@ -56,7 +56,8 @@ public:
     CString Name(OperandKind kind, int nPos) const;
 
     // Position of operand number n (1-based): n - 1, except the inputs 9 and 10 of a model with exactly 8
-    // inputs and analog inputs, which sit at positions 6 and 7. -1 when the number has no position.
+    // inputs and analog inputs, which sit at positions 6 and 7 (where 7 and 8 sit too). -1 when the number
+    // has no position.
     int PositionOfNumber(OperandKind kind, int nNumber) const;
     // Position of a name, -1 when the group holds no such name.
     int PositionOfName(OperandKind kind, const CString& strName) const;

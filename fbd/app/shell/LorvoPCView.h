@@ -425,7 +425,7 @@ public:
     afx_msg void OnLogicPalette();
     afx_msg void OnFunctionBlockPalette();
     CMainFrame* TogglePalette(int CMainFrame::*pFlag, UINT nTool);
-    // Lays the frame out with the palettes its flags name, the sheet keeping its place on the screen.
+    // Lays the frame out with the palettes its flags name.
     void ShowPaletteFlags(CMainFrame* pFrame);
     afx_msg void OnUpdateAnalogInputPanel2022(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAnalogInputPanel(CCmdUI* pCmdUI);

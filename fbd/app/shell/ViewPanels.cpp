@@ -314,21 +314,11 @@ void CLorvoPCView::ShowPalettes(BOOL bShow) {
     ShowPaletteFlags(pFrame);
 }
 
-// The palettes stand below the view: showing or hiding them makes the view shorter or taller, which would
-// move a centred sheet under the pointer (half a palette's height for each). The frame takes the palettes
-// as their flags say and the sheet keeps its place on the screen, so a pin aimed at before stays there.
+// The frame takes the palettes as their flags say and lays itself out; the view, shorter or taller by the
+// palettes' height, centres the sheet anew at its next paint.
 void CLorvoPCView::ShowPaletteFlags(CMainFrame* pFrame) {
-    if (!GetSafeHwnd() || m_editor.m_bKeyPad) { // the front panel has its own scrolling
-        pFrame->UpdateBarSet();
-        pFrame->RecalcLayout();
-        return;
-    }
-    CPoint corner = m_editor.SheetCornerInClient();
-    ClientToScreen(&corner);
     pFrame->UpdateBarSet();
     pFrame->RecalcLayout();
-    ScreenToClient(&corner);
-    m_editor.KeepSheetCornerAt(corner);
 }
 
 // What the three palette commands share: a running simulation stops; with all three palettes out the

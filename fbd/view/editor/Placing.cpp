@@ -22,27 +22,6 @@ void CSheetEditor::CenteringOffsets(int& offX, int& offY) const {
     const float h = (float)(m_nPagesDown * g_nPageHeight) * m_fZoom;
     offX = (float)vp.client.cx > w ? (int)(((float)vp.client.cx - w) * 0.5) : 0;
     offY = (float)vp.client.cy > h ? (int)(((float)vp.client.cy - h) * 0.5) : 0;
-    if (vp.client == m_hold.client && vp.scroll == m_hold.scroll) {
-        offX += m_hold.shift.x;
-        offY += m_hold.shift.y;
-    }
-}
-
-CPoint CSheetEditor::SheetCornerInClient() const {
-    const SheetViewport vp = GetViewport();
-    int offX, offY;
-    CenteringOffsets(offX, offY);
-    return CPoint(offX - vp.scroll.x, offY - vp.scroll.y);
-}
-
-void CSheetEditor::KeepSheetCornerAt(CPoint corner) {
-    SetScrollSizes(ScrollSize());
-    m_hold = SheetHold();
-    const CPoint now = SheetCornerInClient();
-    const SheetViewport vp = GetViewport();
-    m_hold.shift = CPoint(corner.x - now.x, corner.y - now.y);
-    m_hold.client = vp.client;
-    m_hold.scroll = vp.scroll;
 }
 
 CPoint CSheetEditor::SheetPointOf(CPoint client) const {

@@ -184,9 +184,8 @@ void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {
     DrawJunctionDots(pDC, offX, offY, x, y, m_fZoom);
 
     if (m_nWireState[0]) {
-        // Dotted: a wire still looking for its second pin never looks like a link that was made.
-        CPen dotted(PS_DOT, 1, RGB(0, 0, 0));
-        CPen* oldPen = pDC->SelectObject(&dotted);
+        // The rubber wire, in the default black pen, from the first pin to the pointer.
+        CPen* oldPen = static_cast<CPen*>(pDC->SelectStockObject(BLACK_PEN));
         pDC->MoveTo(m_ptWireStart.x - x, m_ptWireStart.y - y);
         pDC->LineTo(m_ptWireEnd.x - x, m_ptWireEnd.y - y);
         pDC->SelectObject(oldPen);
@@ -413,16 +412,13 @@ BOOL CSheetEditor::CanZoomIn() const {
     return (double)m_fZoom < 4.16 && !m_bKeyPad;
 }
 
-// A zoom centres the sheet again: a place kept while the palettes came and went holds for one zoom only.
 void CSheetEditor::OnZoomBack() {
-    m_hold = SheetHold();
     m_fZoom = 0.8f;
     InvalidateSheet(TRUE);
     SetViewTimer(kTimerZoomBack, 400);
 }
 
 void CSheetEditor::OnZoomOut() {
-    m_hold = SheetHold();
     if (CanZoomOut())
         m_fZoom = (float)(m_fZoom * 0.8);
     InvalidateFrame();
@@ -430,7 +426,6 @@ void CSheetEditor::OnZoomOut() {
 }
 
 void CSheetEditor::OnZoomIn() {
-    m_hold = SheetHold();
     if (CanZoomIn())
         m_fZoom = (float)(m_fZoom * 1.25);
     InvalidateFrame();

@@ -316,12 +316,6 @@ public:
     // Device-to-logical (adds the scroll position), centring offsets and the sheet point of a client point.
     CPoint ViewPointOf(CPoint client) const;
     void CenteringOffsets(int& offX, int& offY) const;
-    // Where the sheet's corner lies in the client area now (centring offsets less the scroll position).
-    CPoint SheetCornerInClient() const;
-    // Keeps the sheet's corner at a client point after the view changed size under it (bars shown or hidden
-    // beside it): the scroll sizes are fitted to the new size first, and the centring takes the difference
-    // as long as the view keeps that size and scroll position.
-    void KeepSheetCornerAt(CPoint corner);
     CPoint SheetPointOf(CPoint client) const;
     double SheetRightEdge() const;
     double SheetBottomEdge() const;
@@ -441,13 +435,6 @@ public:
     // The scroll view's total size for the current zoom and sheet.
     CSize ScrollSize() const;
     float m_fZoom = 0.8f;
-    // The sheet held still by KeepSheetCornerAt: the shift added to the centring offsets, valid while the view
-    // has the client size and scroll position it was made at.
-    struct SheetHold {
-        CPoint shift{0, 0};
-        CSize client{-1, -1};
-        CPoint scroll{0, 0};
-    } m_hold;
     std::vector<CPoint> m_junctionDots[8];
     int m_bLinkTipShown = 0;
 

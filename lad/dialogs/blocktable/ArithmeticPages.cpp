@@ -32,18 +32,19 @@ CBlockPageAS::CBlockPageAS() : CKindNibblePage(IDD, kKindAS, ThreeOperands(0, tr
 
 CBlockPageMD::CBlockPageMD() : CKindNibblePage(IDD, kKindMD, ThreeOperands(1, false)) {}
 
-// SV and PV signed, Ts, Kp, Ti and Td 1-32767; the combos' roles in the order SV, PV, Ts, Kp, Td, Ti; live
-// values in their own fields, the output in 1246, each six characters wide.
+// SV and PV signed in integer edits, Ts, Kp, Ti and Td 1-32767 in masked edits (digits only); the combos'
+// roles in the order SV, PV, Ts, Kp, Td, Ti; live values in their own fields, the output in 1246, each six
+// characters wide.
 CBlockPagePI::CBlockPagePI()
     : CKindNibblePage(IDD, kKindPI,
                       {30,
                        15,
                        {{3, 1026, 1009, 1003, true, 1, 1219},
                         {6, 1037, 1036, 1007, true, 2, 1220},
-                        {9, 1238, 1230, 1225, false, 3, 1221},
-                        {12, 1236, 1239, 1004, false, 4, 1250},
-                        {18, 1251, 1255, 1254, false, 6, 1288},
-                        {15, 1252, 1257, 1256, false, 5, 1287}},
+                        {9, 1238, 1230, 1225, false, 3, 1221, false, true},
+                        {12, 1236, 1239, 1004, false, 4, 1250, false, true},
+                        {18, 1251, 1255, 1254, false, 6, 1288, false, true},
+                        {15, 1252, 1257, 1256, false, 5, 1287, false, true}},
                        21,
                        22,
                        1246,
@@ -69,6 +70,8 @@ CBlockPageMX::CBlockPageMX()
                        0,
                        true,
                        2,
-                       {15, 17}}) {}
+                       {15, 17}}) {
+    m_layout.bKindChangeEnables = true;
+}
 
 } // namespace lad

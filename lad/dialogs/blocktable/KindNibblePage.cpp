@@ -19,7 +19,10 @@ CKindNibblePage::CKindNibblePage(UINT nIDTemplate, int nKind, Layout layout)
     const size_t n = m_layout.groups.size();
     for (size_t g = 0; g < n; ++g) {
         m_combos.push_back(std::make_unique<CAnalogAddrCombo>());
-        m_edits.push_back(std::make_unique<CIntegerEdit>(9));
+        if (m_layout.groups[g].bMasked)
+            m_edits.push_back(std::make_unique<CMaskedEdit>());
+        else
+            m_edits.push_back(std::make_unique<CIntegerEdit>(9));
     }
     m_kinds.assign(n, 0);
     m_consts.assign(n, CString());
@@ -54,8 +57,12 @@ BOOL CKindNibblePage::OnInitDialog() {
     CBlockPage::OnInitDialog();
     for (size_t g = 0; g < m_layout.groups.size(); ++g) {
         m_combos[g]->m_nSlot = (int)g + 1;
-        if (!m_layout.groups[g].bOwnEdit)
-            m_edits[g]->m_behavior.SetMask("#####");
+        if (m_layout.groups[g].bOwnEdit)
+            continue;
+        if (m_layout.groups[g].bMasked)
+            static_cast<CMaskedEdit&>(*m_edits[g]).m_behavior.SetMask("#####");
+        else
+            static_cast<CIntegerEdit&>(*m_edits[g]).m_behavior.SetMask("#####");
     }
     FillNumbers(m_layout.nCount);
     return TRUE;
@@ -106,9 +113,10 @@ void CKindNibblePage::ShowEntry(int nIndex) {
         if (m_layout.bHideUnused) {
             ShowControl(gr.nConst, constant);
             ShowControl(gr.nNumber, !constant);
+        } else {
+            EnableControl(gr.nConst, constant);
+            EnableControl(gr.nNumber, !constant);
         }
-        EnableControl(gr.nConst, constant);
-        EnableControl(gr.nNumber, !constant);
         EnableControl(gr.nCombo, true);
         m_lives[g].Empty();
     }
@@ -241,6 +249,10 @@ void CKindNibblePage::KindChosen(int g) {
     if (sel < 0 || sel >= kAnalogSourceCount || sel == m_kinds[(size_t)g])
         return;
     const Group& gr = m_layout.groups[(size_t)g];
+    if (m_layout.bKindChangeEnables) {
+        EnableControl(gr.nConst, sel == 0);
+        EnableControl(gr.nNumber, sel != 0);
+    }
     BYTE b[3] = {0, 0, (BYTE)m_layout.nConstantDefault};
     if (sel > 0)
         WriteKindNibbleReference(sel, 1, b);

@@ -28,6 +28,7 @@ public:
         int nLive;
         int nLiveId;
         bool bOwnEdit = false; // the page binds and masks the constant edit itself
+        bool bMasked = false;  // the constant edit is a masked edit (digits only), else an integer edit
     };
     struct Layout {
         int nEntryBytes;
@@ -48,6 +49,10 @@ public:
         // emptied field), which the field shows once an operand's number or constant is typed (else the text
         // stays as typed).
         bool bMarkerKeepsCompleted = false;
+        // Pages that hide the edit a group does not use leave the edits' enabled state alone when they show
+        // an entry; with bKindChangeEnables a kind chosen enables the constant edit for a constant and the
+        // number edit for a source, disabling the other, and that state stays while other entries are shown.
+        bool bKindChangeEnables = false;
     };
     static constexpr int kMarkerKindCombo = 1233, kMarkerNumber = 1232, kModeCombo = 1025, kModeText = 1245;
     static constexpr int kSelectorCombo[2] = {1241, 1243}, kSelectorNo[2] = {1242, 1244};
@@ -64,7 +69,7 @@ public:
     void ShowEntry(int nIndex) override;
 
     std::vector<std::unique_ptr<CAnalogAddrCombo>> m_combos;
-    std::vector<std::unique_ptr<CIntegerEdit>> m_edits;
+    std::vector<std::unique_ptr<CValidatedEdit>> m_edits; // CIntegerEdit, or CMaskedEdit for bMasked
     std::vector<int> m_kinds;
     std::vector<CString> m_consts, m_numbers;
     int m_nMarkerKind = 0;

@@ -73,7 +73,9 @@ CBlockPageAR::CBlockPageAR()
                        true,
                        2,
                        {24, 26},
-                       true}) {}
+                       true}) {
+    m_layout.bKindChangeEnables = true;
+}
 
 void CBlockPageAR::ConstantRange(int nParam, int nType, int& nMin, int& nMax) {
     const bool two = nType == 1;

@@ -434,7 +434,8 @@ TEST_F(BlockPropsTest, NumberedDialogsReadWholeAndNameTheBlockAsTheLcdDoes) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// High and Low: the caption names the constant and the line gives the state it supplies.
+// High and Low: the caption names the constant and the line gives the state it supplies (Low's 0, never the
+// 1 of High's line).
 TEST_F(BlockPropsTest, HighAndLowNameTheirState) {
     ASSERT_TRUE(Open());
     const int h = Place(ID_TOOL_HIGH, {120, 120});

@@ -83,12 +83,24 @@ TEST(OperandPool, Names) {
     COperandPool eightAnalog(Model(8, 2));
     EXPECT_EQ(Names(eightAnalog, OperandKind::Input),
               Texts({"I01", "I02", "I03", "I04", "I05", "I06", "I09", "I0A"}));
-    EXPECT_EQ(eightAnalog.PositionOfNumber(OperandKind::Input, 9), 6);
-    EXPECT_EQ(eightAnalog.PositionOfNumber(OperandKind::Input, 10), 7);
-    EXPECT_EQ(eightAnalog.PositionOfNumber(OperandKind::Input, 7), -1);
     COperandPool eightPlain(Model(8, 0));
     EXPECT_EQ(Names(eightPlain, OperandKind::Input).back(), CString("I08"));
-    EXPECT_EQ(eightPlain.PositionOfNumber(OperandKind::Input, 9), -1);
+    // Marking by number: number - 1, but 9 and 10 at 6 and 7 on the 8-input analog model, where 7 and 8 keep
+    // number - 1 as well (the same terminals).
+    struct {
+        const COperandPool& pool;
+        int nNumber, nPos;
+    } const cases[] = {
+        {eightAnalog, 6, 5},  {eightAnalog, 7, 6},   {eightAnalog, 8, 7}, {eightAnalog, 9, 6},
+        {eightAnalog, 10, 7}, {eightAnalog, 11, -1}, {eightPlain, 7, 6},  {eightPlain, 8, 7},
+        {eightPlain, 9, -1},  {twelve, 9, 8},        {twelve, 10, 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.pool.PositionOfNumber(OperandKind::Input, c.nNumber), c.nPos) << c.nNumber;
+    COperandPool marked(Model(8, 2));
+    EXPECT_TRUE(marked.MarkNumber(OperandKind::Input, 7));
+    EXPECT_TRUE(marked.IsUsed(OperandKind::Input, 6));
+    EXPECT_EQ(marked.FreeCount(OperandKind::Input), 7);
 
     CModelTypeRec hs;
     hs.m_nHsInput = 2;

@@ -534,7 +534,7 @@ TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
 // within its square, 4 units round the pin point (x and y from -4 to +3). Worked by hand from each pin's own
 // client pixel: 2 pixels left and 2 down of I01's output is 2-3 units left and 2-3 down, inside; 5 pixels
 // right of Q01's input is 6-7 units right, on the middle of the stroke the symbol draws for the pin (12 units
-// into the block) but outside the square: no link, the wire stays pending and is drawn dotted, unlike a link;
+// into the block) but outside the square: no link, the wire stays pending, a solid line to the pointer;
 // 2 right and 3 up is 2-3 right and 3-4 up, inside: the link is made.
 TEST_F(ShellTest, APressWithinThePinsSquareEndsTheLink) {
     ASSERT_TRUE(Start());
@@ -565,8 +565,8 @@ TEST_F(ShellTest, APressWithinThePinsSquareEndsTheLink) {
     clickAt(cIn + CPoint(5, 0));
     EXPECT_EQ(e.m_nWireState[0], 1) << "the middle of Q01's stroke is no pin: the wire still waits";
     EXPECT_EQ(pView->m_program.m_linkTable.Size(), 0);
-    // Dotted: across the gap between the blocks, the columns of the wire's band alternate between a black dot
-    // and none, where a link is one solid line.
+    // The rubber wire in the default black pen: across the gap between the blocks every column of the wire's
+    // band holds black.
     const platform::Surface shot = platform::test::Snapshot(hView);
     int nBlack = 0, nGaps = 0;
     for (int x = cOut.x + 20; x < cIn.x - 20; ++x) {
@@ -577,8 +577,8 @@ TEST_F(ShellTest, APressWithinThePinsSquareEndsTheLink) {
         }
         (black ? nBlack : nGaps) += 1;
     }
-    EXPECT_GT(nBlack, 20);
-    EXPECT_GT(nGaps, 20);
+    EXPECT_GT(nBlack, 40);
+    EXPECT_EQ(nGaps, 0);
 
     clickAt(cIn + CPoint(2, -3));
     EXPECT_EQ(e.m_nWireState[0], 0);
@@ -646,14 +646,13 @@ TEST_F(ShellTest, AutomaticAlignmentKeepsTwoNetsApart) {
     EXPECT_EQ(WiresThatMeet(e), std::vector<std::string>());
 }
 
-// With palettes out, the Connect button of the bottom toolbar closes them, which makes the view taller; the
-// sheet keeps its place on the screen, so the pins the user aims at are where they were. On a 1280 x 1024
-// screen the sheet (1090 x 680 at zoom 0.8: 872 x 544 pixels) is smaller than the view and stands centred in
-// it; each palette is a bar of its own below the view, so without the hold the sheet would go down by half
-// the height of the palettes that close (14 pixels for one, 42 for all three). A click on an input's output
-// at its place before and one on an output's input at its place before link the two: first with the
-// Constants/Connectors palette out, then with all three.
-TEST_F(ShellTest, ArmingConnectWithPalettesOutLeavesTheSheetInPlace) {
+// With palettes out, the Connect button of the bottom toolbar closes them, which makes the view taller, and
+// the sheet is centred in the taller view. On a 1280 x 1024 screen the sheet (1090 x 680 at zoom 0.8: 872 x
+// 544 pixels) is smaller than the view; each palette is a bar of its own below the view, so the sheet goes
+// down by half the height of the palettes that close (14 pixels for one, 42 for all three). Clicks on an
+// input's output and an output's input where they now stand link the two: first with the Constants/Connectors
+// palette out, then with all three.
+TEST_F(ShellTest, ArmingConnectWithPalettesOutCentresTheSheetInTheTallerView) {
     const platform::ScreenMetrics screen = platform::GetScreenMetrics();
     platform::SetScreenMetrics(platform::ScreenMetrics{1280, 1024, 96});
     struct RestoreScreen {
@@ -699,7 +698,6 @@ TEST_F(ShellTest, ArmingConnectWithPalettesOutLeavesTheSheetInPlace) {
         ASSERT_GE(e.FindPinIndex(round.input, "0", 1), 0);
         ASSERT_GE(e.FindPinIndex(round.output, "1", 0), 0);
         const CPoint out = ClientOf(*pView, e.PinAt(e.FindPinIndex(round.input, "0", 1)).m_ptPin);
-        const CPoint in = ClientOf(*pView, e.PinAt(e.FindPinIndex(round.output, "1", 0)).m_ptPin);
         CRect before;
         pView->GetClientRect(&before);
         const int links = pView->m_program.m_linkTable.Size();
@@ -709,20 +707,20 @@ TEST_F(ShellTest, ArmingConnectWithPalettesOutLeavesTheSheetInPlace) {
         CRect after;
         pView->GetClientRect(&after);
         EXPECT_GT(after.Height(), before.Height()) << "the view takes the palettes' room";
-        clickAt(out);
-        clickAt(in);
+        int offX = 0, offY = 0;
+        e.CenteringOffsets(offX, offY);
+        EXPECT_EQ(offY, (after.Height() - 544) / 2);
+        const CPoint outNow = ClientOf(*pView, e.PinAt(e.FindPinIndex(round.input, "0", 1)).m_ptPin);
+        const CPoint inNow = ClientOf(*pView, e.PinAt(e.FindPinIndex(round.output, "1", 0)).m_ptPin);
+        EXPECT_EQ(outNow.x, out.x);
+        EXPECT_NEAR(outNow.y - out.y, (after.Height() - before.Height()) / 2, 1) << "the sheet went down";
+        clickAt(outNow);
+        clickAt(inNow);
         ASSERT_EQ(pView->m_program.m_linkTable.Size(), links + 1) << "the clicks missed the pins";
         EXPECT_STREQ(e.LinkAt(links).m_strFrom, round.input);
         EXPECT_STREQ(e.LinkAt(links).m_strTo, round.output);
         clickButton(pFrame->m_wndToolBar133, ID_TOOL_SELECT);
     }
-    // A zoom centres the sheet again in the view that kept it in place: 680 x 0.8 = 544 pixels high.
-    Command(ID_VIEW_ZOOM_BACK);
-    CRect client;
-    pView->GetClientRect(&client);
-    int offX = 0, offY = 0;
-    e.CenteringOffsets(offX, offY);
-    EXPECT_EQ(offY, (client.Height() - 544) / 2);
 }
 
 // The clipboard and the Cuter on the real view, by the keys of the accelerator table, the sheet menu and the

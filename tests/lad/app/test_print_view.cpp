@@ -6,6 +6,9 @@
 
 #include "platform/testing/Responder.h"
 
+#include "lad/link/transfer/OnlineCommands.h"
+#include "lad/view/print/LadPrintJob.h"
+
 #include "platform/gdi/Printer.h"
 #include "platform/os/Folders.h"
 #include "platform/testing/Input.h"
@@ -419,6 +422,17 @@ TEST_F(LadPrintViewTest, PrintPreviewShowsTheSamePagesAndWritesNoFile) {
     preview->Close();
     env.Pump();
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// A preview that cannot start says so in its own words, never with the box of a passed link test (the
+// framework's failed-command id 61705 is that box's text in this program's library).
+TEST_F(LadPrintViewTest, FailedPreviewSaysItFailed) {
+    CString failed, linked;
+    failed.LoadString(IDS_PRINT_PREVIEW_FAILED);
+    linked.LoadString(transfer::kStrLinked);
+    EXPECT_EQ(failed, CString("Print preview could not start."));
+    EXPECT_EQ(linked, CString("Zeph linked with PC!"));
+    EXPECT_NE(failed, linked);
 }
 
 TEST_F(LadPrintViewTest, PrintCommandsFromMenuToolbarAndKeysGreyedWhileRunning) {

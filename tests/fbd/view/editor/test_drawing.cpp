@@ -263,12 +263,12 @@ TEST_F(SheetDrawing, RubberWireAndRefusalTip) {
                                return l[0] == 360 && l[1] == 130 && l[2] == 100 && l[3] == 130;
                            }),
               lines.end());
-    // The pending wire is dotted, unlike every link: it never looks like a link that was made.
-    bool dotted = false;
+    // The pending wire is a line in the default black pen: solid, one pixel wide.
+    bool solid = false;
     for (const auto& call : c.Calls("LineTo"))
         if (Ints(call) == std::vector<int>{100, 130})
-            dotted = call.attributes.penStyle == PS_DOT;
-    EXPECT_TRUE(dotted);
+            solid = call.attributes.penStyle == PS_SOLID;
+    EXPECT_TRUE(solid);
     e.OnEditorCommand(ID_TOOL_SELECT);
     Canvas d(1090, 680);
     e.PaintSheet(d.DC(), true);

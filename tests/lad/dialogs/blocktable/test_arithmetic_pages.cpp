@@ -340,19 +340,44 @@ TEST_F(ArithmeticPageTest, MultiplexerActions) {
     }
 }
 
-// Each entry shows its own kinds: a V1 switched to a source on one block does not leave the constant edit of
-// another block's constant V1 disabled.
-TEST_F(ArithmeticPageTest, MultiplexerEnablingFollowsTheEntryShown) {
+// Showing an entry shows and hides the operand edits but leaves their enabled state to the kind changes: V1
+// of MX01 switched to T disables V1's constant edit, which MX02's constant V1 then shows disabled until V1's
+// kind is chosen again. The PID page, whose kind changes enable nothing, keeps the edit usable.
+TEST_F(ArithmeticPageTest, MultiplexerEnablingFollowsTheKindChanges) {
     Entry(program.m_tblMX, 20, 2)[6] = 0x00;
     Open("MX", 1, [&](DialogDriver& d) {
         d.SelectComboIndex(1037, 3); // V1 of MX01 to T
         EXPECT_FALSE(d.IsVisible(1036));
+        EXPECT_TRUE(d.IsEnabled(1007));
         d.SelectComboIndex(1013, 1); // MX02, whose V1 is a constant
+        EXPECT_TRUE(d.IsVisible(1036));
+        EXPECT_FALSE(d.IsEnabled(1036));
+        d.SelectComboIndex(1037, 3); // V1 to T and back to a constant
+        d.SelectComboIndex(1037, 0);
         EXPECT_TRUE(d.IsVisible(1036));
         EXPECT_TRUE(d.IsEnabled(1036));
         SaveArtefact(d.Window(), "blocktable-page-mx.png");
         d.Cancel();
     });
+    Open("PI", 1, [&](DialogDriver& d) {
+        d.SelectComboIndex(1037, 3); // PV of PI01 to T
+        d.SelectComboIndex(1013, 1); // PI02, whose PV is a constant
+        EXPECT_TRUE(d.IsVisible(1036));
+        EXPECT_TRUE(d.IsEnabled(1036));
+        d.Cancel();
+    });
+}
+
+// The PID page's Ts, Kp, Ti and Td constants are masked edits that take digits only: a minus sign typed into
+// Ts is ignored and the digits after it make the value.
+TEST_F(ArithmeticPageTest, PidUnsignedConstantsTakeDigitsOnly) {
+    BYTE* e = Entry(program.m_tblPI, 30, 4);
+    Open("PI", 4, [&](DialogDriver& d) {
+        d.Type(1230, "-25");
+        EXPECT_EQ(d.Text(1230), "25");
+        d.Ok();
+    });
+    EXPECT_EQ(Bytes(e + 9, e + 12), (Bytes{0x00, 0x00, 0x25}));
 }
 
 } // namespace

@@ -335,6 +335,22 @@ TEST_F(BlockTableTest, DoubleUseAndTimerRefusals) {
               IDCANCEL);
 }
 
+// A program changed to a basic model keeps the cells of lines 200-299, which its 200-line grid no longer
+// shows: a counter C01 left there is no double use of a C01 placed on a line the ladder shows.
+TEST_F(BlockTableTest, DoubleUseScanStaysInsideTheGrid) {
+    CLadProgram fresh;
+    program = fresh;
+    SetCoil(250, C4(7, 'C', '0', '1'));
+    SetCoil(2, C4(' ', ' ', ' ', ' '));
+    program.m_bBasicModel = 1; // what the model change to a basic model sets, with the grid that follows it
+    program.SetGridGeometry();
+    ASSERT_EQ(program.m_nGridLines, 200);
+    const INT_PTR result = Open(2, kKindC, [&](DialogDriver& d) { d.Ok(); });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Coil(2), C4(7, 'C', '0', '1'));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A refused OK puts the focus back on the page's number list, on the shift register's page as well (whose
 // first focus is its input list).
 TEST_F(BlockTableTest, RefusalFocusesTheNumberList) {

@@ -80,52 +80,86 @@ TEST_F(RampPageTest, Actions) {
         Act act;
         std::initializer_list<std::pair<int, BYTE>> changes;
     } rows[] = {
-        {"two-level level 1 -10000", 0x10, [](DialogDriver& d) { d.SetText(1009, "-10000"); },
+        {"two-level level 1 -10000",
+         0x10,
+         [](DialogDriver& d) { d.SetText(1009, "-10000"); },
          {{3, 0x11}, {4, 0x00}, {5, 0x00}}},
-        {"two-level level 1 -10001 refused", 0x10, [](DialogDriver& d) {
+        {"two-level level 1 -10001 refused",
+         0x10,
+         [](DialogDriver& d) {
              d.SetText(1009, "-10001");
              EXPECT_EQ(d.Text(1009), "00000");
          },
          {}},
         {"four-level level 0 -1 refused", 0x20, [](DialogDriver& d) { d.SetText(1009, "-1"); }, {}},
-        {"four-level level 0 32767", 0x20, [](DialogDriver& d) { d.SetText(1009, "32767"); },
+        {"four-level level 0 32767",
+         0x20,
+         [](DialogDriver& d) { d.SetText(1009, "32767"); },
          {{3, 0x03}, {4, 0x27}, {5, 0x67}}},
-        {"two-level rate 0 taken as 1", 0x10, [](DialogDriver& d) { d.SetText(1255, "0"); },
+        {"two-level rate 0 taken as 1",
+         0x10,
+         [](DialogDriver& d) { d.SetText(1255, "0"); },
          {{15, 0x00}, {16, 0x00}, {17, 0x01}}},
-        {"four-level maximum 0 taken as 1", 0x20, [](DialogDriver& d) { d.SetText(1255, "0"); },
+        {"four-level maximum 0 taken as 1",
+         0x20,
+         [](DialogDriver& d) { d.SetText(1255, "0"); },
          {{15, 0x00}, {16, 0x00}, {17, 0x01}}},
         {"two-level rate 10001 refused", 0x10, [](DialogDriver& d) { d.SetText(1255, "10001"); }, {}},
-        {"four-level maximum 10001", 0x20, [](DialogDriver& d) { d.SetText(1255, "10001"); },
+        {"four-level maximum 10001",
+         0x20,
+         [](DialogDriver& d) { d.SetText(1255, "10001"); },
          {{15, 0x01}, {16, 0x00}, {17, 0x01}}},
-        {"two-level offset -10000", 0x10, [](DialogDriver& d) { d.SetText(1259, "-10000"); },
+        {"two-level offset -10000",
+         0x10,
+         [](DialogDriver& d) { d.SetText(1259, "-10000"); },
          {{21, 0x11}, {22, 0x00}, {23, 0x00}}},
-        {"two-level gain 10.00", 0x10, [](DialogDriver& d) { d.SetText(1257, "10.00"); },
+        {"two-level gain 10.00",
+         0x10,
+         [](DialogDriver& d) { d.SetText(1257, "10.00"); },
          {{18, 0x00}, {19, 0x10}, {20, 0x00}}},
         {"two-level gain 10.50 refused", 0x10, [](DialogDriver& d) { d.SetText(1257, "10.50"); }, {}},
-        {"four-level ramp time 12.5", 0x20, [](DialogDriver& d) { d.SetText(1299, "12.5"); },
+        {"four-level ramp time 12.5",
+         0x20,
+         [](DialogDriver& d) { d.SetText(1299, "12.5"); },
          {{18, 0x00}, {19, 0x01}, {20, 0x25}}},
         {"four-level ramp time 0000.0 refused", 0x20, [](DialogDriver& d) { d.SetText(1299, "0000.0"); }, {}},
-        {"four-level from a two-level ramp, mode 3 kept", 0x13, [](DialogDriver& d) { d.SelectComboIndex(1019, 1); },
+        // Typed over the whole text: the Delete the first digit sends empties the field, which is refused and
+        // shows the stored 0010.0 again; the digit then replaces that, and 1, 12, 125 give 125.0 s.
+        {"four-level ramp time 125 typed over 0010.0",
+         0x20,
+         [](DialogDriver& d) { d.Type(1299, "125"); },
+         {{18, 0x00}, {19, 0x12}, {20, 0x50}}},
+        {"four-level from a two-level ramp, mode 3 kept",
+         0x13,
+         [](DialogDriver& d) { d.SelectComboIndex(1019, 1); },
          {{2, 0x23}, {10, 0x00}, {16, 0x10}, {17, 0x00}}},
         {"mode 2", 0x10, [](DialogDriver& d) { d.SelectComboIndex(1025, 2); }, {{2, 0x12}}},
-        {"select 1 M 01", 0x10, [](DialogDriver& d) {
+        {"select 1 M 01",
+         0x10,
+         [](DialogDriver& d) {
              d.SelectComboIndex(1241, 6);
              EXPECT_TRUE(d.IsEnabled(1242));
              EXPECT_EQ(d.Text(1242), "01");
          },
          {{24, 'M'}, {25, 0x01}}},
-        {"select 2 I 0C", 0x10, [](DialogDriver& d) {
+        {"select 2 I 0C",
+         0x10,
+         [](DialogDriver& d) {
              d.SelectComboIndex(1243, 1);
              d.SetText(1244, "0C");
          },
          {{26, 'I'}, {27, 0x0C}}},
-        {"select 1 M: 3A, then 7 typed over it", 0x10, [](DialogDriver& d) {
+        {"select 1 M: 3A, then 7 typed over it",
+         0x10,
+         [](DialogDriver& d) {
              d.SelectComboIndex(1241, 6);
              d.Type(1242, "3A");
              d.Type(1242, "7");
          },
          {{24, 'M'}, {25, 0x07}}},
-        {"select 2 I: 0C, then emptied", 0x10, [](DialogDriver& d) {
+        {"select 2 I: 0C, then emptied",
+         0x10,
+         [](DialogDriver& d) {
              d.SelectComboIndex(1243, 1);
              d.Type(1244, "0C");
              d.Focus(1244);
@@ -135,18 +169,24 @@ TEST_F(RampPageTest, Actions) {
              EXPECT_EQ(d.Text(1244), "");
          },
          {{26, 'I'}, {27, 0x01}}},
-        {"output marker N 3F", 0x10, [](DialogDriver& d) {
+        {"output marker N 3F",
+         0x10,
+         [](DialogDriver& d) {
              d.SelectComboIndex(1233, 2);
              d.SetText(1232, "3F");
          },
          {{28, 2}, {29, 0x3F}}},
-        {"parameter 4 from DR 05", 0x10, [](DialogDriver& d) {
+        {"parameter 4 from DR 05",
+         0x10,
+         [](DialogDriver& d) {
              d.SelectComboIndex(1236, 7);
              d.SetText(1004, "05");
          },
          {{12, 0x80}, {13, 0x05}, {14, 0x00}}},
-        {"parameter 2 AQ popup choice 1, channel index 2", 0x10,
-         [](DialogDriver& d) { PopupChoice(d, kKindAR, 1, false, 1, 2, 2); }, {{6, 0x70}, {7, 0x03}, {8, 0x00}}},
+        {"parameter 2 AQ popup choice 1, channel index 2",
+         0x10,
+         [](DialogDriver& d) { PopupChoice(d, kKindAR, 1, false, 1, 2, 2); },
+         {{6, 0x70}, {7, 0x03}, {8, 0x00}}},
     };
     for (const auto& r : rows) {
         const Bytes expected = With(r.typeMode, r.changes);

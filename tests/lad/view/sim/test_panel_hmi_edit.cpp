@@ -708,6 +708,36 @@ TEST_F(LadHmiFollowViewTest, PasswordPromptDigitPickedBeforeSelect) {
     EXPECT_EQ(panel.m_nPanelMenu, 0);
 }
 
+// The display level's password prompt stays on show through a stop and a new start of the simulation: the
+// start rebuilds no display page over it, so the prompt's keys still act on the digits the LCD shows.
+TEST_F(LadHmiFollowViewTest, PasswordPromptStaysThroughStopAndStart) {
+    Line(0, {"-", "-", "-"}, "H01");
+    TextPage(1, "PAGE ONE");
+    view->m_program.m_nPassword = 0x0300;
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    Numpad(1); // Back: the prompt
+    ASSERT_EQ(panel.m_bPasswordPrompt, 1);
+    const std::vector<int> prompt(panel.m_lcdCells, panel.m_lcdCells + 40);
+    Command(ID_SIM_SIMULATION); // stop
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(std::vector<int>(panel.m_lcdCells, panel.m_lcdCells + 40), prompt);
+    Command(ID_SIM_SIMULATION); // start
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(panel.m_bPasswordPrompt, 1);
+    EXPECT_EQ(std::vector<int>(panel.m_lcdCells, panel.m_lcdCells + 40), prompt);
+    // The prompt's keys act on what it shows: the password typed opens the main menu.
+    while (panel.m_nLcdCursor > 37) // Left from the last digit to the second
+        Numpad(4);
+    ASSERT_EQ(panel.m_nLcdCursor, 37);
+    Numpad(9); // Select: its edit
+    for (int i = 0; i < 3; ++i)
+        Numpad(8); // Up: 3
+    Numpad(3);     // OK
+    EXPECT_EQ(panel.m_bPasswordPrompt, 0);
+    EXPECT_EQ(panel.m_nPanelLevel, 2) << "the main menu";
+}
+
 // The run screen of a project with no HMI page set up and nothing running: Select held for 1.5 s shows the
 // pages set up, of which there are none, so the LCD keeps the status page; with key-hold on (the right button)
 // Back, Up and Down do nothing there and OK opens the clock page, whose Back returns to the status page.
