@@ -384,10 +384,8 @@ public:
     int m_bMenuChoice14 = 1;                                 // the option page's choice (1 the first)
     int m_bAnalogPage2 = 0, m_bAnalogPage3 = 0, m_bAnalogPage4 = 0; // the analog page's pair (none: inputs 1-2)
     int m_nXwSetting = 0, m_nSysSettingSpare = 0;            // the relay's "XR" second digit
-    // The HMI page edits: the on/off state chosen for the bit element under the cursor, the clock switch
-    // values stepped on a page (weekday, hour, minute, month, day of the on and the off time).
+    // The HMI page edits: the on/off state chosen for the bit element under the cursor.
     int m_hmiForceState = 0;
-    int m_hmiClockOn[5] = {}, m_hmiClockOff[5] = {};
     int m_bHmiShownByHold = 0; // the pages came up under a held Select: its release selects nothing
 
 private:

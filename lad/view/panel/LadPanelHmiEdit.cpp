@@ -178,8 +178,11 @@ void CLadPanel::MarkHmiEditCells() {
                     break;
                 case 'R': {
                     const int n = 16 * HexCharToValue((char)line[2]) + HexCharToValue((char)line[3]);
+                    // Mode 3: the years (selector 1) step digit by digit from cell 5; a date's month and day
+                    // (selectors 2 and 3, the point between them) step at cells 6 and 9, as a time's hour and
+                    // minute do, so its field starts on the month: from cell 5 no key would reach either.
                     const bool bDates = n >= 1 && n <= 31 && (m_program.m_tblR[1 + 10 * (n - 1) + 1] >> 4) == 3;
-                    m_hmiEditable[bDates ? c + 5 : c + 6] = 1;
+                    m_hmiEditable[bDates && line[5] != '2' && line[5] != '3' ? c + 5 : c + 6] = 1;
                     break;
                 }
                 default:
@@ -426,26 +429,21 @@ void CLadPanel::StepHmiField(bool bUp) {
             m_lcdCells[m_nLcdCursor - 1] = kGlyphDigit0 + (v / 10) % 10;
             m_lcdCells[m_nLcdCursor] = kGlyphDigit0 + v % 10;
         };
-        // The clock values: weekday 0, hour 1, minute 2, month 3, day 4 of the on (selector 2) or off time.
-        int* clock = s == 3 ? m_hmiClockOff : m_hmiClockOn;
+        // Each value steps from what the line shows (the line is the edit; OK reads it back).
         if (m == 1 || m == 2) {
             if (s == 1 && (col == 6 || col == 9)) {
-                int& w = col == 6 ? m_hmiClockOn[0] : m_hmiClockOff[0];
-                w = wrap(ReadHmiWeekdayGlyphs(m_nLcdCursor - 1, m_nLcdCursor) + d, 0, 6);
+                const int w = wrap(ReadHmiWeekdayGlyphs(m_nLcdCursor - 1, m_nLcdCursor) + d, 0, 6);
                 WriteWeekdayPair(w, m_nLcdCursor - 1, m_nLcdCursor);
             } else if (s >= 2 && (col == 6 || col == 9)) {
-                int& v = clock[col == 6 ? 1 : 2];
-                v = wrap(10 * CellDigit(m_nLcdCursor - 1) + CellDigit(m_nLcdCursor) + d, 0, col == 6 ? 23 : 59);
-                two(v);
+                two(wrap(10 * CellDigit(m_nLcdCursor - 1) + CellDigit(m_nLcdCursor) + d, 0,
+                         col == 6 ? 23 : 59));
             }
         } else if (m == 3) {
             if (s == 1 && IsDigitGlyph(m_lcdCells[m_nLcdCursor])) {
                 m_lcdCells[m_nLcdCursor] = kGlyphDigit0 + wrap(CellDigit(m_nLcdCursor) + d, 0, 9);
             } else if (s >= 2 && (col == 6 || col == 9)) {
-                int& month = clock[3];
-                int& day = clock[4];
-                month = std::clamp(10 * CellDigit(c + 5) + CellDigit(c + 6), 1, 12);
-                day = std::clamp(10 * CellDigit(c + 8) + CellDigit(c + 9), 1, 31);
+                int month = std::clamp(10 * CellDigit(c + 5) + CellDigit(c + 6), 1, 12);
+                int day = std::clamp(10 * CellDigit(c + 8) + CellDigit(c + 9), 1, 31);
                 if (col == 6)
                     month = wrap(month + d, 1, 12);
                 else

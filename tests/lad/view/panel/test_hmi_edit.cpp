@@ -687,6 +687,42 @@ TEST(LadHmiFields, ClockSwitchOnAndOffTimesAreReachable) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 6) << "Up back to the weekdays";
 }
 
+// A clock switch in mode 3 (dates): its field's years (line 0) step digit by digit from cell 5, and its on
+// and off dates (lines 1 and 2, month and day with the point between) are selected on the month (cell 6),
+// whose Up and Down step the month; Right reaches the day (cell 9). A month stepped to a shorter month shows
+// the day it takes (31 January to February gives 29: the dates have no year), and OK stores both pairs as
+// shown.
+TEST(LadHmiFields, ClockSwitchDatesAreSteppedAndStored) {
+    EditFixture f;
+    BYTE* r = f.R(1);
+    r[1] = 0x30, r[2] = 0x26, r[3] = 0x27, r[4] = 0x01, r[5] = 0x31, r[6] = 0x12, r[7] = 0x25;
+    for (int k = 0; k < 3; ++k)
+        f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+    f.ShowOffline();
+    EXPECT_EQ(f.Text(0).substr(5, 5), "26-27");
+    EXPECT_EQ(f.Text(1).substr(5, 5), "01.31");
+    EXPECT_EQ(f.Text(2).substr(5, 5), "12.25");
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5) << "the years, digit by digit";
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 + 6) << "the on date's month";
+    f.Keys({kKeySelect, kKeyUp});
+    EXPECT_EQ(f.Text(1).substr(5, 5), "02.29");
+    f.Keys({kKeyRight, kKeyDown});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 + 9) << "the day";
+    EXPECT_EQ(f.Text(1).substr(5, 5), "02.28");
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[4], 0x02);
+    EXPECT_EQ(r[5], 0x28);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 6) << "the off date's month";
+    f.Keys({kKeySelect, kKeyUp, kKeyOk});
+    EXPECT_EQ(r[6], 0x01);
+    EXPECT_EQ(r[7], 0x25);
+    EXPECT_EQ(r[2], 0x26) << "the years kept";
+    EXPECT_EQ(r[3], 0x27);
+}
+
 // A clock switch's weekdays on an HMI page in another panel language (chosen on the menu's language page): the
 // field shows its own pairs (MO-FR) in every language; Up on the first weekday steps from the day shown to
 // Tuesday, written in the language's two cells (French M A, Chinese 二 as 1216 and 7, Russian В Т as the Latin B
