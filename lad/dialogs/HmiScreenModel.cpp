@@ -791,7 +791,7 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
                 int v = (b0 & 15) * 10000 + HmiBcd(rec[1]) * 100 + HmiBcd(rec[2]);
                 if (bCurrent)
                     v *= 4;
-                std::snprintf(text, sizeof text, "%.4d", v % 10000);
+                std::snprintf(text, sizeof text, "%.4d", v); // its first four characters are shown
             }
             for (int k = 0; k < 16; ++k)
                 out[k] = kHmiGlyphBlank;
