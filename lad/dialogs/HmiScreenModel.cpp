@@ -2,6 +2,8 @@
 // the previews and the rebuilding of the glyphs from the codes.
 #include "lad/dialogs/HmiScreenModel.h"
 
+#include "lad/program/HmiFieldSpan.h"
+
 #include "common/HexDigits.h"
 
 #include <algorithm>
@@ -174,42 +176,31 @@ int CHmiScreenModel::CounterMode(int nNumber) const {
     return -1;
 }
 
+int CHmiScreenModel::FieldNumber(int nScreen, int nCell) const {
+    // The two digits after the letter, when both lie in the field's row.
+    if (nCell < 0 || nCell % kHmiColumns > kHmiColumns - 4)
+        return -1;
+    const BYTE* cells = m_char[nScreen];
+    const int hi = HexDigitValue((char)cells[nCell + 2]), lo = HexDigitValue((char)cells[nCell + 3]);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+int CHmiScreenModel::TableCounterMode(int nNumber) const {
+    return m_pProgram != nullptr ? HmiCounterMode(*m_pProgram, nNumber) : 0;
+}
+
 int CHmiScreenModel::InRowSpan(int nScreen, int nCell) const {
     const BYTE* cells = m_char[nScreen];
     if (nCell < 0 || nCell >= kHmiCells || cells[nCell] != kHmiInRow)
         return 0;
     const int col = nCell % kHmiColumns;
-    const char letter = col < 15 ? (char)cells[nCell + 1] : ' ';
-    int span = 0;
-    switch (letter) {
-        case 'A':
-        case 'T':
-            span = 5;
-            break;
-        case 'D':
-        case 'O':
-            span = 6;
-            break;
-        case 'W':
-            span = 7;
-            break;
-        case 'I':
-        case 'M':
-        case 'N':
-        case 'X':
-        case 'Z':
-            span = 4;
-            break;
-        case 'C': {
-            const int n =
-                col < 13 ? HexDigitValue((char)cells[nCell + 2]) * 16 + HexDigitValue((char)cells[nCell + 3])
-                         : -1;
-            span = CounterMode(n) == 8 ? 4 : 6;
-            break;
-        }
-        default:
-            return 0;
-    }
+    if (col == kHmiColumns - 1)
+        return 0;
+    // A counter's span follows its mode in the program, listed in the insert lists or not (the print and the
+    // panel read the same).
+    const char letter = (char)cells[nCell + 1];
+    const int span =
+        HmiInRowSpanOfMode(letter, letter == 'C' ? TableCounterMode(FieldNumber(nScreen, nCell)) : 0);
     // A field never reaches into the next row.
     return std::min(span, kHmiColumns - col);
 }
@@ -249,12 +240,9 @@ void CHmiScreenModel::PrepareInRowField(int nWidth) {
         if (cells[c] != kHmiInRow)
             continue;
         const char letter = (char)cells[c + 1];
-        if (letter == 'C') {
-            // A counter that is not listed has no known span: it stays.
-            const int n = HexDigitValue((char)cells[c + 2]) * 16 + HexDigitValue((char)cells[c + 3]);
-            if (CounterMode(n) < 0)
-                continue;
-        }
+        // A counter that is not listed stays.
+        if (letter == 'C' && CounterMode(FieldNumber(m_nScreen, c)) < 0)
+            continue;
         const int span = InRowSpan(m_nScreen, c);
         if (span > 0)
             BlankCells(c, span);
@@ -803,7 +791,7 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
                 int v = (b0 & 15) * 10000 + HmiBcd(rec[1]) * 100 + HmiBcd(rec[2]);
                 if (bCurrent)
                     v *= 4;
-                std::snprintf(text, sizeof text, "%.4d", v % 10000);
+                std::snprintf(text, sizeof text, "%.4d", v); // its first four characters are shown
             }
             for (int k = 0; k < 16; ++k)
                 out[k] = kHmiGlyphBlank;
@@ -883,7 +871,7 @@ void CHmiScreenModel::RenderFieldGlyphs(BYTE marker, char letter, int n, int nSe
     }
     const int timerBase =
         TableByte(m_pProgram ? m_pProgram->m_tblT : nullptr, m_pProgram ? kSmallTableBytes : 0, n, 1) & 15;
-    const int counterMode = letter == 'C' ? CounterMode(n) : -1;
+    const int counterMode = letter == 'C' ? TableCounterMode(n) : -1;
     if (marker == kHmiInRow) {
         put(c, kP);
         int extra = 0;

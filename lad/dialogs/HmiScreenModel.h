@@ -169,7 +169,7 @@ public:
     void RenderFieldGlyphs(BYTE marker, char letter, int nNumber, int nSelector, int nFirst);
     // Up to 16 glyphs of an element's set value; the count of cells the value takes (0: none).
     int FormatSetValueGlyphs(char letter, int nNumber, int nSelector, int out[16]) const;
-    // The in-row span of a field of this letter at cell c (counters by their mode); 0 for no field.
+    // The in-row span of the field at cell c (a counter's by its mode in the program); 0 for no field.
     int InRowSpan(int nScreen, int nCell) const;
 
 private:
@@ -184,6 +184,9 @@ private:
     void InsertClock(const HmiInsertItem& item);
     void CollectCoilElements(char letter);
     int CounterMode(int nNumber) const; // the listed mode, -1 when the counter is not listed
+    int TableCounterMode(int nNumber) const; // the mode in the program's counter table
+    // The element number of the in-row field at nCell (its two digits in the same row); -1 without one.
+    int FieldNumber(int nScreen, int nCell) const;
     int TableByte(const BYTE* table, int nTableBytes, int nEntry, int k) const;
 
     const CLadProgram* m_pProgram = nullptr;

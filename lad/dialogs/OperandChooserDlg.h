@@ -85,8 +85,9 @@ private:
 
 namespace lad {
 
-// The chooser on a preset cell (the ladder editor's EditContactCell presets it), the Z option (the view's first system setting) in and
-// out; on IDOK the cell, the option and the comment to store. The ladder editor's ChooseCellOperand runs it.
+// The chooser on a preset cell, the Z option (the view's first system setting) in and out; on IDOK the cell,
+// the option and the comment to store. The ladder editor's EditContactCell presets the cell and runs it
+// through the view.
 INT_PTR RunOperandChooser(IOperandChooserHost& host, CWnd* pParent, char cell[4], int& nZOption,
                           CString& strNote);
 

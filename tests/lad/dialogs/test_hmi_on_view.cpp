@@ -335,6 +335,53 @@ TEST_F(HmiOnViewTest, InRowCounterAndTemperatureFieldsUpToTheirLatestColumn) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// A counter's in-row field takes its cells by the counter's mode, 4 in mode 8, whether or not a coil of the
+// counter is in the ladder (the coils only fill the insert lists): with C01 set up in mode 8 and no coil of
+// it, the field F2 C 0 1 followed by "AB" shows 'A' and 'B' after the field's four cells, and 'X' typed over
+// the 'A' replaces only the 'A'.
+TEST_F(HmiOnViewTest, ModeEightCounterFieldKeepsFourCellsWithoutItsCoil) {
+    CLadProgram& p = view->m_program;
+    p.m_tblC[1 + 1] = 0x80; // C01 mode 8
+    std::memcpy(p.m_hmiPages[1],
+                "\xF2"
+                "C01AB",
+                6);
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        const int* glyphs = dlg.m_model.m_glyph[0];
+        EXPECT_EQ(glyphs[0], 282); // the placeholder
+        EXPECT_EQ(glyphs[1], 'C' + 247);
+        EXPECT_EQ(glyphs[4], 'A' + 247);
+        EXPECT_EQ(glyphs[5], 'B' + 247);
+        ClickAt(d, dlg.LcdCell(4).CenterPoint());
+        d.Press('X', platform::test::kShift);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ScreenRow(p, 1, 0), std::string("\xF2"
+                                              "C01XB") +
+                                      std::string(10, ' '));
+}
+
+// An analog output's value field shows the first four characters of its constant times 4 in the current
+// modes ("%.4d"): AQ01 holding 3000 in mode 1 gives 12000, shown 12.00 with its unit mA after it.
+TEST_F(HmiOnViewTest, AnalogOutputValueShowsTheFirstFourDigits) {
+    CLadProgram& p = view->m_program;
+    p.m_tblAQ[1] = 0x00, p.m_tblAQ[2] = 0x30, p.m_tblAQ[3] = 0x00; // AQ01: the constant 3000
+    p.SetStoredRegister(kRegAqModeFirst, 1);                       // AQ01 a current output
+    std::memcpy(p.m_hmiPages[1], "\xF0O01 1", 6);
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        const int* g = Dlg(d).m_model.m_glyph[0];
+        const std::vector<int> shown(g + 6, g + 13);
+        EXPECT_EQ(shown,
+                  (std::vector<int>{'1' + 247, '2' + 247, 293, '0' + 247, '0' + 247, 'm' + 247, 'A' + 247}));
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The space bar is typed like a character: over a 'k' typed at cell 35 it writes the blank code 0x20 and
 // moves the cursor on.
 TEST_F(HmiOnViewTest, TheSpaceBarTypesABlank) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,8 @@ public:
     const CLadProgram& ChooserProgram() override { return program; }
     bool IsBasicModel() override { return basic; }
     bool IsShiftHeld() override { return shift; }
-    CString BrandText() override { return "DRAVIK"; }
+    CString brand = "DRAVIK";
+    CString BrandText() override { return brand; }
 };
 
 class ChooserDlgTest : public ::testing::Test {
@@ -272,6 +274,43 @@ TEST_F(ChooserDlgTest, FormButtonsFollowThePresetLetter) {
             d.Ok();
         });
         ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    }
+}
+
+// The hint (1211) names the kind of the tab shown, on opening and after a tab change (I 61634, Z 61644, T
+// 61639 on a full model, the line 61645); under the brand text "Dravik" it keeps the template's text.
+TEST_F(ChooserDlgTest, HintFollowsTheTabExceptUnderDravik) {
+    auto hint = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return s;
+    };
+    ASSERT_FALSE(hint(61634).IsEmpty());
+    ASSERT_NE(hint(61634), hint(61639));
+    for (const char* brand : {"QZR", "Dravik"}) {
+        host.brand = brand;
+        const bool bKeep = CString(brand) == "Dravik";
+        char cell[4] = {'I', '0', '1', '-'};
+        int z = 0;
+        CString note;
+        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+            auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+            const CString templateText = "Choose the kind, the number and the form of the contact.";
+            EXPECT_EQ(CString(d.Text(COperandChooserDlg::kHint)), bKeep ? templateText : hint(61634))
+                << brand;
+            for (const auto& [tab, id] :
+                 {std::pair{2, 61644u}, std::pair{7, 61639u}, std::pair{12, 61645u}}) {
+                ::SendMessage(d.Control(COperandChooserDlg::kTab), TCM_SETCURSEL, tab, 0);
+                NMHDR nm{d.Control(COperandChooserDlg::kTab), (UINT_PTR)COperandChooserDlg::kTab,
+                         TCN_SELCHANGE};
+                ::SendMessage(d.Window(), WM_NOTIFY, COperandChooserDlg::kTab, (LPARAM)&nm);
+                ASSERT_EQ(dlg.m_tabKinds.GetCurSel(), tab);
+                EXPECT_EQ(CString(d.Text(COperandChooserDlg::kHint)), bKeep ? templateText : hint(id))
+                    << brand << " tab " << tab;
+            }
+            d.Cancel();
+        });
+        EXPECT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDCANCEL);
     }
 }
 

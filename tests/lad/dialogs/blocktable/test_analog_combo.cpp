@@ -187,6 +187,34 @@ TEST_F(AnalogComboTest, MessagesFollowTheSlot) {
     }
 }
 
+// A popup shown again by the combo has no scale chosen (m_nScale 0), and none of its radios shows one: the
+// radio of the last choice stays unchecked, for the analog input popup (radio 1298) and the AT/AQ popup
+// (radio 1294).
+TEST_F(AnalogComboTest, APopupShownAgainShowsNoScaleChosen) {
+    const struct {
+        int kind;  // combo entry: "A" or "AT"
+        int radio; // the scale chosen before
+        CAnalogPopup* popup;
+    } rows[] = {{2, kPopupThirdScale, combo.m_pAnalogInDlg}, {5, kPopupSecondScale, combo.m_pAqAtDlg}};
+    for (const auto& r : rows) {
+        Pick(r.kind);
+        env.Time().Advance(1000); // no double click with the row before
+        DialogDriver(r.popup->GetSafeHwnd()).Click(r.radio);
+        env.Pump();
+        ASSERT_EQ(r.popup->IsDlgButtonChecked(r.radio), 1u) << r.radio;
+        ASSERT_GT(r.popup->m_nScale, 0);
+        Pick(0); // "N": hidden
+        Pick(r.kind);
+        EXPECT_TRUE(r.popup->IsWindowVisible());
+        EXPECT_EQ(r.popup->m_nScale, 0);
+        for (int id : {kPopupFirstScale, kPopupSecondScale, kPopupThirdScale}) {
+            if (r.popup->GetDlgItem(id) != nullptr) {
+                EXPECT_EQ(r.popup->IsDlgButtonChecked(id), 0u) << r.radio << " " << id;
+            }
+        }
+    }
+}
+
 TEST_F(AnalogComboTest, FocusInThePopupKeepsItShown) {
     Pick(2);
     CAnalogInDlg& in = *combo.m_pAnalogInDlg;
