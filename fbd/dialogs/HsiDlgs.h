@@ -42,9 +42,9 @@ public:
     void ShowValue();
 
 protected:
+    // Enter and Escape are the dialog's own OK and Cancel: either hides the window, as its close box does
+    // (every change is applied already); the next press on a block makes a new one.
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override {}
-    void OnCancel() override { DestroyWindow(); }
     afx_msg void OnChangeValue();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
