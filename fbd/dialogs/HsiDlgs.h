@@ -6,6 +6,7 @@
 
 #include "fbd/dialogs/ToolWindowOwner.h"
 
+#include "common/controls/ValidatedEdit.h"
 #include "common/dialogs/HsiModeDlg.h"
 
 #include "platform/ui/Ui.h"
@@ -26,7 +27,7 @@ public:
 
     explicit CValueSliderDlg(CWnd* pParent = nullptr);
 
-    CEdit m_edit;
+    CMaskedEdit m_edit; // the mask "####": four digits, kept in place as they are typed
     CSpinButtonCtrl m_spin;
     CSliderCtrl m_slider;
     int m_nPos = 0;

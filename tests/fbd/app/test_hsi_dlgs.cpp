@@ -240,6 +240,29 @@ TEST_F(HsiTest, TheValueWindowTakesDigitsOnlyAndEnterOrEscapeHidesIt) {
     pView->DestroyValueSlider();
 }
 
+// The value window's edit keeps its text in the shape of four digits, as the block dialogs' fields do: a
+// character cannot be pulled out of the middle of the number (Delete there does nothing), and a digit typed
+// on a digit of a full text takes its place.
+TEST_F(HsiTest, TheValueWindowsEditKeepsItsDigitsInPlace) {
+    pView->OpenValueSlider(1, CPoint(100, 100));
+    auto* pDlg = dynamic_cast<CValueSliderDlg*>(pView->m_pValueDlg);
+    ASSERT_TRUE(pDlg && pDlg->GetSafeHwnd() && pDlg->IsWindowVisible());
+    DialogDriver d(pDlg->m_hWnd, CValueSliderDlg::IDD);
+    d.Type(CValueSliderDlg::kValueEdit, "950");
+    ASSERT_EQ(pHs2->m_nInputValue, 950);
+    d.Press(VK_HOME);
+    d.Press(VK_DELETE);
+    EXPECT_EQ(d.Text(CValueSliderDlg::kValueEdit), CString("950")) << "Delete inside the number";
+    EXPECT_EQ(pHs2->m_nInputValue, 950);
+    d.Type(CValueSliderDlg::kValueEdit, "1000");
+    d.Press(VK_HOME);
+    platform::test::Type("0");
+    EXPECT_EQ(d.Text(CValueSliderDlg::kValueEdit), CString("0000"))
+        << "the digit takes the first one's place";
+    EXPECT_EQ(pHs2->m_nInputValue, 0);
+    pView->DestroyValueSlider();
+}
+
 // The panel menu mask from its command: ticked boxes are clear bits of the project's word (here one opened
 // with bit 1 set); OK writes the word back, Cancel does not.
 TEST_F(HsiTest, TheMenuMaskCommandEditsTheProjectsWord) {
