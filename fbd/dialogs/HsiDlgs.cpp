@@ -26,7 +26,7 @@ void CValueSliderDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CValueSliderDlg::SetupForBlock() {
-    m_edit.LimitText(4);
+    m_edit.m_behavior.SetMask("####");
     SetDlgItemText(kMaxText, "1000");
     m_slider.SetRange(0, kMaxValue);
     m_spin.SetRange32(0, kMaxValue);

@@ -6,6 +6,7 @@
 
 #include "fbd/dialogs/ToolWindowOwner.h"
 
+#include "common/controls/ValidatedEdit.h"
 #include "common/dialogs/HsiModeDlg.h"
 
 #include "platform/ui/Ui.h"
@@ -26,7 +27,7 @@ public:
 
     explicit CValueSliderDlg(CWnd* pParent = nullptr);
 
-    CEdit m_edit;
+    CMaskedEdit m_edit; // the mask "####": four digits, kept in place as they are typed
     CSpinButtonCtrl m_spin;
     CSliderCtrl m_slider;
     int m_nPos = 0;
@@ -42,9 +43,9 @@ public:
     void ShowValue();
 
 protected:
+    // Enter and Escape are the dialog's own OK and Cancel: either hides the window, as its close box does
+    // (every change is applied already); the next press on a block makes a new one.
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override {}
-    void OnCancel() override { DestroyWindow(); }
     afx_msg void OnChangeValue();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

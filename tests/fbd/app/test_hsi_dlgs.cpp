@@ -197,6 +197,72 @@ TEST_F(HsiTest, TheValueWindowOpensAtThePressOnAZoomedScrolledSheet) {
     pView->DestroyValueSlider();
 }
 
+// A press on HS-I02 in simulation opens its value window. Its edit takes digits only, four at most: a sign,
+// a letter or an exponent typed is refused, so "-5" sets 5 and "1e3" sets 13. Enter and Escape end the window
+// as the dialog's OK and Cancel do: it hides, with the typed value applied.
+TEST_F(HsiTest, TheValueWindowTakesDigitsOnlyAndEnterOrEscapeHidesIt) {
+    // Each press at another point of the block, so that two are no double click.
+    auto open = [&](int nAt) -> CValueSliderDlg* {
+        env.Pump();
+        int offX = 0, offY = 0;
+        pView->m_editor.CenteringOffsets(offX, offY);
+        const CPoint scroll = pView->GetScrollPosition();
+        const float zoom = pView->m_editor.m_fZoom;
+        const CPoint press((int)((pHs2->m_ptPos.x + nAt) * zoom) + offX - scroll.x,
+                           (int)((pHs2->m_ptPos.y + nAt) * zoom) + offY - scroll.y);
+        platform::test::Move(pView->GetSafeHwnd(), press);
+        platform::test::Press(pView->GetSafeHwnd(), press);
+        platform::test::Release(pView->GetSafeHwnd(), press);
+        auto* pDlg = dynamic_cast<CValueSliderDlg*>(pView->m_pValueDlg);
+        return pDlg && pDlg->GetSafeHwnd() && pDlg->IsWindowVisible() ? pDlg : nullptr;
+    };
+    const struct {
+        const char* typed;
+        const char* shown;
+        int value;
+        UINT key;
+        int at;
+    } cases[] = {{"-5", "5", 5, VK_RETURN, 12}, {"1e3", "13", 13, VK_ESCAPE, 30}};
+    for (const auto& c : cases) {
+        CValueSliderDlg* pDlg = open(c.at);
+        ASSERT_NE(pDlg, nullptr) << c.typed;
+        ASSERT_EQ(pDlg->m_nBlockIndex, 1);
+        const HWND hDlg = pDlg->GetSafeHwnd();
+        DialogDriver d(hDlg, CValueSliderDlg::IDD);
+        d.Type(CValueSliderDlg::kValueEdit, c.typed);
+        EXPECT_EQ(pHs2->m_nInputValue, c.value) << c.typed;
+        EXPECT_EQ(pView->m_program.m_nHsiModes[1], c.value) << c.typed;
+        EXPECT_EQ(d.Text(CValueSliderDlg::kValueEdit), CString(c.shown)) << c.typed;
+        d.Press(c.key);
+        EXPECT_FALSE(::IsWindowVisible(hDlg)) << c.typed << ": the key ends the window";
+        EXPECT_EQ(pHs2->m_nInputValue, c.value) << c.typed << ": the value stays applied";
+    }
+    pView->DestroyValueSlider();
+}
+
+// The value window's edit keeps its text in the shape of four digits, as the block dialogs' fields do: a
+// character cannot be pulled out of the middle of the number (Delete there does nothing), and a digit typed
+// on a digit of a full text takes its place.
+TEST_F(HsiTest, TheValueWindowsEditKeepsItsDigitsInPlace) {
+    pView->OpenValueSlider(1, CPoint(100, 100));
+    auto* pDlg = dynamic_cast<CValueSliderDlg*>(pView->m_pValueDlg);
+    ASSERT_TRUE(pDlg && pDlg->GetSafeHwnd() && pDlg->IsWindowVisible());
+    DialogDriver d(pDlg->m_hWnd, CValueSliderDlg::IDD);
+    d.Type(CValueSliderDlg::kValueEdit, "950");
+    ASSERT_EQ(pHs2->m_nInputValue, 950);
+    d.Press(VK_HOME);
+    d.Press(VK_DELETE);
+    EXPECT_EQ(d.Text(CValueSliderDlg::kValueEdit), CString("950")) << "Delete inside the number";
+    EXPECT_EQ(pHs2->m_nInputValue, 950);
+    d.Type(CValueSliderDlg::kValueEdit, "1000");
+    d.Press(VK_HOME);
+    platform::test::Type("0");
+    EXPECT_EQ(d.Text(CValueSliderDlg::kValueEdit), CString("0000"))
+        << "the digit takes the first one's place";
+    EXPECT_EQ(pHs2->m_nInputValue, 0);
+    pView->DestroyValueSlider();
+}
+
 // The panel menu mask from its command: ticked boxes are clear bits of the project's word (here one opened
 // with bit 1 set); OK writes the word back, Cancel does not.
 TEST_F(HsiTest, TheMenuMaskCommandEditsTheProjectsWord) {
