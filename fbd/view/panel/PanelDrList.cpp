@@ -8,6 +8,7 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace fbd {
@@ -135,6 +136,10 @@ void CPanelEmulator::DrListUpDown(int up) {
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 
+int CPanelEmulator::HoldRegisterValue(int v) const {
+    return m_prog.m_bSignedValues ? std::clamp(v, -32768, 32767) : std::clamp(v, 0, 65535);
+}
+
 void CPanelEmulator::StepRegisterField(int signCell, int up) {
     const bool bSigned = m_prog.m_bSignedValues != 0;
     const int c = m_nPanelCursor;
@@ -170,7 +175,7 @@ void CPanelEmulator::StepRegisterField(int signCell, int up) {
     if (up) {
         d = (d + 1) % 10;
         const int v = negative ? -value() : value();
-        if (bSigned ? (v < -32768 || v > 32767) : v > 65535)
+        if (HoldRegisterValue(v) != v)
             d = 0;
     } else if (--d < 0) {
         // Below 0 the digit wraps to the largest one the limit allows with the digits around it.

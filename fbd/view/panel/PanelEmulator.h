@@ -385,6 +385,8 @@ public:
     void DrListBack();
     // One cell of a five-digit register value with its sign cell before it, kept within the register's range.
     void StepRegisterField(int signCell, int up);
+    // A data register's value held to the range of the project's values: -32768..32767 signed, 0..65535 not.
+    int HoldRegisterValue(int v) const;
     // HMI screens: a parameter field's source shown when its edit opens, cycled by Select, its operand stepped
     // by Up/Down and walked by Left/Right, linked by OK; the sourced parameters take their sources' values.
     CItemBase* HmiLineBlock(const unsigned char* r, int* pPin) const;

@@ -963,7 +963,7 @@ void CPanelEmulator::CommitHmiField() {
             if (m_lcd.At(L + 6) == GlyphFromChar('-'))
                 v = -v;
             ConstantReplacesLink(p, 2, &dr->m_nPreset);
-            dr->m_nPreset = v;
+            dr->m_nPreset = HoldRegisterValue(v);
             found = true;
             break;
         }

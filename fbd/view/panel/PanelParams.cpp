@@ -541,7 +541,8 @@ void CPanelEmulator::CommitParamField() {
             if (m_lcd.At(38) == kGlyphMinus)
                 v = -v;
             ConstantReplacesLink(p, 2, &static_cast<CDR*>(p)->m_nPreset);
-            static_cast<CDR*>(p)->m_nPreset = v;
+            // The sign cell turns -32768 into 32768 with the digits kept: the register holds its own range.
+            static_cast<CDR*>(p)->m_nPreset = HoldRegisterValue(v);
             break;
         }
         case BlockType::AddSub:

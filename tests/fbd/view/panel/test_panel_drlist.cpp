@@ -465,3 +465,24 @@ TEST(PanelDrList, RegisterRemovedWhileItsLineIsOpen) {
         EXPECT_EQ(f.host.modified, 0);
     }
 }
+
+// The sign cell turns -32768 into 32768 and keeps the digits; OK holds that value to the register's range, so
+// a signed register never stores a value it cannot hold (the relay's 16 bits would run it as -32768).
+TEST(PanelDrList, SignTurnedOffTheLowestValueCommitsTheHighest) {
+    PanelFixture f;
+    f.prog.m_bSignedValues = 1;
+    CDR* dr = AddRegister(f.prog, "B001", 1, -32768);
+    AddFreeInputPin(f.prog, dr, 2);
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+    p.PressKey(panel::kKeyRight); // column 5, the sign
+    ASSERT_EQ(p.m_nPanelCursor, 5);
+    p.PressKey(panel::kKeySelect);
+    ASSERT_EQ(p.m_nPanelEditMode, 1);
+    p.PressKey(panel::kKeyUp); // the minus goes, the digits stay
+    ExpectLine(p, 0, "DR01{308} 32768     ");
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(p.m_nPanelEditMode, 0);
+    EXPECT_EQ(dr->m_nPreset, 32767);
+    ExpectLine(p, 0, "DR01{308} 32767     ");
+}

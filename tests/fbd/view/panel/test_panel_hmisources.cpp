@@ -461,6 +461,21 @@ TEST(PanelHmiSources, RegisterValueStaysInRange) {
     }
 }
 
+// The sign of -32768 turned off on the register's HMI line shows 32768; OK stores the highest value the
+// signed register holds.
+TEST(PanelHmiSources, SignTurnedOffTheLowestRegisterValueCommitsTheHighest) {
+    SourceFixture f;
+    f.prog.m_bSignedValues = 1;
+    CDR* dr = AddRegisterWithPin(f.prog, "B001", 1, -32768);
+    OpenLine(f, {0xF0, 'D', '0', '1', ' ', '1'});
+    ASSERT_EQ(f.panel.m_nPanelCursor, 6); // the sign cell
+    f.Press(panel::kKeyUp);               // the minus goes, the digits stay
+    EXPECT_EQ(Cells(f.panel, 0, 6, 11), " 32768");
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(dr->m_nPreset, 32767);
+}
+
 // The comparator's and the analog output's lines: their constants are stored (and unlink the pin), an analog
 // output's digits keep within its limit (20.00 mA stored as a quarter), and a comparator's value takes a source.
 TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {

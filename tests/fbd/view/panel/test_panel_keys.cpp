@@ -1247,3 +1247,73 @@ TEST(PanelPainting, LiveSummerTimePageFollowsTheRuleAtEachPaint) {
     }
     dc.SelectObject(pOld);
 }
+
+// While the simulation runs with HMI screens enabled, Up and Down walk the screens and, past them, the status
+// pages in the order screen 1, 40 (page 0), 39 (page 1) ...; with one screen enabled Up is no hand stepping,
+// Down is.
+TEST(PanelHmi, UpAndDownWalkPastTheScreensToTheStatusPages) {
+    PanelFixture f;
+    CHMI* h1 = AddHmi(f.prog, "H01", {Bytes("FIRST SCREEN")});
+    AddHmi(f.prog, "H02", {Bytes("SECOND SCREEN")});
+    f.modes.bSimulation = true;
+    f.panel.EnterKeyPad();
+    h1->m_nValue = 1; // H01's enable is on
+    f.panel.OnLiveStep();
+    ASSERT_EQ(f.panel.m_nHmiCount, 1);
+    ASSERT_EQ(f.panel.m_nCurHmi, 1);
+    ExpectLine(f.panel, 0, "FIRST SCREEN    ");
+    f.panel.PressKey(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nCurHmi, 40);
+    EXPECT_EQ(f.panel.m_bHmiManual, 0) << "one screen enabled: Up is no hand stepping";
+    ExpectLine(f.panel, 2, "Q.12345678      ");
+    EXPECT_EQ(f.panel.m_nPanelPage, 0);
+    f.panel.PressKey(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nCurHmi, 39);
+    ExpectLine(f.panel, 0, "X.123456789ABC  ");
+    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the status page of the walk is shown, the page stepped stays";
+    f.panel.PressKey(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nCurHmi, 40);
+    EXPECT_EQ(f.panel.m_bHmiManual, 1) << "Down is hand stepping";
+    f.panel.PressKey(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nCurHmi, 1);
+    ExpectLine(f.panel, 0, "FIRST SCREEN    ");
+}
+
+// Without a run, the screens shown by holding Select step by Up and Down to the next one there is and stop at
+// the first and the last.
+TEST_F(PanelKeys, HmiScreensWithoutARunStopAtTheFirstAndTheLast) {
+    AddHmi(f.prog, "H05", {Bytes("SCREEN FIVE")});
+    AddHmi(f.prog, "H1D", {Bytes("SCREEN 29")});
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeySelect));
+    f.panel.OnTimer(kTimerPanelSelectHold);
+    ASSERT_EQ(f.panel.m_nCurHmi, 5);
+    const struct {
+        int key;
+        int screen;
+        const char* line;
+    } steps[] = {
+        {panel::kKeyDown, 29, "SCREEN 29       "},
+        {panel::kKeyDown, 29, "SCREEN 29       "},
+        {panel::kKeyUp, 5, "SCREEN FIVE     "},
+        {panel::kKeyUp, 5, "SCREEN FIVE     "},
+    };
+    for (const auto& s : steps) {
+        Press(s.key);
+        EXPECT_EQ(f.panel.m_nCurHmi, s.screen);
+        EXPECT_EQ(f.panel.m_bHmiShown, 1);
+        ExpectLine(f.panel, 0, s.line);
+    }
+}
+
+// While the program runs the main menu has eight lines: Down stops on the last, the window on lines 4-7.
+TEST(PanelMenuWindow, LiveMainMenuStopsOnItsEighthLine) {
+    PanelFixture f;
+    f.modes.bSimulation = true;
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+    for (int i = 0; i < 10; ++i)
+        f.panel.PressKey(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 7 * 16);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 4);
+}
