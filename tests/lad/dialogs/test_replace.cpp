@@ -284,6 +284,44 @@ TEST_F(ReplaceDialogTest, DuplicateCoilIsRefusedAndCoilOnlyAtAContactAsked) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// A two-letter coil is no coil of the letter in its second byte: with the data register coil DR05 and the
+// arithmetic coil AS01 in the program, R05 and S01 are used nowhere, and Replace writes them (the program's
+// own check of double coils tells DR05 from R05 as well). R05 itself, once written, is a coil used.
+TEST_F(ReplaceDialogTest, TwoLetterCoilsLeaveTheLetterOfTheirSecondByteFree) {
+    DialogDriver d(dlg.GetSafeHwnd(), CReplaceDlg::IDD);
+    const char* coils[] = {nullptr, "\x07T01", "\x07T02", nullptr, "DR05", "AS01"};
+    for (int line = 0; line < 6; ++line)
+        if (coils[line])
+            Put(line, 3, coils[line]);
+    struct Case {
+        const char* find;
+        const char* replace;
+        int line;
+        const char* after;
+    };
+    for (const Case& c : {Case{"T01", "R05", 1, "\x07R05"}, Case{"T02", "S01", 2, "\x07S01"}}) {
+        host.line = 0, host.column = 0;
+        d.SetText(CReplaceDlg::kFindEdit, c.find);
+        d.SetText(CReplaceDlg::kReplaceEdit, c.replace);
+        Answer(true, "Replace");
+        d.Click(IDOK);
+        EXPECT_EQ(At(c.line, 3), c.after) << c.replace;
+    }
+    EXPECT_EQ(host.replaced, 2);
+    // R05 is now the coil of line 1: T06 replaced by R05 is refused as a coil used twice.
+    Put(6, 3, "\x07T06");
+    host.line = 0, host.column = 0;
+    d.SetText(CReplaceDlg::kFindEdit, "T06");
+    d.SetText(CReplaceDlg::kReplaceEdit, "R05");
+    Answer(true, "Replace");
+    Answer(true, "R05 double used!");
+    d.Click(IDOK);
+    EXPECT_EQ(At(6, 3), "\x07T06");
+    EXPECT_EQ(At(4, 3), "DR05");
+    EXPECT_EQ(At(5, 3), "AS01");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(ReplaceDialogTest, ReplaceAllOverTheWholeProgramIsOneStep) {
     DialogDriver d(dlg.GetSafeHwnd(), CReplaceDlg::IDD);
     Put(1, 0, "M01\0");
