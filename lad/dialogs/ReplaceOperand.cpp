@@ -1,8 +1,6 @@
 // The Replace window's search, cursor steps and placing.
 #include "lad/dialogs/ReplaceOperand.h"
 
-#include "lad/program/OperandText.h"
-
 #include <cstring>
 
 namespace lad {
@@ -23,13 +21,6 @@ bool MatchAt(const CLadProgram& program, int nLine, int nCell, const CString& ke
 
 bool IsTwoLetter(const CString& P, const char* pair) {
     return P.GetLength() >= 2 && P[0] == pair[0] && P[1] == pair[1];
-}
-
-// A coil whose first two bytes name a two-letter operand (AS01, DR05): its second byte is part of that name,
-// not the letter of a one-letter coil.
-bool IsTwoLetterCoil(const char* coil) {
-    const char* letters = CellFamilyLetters(coil[0], coil[1]);
-    return letters != nullptr && std::strlen(letters) == 2;
 }
 
 // Whether a row's coil holds P: all four bytes (bFour), else its letter byte and two digits, a two-letter
