@@ -1,6 +1,8 @@
 // The ladder's search rules: operand texts, keys, matches, Find Next and Find All.
 #include "lad/dialogs/FindOperand.h"
 
+#include "lad/program/OperandText.h"
+
 #include <cstring>
 
 namespace lad {
@@ -121,6 +123,11 @@ std::vector<CString> FindKeysByComment(const CElemNote& notes, const CString& st
     return keys;
 }
 
+bool IsTwoLetterCoil(const char* coil) {
+    const char* letters = CellFamilyLetters(coil[0], coil[1]);
+    return letters != nullptr && std::strlen(letters) == 2;
+}
+
 bool KeyMatchesCell(const CLadProgram& program, int nRow, int nCell, const CString& key) {
     const int coil = program.CellsPerLine() - 1;
     if (nRow < 0 || nRow >= program.m_nGridLines || nCell < 0 || nCell > coil || key.GetLength() < 3)
@@ -131,6 +138,8 @@ bool KeyMatchesCell(const CLadProgram& program, int nRow, int nCell, const CStri
     const char* cells = program.m_cells;
     if (nCell == coil && key.GetLength() == 4)
         return std::memcmp(cells + base + 4 * coil, key.GetString(), 4) == 0;
+    if (nCell == coil && IsTwoLetterCoil(cells + base + 4 * coil))
+        return false;
     const int p = base + (nCell == coil ? 4 * coil + 1 : 4 * nCell);
     if (std::memcmp(cells + p, key.GetString(), 3) != 0)
         return false;

@@ -27,8 +27,12 @@ int ValidateOperandText(CString& strText, int nModelCode);
 // in note-key order (1-14, then 20-26), each once.
 std::vector<CString> FindKeysByComment(const CElemNote& notes, const CString& strComment);
 
+// Whether the four bytes of a coil name a two-letter operand (AS01, DR05, MX01): its second byte is part of
+// that name, not the letter of a one-letter coil (DR05 is no coil R05).
+bool IsTwoLetterCoil(const char* coil);
 // Whether key s matches cell k of program row r: the coil with a four-character key by its four bytes; any
-// other cell by the three bytes from its letter byte, the byte before the letter not being 'M'.
+// other cell by the three bytes from its letter byte, the byte before the letter not being 'M', and at the
+// coil the coil not being a two-letter one (a shorter key names a one-letter element).
 bool KeyMatchesCell(const CLadProgram& program, int nRow, int nCell, const CString& key);
 // The first key that matches, or -1.
 int MatchingKey(const CLadProgram& program, int nRow, int nCell, const std::vector<CString>& keys);

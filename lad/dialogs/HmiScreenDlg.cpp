@@ -3,6 +3,7 @@
 #include "lad/dialogs/HmiScreenDlg.h"
 
 #include "common/controls/GlyphDlg.h"
+#include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/TextEntryDlg.h"
 
 #include "platform/gdi/Dc.h"
@@ -49,6 +50,14 @@ CString HmiDlgText(UINT nId) {
     CString s;
     s.LoadString(nId);
     return s;
+}
+
+// A refusal is told in the program's message dialog (template 158), as every message of the ladder editor
+// that asks nothing.
+void ShowHmiMessage(CWnd* pOwner, const CString& strText) {
+    CMessageDlg dlg(158, "System", pOwner);
+    dlg.m_strText = strText;
+    dlg.DoModal();
 }
 
 } // namespace
@@ -310,7 +319,7 @@ void CHmiScreenDlg::OnChangeTitleText() {
 
 void CHmiScreenDlg::OnTitleRow() {
     if (m_model.m_nScreen >= 20) {
-        AfxMessageBox(HmiDlgText(61709), MB_OK);
+        ShowHmiMessage(this, HmiDlgText(61709));
         return;
     }
     UpdateData(TRUE);
@@ -366,7 +375,7 @@ bool CHmiScreenDlg::Apply() {
     const int bad = m_model.RefusedScreen();
     if (bad >= 0) {
         ShowScreen(bad);
-        AfxMessageBox(RefusalText(bad + 1), MB_OK);
+        ShowHmiMessage(this, RefusalText(bad + 1));
         return false;
     }
     m_model.WriteBack(m_program);

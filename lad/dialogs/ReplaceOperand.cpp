@@ -19,7 +19,13 @@ bool MatchAt(const CLadProgram& program, int nLine, int nCell, const CString& ke
     return true;
 }
 
-// Whether a row's coil holds P: its letter byte and two digits, or (bFour) all four bytes.
+bool IsTwoLetter(const CString& P, const char* pair) {
+    return P.GetLength() >= 2 && P[0] == pair[0] && P[1] == pair[1];
+}
+
+// Whether a row's coil holds P: all four bytes (bFour), else its letter byte and two digits, a two-letter
+// coil's second letter not counting as a letter byte (DR05 is no coil R05, AS01 no coil S01), as the
+// program's check of double coils tells them apart.
 bool CoilExists(const CLadProgram& program, const CString& P, bool bFour) {
     const int stride = program.m_nLineBytes;
     if (stride <= 0 || P.GetLength() < (bFour ? 4 : 3))
@@ -27,14 +33,11 @@ bool CoilExists(const CLadProgram& program, const CString& P, bool bFour) {
     const int rows = kCellPlaneBytes / stride;
     for (int row = 0; row < rows; ++row) {
         const char* coil = program.m_cells + row * stride + stride - kCellBytes;
-        if (bFour ? std::memcmp(coil, P.GetString(), 4) == 0 : std::memcmp(coil + 1, P.GetString(), 3) == 0)
+        if (bFour ? std::memcmp(coil, P.GetString(), 4) == 0
+                  : !IsTwoLetterCoil(coil) && std::memcmp(coil + 1, P.GetString(), 3) == 0)
             return true;
     }
     return false;
-}
-
-bool IsTwoLetter(const CString& P, const char* pair) {
-    return P.GetLength() >= 2 && P[0] == pair[0] && P[1] == pair[1];
 }
 
 } // namespace

@@ -91,6 +91,22 @@ TEST_F(FindDialogTest, FindNextAllAndMessages) {
     EXPECT_TRUE(::IsWindow(dlg.GetSafeHwnd()));
 }
 
+// S01 is the coil S01 only: the arithmetic coil AS01 above it ends in the same three bytes but is another
+// element. Find Next passes it, and Find All lists the coil S01 alone.
+TEST_F(FindDialogTest, ATwoLetterCoilIsNoHitForItsLastThreeBytes) {
+    std::memcpy(host.program.m_cells + 16 * 2 + 12, "AS01", 4);
+    std::memcpy(host.program.m_cells + 16 * 9 + 12, "\x07S01", 4);
+    DialogDriver d(dlg.GetSafeHwnd(), CFindOperandDlg::IDD);
+    d.SetText(CFindOperandDlg::kOperandEdit, "S1");
+    d.Click(CFindOperandDlg::kFindNext);
+    EXPECT_EQ(host.line, 9);
+    EXPECT_EQ(host.column, 6);
+    d.Click(CFindOperandDlg::kFindAll);
+    ASSERT_EQ(dlg.m_list.GetItemCount(), 1);
+    EXPECT_STREQ(dlg.m_list.GetItemText(0, 2), "010");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A click on a Find All row takes the cursor to its cell, also a click on the row already selected after the
 // cursor moved on.
 TEST_F(FindDialogTest, ClickOnTheSelectedRowMovesTheCursorBack) {

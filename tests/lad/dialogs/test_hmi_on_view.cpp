@@ -6,6 +6,8 @@
 
 #include "lad/dialogs/AnalogGainDlg.h"
 
+#include "common/dialogs/MessageDlg.h"
+
 #include "tests/common/dialogs/HmiGlyphCheck.h"
 #include "tests/lad/app/LadShellSession.h"
 
@@ -174,14 +176,21 @@ TEST_F(HmiOnViewTest, RefusedTextRowScreenKeepsTheEditorOpen) {
     view->m_program.m_hmiPages[3][32] = 0xFE;
     view->m_program.m_hmiPages[3][33] = 5;
     const CLadProgram before = view->m_program;
+    // The refusal is the program's message dialog (template 158), not the system's message box.
+    auto expectRefusal = [this] {
+        env.Respond().Expect(158, [](DialogDriver& m) {
+            EXPECT_NE(static_cast<CMessageDlg*>(m.Dialog())->m_strText.Find("Screen 3"), -1);
+            m.Cancel();
+        });
+    };
     env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
         d.Press('A'); // a change on H01
-        env.Respond().ExpectMessageBox("Screen 3", IDOK);
+        expectRefusal();
         d.Ok();
         EXPECT_EQ(Dlg(d).m_model.m_nScreen, 2);
         EXPECT_TRUE(::IsWindow(d.Window()));
         env.Respond().ExpectMessageBox("save", IDYES);
-        env.Respond().ExpectMessageBox("Screen 3", IDOK);
+        expectRefusal();
         d.Cancel();
         EXPECT_TRUE(::IsWindow(d.Window()));
         env.Respond().ExpectMessageBox("save", IDNO);

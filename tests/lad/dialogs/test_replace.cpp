@@ -193,6 +193,18 @@ protected:
     std::string At(int line, int cell) const {
         return std::string(host.program.m_cells + host.program.CellOffset(line, cell), 4);
     }
+    // Replace (the window's default button) of find by replace from the cursor at (nLine, 0), the question
+    // answered Yes, and then a refusal containing pszRefusal when one is named.
+    void ReplaceFrom(DialogDriver& d, int nLine, const char* find, const char* replace,
+                     const char* pszRefusal = nullptr) {
+        host.line = nLine, host.column = 0;
+        d.SetText(CReplaceDlg::kFindEdit, find);
+        d.SetText(CReplaceDlg::kReplaceEdit, replace);
+        Answer(true, "Replace");
+        if (pszRefusal)
+            Answer(true, pszRefusal);
+        d.Click(IDOK);
+    }
     void Answer(bool yes, const char* fragment = nullptr) {
         env.Respond().Expect(CQuestionDlg::IDD, [yes, fragment](DialogDriver& q) {
             if (fragment) {
@@ -281,6 +293,41 @@ TEST_F(ReplaceDialogTest, DuplicateCoilIsRefusedAndCoilOnlyAtAContactAsked) {
     EXPECT_EQ(At(2, 0), std::string("T01\0", 4));
     EXPECT_EQ(host.line, 2);
     EXPECT_EQ(host.column, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A two-letter coil is no coil of the letter in its second byte: with the data register coil DR05 and the
+// arithmetic coil AS01 in the program, R05 and S01 are used nowhere, and Replace writes them (the program's
+// own check of double coils tells DR05 from R05 as well). R05 itself, once written, is a coil used; and
+// DR05 is not found for R05 (found, it was overwritten with the code 7 and R07).
+TEST_F(ReplaceDialogTest, TwoLetterCoilsLeaveTheLetterOfTheirSecondByteFree) {
+    DialogDriver d(dlg.GetSafeHwnd(), CReplaceDlg::IDD);
+    const char* coils[] = {nullptr, "\x07T01", "\x07T02", nullptr, "DR05", "AS01"};
+    for (int line = 0; line < 6; ++line)
+        if (coils[line])
+            Put(line, 3, coils[line]);
+    struct Case {
+        const char* find;
+        const char* replace;
+        int line;
+        const char* after;
+    };
+    for (const Case& c : {Case{"T01", "R05", 1, "\x07R05"}, Case{"T02", "S01", 2, "\x07S01"}}) {
+        ReplaceFrom(d, 0, c.find, c.replace);
+        EXPECT_EQ(At(c.line, 3), c.after) << c.replace;
+    }
+    EXPECT_EQ(host.replaced, 2);
+    // R05 is now the coil of line 1: T06 replaced by R05 is refused as a coil used twice.
+    Put(6, 3, "\x07T06");
+    ReplaceFrom(d, 0, "T06", "R05", "R05 double used!");
+    EXPECT_EQ(At(6, 3), "\x07T06");
+    // Nor is DR05 found for R05: from line 2 down, R05 by R07 passes it and replaces the coil R05 of line 7.
+    Put(7, 3, "\x07R05");
+    ReplaceFrom(d, 2, "R5", "R7");
+    EXPECT_EQ(At(7, 3), "\x07R07");
+    EXPECT_EQ(host.line, 7);
+    EXPECT_EQ(At(4, 3), "DR05");
+    EXPECT_EQ(At(5, 3), "AS01");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
