@@ -402,3 +402,55 @@ TEST(MouseDrawing, AClickedLinkIsTheSelection) {
     EXPECT_EQ(e.m_blockList.Size(), 5) << "the blocks stay";
     EXPECT_TRUE(e.Consistent());
 }
+// A selected link's segment dragged with the mouse: the vertical run of a forward link moves sideways only
+// between its two pins, the middle run of a backward link up and down; the pointer shows which way it
+// moves, and the release records one undo step.
+TEST(MouseDrawing, SegmentDragStaysBetweenThePins) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 400);
+    e.ConnectWithMouse({560, 120}, {100, 430});
+    e.OnEditorCommand(ID_TOOL_SELECT);
+    auto points = [&e](int l) {
+        return std::vector<CPoint>(e.LinkAt(l).m_points.begin(), e.LinkAt(l).m_points.end());
+    };
+    const int forward = e.LinkIndex("I02", "B001"), backward = e.LinkIndex("B002", "Q02");
+    ASSERT_EQ(points(forward), (std::vector<CPoint>{{245, 280}, {245, 280}, {245, 130}, {245, 130}}));
+    ASSERT_EQ(points(backward), (std::vector<CPoint>{{580, 120}, {580, 315}, {80, 315}, {80, 430}}));
+
+    // The forward link's vertical run, from I02 (x 160) to B001's input 2 (x 300).
+    const int entries = e.m_undo.n, marks = e.m_nModifiedMarks;
+    e.Press(245, 200);
+    EXPECT_EQ(e.m_nSelLinks, 1);
+    e.Move(270, 200, MK_LBUTTON);
+    EXPECT_EQ(e.m_nCursor, kCursorVerticalSegment);
+    EXPECT_EQ(points(forward), (std::vector<CPoint>{{270, 280}, {270, 280}, {270, 130}, {270, 130}}));
+    for (int x : {301, 159}) { // past either pin: the run stays where it was, the pointer still shows the way
+        e.Move(x, 200, MK_LBUTTON);
+        EXPECT_EQ(e.m_nCursor, kCursorVerticalSegment) << x;
+        EXPECT_EQ(points(forward)[1], CPoint(270, 280)) << x;
+    }
+    e.Move(160, 200, MK_LBUTTON); // on the source pin's x: still inside
+    EXPECT_EQ(points(forward)[2], CPoint(160, 130));
+    e.Release(160, 200);
+    EXPECT_EQ(e.m_undo.n, entries + 1);
+    EXPECT_EQ(e.m_nModifiedMarks, marks + 1);
+    EXPECT_EQ(e.m_bDragLink, 0);
+    EXPECT_TRUE(e.Consistent());
+    e.Move(160, 250); // hovering on the selected link's run
+    EXPECT_EQ(e.m_nCursor, kCursorVerticalSegment);
+
+    // The backward link's middle run moves up and down, never to 2 units from the sheet's top.
+    e.Click(900, 600);
+    e.Press(300, 315);
+    e.Move(310, 355, MK_LBUTTON);
+    EXPECT_EQ(e.m_nCursor, kCursorHorizontalSegment);
+    EXPECT_EQ(points(backward), (std::vector<CPoint>{{580, 120}, {580, 355}, {80, 355}, {80, 430}}));
+    e.Move(310, 2, MK_LBUTTON);
+    EXPECT_EQ(e.m_nCursor, kCursorHorizontalSegment);
+    EXPECT_EQ(points(backward)[1], CPoint(580, 355));
+    e.Release(310, 2);
+    EXPECT_EQ(e.m_undo.n, entries + 2);
+    e.Move(400, 355);
+    EXPECT_EQ(e.m_nCursor, kCursorHorizontalSegment);
+}
