@@ -454,3 +454,59 @@ TEST(MouseDrawing, SegmentDragStaysBetweenThePins) {
     e.Move(400, 355);
     EXPECT_EQ(e.m_nCursor, kCursorHorizontalSegment);
 }
+
+// A block dragged with the mouse takes its links along, each by the row of the re-routing rules that fits
+// where its pin went: the source's rows (C1, C2, B, A1, A2), the destination's (DC1, DC2, DB, DA1', DA1,
+// DA2), and the stagger of input 3 on a gate (20 units) deciding when a link turns backward. Every drag grabs
+// the block 20 units right of and below its corner.
+TEST(MouseDrawing, DraggedBlocksReRouteTheirLinksRowByRow) {
+    struct Step {
+        const char* row;
+        CPoint from, to;
+        std::vector<CPoint> points;
+    };
+    auto run = [](TestEditor& e, int link, const std::vector<Step>& steps) {
+        for (const Step& st : steps) {
+            e.ClearEditMarks();
+            e.DragTo(st.from, st.to);
+            const LinkRecord& l = e.LinkAt(link);
+            EXPECT_EQ(std::vector<CPoint>(l.m_points.begin(), l.m_points.end()), st.points) << st.row;
+            EXPECT_TRUE(e.Consistent()) << st.row;
+        }
+    };
+    {
+        TestEditor e; // the source I01 moves; Q01's input at (400, 130)
+        e.Add(2, "I01", 100, 100);
+        e.Add(5, "Q01", 400, 100);
+        e.Link("I01", "0", "Q01", "1");
+        run(e, 0,
+            {{"C1", {120, 120}, {120, 170}, {{280, 180}, {280, 180}, {280, 130}, {280, 130}}},
+             {"C2", {120, 170}, {270, 170}, {{310, 180}, {310, 180}, {310, 130}, {310, 130}}},
+             {"B", {270, 170}, {400, 320}, {{460, 330}, {460, 230}, {380, 230}, {380, 130}}},
+             {"A1", {400, 320}, {420, 340}, {{480, 350}, {480, 230}, {380, 230}, {380, 130}}},
+             {"A2", {420, 340}, {120, 340}, {{280, 350}, {280, 130}, {400, 130}, {400, 130}}}});
+    }
+    {
+        TestEditor e; // the destination Q01 moves; I01's output at (160, 130)
+        e.Add(2, "I01", 100, 100);
+        e.Add(5, "Q01", 400, 100);
+        e.Link("I01", "0", "Q01", "1");
+        run(e, 0,
+            {{"DC1", {420, 120}, {320, 170}, {{280, 130}, {280, 130}, {280, 180}, {280, 180}}},
+             {"DC2", {320, 170}, {270, 170}, {{250, 130}, {250, 130}, {250, 180}, {250, 180}}},
+             {"DB", {270, 170}, {120, 320}, {{180, 130}, {180, 230}, {80, 230}, {80, 330}}},
+             {"DA1'", {120, 320}, {110, 330}, {{180, 130}, {180, 230}, {80, 230}, {80, 340}}},
+             {"DA1", {110, 330}, {90, 330}, {{180, 130}, {180, 230}, {70, 230}, {70, 340}}},
+             {"DA2", {90, 330}, {420, 330}, {{280, 130}, {280, 130}, {280, 340}, {280, 340}}}});
+    }
+    {
+        TestEditor e; // input 3 of an AND at (400, 145): forward while the source stands 20 units short of it
+        e.Add(2, "I01", 100, 100);
+        e.Add(24, "B001", 400, 100);
+        e.Link("I01", "0", "B001", "3");
+        ASSERT_EQ(e.LinkAt(0).m_points[0], CPoint(270, 130));
+        run(e, 0,
+            {{"C2 at x - 20", {120, 120}, {340, 120}, {{380, 130}, {380, 130}, {380, 145}, {380, 145}}},
+             {"B one unit on", {340, 120}, {341, 120}, {{401, 130}, {401, 137}, {380, 137}, {380, 145}}}});
+    }
+}
