@@ -402,57 +402,64 @@ TEST(MouseDrawing, AClickedLinkIsTheSelection) {
     EXPECT_EQ(e.m_blockList.Size(), 5) << "the blocks stay";
     EXPECT_TRUE(e.Consistent());
 }
+namespace {
+
+// An input I01 at i linked to an output Q01 at q, built without the mouse.
+void AddInputToOutput(TestEditor& e, CPoint i, CPoint q) {
+    e.Add(2, "I01", i.x, i.y);
+    e.Add(5, "Q01", q.x, q.y);
+    e.Link("I01", "0", "Q01", "1");
+}
+
+std::vector<CPoint> RoutePoints(const TestEditor& e, int nLink) {
+    const LinkRecord& l = e.m_linkTable.m_links[(size_t)nLink];
+    return std::vector<CPoint>(l.m_points.begin(), l.m_points.end());
+}
+
+} // namespace
+
 // A selected link's segment dragged with the mouse: the vertical run of a forward link moves sideways only
 // between its two pins, the middle run of a backward link up and down; the pointer shows which way it
 // moves, and the release records one undo step.
 TEST(MouseDrawing, SegmentDragStaysBetweenThePins) {
-    TestEditor e;
-    fbd::test::DrawSmallProgram(e);
-    e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 400);
-    e.ConnectWithMouse({560, 120}, {100, 430});
-    e.OnEditorCommand(ID_TOOL_SELECT);
-    auto points = [&e](int l) {
-        return std::vector<CPoint>(e.LinkAt(l).m_points.begin(), e.LinkAt(l).m_points.end());
-    };
-    const int forward = e.LinkIndex("I02", "B001"), backward = e.LinkIndex("B002", "Q02");
-    ASSERT_EQ(points(forward), (std::vector<CPoint>{{245, 280}, {245, 280}, {245, 130}, {245, 130}}));
-    ASSERT_EQ(points(backward), (std::vector<CPoint>{{580, 120}, {580, 315}, {80, 315}, {80, 430}}));
-
-    // The forward link's vertical run, from I02 (x 160) to B001's input 2 (x 300).
-    const int entries = e.m_undo.n, marks = e.m_nModifiedMarks;
-    e.Press(245, 200);
-    EXPECT_EQ(e.m_nSelLinks, 1);
-    e.Move(270, 200, MK_LBUTTON);
-    EXPECT_EQ(e.m_nCursor, kCursorVerticalSegment);
-    EXPECT_EQ(points(forward), (std::vector<CPoint>{{270, 280}, {270, 280}, {270, 130}, {270, 130}}));
-    for (int x : {301, 159}) { // past either pin: the run stays where it was, the pointer still shows the way
-        e.Move(x, 200, MK_LBUTTON);
-        EXPECT_EQ(e.m_nCursor, kCursorVerticalSegment) << x;
-        EXPECT_EQ(points(forward)[1], CPoint(270, 280)) << x;
+    TestEditor f; // forward: from (160, 130) to (400, 280), the run at x 280
+    AddInputToOutput(f, {100, 100}, {400, 250});
+    ASSERT_EQ(RoutePoints(f, 0), (std::vector<CPoint>{{280, 130}, {280, 130}, {280, 280}, {280, 280}}));
+    const int entries = f.m_undo.n, marks = f.m_nModifiedMarks;
+    f.Press(280, 200);
+    EXPECT_EQ(f.m_nSelLinks, 1);
+    f.Move(300, 200, MK_LBUTTON);
+    EXPECT_EQ(f.m_nCursor, kCursorVerticalSegment);
+    EXPECT_EQ(RoutePoints(f, 0), (std::vector<CPoint>{{300, 130}, {300, 130}, {300, 280}, {300, 280}}));
+    for (int x : {401, 159}) { // past either pin: the run stays where it was, the pointer still shows the way
+        f.Move(x, 200, MK_LBUTTON);
+        EXPECT_EQ(f.m_nCursor, kCursorVerticalSegment) << x;
+        EXPECT_EQ(RoutePoints(f, 0)[1], CPoint(300, 130)) << x;
     }
-    e.Move(160, 200, MK_LBUTTON); // on the source pin's x: still inside
-    EXPECT_EQ(points(forward)[2], CPoint(160, 130));
-    e.Release(160, 200);
-    EXPECT_EQ(e.m_undo.n, entries + 1);
-    EXPECT_EQ(e.m_nModifiedMarks, marks + 1);
-    EXPECT_EQ(e.m_bDragLink, 0);
-    EXPECT_TRUE(e.Consistent());
-    e.Move(160, 250); // hovering on the selected link's run
-    EXPECT_EQ(e.m_nCursor, kCursorVerticalSegment);
+    f.Move(160, 200, MK_LBUTTON); // on the source pin's x: still inside
+    EXPECT_EQ(RoutePoints(f, 0)[2], CPoint(160, 280));
+    f.Release(160, 200);
+    EXPECT_EQ(f.m_undo.n, entries + 1);
+    EXPECT_EQ(f.m_nModifiedMarks, marks + 1);
+    EXPECT_EQ(f.m_bDragLink, 0);
+    EXPECT_TRUE(f.Consistent());
+    f.Move(160, 250); // hovering on the selected link's run
+    EXPECT_EQ(f.m_nCursor, kCursorVerticalSegment);
 
-    // The backward link's middle run moves up and down, never to 2 units from the sheet's top.
-    e.Click(900, 600);
-    e.Press(300, 315);
-    e.Move(310, 355, MK_LBUTTON);
-    EXPECT_EQ(e.m_nCursor, kCursorHorizontalSegment);
-    EXPECT_EQ(points(backward), (std::vector<CPoint>{{580, 120}, {580, 355}, {80, 355}, {80, 430}}));
-    e.Move(310, 2, MK_LBUTTON);
-    EXPECT_EQ(e.m_nCursor, kCursorHorizontalSegment);
-    EXPECT_EQ(points(backward)[1], CPoint(580, 355));
-    e.Release(310, 2);
-    EXPECT_EQ(e.m_undo.n, entries + 2);
-    e.Move(400, 355);
-    EXPECT_EQ(e.m_nCursor, kCursorHorizontalSegment);
+    TestEditor b; // backward: from (460, 130) to (100, 330), the middle run at y 230
+    AddInputToOutput(b, {400, 100}, {100, 300});
+    ASSERT_EQ(RoutePoints(b, 0), (std::vector<CPoint>{{480, 130}, {480, 230}, {80, 230}, {80, 330}}));
+    b.Press(300, 230);
+    b.Move(310, 270, MK_LBUTTON);
+    EXPECT_EQ(b.m_nCursor, kCursorHorizontalSegment);
+    EXPECT_EQ(RoutePoints(b, 0), (std::vector<CPoint>{{480, 130}, {480, 270}, {80, 270}, {80, 330}}));
+    b.Move(310, 2, MK_LBUTTON); // never to 2 units from the sheet's top
+    EXPECT_EQ(b.m_nCursor, kCursorHorizontalSegment);
+    EXPECT_EQ(RoutePoints(b, 0)[1], CPoint(480, 270));
+    b.Release(310, 2);
+    EXPECT_EQ(b.m_undo.n, entries + 1);
+    b.Move(400, 270);
+    EXPECT_EQ(b.m_nCursor, kCursorHorizontalSegment);
 }
 
 // A block dragged with the mouse takes its links along, each by the row of the re-routing rules that fits
@@ -469,16 +476,13 @@ TEST(MouseDrawing, DraggedBlocksReRouteTheirLinksRowByRow) {
         for (const Step& st : steps) {
             e.ClearEditMarks();
             e.DragTo(st.from, st.to);
-            const LinkRecord& l = e.LinkAt(link);
-            EXPECT_EQ(std::vector<CPoint>(l.m_points.begin(), l.m_points.end()), st.points) << st.row;
+            EXPECT_EQ(RoutePoints(e, link), st.points) << st.row;
             EXPECT_TRUE(e.Consistent()) << st.row;
         }
     };
     {
         TestEditor e; // the source I01 moves; Q01's input at (400, 130)
-        e.Add(2, "I01", 100, 100);
-        e.Add(5, "Q01", 400, 100);
-        e.Link("I01", "0", "Q01", "1");
+        AddInputToOutput(e, {100, 100}, {400, 100});
         run(e, 0,
             {{"C1", {120, 120}, {120, 170}, {{280, 180}, {280, 180}, {280, 130}, {280, 130}}},
              {"C2", {120, 170}, {270, 170}, {{310, 180}, {310, 180}, {310, 130}, {310, 130}}},
@@ -488,9 +492,7 @@ TEST(MouseDrawing, DraggedBlocksReRouteTheirLinksRowByRow) {
     }
     {
         TestEditor e; // the destination Q01 moves; I01's output at (160, 130)
-        e.Add(2, "I01", 100, 100);
-        e.Add(5, "Q01", 400, 100);
-        e.Link("I01", "0", "Q01", "1");
+        AddInputToOutput(e, {100, 100}, {400, 100});
         run(e, 0,
             {{"DC1", {420, 120}, {320, 170}, {{280, 130}, {280, 130}, {280, 180}, {280, 180}}},
              {"DC2", {320, 170}, {270, 170}, {{250, 130}, {250, 130}, {250, 180}, {250, 180}}},
