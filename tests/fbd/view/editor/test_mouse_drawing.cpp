@@ -402,3 +402,113 @@ TEST(MouseDrawing, AClickedLinkIsTheSelection) {
     EXPECT_EQ(e.m_blockList.Size(), 5) << "the blocks stay";
     EXPECT_TRUE(e.Consistent());
 }
+namespace {
+
+// An input I01 at i linked to an output Q01 at q, built without the mouse.
+void AddInputToOutput(TestEditor& e, CPoint i, CPoint q) {
+    e.Add(2, "I01", i.x, i.y);
+    e.Add(5, "Q01", q.x, q.y);
+    e.Link("I01", "0", "Q01", "1");
+}
+
+std::vector<CPoint> RoutePoints(const TestEditor& e, int nLink) {
+    const LinkRecord& l = e.m_linkTable.m_links[(size_t)nLink];
+    return std::vector<CPoint>(l.m_points.begin(), l.m_points.end());
+}
+
+} // namespace
+
+// A selected link's segment dragged with the mouse: the vertical run of a forward link moves sideways only
+// between its two pins, the middle run of a backward link up and down; the pointer shows which way it
+// moves, and the release records one undo step.
+TEST(MouseDrawing, SegmentDragStaysBetweenThePins) {
+    TestEditor f; // forward: from (160, 130) to (400, 280), the run at x 280
+    AddInputToOutput(f, {100, 100}, {400, 250});
+    ASSERT_EQ(RoutePoints(f, 0), (std::vector<CPoint>{{280, 130}, {280, 130}, {280, 280}, {280, 280}}));
+    const int entries = f.m_undo.n, marks = f.m_nModifiedMarks;
+    f.Press(280, 200);
+    EXPECT_EQ(f.m_nSelLinks, 1);
+    f.Move(300, 200, MK_LBUTTON);
+    EXPECT_EQ(f.m_nCursor, kCursorVerticalSegment);
+    EXPECT_EQ(RoutePoints(f, 0), (std::vector<CPoint>{{300, 130}, {300, 130}, {300, 280}, {300, 280}}));
+    for (int x : {401, 159}) { // past either pin: the run stays where it was, the pointer still shows the way
+        f.Move(x, 200, MK_LBUTTON);
+        EXPECT_EQ(f.m_nCursor, kCursorVerticalSegment) << x;
+        EXPECT_EQ(RoutePoints(f, 0)[1], CPoint(300, 130)) << x;
+    }
+    f.Move(160, 200, MK_LBUTTON); // on the source pin's x: still inside
+    EXPECT_EQ(RoutePoints(f, 0)[2], CPoint(160, 280));
+    f.Release(160, 200);
+    EXPECT_EQ(f.m_undo.n, entries + 1);
+    EXPECT_EQ(f.m_nModifiedMarks, marks + 1);
+    EXPECT_EQ(f.m_bDragLink, 0);
+    EXPECT_TRUE(f.Consistent());
+    f.Move(160, 250); // hovering on the selected link's run
+    EXPECT_EQ(f.m_nCursor, kCursorVerticalSegment);
+
+    TestEditor b; // backward: from (460, 130) to (100, 330), the middle run at y 230
+    AddInputToOutput(b, {400, 100}, {100, 300});
+    ASSERT_EQ(RoutePoints(b, 0), (std::vector<CPoint>{{480, 130}, {480, 230}, {80, 230}, {80, 330}}));
+    b.Press(300, 230);
+    b.Move(310, 270, MK_LBUTTON);
+    EXPECT_EQ(b.m_nCursor, kCursorHorizontalSegment);
+    EXPECT_EQ(RoutePoints(b, 0), (std::vector<CPoint>{{480, 130}, {480, 270}, {80, 270}, {80, 330}}));
+    b.Move(310, 2, MK_LBUTTON); // never to 2 units from the sheet's top
+    EXPECT_EQ(b.m_nCursor, kCursorHorizontalSegment);
+    EXPECT_EQ(RoutePoints(b, 0)[1], CPoint(480, 270));
+    b.Release(310, 2);
+    EXPECT_EQ(b.m_undo.n, entries + 1);
+    b.Move(400, 270);
+    EXPECT_EQ(b.m_nCursor, kCursorHorizontalSegment);
+}
+
+// A block dragged with the mouse takes its links along, each by the row of the re-routing rules that fits
+// where its pin went: the source's rows (C1, C2, B, A1, A2), the destination's (DC1, DC2, DB, DA1', DA1,
+// DA2), and the stagger of input 3 on a gate (20 units) deciding when a link turns backward. Every drag grabs
+// the block 20 units right of and below its corner.
+TEST(MouseDrawing, DraggedBlocksReRouteTheirLinksRowByRow) {
+    struct Step {
+        const char* row;
+        CPoint from, to;
+        std::vector<CPoint> points;
+    };
+    auto run = [](TestEditor& e, int link, const std::vector<Step>& steps) {
+        for (const Step& st : steps) {
+            e.ClearEditMarks();
+            e.DragTo(st.from, st.to);
+            EXPECT_EQ(RoutePoints(e, link), st.points) << st.row;
+            EXPECT_TRUE(e.Consistent()) << st.row;
+        }
+    };
+    {
+        TestEditor e; // the source I01 moves; Q01's input at (400, 130)
+        AddInputToOutput(e, {100, 100}, {400, 100});
+        run(e, 0,
+            {{"C1", {120, 120}, {120, 170}, {{280, 180}, {280, 180}, {280, 130}, {280, 130}}},
+             {"C2", {120, 170}, {270, 170}, {{310, 180}, {310, 180}, {310, 130}, {310, 130}}},
+             {"B", {270, 170}, {400, 320}, {{460, 330}, {460, 230}, {380, 230}, {380, 130}}},
+             {"A1", {400, 320}, {420, 340}, {{480, 350}, {480, 230}, {380, 230}, {380, 130}}},
+             {"A2", {420, 340}, {120, 340}, {{280, 350}, {280, 130}, {400, 130}, {400, 130}}}});
+    }
+    {
+        TestEditor e; // the destination Q01 moves; I01's output at (160, 130)
+        AddInputToOutput(e, {100, 100}, {400, 100});
+        run(e, 0,
+            {{"DC1", {420, 120}, {320, 170}, {{280, 130}, {280, 130}, {280, 180}, {280, 180}}},
+             {"DC2", {320, 170}, {270, 170}, {{250, 130}, {250, 130}, {250, 180}, {250, 180}}},
+             {"DB", {270, 170}, {120, 320}, {{180, 130}, {180, 230}, {80, 230}, {80, 330}}},
+             {"DA1'", {120, 320}, {110, 330}, {{180, 130}, {180, 230}, {80, 230}, {80, 340}}},
+             {"DA1", {110, 330}, {90, 330}, {{180, 130}, {180, 230}, {70, 230}, {70, 340}}},
+             {"DA2", {90, 330}, {420, 330}, {{280, 130}, {280, 130}, {280, 340}, {280, 340}}}});
+    }
+    {
+        TestEditor e; // input 3 of an AND at (400, 145): forward while the source stands 20 units short of it
+        e.Add(2, "I01", 100, 100);
+        e.Add(24, "B001", 400, 100);
+        e.Link("I01", "0", "B001", "3");
+        ASSERT_EQ(e.LinkAt(0).m_points[0], CPoint(270, 130));
+        run(e, 0,
+            {{"C2 at x - 20", {120, 120}, {340, 120}, {{380, 130}, {380, 130}, {380, 145}, {380, 145}}},
+             {"B one unit on", {340, 120}, {341, 120}, {{401, 130}, {401, 137}, {380, 137}, {380, 145}}}});
+    }
+}
