@@ -300,6 +300,9 @@ TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
     ASSERT_EQ(f.panel.m_pPanelBlock, d);
     f.panel.PressKey(panel::kKeyDown); // from the name to the value
     f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 42); // the value opens where Down left the cursor: its tens digit
+    for (int k = 0; k < 3; ++k)
+        f.panel.PressKey(panel::kKeyLeft); // to the ten thousands
     EXPECT_EQ(f.panel.m_nPanelCursor, 39);
     f.panel.PressKey(panel::kKeyDown); // 0 -> 9, 8, 7: above 65535; 6 keeps the unsigned range
     f.panel.PressKey(panel::kKeyOk);
@@ -421,5 +424,47 @@ TEST(PanelParamsBack, BackToTheMenuRestartsTheLinkPoll) {
         EXPECT_EQ(f.panel.m_lcd.At(16), panel::kGlyphMenuMark);
         ASSERT_EQ(f.host.timers.count(kTimerPanelLinkPoll), 1u);
         EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u);
+    }
+}
+
+// The data register's page: Down from the name reaches the tens digit (42) and Select opens the value there,
+// the cursor kept. Left and Right then walk every digit of the value, and with signed values the sign cell
+// before it, so each digit and the minus can be set (a cursor held on the tens digit could set no other).
+TEST_F(PanelParams, DataRegisterValueOpensWhereTheCursorIsAndWalksEveryDigit) {
+    struct Case {
+        int bSigned;
+        const char* keys; // after Select: L, R, U, D
+        int cursorAfter;
+        int stored;
+    };
+    const Case cases[] = {
+        {0, "U", 42, 130},            // the tens digit, where the cursor stood
+        {0, "LLLURRRRU", 43, 10121},  // the ten thousands and the units too
+        {0, "LLLLLRRRRRRR", 43, 120}, // the walk stops at the value's ends (no sign cell unsigned)
+        {1, "LLLLU", 38, -120},       // signed: Left from the first digit reaches the sign
+        {1, "LLLLURRRRRD", 43, -129}, // and Right goes back over the digits
+    };
+    for (const Case& c : cases) {
+        PanelFixture g;
+        g.prog.m_bSignedValues = c.bSigned;
+        CDR* d = static_cast<CDR*>(AddBlock(g.prog, BlockType::DataRegister, "B001"));
+        d->m_nDrNo = 1;
+        d->m_nPreset = 120;
+        g.panel.EnterKeyPad();
+        g.panel.OpenParameterList();
+        ASSERT_EQ(g.panel.m_pPanelBlock, d);
+        g.panel.PressKey(panel::kKeyDown);
+        ASSERT_EQ(g.panel.m_nPanelCursor, 42) << c.keys;
+        g.panel.PressKey(panel::kKeySelect);
+        EXPECT_EQ(g.panel.m_nPanelEditMode, 2) << c.keys;
+        EXPECT_EQ(g.panel.m_nPanelCursor, 42) << c.keys << ": Select keeps the cursor";
+        for (const char* k = c.keys; *k; ++k)
+            g.panel.PressKey(*k == 'L'   ? panel::kKeyLeft
+                             : *k == 'R' ? panel::kKeyRight
+                             : *k == 'U' ? panel::kKeyUp
+                                         : panel::kKeyDown);
+        EXPECT_EQ(g.panel.m_nPanelCursor, c.cursorAfter) << c.keys;
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(d->m_nPreset, c.stored) << c.keys;
     }
 }
