@@ -553,6 +553,53 @@ TEST_F(PanelParams2, CounterTimeAndTwoValues) {
     EXPECT_EQ(f.host.unlinked[1].second, 4);
 }
 
+// Select inside the option digit's edit (cell 31) cycles nothing: the option has no source, and the level of
+// its line keeps its constant while OK stores the option stepped.
+TEST_F(PanelParams2, SelectOnTheOptionDigitLeavesTheLevelBesideIt) {
+    CAR* r = MakeRamp(f.prog, "B004", 1);
+    r->m_nParam = 2;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, r);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyRight, 5); // off the first level's end to the option
+    ASSERT_EQ(f.panel.m_nPanelCursor, 31);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // 2 -> 3
+    Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 31);
+    ExpectLine(f.panel, 1, " L1{308} 00100     3");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(r->m_nParam, 3);
+    EXPECT_EQ(r->m_nLevel[0], 100);
+    EXPECT_TRUE(f.host.unlinked.empty()) << "no pin of the ramp is touched";
+}
+
+// Select on the counter's time (mode 7) cycles the five cells of "dd.dd" only: the unit "Sec" after them
+// stays through the operands and back to the constant, whose digits are the ones the commit reads.
+TEST_F(PanelParams2, CounterTimeSourceCycleKeepsItsUnit) {
+    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+    k->m_nCounterNo = 1;
+    k->m_nMode = 7;
+    k->m_fFixedTime = 1.5f;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    Press(panel::kKeyDown);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 20);
+    Press(panel::kKeySelect);
+    ExpectLine(f.panel, 1, " T {308}01.50Sec    ");
+    const char* const lines[] = {" T {308} V01 Sec    ", " T {308} A01 Sec    ", " T {308}AT01 Sec    ",
+                                 " T {308}AQ01 Sec    ", " T {308}00.00Sec    "};
+    for (const char* line : lines) {
+        Press(panel::kKeySelect);
+        ExpectLine(f.panel, 1, line);
+    }
+    EXPECT_EQ(f.panel.m_nPanelCursor, 20);
+    Press(panel::kKeyUp); // 00.00 -> 10.00
+    Press(panel::kKeyOk);
+    EXPECT_NEAR(k->m_fFixedTime, 10.0f, 1e-4);
+}
+
 // Select cycling a PID time or the ramp's ratio back to a constant shows it in the field's own form, with its
 // point: Ts and Td "000.00" (hundredths), Ti "0000.0" (tenths), the ratio "00.00" (hundredths) and in mode 2
 // "0000.1" (tenths, from 0.1). A digit stepped on it and OK store the value the field shows.
