@@ -201,6 +201,27 @@ TEST_F(PanelParams2, HmiPwmShiftAndLinkPages) {
     ExpectLine(f.panel, 0, "Shift01         ");
 }
 
+// A data link in mode 1 addresses its neighbour by the project's station: its page, opened on the keys from
+// the coil's name, takes the station and the register it shows into the block, so the register the page shows
+// is the one the Write sends (a block read from a file made for another station kept its old register).
+TEST_F(PanelParams2, LinkPageInModeOneTakesTheStationsRegister) {
+    CLink* l = static_cast<CLink*>(AddBlock(f.prog, BlockType::DataLink, "L01"));
+    l->m_nParam[0] = 0, l->m_nParam[1] = 2, l->m_nParam[2] = 3, l->m_nParam[3] = 41, l->m_nParam[4] = 4;
+    l->m_nParam[5] = 5;
+    f.modes.nStationId = 10;
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeyOk); // program editing: Q01
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    Press(panel::kKeyUp, 5); // Q, Y, M, N, H, L: the program's L01
+    ASSERT_EQ(f.panel.m_pPanelBlock, l);
+    Press(panel::kKeyOk); // its page from its name
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    ExpectLine(f.panel, 2, "   Q03{509}W17      ");
+    EXPECT_EQ(l->m_nParam[5], 2);  // station 10 mod 8
+    EXPECT_EQ(l->m_nParam[3], 17); // 8 x 2 + 1
+}
+
 // Up from the name shows the second page on its last line; Down from there comes back to the first page's name.
 TEST_F(PanelParams2, PidFieldWalkTurnsThePage) {
     CPID* d = MakePid(f.prog, "B003");
