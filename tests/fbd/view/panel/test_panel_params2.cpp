@@ -22,6 +22,22 @@ protected:
     }
     // The cell under the cursor as the LCD holds it without the blinking cursor.
     int CursorGlyph() const { return f.panel.m_nPanelCursorGlyph; }
+    // C01 (B001) in mode 7 with its time 01.50 and the two values, then the parameter list and its time field
+    // opened with Select.
+    CCounter* OpenCounterTime(int upper, int lower) {
+        CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+        k->m_nCounterNo = 1;
+        k->m_nMode = 7;
+        k->m_fFixedTime = 1.5f;
+        k->m_nUpper = upper;
+        k->m_nLower = lower;
+        f.panel.EnterKeyPad();
+        f.panel.OpenParameterList();
+        Press(panel::kKeyDown);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 20);
+        Press(panel::kKeySelect);
+        return k;
+    }
     // MU03 (B006) with its data field, then Key Pad mode and the main menu's parameter entry (Back, Down, OK).
     CMU* OpenModbus(int slaveId, int dataDr, int dataConst) {
         CMU* u = static_cast<CMU*>(AddBlock(f.prog, BlockType::Mu, "B006"));
@@ -548,17 +564,7 @@ TEST_F(PanelParams2, TimerTimeBasesAndSecondPreset) {
 }
 
 TEST_F(PanelParams2, CounterTimeAndTwoValues) {
-    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
-    k->m_nCounterNo = 1;
-    k->m_nMode = 7;
-    k->m_fFixedTime = 1.5f;
-    k->m_nUpper = 10;
-    k->m_nLower = 5;
-    f.panel.EnterKeyPad();
-    f.panel.OpenParameterList();
-    Press(panel::kKeyDown);
-    EXPECT_EQ(f.panel.m_nPanelCursor, 20);
-    Press(panel::kKeySelect);
+    CCounter* k = OpenCounterTime(10, 5);
     Press(panel::kKeyUp); // 01.50 -> 11.50
     Press(panel::kKeyOk);
     EXPECT_NEAR(k->m_fFixedTime, 11.5f, 1e-4);
@@ -599,15 +605,7 @@ TEST_F(PanelParams2, SelectOnTheOptionDigitLeavesTheLevelBesideIt) {
 // Select on the counter's time (mode 7) cycles the five cells of "dd.dd" only: the unit "Sec" after them
 // stays through the operands and back to the constant, whose digits are the ones the commit reads.
 TEST_F(PanelParams2, CounterTimeSourceCycleKeepsItsUnit) {
-    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
-    k->m_nCounterNo = 1;
-    k->m_nMode = 7;
-    k->m_fFixedTime = 1.5f;
-    f.panel.EnterKeyPad();
-    f.panel.OpenParameterList();
-    Press(panel::kKeyDown);
-    ASSERT_EQ(f.panel.m_nPanelCursor, 20);
-    Press(panel::kKeySelect);
+    CCounter* k = OpenCounterTime(0, 0);
     ExpectLine(f.panel, 1, " T {308}01.50Sec    ");
     const char* const lines[] = {" T {308} V01 Sec    ", " T {308} A01 Sec    ", " T {308}AT01 Sec    ",
                                  " T {308}AQ01 Sec    ", " T {308}00.00Sec    "};
