@@ -423,9 +423,9 @@ bool CPanelEmulator::BeginParamEdit() {
     if (!ParamFieldBounds(arithmetic ? (onValue ? m_nPanelCursor : 16 + 5) : 36, &first, &last))
         return false;
     const int cursor = m_nPanelCursor;
-    // The data register's value opens at the cursor (Down from the name leaves it on the tens digit); the
-    // other values on their first digit.
-    const bool atCursor = onValue || m_pPanelBlock->m_nType == static_cast<int>(BlockType::DataRegister);
+    // The value opens on the digit the cursor stands on (the data register's tens digit after Down from the
+    // name, a counter's digit walked to); from off the value, on its first digit.
+    const bool atCursor = onValue || !arithmetic;
     OpenFieldEdit(first, last, atCursor ? cursor : first);
     if (onValue && cursor == first - 1 && !FieldShowsOperand(first, last)) {
         // The sign cell stays under the cursor: Up and Down turn the minus.

@@ -468,3 +468,24 @@ TEST_F(PanelParams, DataRegisterValueOpensWhereTheCursorIsAndWalksEveryDigit) {
         EXPECT_EQ(d->m_nPreset, c.stored) << c.keys;
     }
 }
+
+// Select opens the counter's preset on the digit the cursor was walked to while browsing, as every page does.
+TEST_F(PanelParams, CounterPresetOpensOnTheDigitTheCursorIsOn) {
+    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+    k->m_nCounterNo = 1;
+    k->m_nPreset = 120;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, k);
+    f.panel.PressKey(panel::kKeyDown); // from the name to the preset
+    ASSERT_EQ(f.panel.m_nPanelCursor / 16, 2);
+    while (f.panel.m_nPanelCursor < 39)
+        f.panel.PressKey(panel::kKeyRight);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 39); // the hundreds of 000120
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.PressKey(panel::kKeyUp);
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(k->m_nPreset, 220);
+}
