@@ -427,65 +427,58 @@ TEST(PanelParamsBack, BackToTheMenuRestartsTheLinkPoll) {
     }
 }
 
-// The data register's page: Down from the name reaches the tens digit (42) and Select opens the value there,
-// the cursor kept. Left and Right then walk every digit of the value, and with signed values the sign cell
-// before it, so each digit and the minus can be set (a cursor held on the tens digit could set no other).
-TEST_F(PanelParams, DataRegisterValueOpensWhereTheCursorIsAndWalksEveryDigit) {
+// Select opens a value where the cursor stands: the data register's tens digit (42) that Down from the name
+// reaches, a counter's digit walked to with Right. Left and Right then walk every digit of the register's
+// value and, with signed values, the sign cell before it, so each digit and the minus can be set (a cursor
+// held on the tens digit could set no other).
+TEST_F(PanelParams, ValueOpensWhereTheCursorIsAndWalksEveryDigit) {
     struct Case {
+        BlockType type;
         int bSigned;
+        const char* walk; // from the name, before Select
+        int at;           // the cursor after the walk, kept by Select
         const char* keys; // after Select: L, R, U, D
         int cursorAfter;
         int stored;
     };
     const Case cases[] = {
-        {0, "U", 42, 130},            // the tens digit, where the cursor stood
-        {0, "LLLURRRRU", 43, 10121},  // the ten thousands and the units too
-        {0, "LLLLLRRRRRRR", 43, 120}, // the walk stops at the value's ends (no sign cell unsigned)
-        {1, "LLLLU", 38, -120},       // signed: Left from the first digit reaches the sign
-        {1, "LLLLURRRRRD", 43, -129}, // and Right goes back over the digits
+        {BlockType::DataRegister, 0, "D", 42, "U", 42, 130}, // the tens digit, where the cursor stood
+        {BlockType::DataRegister, 0, "D", 42, "LLLURRRRU", 43, 10121}, // the ten thousands and the units too
+        {BlockType::DataRegister, 0, "D", 42, "LLLLLRRRRRRR", 43,
+         120},                                                    // the walk stops at the ends (unsigned)
+        {BlockType::DataRegister, 1, "D", 42, "LLLLU", 38, -120}, // signed: on to the sign cell
+        {BlockType::DataRegister, 1, "D", 42, "LLLLURRRRRD", 43, -129}, // and back over the digits
+        {BlockType::Counter, 0, "DRRR", 39, "U", 39, 220},              // the hundreds of 000120
+    };
+    auto press = [](CPanelEmulator& panel, const char* keys) {
+        for (const char* k = keys; *k; ++k)
+            panel.PressKey(*k == 'L'   ? panel::kKeyLeft
+                           : *k == 'R' ? panel::kKeyRight
+                           : *k == 'U' ? panel::kKeyUp
+                                       : panel::kKeyDown);
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.walk) + " " + c.keys);
         PanelFixture g;
         g.prog.m_bSignedValues = c.bSigned;
-        CDR* d = static_cast<CDR*>(AddBlock(g.prog, BlockType::DataRegister, "B001"));
-        d->m_nDrNo = 1;
-        d->m_nPreset = 120;
+        CItemBase* b = AddBlock(g.prog, c.type, "B001");
+        if (c.type == BlockType::DataRegister)
+            static_cast<CDR*>(b)->m_nDrNo = 1, static_cast<CDR*>(b)->m_nPreset = 120;
+        else
+            static_cast<CCounter*>(b)->m_nCounterNo = 1, static_cast<CCounter*>(b)->m_nPreset = 120;
         g.panel.EnterKeyPad();
         g.panel.OpenParameterList();
-        ASSERT_EQ(g.panel.m_pPanelBlock, d);
-        g.panel.PressKey(panel::kKeyDown);
-        ASSERT_EQ(g.panel.m_nPanelCursor, 42) << c.keys;
+        ASSERT_EQ(g.panel.m_pPanelBlock, b);
+        press(g.panel, c.walk);
+        ASSERT_EQ(g.panel.m_nPanelCursor, c.at);
         g.panel.PressKey(panel::kKeySelect);
-        EXPECT_EQ(g.panel.m_nPanelEditMode, 2) << c.keys;
-        EXPECT_EQ(g.panel.m_nPanelCursor, 42) << c.keys << ": Select keeps the cursor";
-        for (const char* k = c.keys; *k; ++k)
-            g.panel.PressKey(*k == 'L'   ? panel::kKeyLeft
-                             : *k == 'R' ? panel::kKeyRight
-                             : *k == 'U' ? panel::kKeyUp
-                                         : panel::kKeyDown);
-        EXPECT_EQ(g.panel.m_nPanelCursor, c.cursorAfter) << c.keys;
+        EXPECT_EQ(g.panel.m_nPanelEditMode, 2);
+        EXPECT_EQ(g.panel.m_nPanelCursor, c.at) << "Select keeps the cursor";
+        press(g.panel, c.keys);
+        EXPECT_EQ(g.panel.m_nPanelCursor, c.cursorAfter);
         g.panel.PressKey(panel::kKeyOk);
-        EXPECT_EQ(d->m_nPreset, c.stored) << c.keys;
+        const int stored = c.type == BlockType::DataRegister ? static_cast<CDR*>(b)->m_nPreset
+                                                             : static_cast<CCounter*>(b)->m_nPreset;
+        EXPECT_EQ(stored, c.stored);
     }
-}
-
-// Select opens the counter's preset on the digit the cursor was walked to while browsing, as every page does.
-TEST_F(PanelParams, CounterPresetOpensOnTheDigitTheCursorIsOn) {
-    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
-    k->m_nCounterNo = 1;
-    k->m_nPreset = 120;
-    f.panel.EnterKeyPad();
-    f.panel.OpenParameterList();
-    ASSERT_EQ(f.panel.m_pPanelBlock, k);
-    f.panel.PressKey(panel::kKeyDown); // from the name to the preset
-    ASSERT_EQ(f.panel.m_nPanelCursor / 16, 2);
-    while (f.panel.m_nPanelCursor < 39)
-        f.panel.PressKey(panel::kKeyRight);
-    ASSERT_EQ(f.panel.m_nPanelCursor, 39); // the hundreds of 000120
-    f.panel.PressKey(panel::kKeySelect);
-    EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
-    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
-    f.panel.PressKey(panel::kKeyUp);
-    f.panel.PressKey(panel::kKeyOk);
-    EXPECT_EQ(k->m_nPreset, 220);
 }
