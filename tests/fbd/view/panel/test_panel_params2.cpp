@@ -236,6 +236,24 @@ TEST_F(PanelParams2, LinkPageInModeOneTakesTheStationsRegister) {
     ExpectLine(f.panel, 2, "   Q03{509}W17      ");
     EXPECT_EQ(l->m_nParam[5], 2);  // station 10 mod 8
     EXPECT_EQ(l->m_nParam[3], 17); // 8 x 2 + 1
+
+    // A block in mode 2 keeps its own register while mode 1 is only being shown: Back drops the step.
+    CLink* l2 = static_cast<CLink*>(AddBlock(f.prog, BlockType::DataLink, "L02"));
+    l2->m_nParam[0] = 1, l2->m_nParam[1] = 2, l2->m_nParam[2] = 3, l2->m_nParam[3] = 41, l2->m_nParam[4] = 4;
+    Press(panel::kKeyBack);     // L01 again
+    Press(panel::kKeyRight, 2); // the coil's number
+    Press(panel::kKeyUp);       // L02
+    ASSERT_EQ(f.panel.m_pPanelBlock, l2);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 22); // the mode
+    ExpectLine(f.panel, 2, "   Q03{507}W41      ");
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // mode 1 shown
+    ExpectLine(f.panel, 2, "   Q03{509}W17      ");
+    Press(panel::kKeyBack);
+    EXPECT_EQ(l2->m_nParam[0], 1);
+    EXPECT_EQ(l2->m_nParam[3], 41);
+    ExpectLine(f.panel, 2, "   Q03{507}W41      ");
 }
 
 // Up from the name shows the second page on its last line; Down from there comes back to the first page's name.
