@@ -423,7 +423,10 @@ bool CPanelEmulator::BeginParamEdit() {
     if (!ParamFieldBounds(arithmetic ? (onValue ? m_nPanelCursor : 16 + 5) : 36, &first, &last))
         return false;
     const int cursor = m_nPanelCursor;
-    OpenFieldEdit(first, last, onValue ? cursor : first);
+    // The value opens on the digit the cursor stands on (the data register's tens digit after Down from the
+    // name, a counter's digit walked to); from off the value, on its first digit.
+    const bool atCursor = onValue || !arithmetic;
+    OpenFieldEdit(first, last, atCursor ? cursor : first);
     if (onValue && cursor == first - 1 && !FieldShowsOperand(first, last)) {
         // The sign cell stays under the cursor: Up and Down turn the minus.
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
@@ -475,11 +478,20 @@ void CPanelEmulator::MoveParamCursor(int right) {
     int first = 0, last = 0;
     if (!ParamFieldBounds(m_nPanelCursor, &first, &last))
         return;
+    // A signed data register's walk takes in the sign cell before its digits, where Up and Down turn the
+    // minus.
+    const int sign =
+        m_pPanelBlock->m_nType == static_cast<int>(BlockType::DataRegister) && m_prog.m_bSignedValues
+            ? first - 1
+            : -1;
+    if (sign >= 0)
+        first = sign;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     int c = m_nPanelCursor;
     do {
         c += right ? 1 : -1;
-    } while (c >= first && c <= last && (m_lcd.At(c) < kGlyphDigit0 || m_lcd.At(c) > kGlyphDigit0 + 9));
+    } while (c >= first && c <= last && c != sign &&
+             (m_lcd.At(c) < kGlyphDigit0 || m_lcd.At(c) > kGlyphDigit0 + 9));
     if (c >= first && c <= last)
         m_nPanelCursor = c;
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);

@@ -237,8 +237,16 @@ void CPanelEmulator::ShowSpecialBlockScreen(const CItemBase* pBlock, int editCel
             const int n = edited(28, l->m_nParam[4]);
             const int kind = edited(35, l->m_nParam[1] + 1);
             const int start = edited(37, l->m_nParam[2]);
-            // In mode 1 the register follows the project's station number (station mod 8, eight bits each).
-            const int reg = mode == 1 ? 8 * (modes.nStationId % 8) + 1 : edited(40, l->m_nParam[3]);
+            // In mode 1 the register follows the project's station number (station mod 8, eight bits each). A
+            // block stored in mode 1 takes both, so the register shown is the one the program keeps and the
+            // Write sends; a block whose mode 1 is only being chosen keeps its own register until OK.
+            const int station = modes.nStationId % 8;
+            if (l->m_nParam[0] == 0) {
+                CLink* pLink = const_cast<CLink*>(l);
+                pLink->m_nParam[5] = station;
+                pLink->m_nParam[3] = 8 * station + 1;
+            }
+            const int reg = mode == 1 ? 8 * station + 1 : edited(40, l->m_nParam[3]);
             label(17, "Mode"), m_lcd.Put(21, kGlyphColon), label(22, mode == 1 ? "1" : "2");
             label(24, "Num"), m_lcd.Put(27, kGlyphColon), label(28, Format("%d", n).substr(0, 1));
             const std::string letter = kind >= 1 && kind <= 6 ? std::string(1, kLinkLetters[kind - 1]) : "";

@@ -300,6 +300,9 @@ TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
     ASSERT_EQ(f.panel.m_pPanelBlock, d);
     f.panel.PressKey(panel::kKeyDown); // from the name to the value
     f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 42); // the value opens where Down left the cursor: its tens digit
+    for (int k = 0; k < 3; ++k)
+        f.panel.PressKey(panel::kKeyLeft); // to the ten thousands
     EXPECT_EQ(f.panel.m_nPanelCursor, 39);
     f.panel.PressKey(panel::kKeyDown); // 0 -> 9, 8, 7: above 65535; 6 keeps the unsigned range
     f.panel.PressKey(panel::kKeyOk);
@@ -421,5 +424,61 @@ TEST(PanelParamsBack, BackToTheMenuRestartsTheLinkPoll) {
         EXPECT_EQ(f.panel.m_lcd.At(16), panel::kGlyphMenuMark);
         ASSERT_EQ(f.host.timers.count(kTimerPanelLinkPoll), 1u);
         EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u);
+    }
+}
+
+// Select opens a value where the cursor stands: the data register's tens digit (42) that Down from the name
+// reaches, a counter's digit walked to with Right. Left and Right then walk every digit of the register's
+// value and, with signed values, the sign cell before it, so each digit and the minus can be set (a cursor
+// held on the tens digit could set no other).
+TEST_F(PanelParams, ValueOpensWhereTheCursorIsAndWalksEveryDigit) {
+    struct Case {
+        BlockType type;
+        int bSigned;
+        const char* walk; // from the name, before Select
+        int at;           // the cursor after the walk, kept by Select
+        const char* keys; // after Select: L, R, U, D
+        int cursorAfter;
+        int stored;
+    };
+    const Case cases[] = {
+        {BlockType::DataRegister, 0, "D", 42, "U", 42, 130}, // the tens digit, where the cursor stood
+        {BlockType::DataRegister, 0, "D", 42, "LLLURRRRU", 43, 10121}, // the ten thousands and the units too
+        {BlockType::DataRegister, 0, "D", 42, "LLLLLRRRRRRR", 43,
+         120},                                                    // the walk stops at the ends (unsigned)
+        {BlockType::DataRegister, 1, "D", 42, "LLLLU", 38, -120}, // signed: on to the sign cell
+        {BlockType::DataRegister, 1, "D", 42, "LLLLURRRRRD", 43, -129}, // and back over the digits
+        {BlockType::Counter, 0, "DRRR", 39, "U", 39, 220},              // the hundreds of 000120
+    };
+    auto press = [](CPanelEmulator& panel, const char* keys) {
+        for (const char* k = keys; *k; ++k)
+            panel.PressKey(*k == 'L'   ? panel::kKeyLeft
+                           : *k == 'R' ? panel::kKeyRight
+                           : *k == 'U' ? panel::kKeyUp
+                                       : panel::kKeyDown);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.walk) + " " + c.keys);
+        PanelFixture g;
+        g.prog.m_bSignedValues = c.bSigned;
+        CItemBase* b = AddBlock(g.prog, c.type, "B001");
+        if (c.type == BlockType::DataRegister)
+            static_cast<CDR*>(b)->m_nDrNo = 1, static_cast<CDR*>(b)->m_nPreset = 120;
+        else
+            static_cast<CCounter*>(b)->m_nCounterNo = 1, static_cast<CCounter*>(b)->m_nPreset = 120;
+        g.panel.EnterKeyPad();
+        g.panel.OpenParameterList();
+        ASSERT_EQ(g.panel.m_pPanelBlock, b);
+        press(g.panel, c.walk);
+        ASSERT_EQ(g.panel.m_nPanelCursor, c.at);
+        g.panel.PressKey(panel::kKeySelect);
+        EXPECT_EQ(g.panel.m_nPanelEditMode, 2);
+        EXPECT_EQ(g.panel.m_nPanelCursor, c.at) << "Select keeps the cursor";
+        press(g.panel, c.keys);
+        EXPECT_EQ(g.panel.m_nPanelCursor, c.cursorAfter);
+        g.panel.PressKey(panel::kKeyOk);
+        const int stored = c.type == BlockType::DataRegister ? static_cast<CDR*>(b)->m_nPreset
+                                                             : static_cast<CCounter*>(b)->m_nPreset;
+        EXPECT_EQ(stored, c.stored);
     }
 }

@@ -22,6 +22,22 @@ protected:
     }
     // The cell under the cursor as the LCD holds it without the blinking cursor.
     int CursorGlyph() const { return f.panel.m_nPanelCursorGlyph; }
+    // C01 (B001) in mode 7 with its time 01.50 and the two values, then the parameter list and its time field
+    // opened with Select.
+    CCounter* OpenCounterTime(int upper, int lower) {
+        CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+        k->m_nCounterNo = 1;
+        k->m_nMode = 7;
+        k->m_fFixedTime = 1.5f;
+        k->m_nUpper = upper;
+        k->m_nLower = lower;
+        f.panel.EnterKeyPad();
+        f.panel.OpenParameterList();
+        Press(panel::kKeyDown);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 20);
+        Press(panel::kKeySelect);
+        return k;
+    }
     // MU03 (B006) with its data field, then Key Pad mode and the main menu's parameter entry (Back, Down, OK).
     CMU* OpenModbus(int slaveId, int dataDr, int dataConst) {
         CMU* u = static_cast<CMU*>(AddBlock(f.prog, BlockType::Mu, "B006"));
@@ -199,6 +215,45 @@ TEST_F(PanelParams2, HmiPwmShiftAndLinkPages) {
     // Through the parameter screen builder the same pages show.
     Show(s);
     ExpectLine(f.panel, 0, "Shift01         ");
+}
+
+// A data link in mode 1 addresses its neighbour by the project's station: its page, opened on the keys from
+// the coil's name, takes the station and the register it shows into the block, so the register the page shows
+// is the one the Write sends (a block read from a file made for another station kept its old register).
+TEST_F(PanelParams2, LinkPageInModeOneTakesTheStationsRegister) {
+    CLink* l = static_cast<CLink*>(AddBlock(f.prog, BlockType::DataLink, "L01"));
+    l->m_nParam[0] = 0, l->m_nParam[1] = 2, l->m_nParam[2] = 3, l->m_nParam[3] = 41, l->m_nParam[4] = 4;
+    l->m_nParam[5] = 5;
+    f.modes.nStationId = 10;
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeyOk); // program editing: Q01
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    Press(panel::kKeyUp, 5); // Q, Y, M, N, H, L: the program's L01
+    ASSERT_EQ(f.panel.m_pPanelBlock, l);
+    Press(panel::kKeyOk); // its page from its name
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    ExpectLine(f.panel, 2, "   Q03{509}W17      ");
+    EXPECT_EQ(l->m_nParam[5], 2);  // station 10 mod 8
+    EXPECT_EQ(l->m_nParam[3], 17); // 8 x 2 + 1
+
+    // A block in mode 2 keeps its own register while mode 1 is only being shown: Back drops the step.
+    CLink* l2 = static_cast<CLink*>(AddBlock(f.prog, BlockType::DataLink, "L02"));
+    l2->m_nParam[0] = 1, l2->m_nParam[1] = 2, l2->m_nParam[2] = 3, l2->m_nParam[3] = 41, l2->m_nParam[4] = 4;
+    Press(panel::kKeyBack);     // L01 again
+    Press(panel::kKeyRight, 2); // the coil's number
+    Press(panel::kKeyUp);       // L02
+    ASSERT_EQ(f.panel.m_pPanelBlock, l2);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 22); // the mode
+    ExpectLine(f.panel, 2, "   Q03{507}W41      ");
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // mode 1 shown
+    ExpectLine(f.panel, 2, "   Q03{509}W17      ");
+    Press(panel::kKeyBack);
+    EXPECT_EQ(l2->m_nParam[0], 1);
+    EXPECT_EQ(l2->m_nParam[3], 41);
+    ExpectLine(f.panel, 2, "   Q03{507}W41      ");
 }
 
 // Up from the name shows the second page on its last line; Down from there comes back to the first page's name.
@@ -527,17 +582,7 @@ TEST_F(PanelParams2, TimerTimeBasesAndSecondPreset) {
 }
 
 TEST_F(PanelParams2, CounterTimeAndTwoValues) {
-    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
-    k->m_nCounterNo = 1;
-    k->m_nMode = 7;
-    k->m_fFixedTime = 1.5f;
-    k->m_nUpper = 10;
-    k->m_nLower = 5;
-    f.panel.EnterKeyPad();
-    f.panel.OpenParameterList();
-    Press(panel::kKeyDown);
-    EXPECT_EQ(f.panel.m_nPanelCursor, 20);
-    Press(panel::kKeySelect);
+    CCounter* k = OpenCounterTime(10, 5);
     Press(panel::kKeyUp); // 01.50 -> 11.50
     Press(panel::kKeyOk);
     EXPECT_NEAR(k->m_fFixedTime, 11.5f, 1e-4);
@@ -551,6 +596,45 @@ TEST_F(PanelParams2, CounterTimeAndTwoValues) {
     ASSERT_EQ(f.host.unlinked.size(), 2u);
     EXPECT_EQ(f.host.unlinked[0].second, 3);
     EXPECT_EQ(f.host.unlinked[1].second, 4);
+}
+
+// Select inside the option digit's edit (cell 31) cycles nothing: the option has no source, and the level of
+// its line keeps its constant while OK stores the option stepped.
+TEST_F(PanelParams2, SelectOnTheOptionDigitLeavesTheLevelBesideIt) {
+    CAR* r = MakeRamp(f.prog, "B004", 1);
+    r->m_nParam = 2;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, r);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyRight, 5); // off the first level's end to the option
+    ASSERT_EQ(f.panel.m_nPanelCursor, 31);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // 2 -> 3
+    Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 31);
+    ExpectLine(f.panel, 1, " L1{308} 00100     3");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(r->m_nParam, 3);
+    EXPECT_EQ(r->m_nLevel[0], 100);
+    EXPECT_TRUE(f.host.unlinked.empty()) << "no pin of the ramp is touched";
+}
+
+// Select on the counter's time (mode 7) cycles the five cells of "dd.dd" only: the unit "Sec" after them
+// stays through the operands and back to the constant, whose digits are the ones the commit reads.
+TEST_F(PanelParams2, CounterTimeSourceCycleKeepsItsUnit) {
+    CCounter* k = OpenCounterTime(0, 0);
+    ExpectLine(f.panel, 1, " T {308}01.50Sec    ");
+    const char* const lines[] = {" T {308} V01 Sec    ", " T {308} A01 Sec    ", " T {308}AT01 Sec    ",
+                                 " T {308}AQ01 Sec    ", " T {308}00.00Sec    "};
+    for (const char* line : lines) {
+        Press(panel::kKeySelect);
+        ExpectLine(f.panel, 1, line);
+    }
+    EXPECT_EQ(f.panel.m_nPanelCursor, 20);
+    Press(panel::kKeyUp); // 00.00 -> 10.00
+    Press(panel::kKeyOk);
+    EXPECT_NEAR(k->m_fFixedTime, 10.0f, 1e-4);
 }
 
 // Select cycling a PID time or the ramp's ratio back to a constant shows it in the field's own form, with its
