@@ -553,7 +553,7 @@ TEST_F(PrintViewTest, PageFormatAsksBeforeHidingBlocks) {
     CFbdProgram& program = pView->m_program;
     program.m_nPagesAcross = 2;
     program.m_nPagesDown = 2;
-    // A block on the second row of the second column, and one on the first row of the second column.
+    // A block on the second row of the second column (page 4).
     CItemBase* p = CreateBlock(Code(T::Timer));
     p->m_ptPos = CPoint(1200, 700);
     program.m_blockList.Add(p);
@@ -585,6 +585,48 @@ TEST_F(PrintViewTest, PageFormatAsksBeforeHidingBlocks) {
     EXPECT_EQ(program.m_nPagesDown, 2);
     EXPECT_TRUE(pView->GetDocument()->IsModified());
     EXPECT_FALSE(dlg.IsWindowVisible());
+}
+
+// Pages are numbered down each column, so the highest block page divided by the other count is not the pages a
+// layout needs: on a sheet of 2 x 2 pages, a block on page 3 (first row, second column) needs two columns
+// although 3 / 2 is 1, and a block on page 2 (second row, first column) needs two rows although 2 / 2 is 1.
+// Either layout would hide the block without a word; the question comes, and No goes back to two.
+TEST_F(PrintViewTest, PageFormatAsksWhenTheBlockLiesInTheColumnOrRowLeftOut) {
+    CFbdProgram& program = pView->m_program;
+    CItemBase* p = CreateBlock(Code(T::Timer));
+    program.m_blockList.Add(p);
+    const struct {
+        CPoint pos; // the block's place: its page is y / 680 + (x / 1090) x 2 + 1
+        int nCombo; // the combo set to one page
+    } cases[] = {
+        {CPoint(1200, 100), CPageFormatDlg::kAcrossCombo}, // page 3
+        {CPoint(100, 700), CPageFormatDlg::kDownCombo},    // page 2
+    };
+    for (const auto& c : cases) {
+        program.m_nPagesAcross = 2;
+        program.m_nPagesDown = 2;
+        p->m_ptPos = c.pos;
+        pView->Invalidate();
+        env.Pump();
+        Command(ID_FILE_PAGE_FORMAT);
+        CPageFormatDlg& dlg = pView->m_pageSelDlg;
+        ASSERT_TRUE(dlg.GetSafeHwnd());
+        CComboBox& combo = c.nCombo == CPageFormatDlg::kAcrossCombo ? dlg.m_comboAcross : dlg.m_comboDown;
+        bool bAsked = false;
+        env.Respond().Expect(CQuestionDlg::IDD, [&](platform::test::DialogDriver& d) {
+            bAsked = true;
+            d.End(IDNO);
+        });
+        combo.SetCurSel(0);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(c.nCombo, CBN_SELCHANGE), (LPARAM)combo.m_hWnd);
+        env.Pump();
+        EXPECT_TRUE(bAsked) << c.pos.x << "," << c.pos.y;
+        EXPECT_EQ(combo.GetCurSel(), 1) << c.pos.x << "," << c.pos.y;
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        env.Pump();
+        EXPECT_EQ(program.m_nPagesAcross, 2);
+        EXPECT_EQ(program.m_nPagesDown, 2);
+    }
 }
 
 // A job of a program with a timer, a parameter list and a title block written to PDF: pages in the order
