@@ -3,6 +3,8 @@
 #include "lad/program/OperandText.h"
 #include "lad/program/Usage.h"
 
+#include "CliTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -217,6 +219,30 @@ TEST(UsageStrings, GridShapes) {
     u = ProgramUsage(basic);
     EXPECT_EQ(u.nFreeCells, 800);
     EXPECT_EQ(u.rows[kUsedI], Marks(kUsedI, {}));
+}
+
+TEST(UsageStrings, ADigitThatIsNoHexDigitMarksNothing) {
+    // A damaged file opened: a high digit 1 with a blank for the low one reads 1 x 16 + (-1) = 15 digit by
+    // digit, which would mark number 15 (position 16) of the 18-wide rows and name H block 15. The cell names
+    // no operand (its comment is none either), so nothing is marked; D contacts count without a number.
+    CLadProgram damaged = ProgramWith({{0, 0, "M1 -"},
+                                       {0, 1, "c1x-"},
+                                       {0, 2, "D  -"},
+                                       {0, 3, "PT1 "},
+                                       {1, 0, "R1 -"},
+                                       {1, 1, "G1 -"},
+                                       {1, 3, " H1 "},
+                                       {2, 3, " P  "}});
+    CLadProgram opened;
+    lad::CliDocFields doc;
+    ASSERT_TRUE(ladtest::ReadFromBytes(ladtest::AssembleCurrent(damaged, {}).bytes, opened, doc).Ok());
+    const LadUsage u = ProgramUsage(opened);
+    for (UsageRow row : {kUsedM, kUsedT, kUsedC, kUsedR, kUsedG, kUsedH, kUsedQ})
+        EXPECT_EQ(u.rows[row], Marks(row, {})) << row;
+    EXPECT_EQ(u.hNamed[15], 0);
+    EXPECT_EQ(u.nDCount, 1);
+    EXPECT_EQ(u.nFreeCells, 1200 - 8);
+    EXPECT_EQ(GetCellNote(opened, opened.CellOffset(0, 0)), CString());
 }
 
 TEST(UsageStrings, HBlocksNamedOnlyOneToThirtyOne) {
