@@ -158,7 +158,7 @@ TEST(PrintListing, TheLastTimerInPairModeListsNoTimer32) {
     LadPrintLists lists;
     BuildPrintListing(p, IdText, lists);
     ASSERT_EQ(lists.lists[kPrintT].size(), 1u);
-    EXPECT_EQ(lists.lists[kPrintT][0].Left(9), "T1F;7:[6");
+    EXPECT_EQ(lists.lists[kPrintT][0].Left(9), "T1F;7:[61");
 }
 
 TEST(PrintListing, SlotsKeepNumbersAscending) {
