@@ -145,11 +145,17 @@ const char* KindFamilyLetters(int nKind) {
     return k && k->pszLetters && k->nNoteKey != 0 ? k->pszLetters : nullptr;
 }
 
+char ByteBeforeLetter(const CLadProgram& program, int pos) {
+    if (pos <= 0 || pos >= kCellPlaneBytes || (program.m_nLineBytes > 0 && pos % program.m_nLineBytes == 0))
+        return '\0';
+    return program.m_cells[pos - 1];
+}
+
 CString GetCellNote(const CLadProgram& program, int pos) {
     if (pos < 0 || pos + 2 >= kCellPlaneBytes)
         return CString();
-    const char bytes[4] = {pos > 0 ? program.m_cells[pos - 1] : '\0', program.m_cells[pos],
-                           program.m_cells[pos + 1], program.m_cells[pos + 2]};
+    const char bytes[4] = {ByteBeforeLetter(program, pos), program.m_cells[pos], program.m_cells[pos + 1],
+                           program.m_cells[pos + 2]};
     return GetCellNoteFromBytes(program, bytes);
 }
 

@@ -34,8 +34,12 @@ CString CellOperandText(const char* bytes);
 // family (11 D, the line tools, the blank coil, codes outside 1-34).
 const char* KindFamilyLetters(int nKind);
 
-// The comment of the operand whose letter is byte pos of the program's first cell plane (the byte before it
-// chooses two-letter families; at pos 0 there is none). Empty outside the plane or without a comment.
+// The byte before the operand letter at byte pos of the first cell plane, which names the first letter of a
+// two-letter family; '\0' where none stands there: at pos 0 and at the start of every line, whose first
+// contact follows the line above's coil digit (a coil T0A ends in 'A', which with a contact R spelled AR).
+char ByteBeforeLetter(const CLadProgram& program, int pos);
+// The comment of the operand whose letter is byte pos of the program's first cell plane (the byte before it,
+// ByteBeforeLetter, chooses two-letter families). Empty outside the plane or without a comment.
 CString GetCellNote(const CLadProgram& program, int pos);
 // The comment of four loose cell bytes: the byte before the letter, the letter, the two digits.
 CString GetCellNoteFromBytes(const CLadProgram& program, const char* bytes);

@@ -1,6 +1,8 @@
 // The used-operand rows and the cell counters of the ladder program.
 #include "lad/program/Usage.h"
 
+#include "lad/program/OperandText.h"
+
 #include "common/HexDigits.h"
 
 namespace lad {
@@ -40,9 +42,12 @@ void MarkCellUsage(const CLadProgram& program, int pos, LadUsage& usage) {
     if (pos < 0 || pos + 2 >= kCellPlaneBytes)
         return;
     const char* cells = program.m_cells;
-    const char b = pos > 0 ? Upper(cells[pos - 1]) : '\0';
+    const char b = Upper(ByteBeforeLetter(program, pos));
     const char c = Upper(cells[pos]);
-    const int n = HexDigitValue(cells[pos + 1]) * 16 + HexDigitValue(cells[pos + 2]);
+    // A digit that is no hex digit names no number (as for the cell's comment): "M1 " is no M15.
+    const int hi = HexDigitValue(cells[pos + 1]);
+    const int lo = HexDigitValue(cells[pos + 2]);
+    const int n = hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
     // The two-letter blocks share their second letter with a family of their own.
     if ((b == 'A' || b == 'D') && c == 'R')
         return;
@@ -52,7 +57,7 @@ void MarkCellUsage(const CLadProgram& program, int pos, LadUsage& usage) {
     case 'T':
         Mark(usage, kUsedT, n, 16);
         // A pulse timer coil (function 'P') uses the next timer too.
-        if (pos > 0 && cells[pos - 1] == 'P' && n + 1 < 16)
+        if (ByteBeforeLetter(program, pos) == 'P' && n >= 0 && n + 1 < 16)
             Mark(usage, kUsedT, n + 1);
         return;
     case 'P':

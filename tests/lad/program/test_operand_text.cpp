@@ -3,6 +3,8 @@
 #include "lad/program/OperandText.h"
 #include "lad/program/Usage.h"
 
+#include "CliTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -217,6 +219,62 @@ TEST(UsageStrings, GridShapes) {
     u = ProgramUsage(basic);
     EXPECT_EQ(u.nFreeCells, 800);
     EXPECT_EQ(u.rows[kUsedI], Marks(kUsedI, {}));
+}
+
+TEST(UsageStrings, ADigitThatIsNoHexDigitMarksNothing) {
+    // A damaged file opened: a high digit 1 with a blank for the low one reads 1 x 16 + (-1) = 15 digit by
+    // digit, which would mark number 15 (position 16) of the 18-wide rows and name H block 15. The cell names
+    // no operand (its comment is none either), so nothing is marked; D contacts count without a number.
+    CLadProgram damaged = ProgramWith({{0, 0, "M1 -"},
+                                       {0, 1, "c1x-"},
+                                       {0, 2, "D  -"},
+                                       {0, 3, "PT1 "},
+                                       {1, 0, "R1 -"},
+                                       {1, 1, "G1 -"},
+                                       {1, 3, " H1 "},
+                                       {2, 3, " P  "}});
+    CLadProgram opened;
+    lad::CliDocFields doc;
+    ASSERT_TRUE(ladtest::ReadFromBytes(ladtest::AssembleCurrent(damaged, {}).bytes, opened, doc).Ok());
+    const LadUsage u = ProgramUsage(opened);
+    for (UsageRow row : {kUsedM, kUsedT, kUsedC, kUsedR, kUsedG, kUsedH, kUsedQ})
+        EXPECT_EQ(u.rows[row], Marks(row, {})) << row;
+    EXPECT_EQ(u.hNamed[15], 0);
+    EXPECT_EQ(u.nDCount, 1);
+    EXPECT_EQ(u.nFreeCells, 1200 - 8);
+    EXPECT_EQ(GetCellNote(opened, opened.CellOffset(0, 0)), CString());
+}
+
+TEST(UsageStrings, AContactStartingALineIsNoTwoLetterBlock) {
+    // The byte before a line's first contact is the last digit of the line above's coil: after T0A it is 'A',
+    // after M0D 'D', which with the contact's letter R or S spelled AR, DR or AS. A contact is never such a
+    // block: R01 there is the clock switch R01, marked in the R row with R01's comment, on both line widths.
+    struct Case {
+        bool wide;
+        const char* coilAbove;
+        const char* contact;
+        const char* operand; // the contact's operand, whose comment the cell shows
+        const char* block;   // the block the bytes spelled across the line boundary
+        int rPos;            // its R row mark (none for S)
+    } cases[] = {
+        {false, "\aT0A", "R01-", "R01", "AR01", 2},
+        {false, "\aM0D", "r02-", "R02", "DR02", 3},
+        {false, "\aC1A", "S01-", "S01", "AS01", -1},
+        {true, "\aT0A", "R05-", "R05", "AR05", 6},
+    };
+    for (const Case& c : cases) {
+        const int cells = c.wide ? 6 : 4;
+        CLadProgram p = ProgramWith({{0, cells - 1, c.coilAbove}, {1, 0, c.contact}}, c.wide);
+        p.m_notes.SetNote(c.operand, "the contact's own");
+        p.m_notes.SetNote(c.block, "a block's");
+        CLadProgram opened;
+        lad::CliDocFields doc;
+        ASSERT_TRUE(ladtest::ReadFromBytes(ladtest::AssembleCurrent(p, {}).bytes, opened, doc).Ok())
+            << c.operand;
+        EXPECT_EQ(GetCellNote(opened, opened.CellOffset(1, 0)), CString("the contact's own")) << c.operand;
+        const LadUsage u = ProgramUsage(opened);
+        EXPECT_EQ(u.rows[kUsedR], c.rPos < 0 ? Marks(kUsedR, {}) : Marks(kUsedR, {c.rPos})) << c.operand;
+    }
 }
 
 TEST(UsageStrings, HBlocksNamedOnlyOneToThirtyOne) {

@@ -148,6 +148,19 @@ TEST(PrintListing, LinesByKind) {
     EXPECT_EQ(lists.LineCount(), 11);
 }
 
+TEST(PrintListing, TheLastTimerInPairModeListsNoTimer32) {
+    // T31 (1F) in mode 7 pairs with a timer the table has no entry for: its slot lies in the spare bytes
+    // behind entry 31, which the listing would print as a timer "T20". Only T1F is listed.
+    CLadProgram p;
+    p.InitBlockTables();
+    ListingEntry(p, LadTable::T, 10, 31)[1] = 0x71;
+    PutCell(p, 0, 3, "\7T1F");
+    LadPrintLists lists;
+    BuildPrintListing(p, IdText, lists);
+    ASSERT_EQ(lists.lists[kPrintT].size(), 1u);
+    EXPECT_EQ(lists.lists[kPrintT][0].Left(9), "T1F;7:[61");
+}
+
 TEST(PrintListing, SlotsKeepNumbersAscending) {
     std::vector<CString> list{"T01;a", "T03;b", "T03;c", "T0A;d"};
     EXPECT_EQ(FindPrintListSlot(list, 1, 0), -1);
