@@ -1237,9 +1237,9 @@ TEST_F(LadShellTest, AFirstSaveAsStartsInTheDocumentsFolderNotWhereTheProgramWas
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString((folders.documents / "fan.cli").c_str()));
 }
 
-// A path that holds no project gets its message; the program stays up with no project and the file is left
-// as it was.
-TEST_F(LadShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp) {
+// A path that holds no project gets its message; the start with that project has then failed, so the program
+// ends (InitInstance reports no start, as QuarnFBD's does), opens no project and leaves the file as it was.
+TEST_F(LadShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheStartEnds) {
     const std::string folder = env.Folder();
     std::ofstream(folder + "/notes.txt") << "not a project";
     std::ofstream(folder + "/damaged.cli", std::ios::binary) << "LAD?";
@@ -1264,12 +1264,10 @@ TEST_F(LadShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStays
         SCOPED_TRACE(std::string(c.args.back()));
         strShown.Empty();
         const int before = env.Respond().DialogCount(kMessageDialog);
-        EXPECT_TRUE(Start(c.args)) << "the program goes on";
+        EXPECT_FALSE(Start(c.args)) << "the start ends";
         EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), before + 1);
         EXPECT_EQ(std::string(strShown), c.text);
         EXPECT_TRUE(Docs().empty());
-        ASSERT_NE(Frame(), nullptr);
-        EXPECT_TRUE(Frame()->IsWindowVisible());
         Stop();
     }
     std::ifstream damaged(folder + "/damaged.cli", std::ios::binary);
