@@ -59,7 +59,7 @@ protected:
 private:
     void LayOutMode();
     CString* ParamMember(int nId);
-    CNumberField m_number;
+    CNumberField m_number{CNumberField::CaretAfterKey::SelectRest};
     bool m_bInParamChange = false;
 };
 

@@ -48,7 +48,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CNumberField m_number;
+    CNumberField m_number{CNumberField::CaretAfterKey::SelectRest};
     bool m_bInValueChange = false;
 };
 

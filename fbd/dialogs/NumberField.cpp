@@ -30,10 +30,14 @@ void CNumberField::OnChange(CEdit& edit, CString& strAccepted, int nCapacity) {
     edit.GetWindowText(text);
     CString upper = text;
     upper.MakeUpper();
-    if (upper != text) {
-        int a = 0, b = 0;
-        edit.GetSel(a, b);
+    int a = 0, b = 0;
+    edit.GetSel(a, b);
+    if (upper != text)
         edit.SetWindowText(upper);
+    if (m_eCaret == CaretAfterKey::SelectRest) {
+        edit.SetSel(b, -1);
+        edit.SendMessage(EM_SCROLLCARET, 0, 0);
+    } else if (upper != text) {
         edit.SetSel(a, b);
     }
     if (Acceptable(upper, nCapacity)) {

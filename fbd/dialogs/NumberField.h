@@ -13,11 +13,19 @@ namespace fbd {
 
 class CNumberField {
 public:
+    // Where a key the field takes leaves the caret: where the key put it (the timer, counter, clock switch,
+    // comparator and MODBUS fields), or at the start of a selection that runs to the end of the text, so the
+    // next key replaces the rest (the AS, MD, MX, PID, data register and ramp fields).
+    enum class CaretAfterKey { Kept, SelectRest };
+
+    explicit CNumberField(CaretAfterKey eCaret = CaretAfterKey::Kept) : m_eCaret(eCaret) {}
+
     // Whether a text (upper case already) may stand in the field.
     static bool Acceptable(const CString& strText, int nCapacity);
 
-    // The field's EN_CHANGE: upper-cases the text in place (the caret stays), and gives a refused text the
-    // last accepted one back with all of it selected. strAccepted is the member that holds the number text.
+    // The field's EN_CHANGE: upper-cases the text in place (the caret as CaretAfterKey says), and gives a
+    // refused text the last accepted one back with all of it selected. strAccepted is the member that holds
+    // the number text.
     void OnChange(CEdit& edit, CString& strAccepted, int nCapacity);
     // OK: "0" and "00" become "01" in the member and the field.
     void OnOk(CEdit& edit, CString& strAccepted);
@@ -30,6 +38,7 @@ public:
                            OperandKind kind);
 
 private:
+    CaretAfterKey m_eCaret;
     bool m_bBusy = false;
 };
 

@@ -166,7 +166,10 @@ void CShiftDlg::OnChangeStart() {
     }
     m_strStart = *ok;
     m_editStart.SetWindowText(m_strStart);
-    const int at = caret >= 2 ? 0 : caret;
+    // The caret goes back where the key left it: after a key that overtyped the second digit to the start,
+    // so the next key overtypes the first; after one typed at the end of the full field to the end, so the
+    // digits push in from the right.
+    const int at = caret == 2 ? 0 : std::min(caret, m_strStart.GetLength());
     m_editStart.SetSel(at, at);
     m_nStartCode = std::max(0, area) * 256 + first;
     // The count list follows the new first bit, so no count can reach past the area.

@@ -71,7 +71,7 @@ private:
     int m_nMaxNumber;
     std::span<const Param> m_params;
     bool m_bOption;
-    CNumberField m_number;
+    CNumberField m_number{CNumberField::CaretAfterKey::SelectRest};
     bool m_bInParamChange = false;
 };
 

@@ -75,6 +75,43 @@ protected:
     }
     // Keys to the control that has the focus, as the user types them.
     static void Keys(const char* text) { platform::test::Type(text); }
+
+    // An edit of a block's dialog: the tool that places the block, its kind, the dialog and the edit.
+    struct BlockEdit {
+        UINT tool;
+        BlockType type;
+        UINT idd;
+        int edit;
+    };
+    // What an edit shows while keys go in at a caret: the text and selection after the first key, and the
+    // text after the second.
+    struct CaretKeys {
+        CString afterFirst;
+        DWORD sel = 0;
+        CString shown;
+    };
+    // Opens the block's dialog, types start into the edit, puts the caret after `rights` characters (Home,
+    // then Right), types the two keys and closes the dialog with OK (or Cancel).
+    CaretKeys KeysAtCaret(const CItemBase* pBlock, UINT nDialog, int nEdit, const char* start, int rights,
+                          const char* first, const char* second, bool bOk = true) {
+        CaretKeys k;
+        DoubleClick(pBlock, nDialog, [&](DialogDriver& d) {
+            d.Type(nEdit, start);
+            d.Press(VK_HOME);
+            for (int i = 0; i < rights; ++i)
+                d.Press(VK_RIGHT);
+            Keys(first);
+            k.afterFirst = d.Text(nEdit);
+            k.sel = (DWORD)::SendMessage(d.Control(nEdit), EM_GETSEL, 0, 0);
+            Keys(second);
+            k.shown = d.Text(nEdit);
+            if (bOk)
+                d.Ok();
+            else
+                d.Cancel();
+        });
+        return k;
+    }
 };
 
 // The count typed into "Bits (1~8)" is the one the dialog keeps: clicking "The station number of the project"
@@ -561,24 +598,11 @@ TEST_F(DialogsOnTheSheet, ARefusedKeyLeavesTheRestOfTheTextSelectedForTheNextKey
         SCOPED_TRACE(r.start);
         CItemBase* pBlock = Place(r.tool, r.type, {200 + 240 * n++, 120});
         ASSERT_NE(pBlock, nullptr);
-        CString afterRefusal, shown;
-        DWORD sel = 0;
-        DoubleClick(pBlock, r.idd, [&](DialogDriver& d) {
-            d.Type(r.edit, r.start);
-            d.Press(VK_HOME);
-            for (int i = 0; i < r.rights; ++i)
-                d.Press(VK_RIGHT);
-            Keys("5");
-            afterRefusal = d.Text(r.edit);
-            sel = (DWORD)::SendMessage(d.Control(r.edit), EM_GETSEL, 0, 0);
-            Keys("1");
-            shown = d.Text(r.edit);
-            d.Ok();
-        });
-        EXPECT_STREQ(afterRefusal, r.start) << "the 5 is refused";
-        EXPECT_EQ(LOWORD(sel), r.from);
-        EXPECT_EQ(HIWORD(sel), r.to);
-        EXPECT_STREQ(shown, r.shown);
+        const CaretKeys k = KeysAtCaret(pBlock, r.idd, r.edit, r.start, r.rights, "5", "1");
+        EXPECT_STREQ(k.afterFirst, r.start) << "the 5 is refused";
+        EXPECT_EQ(LOWORD(k.sel), r.from);
+        EXPECT_EQ(HIWORD(k.sel), r.to);
+        EXPECT_STREQ(k.shown, r.shown);
         const int value = std::atoi(r.shown);
         if (auto* pPid = dynamic_cast<CPID*>(pBlock)) {
             EXPECT_EQ(pPid->m_nTs, value);
@@ -588,6 +612,48 @@ TEST_F(DialogsOnTheSheet, ARefusedKeyLeavesTheRestOfTheTextSelectedForTheNextKey
             EXPECT_EQ(pAr->m_nLevel[0], value);
         }
     }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The number field of the AS, MD, MX, PID, data register and ramp dialogs leaves the text from the caret to
+// its end selected after every key it takes, so the next key replaces it: 9, Home, 0 shows 09 with the 9
+// selected, and a then gives 0A (a third character would be refused). The block takes number 0A on OK. The
+// timer's field keeps the caret alone (TheTimerNumberKeepsItsCaretAlone).
+TEST_F(DialogsOnTheSheet, TheNumberFieldSelectsTheRestOfItsTextAfterEachKey) {
+    ASSERT_TRUE(Open());
+    const BlockEdit rows[] = {
+        {ID_TOOL_ADD_SUB, BlockType::AddSub, CASDlg::IDD, CValueBlockDlg::kNumberEdit},
+        {ID_TOOL_PID, BlockType::Pid, CPIDDlg::IDD, CValueBlockDlg::kNumberEdit},
+        {ID_TOOL_DATA_REGISTER, BlockType::DataRegister, CDRDlg::IDD, CDRDlg::kNumberEdit},
+        {ID_TOOL_AR, BlockType::Ar, CARDlg::IDD, CARDlg::kNumberEdit},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.idd);
+        CItemBase* pBlock = Place(r.tool, r.type, {200 + 240 * (n % 3), 120 + 160 * (n / 3)});
+        ++n;
+        ASSERT_NE(pBlock, nullptr);
+        const CaretKeys k = KeysAtCaret(pBlock, r.idd, r.edit, "9", 0, "0", "a");
+        EXPECT_STREQ(k.afterFirst, "09");
+        EXPECT_EQ(LOWORD(k.sel), 1);
+        EXPECT_EQ(HIWORD(k.sel), 2) << "the 9 behind the caret selected";
+        EXPECT_STREQ(k.shown, "0A");
+        EXPECT_EQ(KindOf(r.type).NumberOf(*pBlock), std::optional<int>(10));
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The timer's number field puts the caret back where the key left it, nothing selected: 9, Home, 0 shows 09
+// with the caret after the 0, and a third key is refused.
+TEST_F(DialogsOnTheSheet, TheTimerNumberKeepsItsCaretAlone) {
+    ASSERT_TRUE(Open());
+    CItemBase* pBlock = Place(ID_TOOL_TIMER, BlockType::Timer, {200, 120});
+    ASSERT_NE(pBlock, nullptr);
+    const CaretKeys k = KeysAtCaret(pBlock, CTimerDlg::IDD, CTimerDlg::kNumberEdit, "9", 0, "0", "a", false);
+    EXPECT_STREQ(k.afterFirst, "09");
+    EXPECT_EQ(LOWORD(k.sel), 1);
+    EXPECT_EQ(HIWORD(k.sel), 1);
+    EXPECT_STREQ(k.shown, "09") << "the third character refused";
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

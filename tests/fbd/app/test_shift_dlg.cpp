@@ -129,6 +129,26 @@ TEST_F(ShiftDlgTest, FirstBitIsTypedOver) {
     EXPECT_EQ(block.m_nParam[2], 0x25);
 }
 
+// Keys typed at the end of the full first-bit field push in from the right: the caret stays at the end, so
+// M01, End, 2 then 3 is M23 (only a key that overtypes the second digit sends the caret to the start).
+TEST_F(ShiftDlgTest, FirstBitTypedAtTheEndShiftsIn) {
+    block.m_nParam[0] = 2, block.m_nParam[1] = 2, block.m_nParam[2] = 1;
+    CString afterTwo;
+    int caret = -1;
+    Run([&](Driver& d) {
+        d.Focus(ShiftDlg::kStartEdit);
+        d.Press(VK_END);
+        d.Press('2');
+        afterTwo = d.Text(ShiftDlg::kStartEdit);
+        caret = HIWORD(SendMessage(d.Control(ShiftDlg::kStartEdit), EM_GETSEL, 0, 0));
+        d.Press('3');
+        d.Ok();
+    });
+    EXPECT_STREQ(afterTwo, "12");
+    EXPECT_EQ(caret, 2) << "the caret at the end";
+    EXPECT_EQ(block.m_nParam[2], 0x23);
+}
+
 TEST_F(ShiftDlgTest, StartCodeInAndOut) {
     // Area 2, first bit 5: start code 517 in the dialog, written back as area 2, first bit 5.
     block.m_nParam[0] = 2, block.m_nParam[1] = 3, block.m_nParam[2] = 5;
