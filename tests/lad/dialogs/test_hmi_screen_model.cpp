@@ -281,6 +281,16 @@ TEST_F(HmiModelTest, FieldsAndGlyphsStayWhole) {
     EXPECT_EQ(m.m_glyph[0][53], 7);
 }
 
+// The text row's characters get the glyph of their code + 247 as they are written, the codes 0x7B-0x7F too
+// (whose character palette glyphs are code + 384).
+TEST_F(HmiModelTest, TextRowGlyphsAreTheCodesPlus247) {
+    ASSERT_TRUE(m.WriteTextRow("A{|}~"));
+    EXPECT_EQ(Row(m, 0, 0), Bytes({0xF3, 'A', '{', '|', '}', '~'}));
+    const int want[5] = {65 + 247, 123 + 247, 124 + 247, 125 + 247, 126 + 247};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(m.m_glyph[0][1 + k], want[k]) << "column " << 1 + k;
+}
+
 TEST_F(HmiModelTest, TextRowScreensTakeNoGlyphsAndOkRefusesOne) {
     ASSERT_TRUE(m.WriteTextRow("TITLE"));
     m.SetPalette(kPaletteBuiltin);
