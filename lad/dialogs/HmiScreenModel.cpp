@@ -691,8 +691,9 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
     auto digits = [&](std::initializer_list<int> bytes) {
         int at = 0;
         for (int b : bytes) {
-            at += std::snprintf(text + at, sizeof text - (size_t)at, "%d%d", std::min((b >> 4) & 15, 9),
-                                std::min(b & 15, 9));
+            // Each nibble as a decimal number: one above 9 prints two characters and the value moves on
+            // by one cell; the cells show the text's first characters.
+            at += std::snprintf(text + at, sizeof text - (size_t)at, "%d%d", (b >> 4) & 15, b & 15);
         }
     };
     // A reference byte above 159: the operand it names.
