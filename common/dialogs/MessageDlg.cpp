@@ -1,5 +1,6 @@
 // The painted message box: grown to its text, measured and painted in a 9-point font of its face (QuarnFBD's
-// "Courier New", QuarnLAD's "System"), centred over its owner.
+// "Courier New", QuarnLAD's "System"). It stands centred over its owner at its template's size and grows to the
+// right and down from that corner.
 #include "common/dialogs/MessageDlg.h"
 
 #include "common/dialogs/PaintedText.h"
@@ -22,11 +23,11 @@ BOOL CMessageDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!m_strCaption.IsEmpty())
         SetWindowText(m_strCaption);
-    // The window grows to its text (see LayOutMessageDialog) and the button stays centred below it.
-    m_rcText = FitDialogToText(this, {&m_btnOK}, TextDialogRule::Message, 0, 0, m_strText, m_pszFace);
-    // Grown or not, the box stands centred over its owner: left where its template puts it, a grown box
-    // would sit in the screen's top-left corner, away from the window it speaks of.
+    // The box stands where every box of the program stands, centred over its owner, at its template's size;
+    // then it grows to its text (see LayOutMessageDialog) from that corner, to the right and down, and the
+    // button stays centred below the text.
     CenterWindow();
+    m_rcText = FitDialogToText(this, {&m_btnOK}, TextDialogRule::Message, 0, 0, m_strText, m_pszFace);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // CMessageDlg: QuarnFBD's own message box (template 776). The caller puts the text (and, when it wants one, a
 // caption) in and runs it modally; the dialog grows to its text so nothing is ever wrapped, paints the text
-// itself in a 9-point fixed-pitch face ("Courier New"), has one button and stands centred over its owner.
+// itself in a 9-point fixed-pitch face ("Courier New"), has one button and stands centred over its owner at its template's size, growing to the right and
+// down from there.
 // QuarnLAD's message dialog is the same design on its own template and the face it names; it is made with the
 // second constructor.
 #pragma once

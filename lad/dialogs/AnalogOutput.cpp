@@ -68,7 +68,7 @@ void ConstantToBytes(int nConstant, BYTE& a, BYTE& b) {
 }
 
 void PrepareAnalogOutput(AnalogOutChannel& ch) {
-    if (ch.nRaw == 0 && ch.kind == 0 && (ch.a != 0 || ch.b != 0))
+    if (ch.nRaw == 0 && ch.kind == 0 && ch.a != 0 && ch.b != 0)
         ch.nRaw = RawOfConstant(ConstantOfBytes(ch.a, ch.b));
     // A mode above 3 reads as mode 0. A negative one is kept: its combo shows no mode, and OK writes it back
     // as it was unless the user chooses one; its raw value has no mode range to keep to.

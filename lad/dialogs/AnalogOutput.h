@@ -44,8 +44,9 @@ int ConstantOfBytes(BYTE a, BYTE b);
 void ConstantToBytes(int nConstant, BYTE& a, BYTE& b);
 
 // What the dialog does when it opens: the raw value of a fixed value with a raw value of 0 follows its
-// constant when the constant is not 0 (whichever of its bytes is 0), a mode above 3 reads 0, the raw value is
-// kept in its mode's range.
+// constant when both bytes of the constant are not 0 (a constant with a zero byte, 0500, keeps its raw value
+// 0, and OK writes that 0 back into its register), a mode above 3 reads 0, the raw value is kept in its
+// mode's range.
 void PrepareAnalogOutput(AnalogOutChannel& ch);
 
 // The mode's description (string 61694 + mode; a mode outside 1-3 counts as 0).

@@ -358,10 +358,11 @@ BOOL CHmiScreenModel::WriteTextRow(const CString& strText) {
     cells[0] = kHmiTextRow;
     for (int k = 0; k < strText.GetLength() && k < 15; ++k) {
         const BYTE code = (BYTE)strText[k];
-        // Only characters of the palette are stored; anything else is a blank.
+        // Only characters of the palette are stored; anything else is a blank. The text's glyphs are its
+        // codes + 247 (codes 0x7B-0x7F too, whose palette glyphs differ; reopening rebuilds those).
         const bool bChar = m_palette.Find(code) >= 0;
         cells[1 + k] = bChar ? code : 0x20;
-        Glyphs()[1 + k] = bChar ? CharToGlyph(code) : kHmiGlyphBlank;
+        Glyphs()[1 + k] = bChar ? code + 247 : kHmiGlyphBlank;
     }
     m_nCursor = 16;
     m_bModified = 1;
@@ -690,8 +691,9 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
     auto digits = [&](std::initializer_list<int> bytes) {
         int at = 0;
         for (int b : bytes) {
-            at += std::snprintf(text + at, sizeof text - (size_t)at, "%d%d", std::min((b >> 4) & 15, 9),
-                                std::min(b & 15, 9));
+            // Each nibble as a decimal number: one above 9 prints two characters and the value moves on
+            // by one cell; the cells show the text's first characters.
+            at += std::snprintf(text + at, sizeof text - (size_t)at, "%d%d", (b >> 4) & 15, b & 15);
         }
     };
     // A reference byte above 159: the operand it names.

@@ -245,9 +245,11 @@ void CLadPanel::BuildAnalogPage(int nPage) {
                         int n = (rec[1] >> 4) * 1000 + (rec[1] & 15) * 100 + (rec[2] >> 4) * 10 + (rec[2] & 15);
                         if (bCurrent)
                             n *= 4;
+                        // Its first two characters, the point and its last two: a current output's
+                        // constant above 2499 gives five digits, of which the middle one is not shown.
                         const std::string text = Format("%.4d", n);
-                        m_lcdCells[row + 6] = GlyphFromChar(text[text.size() - 4]);
-                        m_lcdCells[row + 7] = GlyphFromChar(text[text.size() - 3]);
+                        m_lcdCells[row + 6] = GlyphFromChar(text[0]);
+                        m_lcdCells[row + 7] = GlyphFromChar(text[1]);
                         m_lcdCells[row + 8] = kGlyphPoint;
                         m_lcdCells[row + 9] = GlyphFromChar(text[text.size() - 2]);
                         m_lcdCells[row + 10] = GlyphFromChar(text[text.size() - 1]);

@@ -250,7 +250,9 @@ void CLadPanel::BuildLcdSetupPage() {
             digit(13);
             digit(14);
             m_lcdCells[30] = SetupValue(30) ? 330 : 332;
-            digit(46);
+            // Setting 8 as the relay reports it (two hex digits): its glyph is the digit glyph 0 plus the
+            // value, whatever the value.
+            m_lcdCells[46] = kGlyphDigit0 + SetupValue(46);
             break;
     }
 }

@@ -341,9 +341,10 @@ TEST_F(PaintedDialogTest, TheTextIsPaintedWhereTheLayoutPutsIt) {
     EXPECT_GT(narrow * 10, wide * 8) << "ten i end at " << narrow << ", ten W at " << wide;
 }
 
-// QuarnFBD's painted message box stands centred over its owner, grown or not, and measures its text in
-// 9-point "Courier New" (the platform's monospace face), not in the dialog's proportional face.
-TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInAFixedPitchFace) {
+// QuarnFBD's painted message box stands centred over its owner at its template's size and grows from that
+// corner, to the right and down; it measures its text in 9-point "Courier New" (the platform's monospace face),
+// not in the dialog's proportional face.
+TEST_F(PaintedDialogTest, MessageDialogGrowsFromItsCornerCentredOverItsOwnerInAFixedPitchFace) {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80,
                                700, 500, nullptr, nullptr));
@@ -352,11 +353,12 @@ TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInAFixedPitchFac
     const CString texts[] = {"Stop",
                              "Can not  find the relative files,You should reinstall Zeph! Can not  find "
                              "the relative files!\nline 2\nline 3\nline 4\nline 5"};
-    for (const CString& text : texts) {
-        CRect rcBox;
+    CRect rcBoxes[2];
+    for (int i = 0; i < 2; ++i) {
+        const CString& text = texts[i];
         CSize inDialogFont, inCourier;
         env.Respond().Expect(776, [&](DialogDriver& d) {
-            rcBox = WindowRectOf(d.Window());
+            rcBoxes[i] = WindowRectOf(d.Window());
             inDialogFont = MeasureInDialogFont(d.Dialog(), text);
             inCourier = MeasureInCourier(d.Dialog(), text);
             d.Click(IDCANCEL);
@@ -364,10 +366,17 @@ TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInAFixedPitchFac
         CMessageDlg dlg(&owner);
         dlg.m_strText = text;
         dlg.DoModal();
-        EXPECT_LE(std::abs(rcBox.CenterPoint().x - rcOwner.CenterPoint().x), 1) << text;
-        EXPECT_LE(std::abs(rcBox.CenterPoint().y - rcOwner.CenterPoint().y), 1) << text;
         EXPECT_EQ(dlg.m_rcText.Size(), inCourier) << text;
         EXPECT_NE(inDialogFont, inCourier) << "the faces should tell apart on this text";
     }
+    // The short text leaves the template's size: that box stands centred over the owner.
+    const CRect& plain = rcBoxes[0];
+    EXPECT_LE(std::abs(plain.CenterPoint().x - rcOwner.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(plain.CenterPoint().y - rcOwner.CenterPoint().y), 1);
+    // The long one grew wider and taller from the same corner.
+    const CRect& grown = rcBoxes[1];
+    EXPECT_GT(grown.Width(), plain.Width());
+    EXPECT_GT(grown.Height(), plain.Height());
+    EXPECT_EQ(grown.TopLeft(), plain.TopLeft()) << "the grown box keeps the corner of the centred template";
     owner.DestroyWindow();
 }

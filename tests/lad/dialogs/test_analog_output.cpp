@@ -100,24 +100,21 @@ TEST(AnalogOutput, NumbersSourcesAndModes) {
     EXPECT_EQ(ch.b, 0x00);
 }
 
-// A constant with a zero byte (0500) once opened with raw value 0, and OK wrote 0 into its register: the raw
-// value follows any constant that is not 0.
+// On opening, a raw value of 0 follows the constant only when both of the constant's bytes are not 0: 0250
+// gives 250 x 4096 / 1000 = 1024, while 0500 (0x05 0x00) and 0050 (0x00 0x50) keep raw 0.
 TEST(AnalogOutput, OpeningRules) {
     struct Case {
         AnalogOutChannel in;
         int mode, raw;
     } cases[] = {
-        {{0, 0x05, 0x00, 0, 0}, 0, 2048},
-        {{0, 0x00, 0x50, 0, 0}, 0, 204},
-        {{0, 0x10, 0x00, 1, 0}, 1, 2047}, // 4096 clamped to the current mode
+        {{0, 0x05, 0x00, 0, 0}, 0, 0},    {{0, 0x00, 0x50, 0, 0}, 0, 0}, {{0, 0x02, 0x50, 0, 0}, 0, 1024},
+        {{0, 0x10, 0x01, 1, 0}, 1, 2047}, // 1001 x 4096 / 1000 = 4100, clamped to the current mode
         {{0, 0x12, 0x34, 0, 99}, 0, 99},  // a raw value stands
         {{0x80, 0x05, 0x00, 0, 0}, 0, 0}, // an element: no constant
         {{0, 0, 0, 9, 5000}, 0, 4095},    // a mode above 3 reads 0
-        {{0, 0, 0, 4, 3000}, 0, 3000},
-        {{0, 0, 0, -1, 300}, -1, 300},    // a negative mode is kept
-        {{0, 0, 0, -3, 5000}, -3, 5000},  // with no mode range to clamp to
-        {{0, 0, 0, 2, -7}, 2, 0},
-        {{0, 0, 0, -1, -7}, -1, 0},
+        {{0, 0, 0, 4, 3000}, 0, 3000},    {{0, 0, 0, -1, 300}, -1, 300}, // a negative mode is kept
+        {{0, 0, 0, -3, 5000}, -3, 5000},                                 // with no mode range to clamp to
+        {{0, 0, 0, 2, -7}, 2, 0},         {{0, 0, 0, -1, -7}, -1, 0},
     };
     for (const Case& c : cases) {
         AnalogOutChannel ch = c.in;
@@ -158,11 +155,11 @@ TEST(AnalogOutputDialog, EditsThroughTheControls) {
     ResourceLibrary lad{"laddll.dll"};
     CLadProgram p;
     p.InitBlockTables();
-    p.m_tblAQ[2] = 0x05; // channel 1: constant 0500, raw 0 (the zero byte)
+    p.m_tblAQ[2] = 0x05;                        // channel 1: constant 0500, raw 0 (the zero byte keeps it)
     p.m_tblAQ[11] = 0x80, p.m_tblAQ[12] = 0x0A; // channel 2: DR0A
     p.m_drStoredValues[0xD1 - 201] = 1;
     env.Respond().Expect(CAnalogOutputDlg::IDD, [&](DialogDriver& d) {
-        EXPECT_STREQ(d.Text(1003), "2048");
+        EXPECT_STREQ(d.Text(1003), "0000");
         EXPECT_TRUE(d.IsVisible(1003));
         EXPECT_FALSE(d.IsVisible(1246));
         EXPECT_STREQ(d.Text(1311), "Voltage 0-10V  DRD4 value:05.00 V");
@@ -204,6 +201,27 @@ TEST(AnalogOutputDialog, EditsThroughTheControls) {
     });
     EXPECT_EQ(RunAnalogOutputDialog(nullptr, p), IDCANCEL);
     EXPECT_EQ(std::memcmp(p.m_tblAQ, kept.m_tblAQ, sizeof p.m_tblAQ), 0);
+}
+
+// A project whose channel 1 holds the constant 0500 with 0 in its value register D4 (a register the data
+// register table sets) opens with the raw value 0 beside the constant's label; OK without a change writes
+// back the same constant and the same 0.
+TEST(AnalogOutputDialog, AConstantWithAZeroByteOpensWithItsRawValueAndOkKeepsBoth) {
+    platform::test::UiEnvironment env;
+    ResourceLibrary lad{"laddll.dll"};
+    CLadProgram p;
+    p.InitBlockTables();
+    p.m_tblAQ[2] = 0x05; // constant 0500
+    ASSERT_EQ(p.m_drStoredValues[0xD4 - 201], 0);
+    const CLadProgram before = p;
+    env.Respond().Expect(CAnalogOutputDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_STREQ(d.Text(1003), "0000");
+        EXPECT_STREQ(d.Text(1311), "Voltage 0-10V  DRD4 value:05.00 V");
+        d.Ok();
+    });
+    EXPECT_EQ(RunAnalogOutputDialog(nullptr, p), IDOK);
+    EXPECT_EQ(std::memcmp(p.m_tblAQ, before.m_tblAQ, sizeof p.m_tblAQ), 0) << "the constant 0500 stays";
+    EXPECT_EQ(p.m_drStoredValues[0xD4 - 201], 0) << "the register keeps its 0";
 }
 
 // A negative mode in D0-D3 opens with no mode chosen and comes back from OK as it was; a mode above 3 opens

@@ -222,6 +222,26 @@ TEST_F(HmiModelTest, PreviewsOfTheFieldTables) {
     EXPECT_EQ(Row(m, 0, 2), std::string(16, ' '));
 }
 
+// The set value's BCD digits print each nibble with "%d": a nibble above 9 gives two characters, and the
+// cells show the text's first characters. T01 0x1A 0x05 prints "11005", C01 (mode 1) 0x00 0x1F 0x34
+// "0011534".
+TEST_F(HmiModelTest, ANibbleAboveNinePrintsTwoCharacters) {
+    Entry(program.m_tblT, 1, {0x81, 0x11, 0x1A, 0x05});
+    Entry(program.m_tblC, 1, {0x81, 0x10, 0x00, 0x1F, 'L', 'o', 'L', 'o', 0x34});
+    m.Open(program, HmiEditorSettings{});
+    const struct {
+        char letter;
+        const char* shown;
+    } cases[] = {{'T', "1100"}, {'C', "001153"}};
+    for (const auto& c : cases) {
+        int out[16];
+        const int cells = m.FormatSetValueGlyphs(c.letter, 1, 0, out);
+        ASSERT_EQ(cells, (int)std::strlen(c.shown)) << c.letter;
+        for (int k = 0; k < cells; ++k)
+            EXPECT_EQ(out[k], c.shown[k] + 247) << c.letter << " cell " << k;
+    }
+}
+
 TEST_F(HmiModelTest, TimerBaseTwoWithAReferenceShowsAllFourCharacters) {
     // T01 base 2 whose preset names AQ03 (R = 160, kind byte 2, number byte 3).
     Entry(program.m_tblT, 1, {0x81, 0x12, 0xA0, 0x02, 0, 0, 0x03});
@@ -279,6 +299,16 @@ TEST_F(HmiModelTest, FieldsAndGlyphsStayWhole) {
     EXPECT_EQ((int)m.m_char[0][53], 12);
     EXPECT_EQ(m.m_glyph[0][52], kHmiGlyphUserPair);
     EXPECT_EQ(m.m_glyph[0][53], 7);
+}
+
+// The text row's characters get the glyph of their code + 247 as they are written, the codes 0x7B-0x7F too
+// (whose character palette glyphs are code + 384).
+TEST_F(HmiModelTest, TextRowGlyphsAreTheCodesPlus247) {
+    ASSERT_TRUE(m.WriteTextRow("A{|}~"));
+    EXPECT_EQ(Row(m, 0, 0), Bytes({0xF3, 'A', '{', '|', '}', '~'}));
+    const int want[5] = {65 + 247, 123 + 247, 124 + 247, 125 + 247, 126 + 247};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(m.m_glyph[0][1 + k], want[k]) << "column " << 1 + k;
 }
 
 TEST_F(HmiModelTest, TextRowScreensTakeNoGlyphsAndOkRefusesOne) {

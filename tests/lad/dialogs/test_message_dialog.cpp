@@ -2,7 +2,7 @@
 // short line keeps the template's size with the text at (20, 10); line feeds make it taller, a long line
 // wider (its width plus 40), the button stays centred at its distance from the bottom; the caption is
 // replaced only when one is given; one object reused for a long and then a short text shows the template's
-// size again.
+// size again. A grown box keeps the corner of the box of the template's size: it grows to the right and down.
 #include "common/dialogs/MessageDlg.h"
 
 #include "tests/common/controls/UiSupport.h"
@@ -65,11 +65,13 @@ TEST_F(MessageDialogTest, GeometryFollowsTheText) {
     const int room = (plain.buttonOnScreen.top - plain.window.top) - frames - 20;
     EXPECT_EQ(tall.window.Height() - plain.window.Height(), tall.text.Height() - room);
     EXPECT_EQ(tall.button.left, tall.client.Width() / 2 - tall.button.Width() / 2);
+    EXPECT_EQ(tall.window.TopLeft(), plain.window.TopLeft()) << "it grows down from its corner";
     // A long line: the text's width plus 40, no wrapping.
     const Shown wide = Show(CString(std::string(120, 'W').c_str()));
     EXPECT_EQ(wide.window.Width(), wide.text.Width() + 40);
     EXPECT_EQ(wide.text.Height(), plain.text.Height());
     EXPECT_EQ(wide.button.left, wide.client.Width() / 2 - wide.button.Width() / 2);
+    EXPECT_EQ(wide.window.TopLeft(), plain.window.TopLeft()) << "it grows to the right from its corner";
     // Reused for a short text again: the template's size.
     const Shown again = Show("Short text.");
     EXPECT_EQ(again.window.Size(), plain.window.Size());

@@ -827,6 +827,10 @@ TEST_F(LadPanelRelayTest, ModuleSettingsReadFillsTheSetupPage) {
     EXPECT_EQ(f.program.m_sysSettings[5], 0);
     EXPECT_EQ(f.program.m_sysSettings[0], 1);
     EXPECT_EQ(f.program.m_nSysSetting8, 0x3C);
+    // Set-up page 3 shows it in cell 46 as the digit glyph 0 plus the value: 295 + 60.
+    f.Keys("DDDDDDDD");
+    ASSERT_EQ(f.panel.m_nSetupPage, 3);
+    EXPECT_EQ(f.panel.m_lcdCells[46], 355);
 }
 
 } // namespace

@@ -196,6 +196,12 @@ TEST(LadPanelPages, AnalogPagesLimitsUnitsAndSetting) {
     f.program.m_tblAQ[1] = 0x00, f.program.m_tblAQ[2] = 0x05, f.program.m_tblAQ[3] = 0x00;
     f.panel.BuildLcdScreen();
     EXPECT_EQ(f.panel.WindowText()[0], " AQ01{308}05.00V    ");
+    // A current output (mode 1 in D1) with the constant 2500: 2500 x 4 = 10000, whose first two characters
+    // and last two show, 10.00 mA.
+    f.program.SetStoredRegister(0xD1, 1);
+    f.program.m_tblAQ[12] = 0x25, f.program.m_tblAQ[13] = 0x00;
+    f.panel.BuildLcdScreen();
+    EXPECT_EQ(f.panel.WindowText()[1], " AQ02{308}10.00mA   ");
 }
 
 TEST(LadPanelPages, ClockPageWithAndWithoutLink) {
