@@ -664,6 +664,10 @@ private:
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);
+    // A page of the display level is shown (an active page, or one shown by hand) and no password is asked.
+    bool HmiPageOnDisplay() const;
+    // Select on a shown page: the first field, the field's edit, the next source; FALSE: no field to select.
+    bool HmiSelectOnPage();
     void MarkHmiEditCells();
     void ReadHmiMarkerState();
     void BeginHmiSetValueEdit();
