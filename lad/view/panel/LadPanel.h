@@ -51,6 +51,8 @@ public:
     virtual CPoint PanelScrollPosition() { return CPoint(0, 0); }
     // An 800-pixel-wide screen (the live picture moves up there).
     virtual BOOL IsNarrowScreen() { return FALSE; }
+    // The run screen's scroll sizes: the width and height of the ladder area (each layout of the run screen).
+    virtual void SetRunScreenScrollSizes() {}
     // The document's model code byte (picture and features).
     virtual int PanelModelCode() { return 8; }
     virtual int PanelStationId() { return 1; }
