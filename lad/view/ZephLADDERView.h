@@ -463,6 +463,7 @@ public:
     void MovePanelPointer(CPoint ptView) override;
     CPoint PanelScrollPosition() override { return GetScrollPosition(); }
     BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
+    void SetRunScreenScrollSizes() override { SetScrollSizes(MM_TEXT, m_editor.m_rcLadder.Size()); }
     int PanelModelCode() override;
     int PanelStationId() override;
     int PanelBrandVariant() override { return m_bBrandVariant; }

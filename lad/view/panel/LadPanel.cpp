@@ -153,6 +153,9 @@ void CLadPanel::LayoutPanel(int, int, int) {
     in.bNarrowScreen = m_host.IsNarrowScreen() != FALSE;
     in.pLcdCorner = kLadLcdCorner;
     m_layout.Layout(in);
+    // Last, while the run screen shows, the view scrolls over the ladder area's size.
+    if (m_bRunScreen)
+        m_host.SetRunScreenScrollSizes();
 }
 
 CPoint CLadPanel::KeypadPoint(int nKey) const {

@@ -51,6 +51,8 @@ public:
     virtual CPoint PanelScrollPosition() { return CPoint(0, 0); }
     // An 800-pixel-wide screen (the live picture moves up there).
     virtual BOOL IsNarrowScreen() { return FALSE; }
+    // The run screen's scroll sizes: the width and height of the ladder area (each layout of the run screen).
+    virtual void SetRunScreenScrollSizes() {}
     // The document's model code byte (picture and features).
     virtual int PanelModelCode() { return 8; }
     virtual int PanelStationId() { return 1; }
@@ -664,6 +666,10 @@ private:
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);
+    // A page of the display level is shown (an active page, or one shown by hand) and no password is asked.
+    bool HmiPageOnDisplay() const;
+    // Select on a shown page: the first field, the field's edit, the next source; FALSE: no field to select.
+    bool HmiSelectOnPage();
     void MarkHmiEditCells();
     void ReadHmiMarkerState();
     void BeginHmiSetValueEdit();

@@ -6,6 +6,7 @@
 #include "lad/view/LadGlobals.h"
 
 #include "common/HexDigits.h"
+#include "lad/program/HmiFieldSpan.h"
 #include "common/link/RelayProtocol.h"
 
 #include <algorithm>
@@ -667,16 +668,20 @@ int CLadPanel::BuildHmiInRow(int r, int i, char kind, char hi, char lo) {
                 put(i, {P, 315, 329, gh, gl, P});
             }
             return 6;
-        case 'C':
+        case 'C': {
             if (n < 1 || n > 31)
                 return 6;
-            if (bRun) {
-                FormatHmiValue(8, 1, 1, out, HmiLiveValue('C', n, 0));
-                put(i, {out[0], out[1], out[2], out[3], out[4], out[5]});
-            } else {
-                put(i, {P, 314, gh, gl, P, P});
-            }
-            return 6;
+            // A counter in mode 8 has the four cells the HMI editor reserves for it (its count in four
+            // digits): six would cover the two characters typed after the field.
+            const int span = HmiInRowSpan(m_program, 'C', n);
+            if (bRun)
+                FormatHmiValue(8, span == 4 ? 8 : 1, 1, out, HmiLiveValue('C', n, 0));
+            const int run[6] = {out[0], out[1], out[2], out[3], out[4], out[5]};
+            const int idle[6] = {P, 314, gh, gl, P, P};
+            for (int k = 0; k < span && i + k < 16; ++k)
+                cells[i + k] = bRun ? run[k] : idle[k];
+            return span;
+        }
         case 'A': {
             const int d = lo >= '0' && lo <= '9' ? lo - '0' : 0;
             if (!bRun) {

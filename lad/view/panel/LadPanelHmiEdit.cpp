@@ -58,44 +58,54 @@ int CLadPanel::ReadHmiWeekdayGlyphs(int a, int b) const {
     return 0;
 }
 
+bool CLadPanel::HmiPageOnDisplay() const {
+    return m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage &&
+           (m_nHmiCount > 0 || m_bHmiShown) && m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31;
+}
+
+bool CLadPanel::HmiSelectOnPage() {
+    const bool bMonitor = m_host.RunState().bMonitor != 0;
+    if (!m_bHmiEditing) {
+        MarkHmiEditCells();
+        const int* first = std::find(m_hmiEditable, m_hmiEditable + kLcdWindowCells, 1);
+        if (first == m_hmiEditable + kLcdWindowCells)
+            return false;
+        PutCursorGlyphBack();
+        m_nLcdCursor = (int)(first - m_hmiEditable);
+        TakeCursorGlyph();
+        ReadHmiMarkerState();
+        m_bHmiShown = m_bHmiEditing = 1;
+    } else if (!m_bHmiValueEdit) {
+        // The selected field's edit; while monitoring an active page (a block on) opens only a
+        // marker's on/off label, whose OK forces the marker on the relay (a block's setting is not
+        // edited there under the monitor). Pages shown by hand, no block on, edit as while simulating:
+        // OK stores the setting and sends it to the relay.
+        if (bMonitor && m_nHmiCount > 0 && m_nLcdCursorGlyph != kGlyphOnOff)
+            return true;
+        ReadHmiMarkerState();
+        m_bHmiValueEdit = 1;
+        BeginHmiSetValueEdit();
+    } else if ((!bMonitor || m_nHmiCount == 0) && !m_host.PanelBrandVariant()) {
+        // The field's next source, except under the view's brand variant flag.
+        CycleHmiSetValueKind();
+    }
+    return true;
+}
+
 bool CLadPanel::HmiPageKey(int nKey) {
-    const bool bPage = m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage &&
-                       (m_nHmiCount > 0 || m_bHmiShown) && m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31;
     // With key-hold the arrow keys still act on a selected field (Up and Down in every case, Left and Right
-    // where the display level lets them on); the other keys take their key-hold actions.
+    // where the display level lets them on), and Select acts on the page as it does without key-hold; the
+    // other keys take their key-hold actions.
     const bool bArrow = nKey == kKeyUp || nKey == kKeyDown || nKey == kKeyLeft || nKey == kKeyRight;
     // The release of the Select that showed the pages (held) is no Select on a page.
     const bool bHoldRelease = m_bHmiShownByHold && nKey == kKeySelect;
     m_bHmiShownByHold = 0;
-    if (!bPage || bHoldRelease || (m_bKeyHold && !bArrow))
+    if (!HmiPageOnDisplay() || bHoldRelease || (m_bKeyHold && !bArrow && nKey != kKeySelect))
         return false;
-    const bool bMonitor = m_host.RunState().bMonitor != 0;
     switch (nKey) {
         case kKeySelect:
-            if (!m_bHmiEditing) {
-                MarkHmiEditCells();
-                const int* first = std::find(m_hmiEditable, m_hmiEditable + kLcdWindowCells, 1);
-                if (first == m_hmiEditable + kLcdWindowCells)
-                    return false;
-                PutCursorGlyphBack();
-                m_nLcdCursor = (int)(first - m_hmiEditable);
-                TakeCursorGlyph();
-                ReadHmiMarkerState();
-                m_bHmiShown = m_bHmiEditing = 1;
-            } else if (!m_bHmiValueEdit) {
-                // The selected field's edit; while monitoring an active page (a block on) opens only a
-                // marker's on/off label, whose OK forces the marker on the relay (a block's setting is not
-                // edited there under the monitor). Pages shown by hand, no block on, edit as while simulating:
-                // OK stores the setting and sends it to the relay.
-                if (bMonitor && m_nHmiCount > 0 && m_nLcdCursorGlyph != kGlyphOnOff)
-                    return true;
-                ReadHmiMarkerState();
-                m_bHmiValueEdit = 1;
-                BeginHmiSetValueEdit();
-            } else if ((!bMonitor || m_nHmiCount == 0) && !m_host.PanelBrandVariant()) {
-                // The field's next source, except under the view's brand variant flag.
-                CycleHmiSetValueKind();
-            }
+            if (!HmiSelectOnPage())
+                return false;
             break;
         case kKeyOk:
             if (!m_bHmiEditing)

@@ -110,6 +110,11 @@ void CLadPanel::PanelButtonDown(UINT nFlags, int x, int y) {
     }
     if (m_bKeyHold)
         m_host.SetPanelCursor(kCursorKeyHold);
+    // Select acts on a shown HMI page as it goes down, with key-hold or without; its release only paints.
+    if (m_nPanelHotKey == kKeySelect && HmiPageOnDisplay()) {
+        m_bHmiShownByHold = 0;
+        HmiSelectOnPage();
+    }
     // Select held at the display level shows the HMI pages by hand after a moment (timer 7).
     if (m_nPanelHotKey == kKeySelect && m_nPanelLevel == 1 && !m_bPasswordPrompt && m_nHmiCount == 0 &&
         nFlags == MK_LBUTTON && !m_bHmiShown) {
@@ -139,7 +144,13 @@ void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
     const int nKey = PanelKeyHitTest(pt.x, pt.y);
     if (nKey >= 0) {
         m_host.SetPanelCursor(kCursorKey);
-        ReleaseKey(nKey);
+        // Select acted on a shown HMI page as it went down; let go there it only paints.
+        if (nKey == kKeySelect && HmiPageOnDisplay()) {
+            m_bHmiShownByHold = 0;
+            m_host.RepaintView();
+        } else {
+            ReleaseKey(nKey);
+        }
     }
     if (m_nPanelLevel == 1 && m_program.m_sysSettings[0] == 1 && !run.bMonitor) {
         if (m_bZLatch)

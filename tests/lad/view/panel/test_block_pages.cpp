@@ -1928,6 +1928,26 @@ TEST(LadValueEdit, ShiftRegisterLetterCountAndStart) {
 namespace lad::test {
 namespace {
 
+// A PWM input turned into the "Low" placeholder by Select (I01, i01, Low) is stored as the placeholder, 'L'
+// and 'o', as the page draws it back.
+TEST(LadValueEdit, PwmInputSetToLowIsStoredAsThePlaceholder) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblP, 100, 1);
+    e[1] = 0x11; // mode 1 (steps), step 1 shown
+    e[50] = 'I', e[51] = 0x01, e[52] = 'L', e[53] = 'o', e[54] = 'L', e[55] = 'o';
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'P', 1);
+    ASSERT_EQ(f.Text(16, 3), "I01");
+    EditAt(f, 16);
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.Text(16, 3), "Low");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[50], 'L');
+    EXPECT_EQ(e[51], 'o');
+    EXPECT_EQ(f.Text(16, 3), "Low");
+}
+
 TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
     BlockFixture f;
     BYTE* e = Entry(f.program.m_tblP, 100, 2);

@@ -506,6 +506,36 @@ TEST(LadHmiFields, UpAndDownSelectAnotherFieldAndSelectEditsIt) {
     EXPECT_EQ(f.host.undoSteps, steps);
 }
 
+// Select acts on a shown page when it goes down on the key, key-hold on or off: with key-hold it still
+// selects the first field; pressed on the key and let go off it, it starts the field's edit; pressed off the
+// key and let go on it, it does nothing to the page.
+TEST(LadHmiFields, SelectActsOnThePageWhenItGoesDown) {
+    EditFixture f;
+    f.T(1)[1] = 0x11, f.T(1)[2] = 0x01, f.T(1)[3] = 0x50; // 01.50
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    f.ShowOffline();
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1) << "key-hold Select selects the first field";
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    const CPoint select = f.panel.KeypadPoint(kKeySelect);
+    f.panel.PanelButtonDown(MK_LBUTTON, select.x, select.y);
+    f.panel.OnPanelButtonUp(0, -500, -500);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1) << "the edit starts as the key goes down";
+    const std::string line = f.Text(0);
+    f.panel.PanelButtonDown(MK_LBUTTON, -500, -500);
+    f.panel.OnPanelButtonUp(0, select.x, select.y);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    EXPECT_EQ(f.Text(0), line) << "a release alone cycles no source";
+    // The numeric keypad presses the key as a click does.
+    EXPECT_TRUE(f.panel.MoveCursorToPanelKey(9));
+    f.panel.OnNumpadKeyUp(9);
+    EXPECT_NE(f.Text(0), line) << "the keypad's Select cycles the source";
+}
+
 // Key-hold (the right button) leaves a selected field to the arrow keys: Up and Down move the selection
 // between the page's fields and, in the field's edit, step the value under the cursor; OK (key-hold off
 // again) stores it.

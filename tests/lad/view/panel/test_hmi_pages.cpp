@@ -188,6 +188,26 @@ TEST(LadHmiPages, TextLinesWithInRowFields) {
     EXPECT_EQ(f.Cells(2, 6), (std::vector<int>{P, 315, 329, D(0), D(5), P}));
 }
 
+// A counter in mode 8 has a four-cell in-row field in the HMI editor and the print: the two characters typed
+// right after it show beside it, running and not running.
+TEST(LadHmiPages, ModeEightCounterInRowFieldLeavesTheTextAfterIt) {
+    HmiFixture f;
+    f.program.m_tblC[1 + 10 * 2 + 1] = 0x80; // C03: mode 8
+    f.Line(1, 0, {0xF2, 'C', '0', '3', 'O', 'K'});
+    f.Run();
+    f.records->m_runC[2].nCount = 150;
+    f.panel.BuildHmiPage(1);
+    const int gO = f.panel.m_glyphMap['O'], gK = f.panel.m_glyphMap['K'];
+    EXPECT_EQ(f.Cells(0, 6), (std::vector<int>{D(0), D(1), D(5), D(0), gO, gK}));
+    f.Stop();
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(0, 6), (std::vector<int>{P, 314, D(0), D(3), gO, gK}));
+    // A counter in another mode keeps its six cells.
+    f.program.m_tblC[1 + 10 * 2 + 1] = 0x10;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(0, 6), (std::vector<int>{P, 314, D(0), D(3), P, P}));
+}
+
 TEST(LadHmiPages, BitLinesAndTheirMarks) {
     HmiFixture f;
     f.Run();

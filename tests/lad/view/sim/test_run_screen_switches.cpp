@@ -439,5 +439,24 @@ TEST_F(LadRunScreenTest, MonitorOnAndOffShowTheMainMenuFromItsFirstLine) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The run screen scrolls over the ladder area: a window made wider on the run screen widens the area as it is
+// painted, and the next layout of the run screen (the simulation switched on) takes the area's new size.
+TEST_F(LadRunScreenTest, TheRunScreensLayoutScrollsOverTheLadderArea) {
+    CRect rc;
+    Frame()->GetWindowRect(&rc);
+    Frame()->MoveWindow(rc.left, rc.top, rc.Width() + 400, rc.Height() + 200, TRUE);
+    view->UpdateWindow();
+    env.Pump();
+    const CSize area = view->m_editor.m_rcLadder.Size();
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(view->m_simulator.m_bSimulation);
+    int nMapMode = 0;
+    SIZE total{}, page{}, line{};
+    view->GetDeviceScrollSizes(nMapMode, total, page, line);
+    EXPECT_EQ(total.cx, area.cx);
+    EXPECT_EQ(total.cy, area.cy);
+    Command(ID_SIM_SIMULATION);
+}
+
 } // namespace
 } // namespace lad::test
