@@ -132,16 +132,20 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
     BYTE buf[1024];
     while (modules.size() < kMaxDiscoveredModules) {
         const auto now = std::chrono::steady_clock::now();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        // Rounded up to whole milliseconds: a wait cut short by a fraction would end the search before the
+        // first answer's wait had passed.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
         if (left <= 0)
             break;
         const long long wait =
             modules.empty()
-                ? std::max<long long>(
-                      0, std::chrono::duration_cast<std::chrono::milliseconds>(firstEnd - now).count())
+                ? std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(firstEnd - now).count())
                 : waitMs;
         pollfd p{sock.fd(), POLLIN, 0};
-        if (poll(&p, 1, (int)std::min<long long>(wait, left)) <= 0) {
+        const int ready = poll(&p, 1, (int)std::min<long long>(wait, left));
+        if (ready == 0 && modules.empty() && std::chrono::steady_clock::now() < firstEnd)
+            continue;  // woken before the first answer's wait was over
+        if (ready <= 0) {
             if (modules.empty())
                 LinkTrace("discovery: no module answered within %d ms of the query (%.1f ms after it)",
                           firstWaitMs, MillisBetween(sent, std::chrono::steady_clock::now()));
