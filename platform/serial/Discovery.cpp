@@ -197,12 +197,14 @@ BOOL ReaddressLinkModule(LPCTSTR lpszIp, LPCTSTR lpszMac) {
     BYTE buf[1024];
     for (;;) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-                .count();
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             return FALSE;
         pollfd p{sock.fd(), POLLIN, 0};
-        if (poll(&p, 1, int(left)) <= 0)
+        const int ready = poll(&p, 1, int(left));
+        if (ready == 0 && std::chrono::steady_clock::now() < deadline)
+            continue;  // woken before the wait was over
+        if (ready <= 0)
             return FALSE;
         const ssize_t n = recv(sock.fd(), buf, sizeof buf, 0);
         if (n >= kModuleAnswerMinLength && buf[3] == kModuleReaddressAnswer &&
