@@ -56,8 +56,13 @@ void CSetIdDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, kCellsRadio, m_nRadio1241);
     DDX_Radio(pDX, kSignedRadio, m_nRadio1244);
     DDX_Radio(pDX, kProtocolRadio, m_nRadio1011);
-    DDX_Text(pDX, kTimeoutEdit, m_nValue1242);
     DDX_Radio(pDX, kTimeoutOff, m_nUseValue1242);
+    // The reply time-out is read and checked only while it is switched on: off, its edit is greyed and the
+    // relay is sent "00" whatever it holds.
+    if (!pDX->m_bSaveAndValidate || m_nUseValue1242 == 1) {
+        DDX_Text(pDX, kTimeoutEdit, m_nValue1242);
+        DDV_MinMaxInt(pDX, m_nValue1242, 6, 90);
+    }
 }
 
 void CSetIdDlg::LoadFromProject(const CFbdProgram& prog) {
@@ -255,6 +260,9 @@ void CSetIdDlg::OnOK() {
     CFbdProgram& prog = m_pHost->SettingsProgram();
     m_pHost->SetDocStation(m_nStation);
     StoreToProject(prog);
+    // From here the project holds the new settings, also when the relay then refuses them and the user
+    // cancels: the caller marks the project for them.
+    m_bProgramChanged = TRUE;
     if (m_pHost->IsRelayLinked() && !WriteToRelay(prog))
         return;
     if (!m_bCheck1329)

@@ -58,6 +58,8 @@ public:
     int m_nRadio1011 = -1;
     int m_nValue1242 = 0;
     int m_nUseValue1242 = -1;
+    // Set once OK has stored the station and settings into the project, whatever the relay's write does then.
+    BOOL m_bProgramChanged = FALSE;
 
     // The mapping between the project's settings and the controls, both ways (the station number apart).
     void LoadFromProject(const CFbdProgram& prog);

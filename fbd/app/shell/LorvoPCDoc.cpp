@@ -183,7 +183,6 @@ BOOL CLorvoPCDoc::OnNewDocument() {
 // Save, Save As, Close
 
 BOOL CLorvoPCDoc::SaveToPath(LPCTSTR lpszPathName, BOOL bUnused) {
-    AfxGetApp()->AddToRecentFileList(lpszPathName);
     // Close asks to save before it ends a simulation or monitoring: the file gets the project's values, not
     // the run's.
     struct StoredInPlace {
@@ -197,7 +196,12 @@ BOOL CLorvoPCDoc::SaveToPath(LPCTSTR lpszPathName, BOOL bUnused) {
                 pView->StoredValuesInPlace(false);
         }
     } inPlace(FirstView());
-    return OnSaveDocument(lpszPathName);
+    if (!OnSaveDocument(lpszPathName))
+        return FALSE;
+    // Only a file that was written goes on the recent-file list: after a refused save it would offer a file
+    // that is not there.
+    AfxGetApp()->AddToRecentFileList(lpszPathName);
+    return TRUE;
 }
 
 BOOL CLorvoPCDoc::AskSavePath(CString& strPath) {

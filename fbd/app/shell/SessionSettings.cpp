@@ -124,7 +124,9 @@ void CLorvoPCView::OnRelayLanguage() {
 
 void CLorvoPCView::OnSetId() {
     CSetIdDlg dlg(&m_session.m_settings);
-    if (dlg.DoModal() != IDOK)
+    // Settings the project took on OK are its change also when the relay refused them and the window was
+    // then cancelled: the project is marked, and the panel and the data link blocks follow them as after OK.
+    if (dlg.DoModal() != IDOK && !dlg.m_bProgramChanged)
         return;
     SetDocModified();
     // The relay panel shows the new settings where it shows them: a data link block's screen, the set-up

@@ -97,9 +97,12 @@ void CLorvoPCView::ToggleToolWindow(CDialog* pDlg, UINT nTemplate, ToolPlace& pl
         const CPoint pt = firstPos(own);
         pDlg->MoveWindow(pt.x, pt.y, own.cx, own.cy, TRUE);
     }
-    if (bShowNew)
+    // Only a window shown here has its place noted: one made hidden (the I/O status panel behind the Key Pad)
+    // opens at its first position again once it is closed, even if it was shown and moved meanwhile.
+    if (bShowNew) {
         pDlg->ShowWindow(SW_SHOW);
-    *place.pPlaced = 1;
+        *place.pPlaced = 1;
+    }
 }
 
 void CLorvoPCView::OnAnalogInputPanel2022() {

@@ -9,12 +9,24 @@
 #include "fbd/view/panel/PanelEmulator.h"
 #include "common/panel/PanelTables.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace fbd::test {
 namespace {
 
 using platform::test::DialogDriver;
+
+// A block of the type code as B001 in the project's list, as the kind T (null when it is not one).
+template <class T> T* AddBlock(CFbdProgram& program, int nType) {
+    CItemBase* b = CreateBlock(nType);
+    if (b == nullptr)
+        return nullptr;
+    b->m_strSymbol = "B001";
+    program.m_blockList.Add(b);
+    return dynamic_cast<T*>(b);
+}
 
 TEST(LanguageCodes, ChoiceAndRelayValue) {
     EXPECT_EQ(CLanguageDlg::LanguageCode(0, -1), 1);
@@ -317,6 +329,87 @@ TEST_F(RelaySettingsTest, SetIdEditsAndPreview) {
     EXPECT_EQ(relay.RequestCount(), m_base); // no link: nothing sent
 }
 
+// The reply time-out, switched on, takes 6 to 90. Typed out of that range, OK shows the framework's range
+// message and the dialog stays, sending nothing and storing nothing; Cancel leaves the project as it was. In
+// range, OK closes and the "SWM" frame carries the two digits.
+TEST_F(RelaySettingsTest, SetIdTakesAReplyTimeOutOfSixToNinety) {
+    platform::SetSerialTimeoutScale(8.0);
+    CFbdProgram& p = pView->m_program;
+    const int swm[5] = {1, 0, 0, 1, 0};
+    std::copy(std::begin(swm), std::end(swm), p.m_relaySettings);
+    p.m_bSignedValues = 0;
+    const struct {
+        const char* typed;
+        int stored; // -1: refused
+    } rows[] = {{"5", -1}, {"6", 6}, {"90", 90}, {"91", -1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        const int before = p.m_relaySettings[4];
+        pDoc->SetModifiedFlag(FALSE);
+        Mark();
+        bool open = false;
+        env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) {
+            d.Click(CSetIdDlg::kTimeoutOn);
+            d.Type(CSetIdDlg::kTimeoutEdit, r.typed);
+            if (r.stored < 0)
+                env.Respond().ExpectMessageBox("Please enter an integer between 6 and 90.", IDOK);
+            d.Ok();
+            open = d.Dialog()->ContinueModal() != FALSE; // OK did not end it
+            if (open) {
+                EXPECT_TRUE(d.HasFocus(CSetIdDlg::kTimeoutEdit));
+                d.Cancel();
+            }
+        });
+        Command(ID_ONLINE_SET_ID);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        if (r.stored < 0) {
+            EXPECT_TRUE(open) << "the dialog stays after the range message";
+            EXPECT_EQ(relay.RequestCount(), m_base) << "nothing is sent";
+            EXPECT_EQ(p.m_relaySettings[4], before);
+            EXPECT_FALSE(pDoc->IsModified());
+            continue;
+        }
+        EXPECT_FALSE(open);
+        EXPECT_EQ(p.m_relaySettings[4], r.stored);
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02d", r.stored);
+        // "SWM", the four settings 1 0 0 1, the time-out's two digits, the signed-values choice 0.
+        const std::string swmFrame = Logged(std::string("SWM") + "1001" + digits + "0");
+        const std::vector<std::string> sent = Requests(5);
+        EXPECT_NE(std::find(sent.begin(), sent.end(), swmFrame), sent.end()) << swmFrame;
+    }
+}
+
+// A refused "SW" after OK keeps the window; Cancel then leaves the project holding the station and settings
+// OK stored, and the project is marked for them (closing asks to save); the data link blocks of the
+// project's station take the new number as after OK.
+TEST_F(RelaySettingsTest, SetIdSettingsTakenBeforeARefusedWriteMarkTheProject) {
+    platform::SetSerialTimeoutScale(8.0);
+    CLink* pLink = AddBlock<CLink>(pView->m_program, 13);
+    ASSERT_NE(pLink, nullptr);
+    pView->m_program.m_sysSettings[6] = 0;
+    pDoc->SetModifiedFlag(FALSE);
+    relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, "SW", '4'});
+    std::vector<std::string> texts;
+    env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CSetIdDlg::kStationEdit, "7");
+        d.Click(CSetIdDlg::kZKeysCheck);
+        ExpectMessage(texts);
+        d.Ok();
+        EXPECT_TRUE(d.Dialog()->ContinueModal()) << "the window stays after the refused write";
+        d.Cancel();
+    });
+    Command(ID_ONLINE_SET_ID);
+    relay.ClearFaults();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(texts, std::vector<std::string>{"Data value over rang"});
+    EXPECT_EQ(pDoc->m_nStationId, 7);
+    EXPECT_EQ(pView->m_program.m_sysSettings[6], 1);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(pLink->m_nParam[5], 7);
+    EXPECT_EQ(pLink->m_nParam[3], 57);
+}
+
 // Counters lose their current values when they are not kept at power off; a failed "SW" keeps them and the
 // dialog open.
 TEST_F(RelaySettingsTest, SetIdClearsCountersUnlessTheyAreKept) {
@@ -324,11 +417,7 @@ TEST_F(RelaySettingsTest, SetIdClearsCountersUnlessTheyAreKept) {
     // answers with a generous time-out, so a loaded machine's late reply is still the reply checked, not a
     // time-out that reports a communication error of its own.
     platform::SetSerialTimeoutScale(8.0);
-    CItemBase* b = CreateBlock(21);
-    ASSERT_NE(b, nullptr);
-    b->m_strSymbol = "B001";
-    pView->m_program.m_blockList.Add(b);
-    CCounter* c = dynamic_cast<CCounter*>(b);
+    CCounter* c = AddBlock<CCounter>(pView->m_program, 21);
     ASSERT_NE(c, nullptr);
 
     c->m_nCurValue = 5;

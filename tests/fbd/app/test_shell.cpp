@@ -286,6 +286,51 @@ TEST_F(ShellTest, ABlockNoFileCanHoldRefusesTheSaveAndKeepsTheFile) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Only a file that was written goes on the recent-file list. A Save As that fails (a name that is a folder, a
+// path under a file) is told and leaves the list as it was: its first entry stays the last file written, and
+// no entry offers the file that was never made. Saved as another name, that name comes first.
+TEST_F(ShellTest, AFailedSaveAsPutsNothingOnTheRecentFileList) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    const std::string path = env.Folder() + "/written.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    ASSERT_EQ((*app->m_pRecentFileList)[0], CString(path.c_str()));
+    pDoc->SetModifiedFlag();
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // the failed save's message
+
+    const std::string folder = env.Folder() + "/folder.gfb";
+    std::filesystem::create_directories(folder);
+    const std::string targets[] = {folder, path + "/inner.gfb"};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const size_t boxes = env.Respond().Boxes().size();
+        env.Respond().ExpectFileDialog(CString(target.c_str()));
+        const bool exists = std::filesystem::exists(target);
+        if (exists) // the dialog's question whether to replace it: Yes
+            env.Respond().ExpectMessageBox("already exists", IDYES);
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(env.Respond().Boxes().size(), boxes + (exists ? 2 : 1)) << "the failure is told";
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str()));
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ((*app->m_pRecentFileList)[0], CString(path.c_str()));
+        for (int i = 0; i < app->m_pRecentFileList->GetSize(); ++i)
+            EXPECT_NE((*app->m_pRecentFileList)[i], CString(target.c_str())) << "entry " << i;
+    }
+
+    const std::string other = env.Folder() + "/other.gfb";
+    env.Respond().ExpectFileDialog(CString(other.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(std::filesystem::is_regular_file(other));
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ((*app->m_pRecentFileList)[0], CString(other.c_str()));
+    EXPECT_EQ((*app->m_pRecentFileList)[1], CString(path.c_str()));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(ShellTest, SaveAndSaveAsAreGreyedWhileTheViewSimulatesOrMonitors) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);

@@ -166,6 +166,41 @@ TEST_F(SimulationWindowsTest, FbdAfterKeyPadBringsBackThePanelsAndTheLiveLook) {
         EXPECT_EQ(l.m_bSimulating | l.m_bMonitoring, 0) << l.m_strFrom.GetString() << "-" << l.m_strTo.GetString();
 }
 
+// Simulator on in Key Pad mode makes the I/O status panel hidden, and a window made hidden has no place of
+// its own: View > FBD shows it at its first position (2, client top 200); the user drags it, closes it with
+// its command and opens it again: it comes back at (2, 200), not where it was dragged. Shown by the command,
+// it has a place: dragged and closed again, it reopens there.
+TEST_F(SimulationWindowsTest, APanelMadeHiddenInKeyPadModeReopensAtItsFirstPosition) {
+    Open(3);
+    if (HasFatalFailure())
+        return;
+    Command(ID_VIEW_KEYPAD); // an empty program is complete: the Key Pad opens
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CInputStatusDlg* pIo = pView->m_pIoStatusPanel;
+    ASSERT_NE(pIo->GetSafeHwnd(), nullptr);
+    ASSERT_FALSE(pIo->IsWindowVisible());
+    BackToTheSheet();
+    ASSERT_TRUE(Shown(pIo));
+    const CRect first = WindowRect(pIo);
+    EXPECT_EQ(first.TopLeft(), CPoint(2, 200));
+
+    pIo->MoveWindow(340, 260, first.Width(), first.Height()); // dragged
+    Command(ID_PANEL_IO_STATUS);
+    ASSERT_EQ(pIo->GetSafeHwnd(), nullptr);
+    Command(ID_PANEL_IO_STATUS);
+    ASSERT_TRUE(Shown(pIo));
+    EXPECT_EQ(WindowRect(pIo).TopLeft(), CPoint(2, 200));
+
+    pIo->MoveWindow(340, 260, first.Width(), first.Height());
+    Command(ID_PANEL_IO_STATUS);
+    Command(ID_PANEL_IO_STATUS);
+    ASSERT_TRUE(Shown(pIo));
+    EXPECT_EQ(WindowRect(pIo).TopLeft(), CPoint(340, 260));
+    Command(ID_VIEW_SIMULATOR);
+}
+
 // While monitoring the blocks made on the Key Pad take the monitor's look.
 TEST_F(SimulationWindowsTest, FbdAfterKeyPadGivesTheMonitorLook) {
     Open(3);

@@ -124,7 +124,7 @@ TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {
     ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
     EXPECT_FALSE(pPanel->IsWindowVisible());
     EXPECT_EQ(WindowRect(pPanel).TopLeft(), CPoint(2, 200));
-    EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 1);
+    EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 0) << "a window made hidden has no place noted";
     // Hidden, the next call shows it.
     pView->OnIoStatusPanel();
     EXPECT_TRUE(Shown(pPanel));

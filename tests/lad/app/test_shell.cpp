@@ -426,7 +426,7 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
 // A save that fails says why, as any document of the framework does: "Failed to save document." and the cause
 // on a second line (a folder where the file would be, a full disk, access denied, a file-size limit), or
 // "Invalid filename." for a path that leads nowhere. The file on disk keeps its bytes, the project its path,
-// and it stays modified.
+// and it stays modified; the recent-file lists still start with the file last written.
 TEST_F(LadShellTest, AFailedSaveTellsItsCauseAndKeepsTheOldFile) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -465,6 +465,11 @@ TEST_F(LadShellTest, AFailedSaveTellsItsCauseAndKeepsTheOldFile) {
         EXPECT_TRUE(std::filesystem::is_directory(folder));
         EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str()));
         EXPECT_TRUE(pDoc->IsModified());
+        // Only a file that was written goes on the recent-file lists.
+        EXPECT_EQ((*app->m_pLadRecentList)[0], CString(path.c_str()));
+        EXPECT_EQ((*app->m_pRecentFileList)[0], CString(path.c_str()));
+        for (int i = 0; i < app->m_pLadRecentList->GetSize(); ++i)
+            EXPECT_NE((*app->m_pLadRecentList)[i], CString(c.target.c_str())) << "entry " << i;
     }
     std::ifstream again(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), old);
