@@ -98,8 +98,9 @@ void CPanelEmulator::BrowseParamPage(int up) {
                 next = c == 0 ? (two ? 52 : 36) : In(c, 36, 40) ? S(two ? c + 16 : 36) : In(c, 52, 56) ? 36 : c == 57 ? 41 : c;
             } else {
                 snap = Snap::TimerDown;
-                // 41 -> 57 only where the page has the second preset; elsewhere the unit goes as its line does.
-                next = c == 0 ? 36 : In(c, 36, 40) ? (two ? c + 16 : S(36)) : c == 41 ? (two ? 57 : S(36)) : In(c, 52, 56) ? S(36) : c;
+                // From the unit to cell 57 in every mode: the second preset's unit in mode 6, a blank cell in
+                // the others (Up goes back to the unit).
+                next = c == 0 ? 36 : In(c, 36, 40) ? (two ? c + 16 : S(36)) : c == 41 ? 57 : In(c, 52, 56) ? S(36) : c;
                 if (next < kPanelCells && m_lcd.At(next) == kGlyphPoint)
                     ++next;
             }

@@ -350,14 +350,15 @@ std::vector<Field> PageFields(const CItemBase* p, bool second) {
         return {};
     switch (static_cast<BlockType>(p->m_nType)) {
         case BlockType::Timer: {
-            // The preset and its time base; in mode 6 the second timer's too.
+            // The preset and its time base; in mode 6 the second timer's too. Cell 57, the second preset's
+            // unit, is a field in every mode: Down from the first unit reaches it, and Select opens it there
+            // as in mode 6 (holding nothing without a second preset, see the commit).
             const int mode = static_cast<const CTimer*>(p)->m_nMode;
             const int pin = mode == 0 || mode == 4 || mode == 6 || mode == 7 ? 2 : 3;
             std::vector<Field> f = {{36, 40, -1, pin, Form::Fixed, 0}, {41, 41, -1, 0, Form::Choice, 1}};
-            if (mode == 6) {
+            if (mode == 6)
                 f.push_back({52, 56, -1, 3, Form::Fixed, 2});
-                f.push_back({57, 57, -1, 0, Form::Choice, 3});
-            }
+            f.push_back({57, 57, -1, 0, Form::Choice, 3});
             return f;
         }
         case BlockType::Counter: {
@@ -753,8 +754,15 @@ void CPanelEmulator::CommitMoreParamField() {
     const std::vector<Field> fields = PageFields(p, SecondParamPage());
     const Field* f = FieldAt(fields, m_nPanelCursor);
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    if (!f) {
-        // No field under the cursor (the ramp's cell 13): the field closes and the page shows what is stored.
+    // A timer without a second preset (every mode but 6) shows nothing on line 3: its cell 57 opens and steps
+    // as the second unit, but nothing there is stored. Read as the second preset, the blank cells would give
+    // the block a second time base the page never showed and a preset of nothing, and unlink pin 3, which in
+    // modes 1, 2, 3 and 5 feeds the first preset.
+    const bool noSecondPreset = f && p->m_nType == static_cast<int>(BlockType::Timer) && f->slot >= 2 &&
+                                static_cast<const CTimer*>(p)->m_nMode != 6;
+    if (!f || noSecondPreset) {
+        // No field under the cursor (the ramp's cell 13), or none that holds a value: the field closes and the
+        // page shows what is stored.
         m_nPanelEditMode = 0;
         RedrawParamPage();
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);

@@ -1073,8 +1073,6 @@ void CPanelEmulator::ProgramEditBack() {
         GoMainMenu();
         return;
     }
-    const int line = m_nPanelCursor - m_nPanelCursor % 16;
-    bool popped = false;
     if (m == 1) {
         const int t = m_pPanelBlock->m_nType;
         if (IsModeBlock(t) && m_nPanelCursor == 9 && !m_panelBlockStack.empty()) {
@@ -1083,7 +1081,6 @@ void CPanelEmulator::ProgramEditBack() {
             m_panelBlockStack.pop_back();
             CreateBlockPins(m_pPanelBlock);
             m_pPanelBlockCopy = CloneOwned(m_pPanelBlock);
-            popped = true;
         }
     } else if (m_pPanelBlockCopy != nullptr) {
         // The value edit is dropped: the block as it was when the edit was opened.
@@ -1097,12 +1094,8 @@ void CPanelEmulator::ProgramEditBack() {
     ShowProgramBlock(m_pPanelBlock);
     AfterOperandBlocks();
     ShowProgramBlock(m_pPanelBlock);
-    const bool coil = IsCoil(m_pPanelBlock->m_nType);
-    const std::vector<int> lines = InputLinesOf(m_pPanelBlock);
-    if (!popped && m_nPanelCursor != 9 && std::find(lines.begin(), lines.end(), line) != lines.end())
-        m_nPanelCursor = FirstNameCell(line);
-    else
-        m_nPanelCursor = coil ? 38 : 9;
+    // Every choice left, on an input or on the type field: the coil's name, or a block's type field.
+    m_nPanelCursor = IsCoil(m_pPanelBlock->m_nType) ? 38 : 9;
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 

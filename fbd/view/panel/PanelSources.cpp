@@ -370,8 +370,8 @@ void CPanelEmulator::StepFieldOperand(int up) {
     }
     // The kind, from the prefix in cells s and s + 1.
     const int a = L(s), b = L(s + 1);
-    // A one-letter prefix has no letter in front of it (the relay's own test, a blank or a cell off the
-    // four-cell grid, read a two-letter "AT" or "DR" at an odd cell as T or R).
+    // A one-letter prefix has no letter in front of it. (A test by the grid, a blank or a first cell off the
+    // four-cell grid, reads "AQ" there as Q, which is tried before the pair: AQ04 would step on to AQ05.)
     const bool one = !(a >= kGlyphLetterA && a <= kGlyphLetterA + 25) && !(a >= 344 && a <= 369);
     auto pair = [&](char x, char y) { return a == G(x) && b == G(y); };
     enum Group { None, G1, G2, G3, G4, G5, G6, G7, G8, G9 };

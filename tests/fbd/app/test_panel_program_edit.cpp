@@ -124,9 +124,11 @@ TEST_F(PanelProgramEditTest, CancelledEditsLeaveTheProgram) {
     const ProgramShape before = ShapeOf(pView->m_program);
     Command(ID_VIEW_KEYPAD);
     Keys("BO");
-    Keys("LOOUB"); // the operand steps from I01 to X01, Back drops it
-    Keys("OUUOB"); // a new function block behind the input, Back drops it
+    Keys("LOOUB"); // the operand steps from I01 to X01, Back drops it and goes to Q01's name
+    EXPECT_EQ(pView->m_panel.m_nPanelCursor, 38);
+    Keys("LOUUOB"); // a new function block behind the input, Back drops it
     EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
+    ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
     EXPECT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "Q01");
     env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
     Command(ID_VIEW_FBD);

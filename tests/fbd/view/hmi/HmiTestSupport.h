@@ -44,12 +44,15 @@ T& AddBlock(BlockList& list, int nType, const char* symbol, const char* label = 
     return static_cast<T&>(*p);
 }
 
-// A program with its front panel (not live, no window): the editor's screens open as this panel draws them.
+// A program with its front panel (no window): the editor's screens open as this panel draws them. The panel is
+// not live unless a test runs the program (the simulator's start, with the view's modes telling a simulation).
 class PanelProgram {
 public:
     PanelProgram() { panel.BuildGlyphMap(); }
     CFbdProgram prog;
     ProgramBlockList& blocks = prog.m_blockList;
+    // What the view tells the panel: whether a simulation or a monitor runs.
+    PanelModes modes;
     // The editor's drawing of a screen: the panel's picture of it.
     std::function<void(int, int*)> Drawing() {
         return [this](int n, int* glyphs) { panel.DrawHmiPicture(n, glyphs); };
@@ -57,10 +60,16 @@ public:
 
 private:
     class Host : public IPanelHost {
+    public:
+        explicit Host(const PanelModes& m) : modes(m) {}
+
+    private:
+        const PanelModes& modes;
         void RepaintView() override {}
         void SetPartTimer(UINT, UINT) override {}
         void KillPartTimer(UINT) override {}
-    } host;
+        PanelModes GetPanelModes() override { return modes; }
+    } host{modes};
 
 public:
     CPanelEmulator panel{prog, host};

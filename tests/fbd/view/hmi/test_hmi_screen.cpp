@@ -6,6 +6,7 @@
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/view/hmi/HmiEditModel.h"
 #include "fbd/view/hmi/HmiScreen.h"
+#include "fbd/view/simulator/SimEngine.h"
 
 #include <cstring>
 #include <string>
@@ -131,6 +132,15 @@ protected:
     void Type(const char* text) {
         for (const char* c = text; *c; ++c)
             m->TypeChar(*c);
+    }
+    // Clock switch B005 (interval month, number 1) and comparator B006 (mode 0, number 1), the editor opened
+    // again to list them.
+    void AddClockAndComparator() {
+        auto& r = AddBlock<CRTC>(blocks, 22, "B005");
+        r.m_nMode = 2, r.m_nRtcNo = 1;
+        auto& g = AddBlock<CAnalogCompare>(blocks, 23, "B006");
+        g.m_nMode = 0, g.m_nBlockNo = 1;
+        m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
     }
 };
 
@@ -367,11 +377,7 @@ TEST_F(HmiModelTest, ReopenedRegisterRowShowsItsPresentPreset) {
 // day) and row 1 A01:##.##V (the input's volts and their unit in column 10). The same rows come back from a
 // copy of the block (as Undo and Paste make it, its picture blank) and from a block whose picture is stale.
 TEST_F(HmiModelTest, ScreensOpenAsThePanelDrawsThem) {
-    auto& r = AddBlock<CRTC>(blocks, 22, "B005");
-    r.m_nMode = 2, r.m_nRtcNo = 1;
-    auto& g = AddBlock<CAnalogCompare>(blocks, 23, "B006");
-    g.m_nMode = 0, g.m_nBlockNo = 1;
-    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    AddClockAndComparator();
     m->m_nCursor = 0;
     ASSERT_TRUE(m->InsertBlockRow(Item("B005"), 1));
     m->m_nCursor = 16;
@@ -401,6 +407,66 @@ TEST_F(HmiModelTest, ScreensOpenAsThePanelDrawsThem) {
     std::fill(std::begin(h.m_nCellGlyph), std::end(h.m_nCellGlyph), 400);
     m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
     expectRows("stale picture");
+}
+
+// The editor opened while the simulation runs takes each screen from the panel's picture without live values,
+// as offline: timer B001's "Current value(unit)" row (row 0, tenths: ###.#Sec), clock switch B005's
+// "Current value" row (row 1, interval month: ##.##.##), comparator B006's "A1(unit)" row (row 2: ##.##V)
+// and marker M0A's field in row 3 (#M0A) keep their placeholders, while the panel's own HMI screen shows the
+// run's values (the timer at 000.0, the PC's date, the input at 00.00, the marker's OFF). OK stores those
+// placeholders, so the project keeps no run-time value; a copy of the screen (as Undo and Paste make it)
+// opens the same.
+TEST_F(HmiModelTest, EditorOpenedDuringTheSimulationShowsNoLiveValues) {
+    AddClockAndComparator();
+    auto choice = [&](const char* symbol, const char* text) {
+        const std::vector<CString> choices = m->FieldChoices(Item(symbol));
+        for (int i = 0; i < (int)choices.size(); ++i)
+            if (choices[(size_t)i] == text)
+                return i;
+        ADD_FAILURE() << symbol << " offers no " << text;
+        return 0;
+    };
+    const struct {
+        int cell;
+        const char* symbol;
+        const char* field;
+    } rows[] = {{0, "B001", "Current value(unit)"},
+                {16, "B005", "Current value"},
+                {32, "B006", "A1(unit)"},
+                {48, "M0A", "M"}};
+    for (const auto& row : rows) {
+        m->m_nCursor = row.cell;
+        ASSERT_TRUE(m->InsertBlockRow(Item(row.symbol), choice(row.symbol, row.field))) << row.symbol;
+    }
+    m->WriteBack(nullptr);
+    const std::vector<int> want{
+        279, 331, 295, 296, 308, 282, 282, 282, 293, 282, 330, 348, 346, 279, 279, 279,  // T01:###.#Sec
+        279, 329, 295, 296, 308, 282, 282, 293, 282, 282, 293, 282, 282, 279, 279, 279,  // R01:##.##.##
+        279, 312, 295, 296, 308, 282, 282, 293, 282, 282, 333, 279, 279, 279, 279, 279,  // A01:##.##V
+        282, 324, 295, 312, 279, 279, 279, 279, 279, 279, 279, 279, 279, 279, 279, 279}; // #M0A
+
+    CSimEngine sim(program.prog);
+    program.modes.bSimulation = true;
+    sim.Start();
+    ASSERT_EQ(program.prog.m_bPanelLive, 1);
+    program.panel.ShowHmiScreen(1);
+    ASSERT_EQ(std::vector<int>(program.panel.m_lcd.Data() + 5, program.panel.m_lcd.Data() + 10),
+              (std::vector<int>{295, 295, 295, 293, 295}))
+        << "the panel's own screen shows the run's 000.0";
+
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    EXPECT_EQ(Glyphs(0, 64), want) << "opened while running";
+    m->WriteBack(nullptr);
+    const CHMI& h = static_cast<const CHMI&>(*blocks.m_blocks[0]);
+    EXPECT_EQ(std::vector<int>(h.m_nCellGlyph, h.m_nCellGlyph + 64), want) << "the glyphs OK stores";
+
+    CItemBase* copy = blocks.m_blocks[0]->Clone();
+    delete blocks.m_blocks[0];
+    blocks.m_blocks[0] = copy;
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    EXPECT_EQ(Glyphs(0, 64), want) << "a copy, opened while running";
+    sim.Stop();
+    program.modes.bSimulation = false;
 }
 
 // A screen that holds codes only (as a program read from the relay brings it, every glyph blank), drawn as

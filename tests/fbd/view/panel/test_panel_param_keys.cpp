@@ -113,7 +113,10 @@ const BrowseCase kBrowse[] = {
     {"timer 0 down from name", BlockType::Timer, 0, 0, false, 0, 0, D, 36, 0},
     {"timer 0 down from preset", BlockType::Timer, 0, 0, false, 0, 37, D, 0, 0},
     {"timer 0 down from preset, sub-page", BlockType::Timer, 0, 0, true, 0, 40, D, 36, 0},
-    {"timer 0 down from the unit (no second preset)", BlockType::Timer, 0, 0, false, 0, 41, D, 0, 0},
+    {"timer 0 down from the unit to cell 57 (no second preset)", BlockType::Timer, 0, 0, false, 0, 41, D, 57, 0},
+    {"timer 1 down from the unit to cell 57, sub-page", BlockType::Timer, 1, 0, true, 0, 41, D, 57, 0},
+    {"timer 0 up from cell 57 to the unit", BlockType::Timer, 0, 0, false, 0, 57, U, 41, 0},
+    {"timer 0 down on cell 57 stays", BlockType::Timer, 0, 0, false, 0, 57, D, 57, 0},
     // Timer, mode 6: two presets.
     {"timer 6 up from name", BlockType::Timer, 6, 0, false, 0, 0, U, 52, 0},
     {"timer 6 up from preset 1, sub-page", BlockType::Timer, 6, 0, true, 0, 37, U, 53, 0},
@@ -1062,6 +1065,79 @@ TEST(TimerKeys, AUnitTurnedAndLeftIsStoredAsShown) {
         EXPECT_NEAR(t->m_fPreset1, 123.4f, 1e-3) << (backOnTheUnit ? "OK on the unit" : "OK on a digit");
         f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
         EXPECT_EQ(FieldText(f.panel, 36, 8), "123.4Sec");
+    }
+}
+
+// A timer without a second preset, in mode 0 and in mode 1 with its preset fed by V01 (pin 3), opened from the
+// parameter list; its second preset's fields hold 7 s in seconds (base 2). Down to the preset, Right along it
+// onto the unit (41), then Down: the cursor goes on to cell 57, a blank cell of the blank line 3, as in mode 6
+// (it went back to the name). There Up goes back to the unit, Down stays, Left goes to 55 (over the blank 56)
+// and Right back. Select opens cell 57 as the second unit: the field holds the block's second time base (2),
+// Up turns it to minutes (3) and the page shows nothing of it. OK closes the field and stores nothing: no time
+// base, no preset, no link taken from pin 3 and no change marked (read as the second preset, the blank cells
+// would have given a preset of nothing and unlinked pin 3, which in mode 1 feeds the first preset). Select, Up
+// and Back drop the step as well.
+TEST(TimerKeys, DownFromTheUnitReachesCell57WhereOkStoresNothing) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        PanelFixture f;
+        CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+        t->m_nTimerNo = 1;
+        t->m_nMode = mode;
+        t->m_nTimeBase1 = 0, t->m_fPreset1 = 12.34f;
+        t->m_nTimeBase2 = 2, t->m_fPreset2 = 7.0f;
+        if (mode == 1)
+            AddInputPin(f.prog, t, 3, "V01");
+        f.panel.EnterKeyPad();
+        f.panel.PressKey(panel::kKeyBack);
+        f.panel.PressKey(D);
+        f.panel.PressKey(panel::kKeyOk); // the parameter list on the timer's name
+        ASSERT_EQ(f.panel.m_pPanelBlock, t);
+        ExpectLine(f.panel, 2, mode == 1 ? " T {308} V01 Sec    " : " T {308}12.34Sec    ");
+        f.panel.PressKey(D);
+        for (int i = 0; i < 5 && f.panel.m_nPanelCursor != 41; ++i)
+            f.panel.PressKey(R);
+        ASSERT_EQ(f.panel.m_nPanelCursor, 41);
+        f.panel.PressKey(D);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 57);
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, kGlyphBlank);
+        ExpectLine(f.panel, 3, "                ");
+        const struct {
+            int key, cell;
+        } walk[] = {{U, 41}, {D, 57}, {D, 57}, {L, 55}, {R, 57}};
+        for (const auto& w : walk) {
+            f.panel.PressKey(w.key);
+            EXPECT_EQ(f.panel.m_nPanelCursor, w.cell);
+        }
+
+        f.panel.PressKey(panel::kKeySelect);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 57);
+        EXPECT_EQ(f.panel.m_nPanelFieldKind, 2) << "the block's second time base";
+        f.panel.PressKey(U);
+        EXPECT_EQ(f.panel.m_nPanelFieldKind, 3);
+        ExpectLine(f.panel, 3, "                ");
+        f.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 57);
+        EXPECT_EQ(t->m_nTimeBase2, 2);
+        EXPECT_FLOAT_EQ(t->m_fPreset2, 7.0f);
+        EXPECT_EQ(t->m_nTimeBase1, 0);
+        EXPECT_FLOAT_EQ(t->m_fPreset1, 12.34f);
+        EXPECT_TRUE(f.host.unlinked.empty());
+        EXPECT_EQ(f.host.modified, 0);
+        if (mode == 1) {
+            const PinRecord* preset = FindPin(f.prog, "B001", "3", 0);
+            ASSERT_NE(preset, nullptr);
+            EXPECT_EQ(preset->m_strConnection, "V01") << "the first preset stays fed by V01";
+        }
+        ExpectLine(f.panel, 2, mode == 1 ? " T {308} V01 Sec    " : " T {308}12.34Sec    ");
+
+        f.panel.PressKey(panel::kKeySelect);
+        f.panel.PressKey(U);
+        f.panel.PressKey(panel::kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(t->m_nTimeBase2, 2);
     }
 }
 

@@ -15,6 +15,19 @@ class PanelParams : public ::testing::Test {
 protected:
     PanelFixture f;
     void Show(const CItemBase* p) { f.panel.ShowBlockParamScreen(p, -1, -1); }
+    // Data register B005 (DR12) with its pins, no source: its page from the parameter list, the cursor walked
+    // from the name to the value.
+    CDR* OpenRegisterValue() {
+        CDR* d = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B005"));
+        d->m_nDrNo = 0x12;
+        AddPin(f.prog, d, "0", 1);
+        AddPin(f.prog, d, "1", 0);
+        AddPin(f.prog, d, "2", 0);
+        OpenMenuLine(f.panel, 1);
+        EXPECT_EQ(f.panel.m_pPanelBlock, d);
+        f.panel.PressKey(panel::kKeyDown); // from the name to the value
+        return d;
+    }
 };
 
 } // namespace
@@ -187,14 +200,7 @@ TEST_F(PanelParams, DataRegisterFedByAnOperandShowsItsName) {
         ExpectLine(g.panel, 2, c.line2);
     }
     // The keys: Select opens the value, Select again shows V01 in its place, OK links it.
-    CDR* d = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B005"));
-    d->m_nDrNo = 0x12;
-    AddPin(f.prog, d, "0", 1);
-    AddPin(f.prog, d, "1", 0);
-    AddPin(f.prog, d, "2", 0);
-    OpenMenuLine(f.panel, 1);
-    ASSERT_EQ(f.panel.m_pPanelBlock, d);
-    f.panel.PressKey(panel::kKeyDown); // from the name to the value
+    OpenRegisterValue();
     f.panel.PressKey(panel::kKeySelect);
     f.panel.PressKey(panel::kKeySelect);
     ExpectLine(f.panel, 2, " DR12{308}  V01     ");
@@ -206,6 +212,30 @@ TEST_F(PanelParams, DataRegisterFedByAnOperandShowsItsName) {
             linked = p.m_strConnection;
     EXPECT_EQ(linked, "V01");
     ExpectLine(f.panel, 2, " DR12{308}  V01     ");
+}
+
+// An analog output chosen on a data register's value (Select cycles V01, A01, AT01, AQ01) stands from cell 39,
+// off the four-cell grid, and steps as the AQ it is, within its four outputs: Down on its low digit gives AQ04,
+// Up then AQ01 again, and OK links AQ01. (Read by the grid, "AQ" there is an output Q, stepped within eight:
+// Down gave AQ08, which does not exist.)
+TEST_F(PanelParams, AnalogOutputOnTheRegisterFieldStepsAsAnAq) {
+    OpenRegisterValue();
+    for (int i = 0; i < 5; ++i)
+        f.panel.PressKey(panel::kKeySelect); // the value opened, then V01, A01, AT01, AQ01
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    ASSERT_EQ(FieldText(f.panel, 38, 5), " AQ01");
+    ASSERT_EQ(f.panel.m_nPanelCursor, 42);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    EXPECT_EQ(FieldText(f.panel, 38, 5), " AQ04");
+    f.panel.PressKey(panel::kKeyUp);
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    EXPECT_EQ(FieldText(f.panel, 38, 5), " AQ01");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    const PinRecord* pin = FindPin(f.prog, "B005", "2", 0);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->m_strConnection, "AQ01");
 }
 
 // The parameter menu lists the function blocks with parameters by number, skipping the modes without

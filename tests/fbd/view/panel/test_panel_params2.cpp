@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 using namespace fbd;
 using namespace fbd::paneltest;
 
@@ -286,37 +289,47 @@ struct NumberCase {
     int downs;       // field walk from the name
     int lefts;       // then the cursor moves left (onto the sign) or right
     int ups;         // digit or sign steps
-    int expectPin;   // the pin a constant replaces
-    int (*read)(const CItemBase*);
+    int expectPin;   // the pin a constant replaces (0: none, nothing is unlinked)
+    int CPID::*field; // the member OK stores into; every other one keeps its value
     int expected;
+    int cell = 0; // the cell the field opens on, where no key leads the cursor (0: walked to from the name)
 };
 
 // Numbers typed on the PID, multiplexer and ramp pages: the digits under the cursor, the sign, the point.
+// OK stores into the field's own member only.
 TEST_F(PanelParams2, NumbersEditedAndStored) {
     const NumberCase cases[] = {
         // Left from the set value's first digit reaches the blank sign cell and the row's snap sends the
         // cursor
         // back onto the digit: Up then steps the 10000s digit.
-        {"pid set value: left snaps back off the blank sign", 1, 1, 1, 2,
-         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nSV; }, 10100},
-        {"pid process value digit", 2, 0, 3, 3,
-         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nPV; }, -30050},
-        {"pid sample time past the point", 3, -3, 2, 4,
-         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTs; }, 170},
-        {"pid kp on the second page", 5, 0, 1, 5,
-         [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nKp; }, 10250},
-        {"pid ti tenths", 6, -5, 1, 6, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTi; },
-         124},
+        {"pid set value: left snaps back off the blank sign", 1, 1, 1, 2, &CPID::m_nSV, 10100},
+        {"pid process value digit", 2, 0, 3, 3, &CPID::m_nPV, -30050},
+        {"pid sample time past the point", 3, -3, 2, 4, &CPID::m_nTs, 170},
+        {"pid kp on the second page", 5, 0, 1, 5, &CPID::m_nKp, 10250},
+        {"pid ti tenths", 6, -5, 1, 6, &CPID::m_nTi, 124},
+        // The option digit in cell 31 of the first page (0-3, no pin feeds it): no key row leads the PID's
+        // cursor there, so the page is opened with the cursor on it. Up twice: 0, 1, 2; the derivative time
+        // Td beside it in the block keeps its 0.05 s.
+        {"pid option digit", 0, 0, 2, 0, &CPID::m_nParam, 2, 31},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
         PanelFixture g;
         CPID* d = MakePid(g.prog, "B003");
         AddInputPin(g.prog, d, 9, "B001"); // an unrelated pin
+        int CPID::*const members[] = {&CPID::m_nSV, &CPID::m_nPV, &CPID::m_nTs, &CPID::m_nKp,
+                                      &CPID::m_nTi, &CPID::m_nTd, &CPID::m_nParam};
+        std::vector<int> before;
+        for (int CPID::*m : members)
+            before.push_back(d->*m);
         g.panel.EnterKeyPad();
         g.panel.OpenParameterList();
         for (int i = 0; i < c.downs; ++i)
             g.panel.PressKey(panel::kKeyDown);
+        if (c.cell != 0) {
+            g.panel.m_nPanelCursor = c.cell;
+            g.panel.m_nPanelCursorGlyph = g.panel.m_lcd.At(c.cell);
+        }
         g.panel.PressKey(panel::kKeySelect);
         ASSERT_EQ(g.panel.m_nPanelEditMode, 2);
         for (int i = 0; i < std::abs(c.lefts); ++i)
@@ -325,9 +338,17 @@ TEST_F(PanelParams2, NumbersEditedAndStored) {
             g.panel.PressKey(panel::kKeyUp);
         g.panel.PressKey(panel::kKeyOk);
         EXPECT_EQ(g.panel.m_nPanelEditMode, 0);
-        EXPECT_EQ(c.read(d), c.expected);
-        ASSERT_EQ(g.host.unlinked.size(), 1u);
-        EXPECT_EQ(g.host.unlinked[0].second, c.expectPin);
+        EXPECT_EQ(d->*c.field, c.expected);
+        for (size_t k = 0; k < std::size(members); ++k)
+            if (members[k] != c.field) {
+                EXPECT_EQ(d->*members[k], before[k]) << "member " << k << " (SV, PV, Ts, Kp, Ti, Td, option)";
+            }
+        if (c.expectPin == 0) {
+            EXPECT_TRUE(g.host.unlinked.empty());
+        } else {
+            ASSERT_EQ(g.host.unlinked.size(), 1u);
+            EXPECT_EQ(g.host.unlinked[0].second, c.expectPin);
+        }
         EXPECT_GT(g.host.modified, 0);
     }
 }

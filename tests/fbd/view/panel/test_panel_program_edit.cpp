@@ -200,7 +200,7 @@ TEST(PanelProgramEdit, KeyScriptBuildsAndTimerOutput) {
     EXPECT_TRUE(f.panel.m_panelBlockStack.empty());
 }
 
-// The confirmations: what OK accepts and what Back drops.
+// The confirmations: what OK accepts and what Back drops. Back leaves an input's choice for Q01's name (38).
 TEST(PanelProgramEdit, ConfirmationsAcceptAndCancel) {
     struct Case {
         const char* name;
@@ -208,13 +208,14 @@ TEST(PanelProgramEdit, ConfirmationsAcceptAndCancel) {
         const char* keys;   // from Q01 with the cursor on its input
         const char* after;  // Q01's input after
         std::vector<std::string> blocks;
+        int cursor = -1; // after the keys (-1: not checked)
     };
     const Case cases[] = {
         {"operand committed", "", "OOUO", "I01", {"Q01"}},
-        {"value edit dropped", "I03", "OOUB", "I03", {"Q01"}},
-        {"action choice dropped", "I03", "OUB", "I03", {"Q01"}},
+        {"value edit dropped", "I03", "OOUB", "I03", {"Q01"}, 38},
+        {"action choice dropped", "I03", "OUB", "I03", {"Q01"}, 38},
         {"Nop disconnects", "I03", "OODO", "", {"Q01"}},
-        {"new function dropped", "I03", "OUUOB", "I03", {"Q01"}},
+        {"new function dropped", "I03", "OUUOB", "I03", {"Q01"}, 38},
         {"new function kept", "I03", "OUUOO", "B001", {"Q01", "B001"}},
         {"new logic block", "I03", "OUO", "B001", {"Q01", "B001"}},
     };
@@ -230,6 +231,63 @@ TEST(PanelProgramEdit, ConfirmationsAcceptAndCancel) {
         EXPECT_EQ(f.Source("Q01", "1"), c.after);
         EXPECT_EQ(f.Symbols(), c.blocks);
         EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+        if (c.cursor >= 0) {
+            EXPECT_EQ(f.panel.m_nPanelCursor, c.cursor);
+        }
+    }
+}
+
+// Back from an input's action choice (OK: edit mode 1) or operand choice (OK, OK: edit mode 2) drops the
+// choice and shows the block again with the cursor on its name when it is a coil (types up to 13: Q01, type 5;
+// the PWM P01, type 11, stepped to on Q01's kind cell) and on its type field (cell 9) for a logic or function
+// block (types above 13: an AND, a timer, an add/subtract block, a pulse relay behind Q01's input). The
+// block's input keeps its source I01.
+TEST(PanelProgramEdit, BackFromAnInputsChoiceGoesToTheNameOrTheTypeField) {
+    struct Case {
+        int type;     // the block behind Q01's input (0: Q01 itself; 11: the PWM stepped to)
+        const char* keys; // after the walk onto the block's first input
+        int cursor;
+        int editMode; // before Back
+    };
+    const Case cases[] = {
+        {0, "OB", 38, 1},  {0, "OOB", 38, 2},  {11, "OB", 38, 1}, {11, "OOB", 38, 2}, {24, "OB", 9, 1},
+        {24, "OOB", 9, 2}, {20, "OB", 9, 1},   {20, "OOB", 9, 2}, {50, "OB", 9, 1},   {50, "OOB", 9, 2},
+        {16, "OB", 9, 1},  {16, "OOB", 9, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", keys " << c.keys);
+        EditFixture f;
+        f.Put(5, "Q01");
+        const char* shown = "Q01";
+        if (c.type == 0 || c.type == 11) {
+            f.Connect("Q01", "1", "I01");
+        } else {
+            f.Put(c.type, "B001");
+            f.Connect("Q01", "1", "B001");
+            f.Connect("B001", "1", "I01");
+            shown = "B001";
+        }
+        f.Open();
+        if (c.type == 11) {
+            f.Keys("UUUUUU"); // Q, Y, M, N, H, L, P: the PWM P01 on Q01's kind cell
+            ASSERT_EQ(f.panel.m_pPanelBlock->m_nType, 11);
+            shown = "P01";
+            f.Keys("L"); // to its input row 0
+        } else {
+            f.Keys(c.type == 0 ? "L" : "LLL"); // to Q01's input; into the block and onto its first input
+        }
+        ASSERT_STREQ(f.panel.m_pPanelBlock->m_strSymbol, shown);
+        const std::string keys(c.keys);
+        f.Keys(keys.substr(0, keys.size() - 1));
+        ASSERT_EQ(f.panel.m_nPanelEditMode, c.editMode);
+        f.Keys("B");
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+        EXPECT_STREQ(f.panel.m_pPanelBlock->m_strSymbol, shown);
+        EXPECT_EQ(f.panel.m_nPanelCursor, c.cursor);
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd.At(c.cursor));
+        if (c.type != 11) {
+            EXPECT_EQ(f.Source(c.type == 0 ? "Q01" : "B001", "1"), "I01");
+        }
     }
 }
 
