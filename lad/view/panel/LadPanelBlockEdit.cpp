@@ -618,9 +618,10 @@ void CLadPanel::CommitParamField() {
         m_nLcdCursor = c;
     }
     m_nPanelEditMode = 3;
-    // Off a blank or a label onto the nearest field cell (never from the kind letter; a two-letter kind's
-    // cursor stays where it was, on a sign cell too).
-    if (m_nLcdCursor % 16 != 13 && !bTwoLetter) {
+    // A timer's commit moves the cursor off a blank or a label onto the nearest field cell (never from the kind
+    // letter): OK on its unit leaves the cursor on the preset's last digit. Every other kind's cursor stays
+    // where it was, on a clock switch's weekday or a sign cell too.
+    if (!bTwoLetter && id.kind == 'T' && m_nLcdCursor % 16 != 13) {
         for (int guard = 0; guard < 16; ++guard) {
             const int g = m_lcdCells[m_nLcdCursor];
             if (g != kGlyphBlank && g < kGlyphColon && g != kGlyphPoint)

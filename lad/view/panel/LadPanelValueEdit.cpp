@@ -260,6 +260,11 @@ void CLadPanel::ValueLeftRight(int d) {
     const bool bMux = id.first == 'M' && id.kind == 'X';
     const bool bInputBeside = (bMux || bRamp) && (row == 1 || row == 2);
     const bool bCrossColumn3 = bPwmSteps || (bCounter8 && row == 1) || bInputBeside;
+    // The sign cell of lines 1 and 2 on the multiplexer and on the ramp's second part is reached in its value's
+    // edit and kept by OK: browsing, Left has no move from it (the jump across the box to the input is the
+    // value's first digit's; only the ramp's first part crosses from its sign cell).
+    if (bBrowse && d < 0 && (bMux || bRampSecond) && (row == 1 || row == 2) && c % 16 == 4)
+        return done(c);
     bool bCrossed = false;
     for (int k = c + d; k / 16 == row && k >= 16 * row && k < 16 * row + 16; k += d) {
         const int col = k % 16;

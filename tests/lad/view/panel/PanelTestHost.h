@@ -2,13 +2,19 @@
 // the run and stop commands; its run state and clock are the test's.
 #pragma once
 
+#include "tests/lad/program/LadderLines.h"
+
+#include "lad/sim/LadScan.h"
 #include "lad/view/panel/LadPanel.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
 
 #include <cstring>
 
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace lad::test {
@@ -85,10 +91,52 @@ struct PanelFixtureOn {
         host.run.bMonitor = 1;
         panel.ProgramRunSwitched(true);
     }
+    // View > Run Screen: the view turns the panel's run screen on, lays the panel out and builds the display
+    // level's page.
+    void ShowRunScreen() {
+        panel.m_bRunScreen = 1;
+        panel.LayoutPanel(1, 0, 0);
+        panel.BuildLcdScreen();
+    }
     CLadProgram program;
     Host host;
     CLadPanel panel{program, host};
 };
 using PanelFixture = PanelFixtureOn<>;
+
+// A panel fixture with the simulation's scan behind it, as the view runs it: the run records the panel reads
+// (as the last stop or a new project leaves them), the scan started with the simulation, each tick a scan
+// followed by the panel's share of it, the stop, and the LCD painted as the view paints it.
+template <class Fixture = PanelFixture>
+struct ScannedFixture : Fixture {
+    ScannedFixture() {
+        records->Reset(this->program);
+        this->host.run.pRecords = records.get();
+    }
+    // Contact cells ("I01", "-") and the coil ("P01", given the plain function) of ladder line n.
+    void Rung(int n, std::initializer_list<const char*> contacts, const char* coil) {
+        PutLadderLine(this->program, n, contacts, coil);
+    }
+    void Simulate() {
+        this->StartSimulation();
+        scan.Start();
+    }
+    void Scan() {
+        scan.Scan();
+        this->panel.AfterScan();
+    }
+    void StopSimulation() {
+        this->host.run.bSimulation = 0;
+        this->panel.SimulationSwitched(false);
+        records->Reset(this->program);
+    }
+    void Paint() {
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        this->panel.DrawPanelLcd(CDC::FromHandle(hdc));
+        ::DeleteDC(hdc);
+    }
+    std::unique_ptr<CLadRunState> records = std::make_unique<CLadRunState>();
+    CLadScan scan{this->program, *records};
+};
 
 } // namespace lad::test

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lad::test {
@@ -251,6 +252,81 @@ TEST(LadHmiPages, ValueGlyphsByKind) {
     int out[6] = {};
     f.panel.FormatHmiValue(31, 1, 1, out, 5.0f);
     EXPECT_EQ(std::vector<int>(out, out + 6), std::vector<int>(6, P));
+}
+
+// The run screen with the simulation's scan behind the panel; Line writes a row of an HMI page's text.
+struct RunScreenHmi : ScannedFixture<> {
+    RunScreenHmi() { ShowRunScreen(); }
+    void Line(int page, int r, const char* text) {
+        std::memset(program.m_hmiPages[page] + 16 * r, ' ', 16);
+        std::memcpy(program.m_hmiPages[page] + 16 * r, text, std::strlen(text));
+    }
+    std::string Row(int r) const { return panel.WindowText()[(size_t)r]; }
+};
+
+// HMI page 1 set up (its block H01 on no line, so no page is active while the program runs) and shown by
+// holding Select on the run screen before the simulation starts: the start builds the display page in its
+// place (page 0, the I, Z and Q rows; the HMI page number 45 minus it), the scans and paints leave it on show,
+// Up steps to display page 1 (the X and Y rows), and Back from it opens the main menu at once.
+TEST(LadHmiPages, TheSimulationsStartShowsTheDisplayPageOverAPageShownByHand) {
+    RunScreenHmi f;
+    f.program.m_tblH[1 + 1] = 0x10;
+    f.Line(1, 0, "PUMP ROOM");
+    ASSERT_EQ(f.panel.m_nMenuItem, 0);
+    ASSERT_TRUE(ShowHmiPagesBySelectHeld(f.panel, f.host));
+    ASSERT_EQ(f.Row(0).substr(0, 9), "PUMP ROOM");
+
+    f.Simulate();
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 45) << "45 minus display page 0";
+    EXPECT_EQ(f.Row(0).substr(0, 2), "I.") << "display page 0";
+    EXPECT_EQ(f.Row(1).substr(0, 2), "Z.");
+    EXPECT_EQ(f.Row(2).substr(0, 2), "Q.");
+    for (int i = 0; i < 3; ++i) {
+        f.Scan();
+        f.Paint();
+    }
+    EXPECT_EQ(f.Row(0).substr(0, 2), "I.") << "the scans leave the display page on show";
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nMenuItem, 1);
+    EXPECT_EQ(f.Row(0).substr(0, 2), "X.");
+    EXPECT_EQ(f.Row(1).substr(0, 2), "Y.");
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2) << "Back from the display page: the main menu";
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+}
+
+// Display page 1 on show, then the simulation with H01 on a line of wires: the first scan brings HMI page 1
+// up. The stop ends the HMI display: the count of active pages goes with the run (0), display page 1 (the X
+// and Y rows) is built again and the HMI page number is 46 minus it, 45; the paints after the stop keep that
+// page (no scan is left to take the count down and the LCD to page 13).
+TEST(LadHmiPages, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) {
+    RunScreenHmi f;
+    f.Rung(0, {"-", "-", "-"}, "H01");
+    f.program.m_tblH[1 + 1] = 0x10;
+    f.Line(1, 0, "PUMP ROOM");
+    f.Press(panel::kKeyUp);
+    ASSERT_EQ(f.panel.m_nMenuItem, 1);
+    ASSERT_EQ(f.Row(0).substr(0, 2), "X.");
+    f.Simulate();
+    f.Scan();
+    ASSERT_EQ(f.records->m_simH[0], 1);
+    ASSERT_EQ(f.panel.m_nHmiCount, 1);
+    ASSERT_EQ(f.Row(0).substr(0, 9), "PUMP ROOM");
+
+    f.StopSimulation();
+    EXPECT_EQ(f.panel.m_nHmiCount, 0);
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 45) << "46 minus display page 1";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        f.Paint();
+        EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+        EXPECT_EQ(f.panel.m_nMenuItem, 1);
+        EXPECT_EQ(f.Row(0).substr(0, 2), "X.") << "display page 1";
+        EXPECT_EQ(f.Row(1).substr(0, 2), "Y.");
+    }
 }
 
 } // namespace

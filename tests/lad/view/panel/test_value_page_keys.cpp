@@ -401,9 +401,10 @@ TEST(LadValuePageKeys, SelectStepsAParameterPageFieldToItsNextSource) {
     }
 }
 
-// A comparator's first input 12.34 on its parameter page: in the edit the cursor rests on the point (Right
-// from the digit before it), where Up and Down leave the constant as it is, point included; Right goes on to
-// the next digit, and OK stores the constant the line shows: 0x12 in byte 6, 0x34 in byte 4.
+// A comparator's first input 12.34 on its parameter page: in the edit Up and Down step the digit before the
+// point, the cursor rests on the point (Right from that digit), where Up and Down leave the constant as it is,
+// point included; Right goes on to the next digit, and OK stores the constant the line shows: 0x12 in byte 6,
+// 0x34 in byte 4.
 TEST(LadValuePageKeys, ComparatorConstantKeepsItsPointUnderUpAndDown) {
     ValueKeys f;
     BYTE* e = Entry(f.program.m_tblG, 10, 1);
@@ -413,7 +414,13 @@ TEST(LadValuePageKeys, ComparatorConstantKeepsItsPointUnderUpAndDown) {
     f.Walk({{kD, 20}});
     f.Press(kKeySelect);
     ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
-    f.Walk({{kR, 21}, {kR, 22}});
+    // The digit before the point (column 5) steps as the others do: Up gives 13.34, Down 12.34 again.
+    f.Walk({{kR, 21}});
+    f.Press(kU);
+    EXPECT_EQ(f.Text(20, 5), "13.34");
+    f.Press(kD);
+    EXPECT_EQ(f.Text(20, 5), "12.34");
+    f.Walk({{kR, 22}});
     for (int key : {kU, kD, kU}) {
         f.Press(key);
         EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 293) << "the point stays under the cursor";
@@ -916,6 +923,151 @@ TEST(LadValuePageKeys, MultiplexerLine3SignCellIsAStopWhileBrowsing) {
     f.ChooseValuePage("MX");
     f.Walk({{kL, 41}, {kU, 25}, {kU, 9}, {kU, 57}, {kL, 56}, {kL, 55}, {kL, 54}, {kL, 53}, {kL, 52}, {kR, 53}});
     f.Walk({{kU, 37}, {kL, 34}, {kR, 37}, {kU, 21}, {kL, 18}});
+}
+
+// The sign cell of lines 1 and 2 beside the inputs, on the multiplexer and on the second part of a mode 1
+// ramp: reached in the value's edit (Left from the first digit, 21 or 37) and kept by OK. Browsing, Left has no
+// move from it; Right goes on to the first digit, from which Left crosses the box to the input's number (18,
+// 34) as before.
+TEST(LadValuePageKeys, LeftFromTheSignCellBesideAnInputStays) {
+    struct Case {
+        const char* kind;
+        std::function<void(CLadProgram&)> fill;
+        std::vector<ValueKeys::Step> toLine1; // from the identity to line 1's first digit
+    } cases[] = {
+        {"MX",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblMX, 20, 1);
+             e[14] = 'M', e[15] = 0x01, e[16] = 'I', e[17] = 0x02;
+         },
+         {{kL, 41}, {kU, 25}, {kL, 24}, {kL, 23}, {kL, 22}, {kL, 21}}},
+        {"AR",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblAR, 30, 1);
+             e[1] = 0x10;
+             e[23] = 'M', e[24] = 0x01, e[25] = 'I', e[26] = 0x02;
+         },
+         {{kL, 41}, {kD, 57}, {kD, 5}, {kD, 21}}},
+    };
+    // Each kind on its own: an ASSERT ends only its case.
+    auto check = [](const Case& c) {
+        ValueKeys f;
+        c.fill(f.program);
+        f.ChooseValuePage(c.kind);
+        ASSERT_EQ(f.Text(16, 3), "M01");
+        ASSERT_EQ(f.Text(32, 3), "I02");
+        f.Walk(c.toLine1);
+        if (c.kind[0] == 'A') {
+            ASSERT_EQ(f.Text(63, 1), "2") << "the ramp's second part";
+        }
+        for (int first : {21, 37}) {
+            SCOPED_TRACE(first);
+            if (first == 37)
+                f.Walk({{kD, 37}});
+            f.Press(kKeySelect);
+            ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+            f.Walk({{kL, first - 1}});
+            f.Press(kKeyOk);
+            ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+            ASSERT_EQ(f.panel.m_nLcdCursor, first - 1);
+            f.Walk({{kL, first - 1}, {kL, first - 1}, {kR, first}, {kL, first - 3}, {kR, first}});
+            ASSERT_EQ(f.panel.m_nLcdCursor, first);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        check(c);
+    }
+}
+
+// OK on a clock switch's parameter page keeps the cursor on the field: R01's weekday (cell 37 on line 2 in
+// modes 1 and 2, cell 9 in mode 4), Select, Up, OK stores the next day and leaves the cursor there, from which
+// Down goes on as from the field (line 3's weekday 53; the kind letter 13 in mode 4). A timer's commit moves
+// the cursor off its unit's label: T01's preset 12.34 (base 1), Right to the unit (41), Select, Up (base 2,
+// 123.4), OK: onto the preset's last digit, 40; the unit again, Up (base 3, "1234 "), OK: over the blank 40 to
+// 39.
+TEST(LadValuePageKeys, OkKeepsTheCursorOnTheFieldButATimersMovesOffItsUnit) {
+    struct Case {
+        BYTE mode;        // byte 1
+        int weekday;      // the weekday's cell, reached by Down from the kind letter
+        int byte;         // the weekday's byte
+        BYTE stored;      // that byte after Up and OK
+        int down;         // Down from the weekday after OK
+    } cases[] = {
+        {0x10, 37, 2, 2, 53},
+        {0x20, 37, 2, 2, 53},
+        {0x40, 9, 3, 6, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode >> 4));
+        ValueKeys f;
+        BYTE* e = Entry(f.program.m_tblR, 10, 1);
+        e[1] = c.mode, e[2] = 1, e[3] = 5, e[4] = 0x08, e[5] = 0x30, e[6] = 0x17, e[7] = 0x45;
+        f.ChooseParamPage(" R");
+        f.Walk({{kD, c.weekday}});
+        const std::string before = f.Text(c.weekday - 1, 2);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Press(kU);
+        f.Press(kKeyOk);
+        EXPECT_EQ(e[c.byte], c.stored);
+        EXPECT_NE(f.Text(c.weekday - 1, 2), before) << "the day stored is shown";
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.weekday) << "OK keeps the cursor";
+        f.Walk({{kD, c.down}});
+    }
+
+    ValueKeys f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11, t[2] = 0x12, t[3] = 0x34;
+    f.ChooseParamPage(" T");
+    ASSERT_EQ(f.Text(36, 8), "12.34Sec");
+    f.Walk({{kD, 36}, {kR, 37}, {kR, 39}, {kR, 40}, {kR, 41}});
+    struct Step {
+        const char* preset; // cells 36-43 after OK
+        BYTE stored;        // byte 1 after OK
+        int cursor;         // the cursor after OK
+    } steps[] = {{"123.4Sec", 0x12, 40}, {"1234 Sec", 0x13, 39}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.preset);
+        if (f.panel.m_nLcdCursor != 41)
+            f.Walk({{kR, 41}});
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Press(kU);
+        f.Press(kKeyOk);
+        EXPECT_EQ(t[1], s.stored);
+        EXPECT_EQ(f.Text(36, 8), s.preset);
+        EXPECT_EQ(f.panel.m_nLcdCursor, s.cursor);
+    }
+}
+
+// Simulating, P01 in mode 1 (its step inputs I02-I04) behind I01 on line 0 and P02 in mode 2 behind I05 on line
+// 1, both coils off: the scan gives P01 step 0 (the step of a coil that is off) and P02 none. P01's value page,
+// opened with the keys, shows "0" in cell 21 as it shows any other step; P02's leaves the cell blank.
+TEST(LadValuePageKeys, APwmsStepZeroShowsWhileSimulating) {
+    ScannedFixture<ValueKeys> f;
+    BYTE* p1 = Entry(f.program.m_tblP, 100, 1);
+    BYTE* p2 = Entry(f.program.m_tblP, 100, 2);
+    p1[1] = 0x11;
+    p1[50] = 'I', p1[51] = 2, p1[52] = 'I', p1[53] = 3, p1[54] = 'I', p1[55] = 4;
+    p2[1] = 0x20;
+    f.Rung(0, {"I01", "-", "-"}, "P01");
+    f.Rung(1, {"I05", "-", "-"}, "P02");
+    f.Simulate();
+    f.Scan();
+    ASSERT_EQ(f.records->m_runP[0].nLastCode, 0) << "the coil is off";
+    ASSERT_EQ(f.records->m_runP[1].nLastCode, -1) << "no steps in mode 2";
+    f.ChooseValuePage(" P");
+    ASSERT_EQ(f.Text(44, 4), " P01");
+    EXPECT_EQ(f.Text(21, 1), "0");
+    f.Press(kKeySelect);
+    f.Press(kR);
+    f.Press(kU);
+    f.Press(kL);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.Text(44, 4), " P02");
+    EXPECT_EQ(f.Text(21, 1), " ");
 }
 
 } // namespace

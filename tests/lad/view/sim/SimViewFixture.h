@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/lad/app/LadShellSession.h"
+#include "tests/lad/program/LadderLines.h"
 
 #include "lad/LadCommandIds.h"
 #include "lad/dialogs/SystemSettingsDlg.h"
@@ -29,17 +30,7 @@ protected:
 
     // Contact cells and the coil of grid line n (three-character cells; the coil gets the plain function).
     void Line(int n, std::initializer_list<const char*> contacts, const char* coil) {
-        CLadProgram& p = view->m_program;
-        int c = 0;
-        for (const char* text : contacts)
-            std::memcpy(p.m_cells + p.CellOffset(n, c++), text, std::strlen(text));
-        char* cell = p.m_cells + p.CellOffset(n, p.CellsPerLine() - 1);
-        if (std::strlen(coil) == 4) {
-            std::memcpy(cell, coil, 4);
-        } else {
-            cell[0] = 7;
-            std::memcpy(cell + 1, coil, 3);
-        }
+        PutLadderLine(view->m_program, n, contacts, coil);
     }
     CLadRunState& S() { return view->m_simulator.m_state; }
     // Options > System Settings: system setting 8 on the first group's first choice, the marker range of
