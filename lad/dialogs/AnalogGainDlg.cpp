@@ -55,11 +55,10 @@ BOOL CAnalogGainDlg::OnInitDialog() {
         CString gain;
         gain.Format("%d", f.nGain);
         SetDlgItemText(GainEdit(k), gain);
+        // The edits take text of any length: a paste or a typed character is judged whole by the change
+        // handler (a gain above 999 or a four-character offset gives the text before it back), never cut
+        // first.
         SetDlgItemText(OffsetEdit(k), m_strOffset[k - 1]);
-        if (auto* p = static_cast<CEdit*>(GetDlgItem(GainEdit(k))))
-            p->LimitText(3);
-        if (auto* p = static_cast<CEdit*>(GetDlgItem(OffsetEdit(k))))
-            p->LimitText(3);
     }
     m_bRefreshing = false;
     return TRUE;

@@ -10,24 +10,13 @@ namespace lad {
 
 namespace {
 
-// Cells an embedded field takes in its row: the span the HMI editor reserves for a timer (5), a data register
-// (6) and a counter (6, or 4 in mode 8), so the characters after it print in their own cells; 5 for an analog
-// input, 4 for the bit kinds, and 1 for any other letter, whose bytes are then read as characters.
+// Cells an embedded field takes in its row: the span the HMI editor reserves for it (a timer 5, a data
+// register 6, a counter 6 or 4 in mode 8, an analog output 6, a temperature input 7, an analog input 5, the
+// bit kinds 4), so the characters after it print in their own cells; 1 for any other letter, whose bytes are
+// then read as characters.
 int FieldCells(const CLadProgram& program, BYTE letter, BYTE hi, BYTE lo) {
-    switch (letter) {
-        case 'T':
-        case 'C':
-        case 'D':
-        case 'A':
-        case 'I':
-        case 'X':
-        case 'N':
-        case 'Z':
-        case 'M':
-            return HmiInRowSpan(program, (char)letter, 16 * HmiHexValue(hi) + HmiHexValue(lo));
-        default:
-            return 1;
-    }
+    const int span = HmiInRowSpan(program, (char)letter, 16 * HmiHexValue(hi) + HmiHexValue(lo));
+    return span > 0 ? span : 1;
 }
 
 void BuildScreen(const CLadProgram& program, const int (&glyphMap)[256], const HmiRunState& run, int nScreen,

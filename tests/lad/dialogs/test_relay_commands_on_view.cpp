@@ -11,6 +11,7 @@
 #include "tests/lad/dialogs/LadRelayFixture.h"
 
 #include "platform/testing/Input.h"
+#include "platform/ui/Clipboard.h"
 
 #include <string>
 
@@ -286,6 +287,53 @@ TEST_F(RelayCommandsOnViewTest, AnalogGainsFromTheMenuAndFromTheHmiEditor) {
     });
     Command(ID_EDIT_HMI);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Online > Analog Gains with the link up, texts pasted over an edit's whole text as a user pastes them: each
+// paste is judged whole, as a typed change is. "1000" over input 1's gain 10 is above 999 and gives 10 back;
+// "+456" over input 2's offset +0 has four characters and gives +0 back; "250" and "-5" over input 3's are
+// kept. OK stores input 3 as 02 50 10 05 and sends it alone ("AW3250-05"); inputs 1 and 2 keep the defaults
+// 00 10 00 00 and are not sent.
+TEST_F(RelayCommandsOnViewTest, AnalogGainsJudgeAPastedTextWhole) {
+    using platform::test::kCtrl;
+    relay.ClearLog();
+    const std::string before1 = relay.With([](relayemu::RelayState& s) { return s.analog[1]; });
+    const std::string before2 = relay.With([](relayemu::RelayState& s) { return s.analog[2]; });
+    env.Respond().Expect(CAnalogGainDlg::IDD, [](DialogDriver& d) {
+        auto paste = [&](int nId, const char* text) {
+            d.Focus(nId);
+            d.Press('A', kCtrl);
+            platform::SetClipboardText(text);
+            d.Press('V', kCtrl);
+        };
+        const struct {
+            int edit;
+            const char* pasted;
+            const char* kept;
+        } pastes[] = {
+            {CAnalogGainDlg::GainEdit(1), "1000", "10"},
+            {CAnalogGainDlg::OffsetEdit(2), "+456", "+0"},
+            {CAnalogGainDlg::GainEdit(3), "250", "250"},
+            {CAnalogGainDlg::OffsetEdit(3), "-5", "-5"},
+        };
+        for (const auto& p : pastes) {
+            paste(p.edit, p.pasted);
+            EXPECT_STREQ(d.Text(p.edit), p.kept) << p.pasted;
+        }
+        d.Ok();
+    });
+    Command(ID_ONLINE_ANALOG_GAINS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const BYTE* a = view->m_program.m_tblA;
+    auto entry = [&](int k) { return std::vector<int>(a + 10 * (k - 1) + 2, a + 10 * (k - 1) + 6); };
+    EXPECT_EQ(entry(1), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(entry(2), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(entry(3), (std::vector<int>{0x02, 0x50, 0x10, 0x05}));
+    EXPECT_EQ(RelayRequests(relay), std::vector<std::string>{Logged(RawRequest("AW3250-05"))});
+    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.analog[3]; }), "250-05");
+    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.analog[1] + " " + s.analog[2]; }),
+              before1 + " " + before2)
+        << "inputs 1 and 2 not written";
 }
 
 } // namespace

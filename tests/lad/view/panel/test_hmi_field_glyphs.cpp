@@ -5,6 +5,7 @@
 #include "lad/view/panel/HmiFieldGlyphs.h"
 
 #include "lad/dialogs/HmiScreenModel.h"
+#include "tests/lad/dialogs/HmiEditorScript.h"
 #include "lad/view/print/HmiPageText.h"
 
 #include "common/panel/LcdModel.h"
@@ -187,8 +188,9 @@ TEST(HmiFieldGlyphs, PlaceholdersAndBounds) {
     EXPECT_EQ(page.Cells(0, 4), std::vector<int>(4, B)) << "page index 31 is past the pages";
 }
 
-// A temperature input (kind letter W) reads no table: every marker writes its kind letter and number in cells
-// 1-3, the whole-line markers the separator in cell 4, and nothing more.
+// A temperature input (kind letter W) reads no table: the whole-line markers write its kind letter and number
+// in cells 1-3 and the separator in cell 4, and nothing more; the in-row field is the HMI editor's "#AT02##",
+// placeholders around the name AT and the number.
 TEST(HmiFieldGlyphs, TemperatureInputFieldsByMarker) {
     struct Case {
         BYTE marker;
@@ -197,7 +199,7 @@ TEST(HmiFieldGlyphs, TemperatureInputFieldsByMarker) {
     } cases[] = {
         {0xF0, 1, {B, G('W'), G('0'), G('1'), 308, B, B, B}},
         {0xF1, 4, {B, G('W'), G('0'), G('4'), 308, B, B, B}},
-        {0xF2, 2, {B, G('W'), G('0'), G('2'), B, B, B, B}},
+        {0xF2, 2, {P, G('A'), G('T'), G('0'), G('2'), P, P, B}},
     };
     for (const Case& c : cases) {
         FieldGlyphsFixture f;
@@ -223,19 +225,12 @@ void PrintHmiPages(const CLadProgram& program, HmiGlyphBuffer& glyphs) {
 // kind letter and number and the separator (the editor's own lines are the placeholder form, 0xF1 'W').
 TEST(HmiFieldGlyphs, TemperatureInputLinesFromTheEditorArePrinted) {
     CLadProgram program;
-    CHmiScreenModel editor;
-    editor.Open(program, HmiEditorSettings{});
-    editor.BuildLists(HmiListTexts{"pre", "cur", "val", "(l)", "set3", "set"});
-    auto insert = [&](int cell, const char* item) {
-        editor.SetCursor(cell);
-        const auto& list = editor.m_lists[kListAnalogAT];
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].text == item)
-                return editor.ChooseListItem(kListAnalogAT, (int)i);
-        FAIL() << "no item " << item;
-    };
-    insert(0, "AT01(l)");
-    insert(16, "AT04(l)");
+    test::HmiEditorScript script(program);
+    CHmiScreenModel& editor = script.editor;
+    editor.SetCursor(0);
+    script.Insert(kListAnalogAT, "AT01(l)");
+    editor.SetCursor(16);
+    script.Insert(kListAnalogAT, "AT04(l)");
     editor.WriteBack(program);
     ASSERT_EQ(program.m_hmiPages[1][0], kHmiPlaceholderRow);
     ASSERT_EQ(program.m_hmiPages[1][1], 'W');
@@ -273,21 +268,11 @@ TEST(HmiFieldGlyphs, TextAfterAnInRowFieldPrintsInItsCells) {
                  {kListCounter, "C02 val", 4}};
     for (const Case& k : cases) {
         CLadProgram p = program;
-        CHmiScreenModel editor;
-        editor.Open(p, HmiEditorSettings{});
+        test::HmiEditorScript script(p);
+        CHmiScreenModel& editor = script.editor;
         editor.m_nRegister = 5;
-        auto insert = [&](HmiList list, const char* item) {
-            editor.BuildLists(HmiListTexts{"pre", "cur", "val", "(l)", "set3", "set"});
-            const auto& items = editor.m_lists[list];
-            for (size_t i = 0; i < items.size(); ++i)
-                if (items[i].text == item)
-                    return editor.ChooseListItem(list, (int)i);
-            FAIL() << "no item " << item;
-        };
-        auto type = [&](const char* text) {
-            for (int i = 0; text[i]; ++i)
-                editor.TypeChar(text[i]);
-        };
+        auto insert = [&](HmiList list, const char* item) { script.Insert(list, item); };
+        auto type = [&](const char* text) { script.Type(text); };
         editor.SetCursor(0);
         type("AB");
         insert(k.list, k.item);

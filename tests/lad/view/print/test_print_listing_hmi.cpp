@@ -3,9 +3,15 @@
 // printer DC and compared with their millimetre places.
 #include "PrintTestSupport.h"
 
+#include "tests/lad/dialogs/HmiEditorScript.h"
+#include "lad/view/panel/HmiFieldGlyphs.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -286,6 +292,83 @@ TEST_F(HmiPages, FullScreenRFieldAndSixCellPlaces) {
     for (const auto& c : wide->Calls("StretchBlt"))
         found = found || (c.args[0] == std::to_string(m.X(133)) && c.args[1] == std::to_string(m.Y(30)));
     EXPECT_TRUE(found);
+}
+
+// The print host with the view's field builder: the fields' glyphs from the program's tables.
+struct ViewFieldHost : TestPrintHost {
+    explicit ViewFieldHost(const CLadProgram& p) : program(p) {}
+    void BuildHmiFieldGlyphs(int l, int n, int f, int cell, int s, HmiGlyphBuffer& g) override {
+        lad::BuildHmiFieldGlyphs(program, (char)l, n, f, cell, s, g[s]);
+    }
+    const CLadProgram& program;
+};
+
+// H01 laid out in the HMI editor: row 0 "AB", AQ01's in-row field, "XY"; row 1 "CD", AT02's field, "Z"; row
+// 2 AQ03's field at the last column it may start in (10, its six cells end the row); row 3 'E', then AT04's
+// field at its last column (9, seven cells). The HMI page printed: every cell of H01 holds the glyph the
+// editor shows, an analog output's field "#AQ01#" and a temperature input's "#AT02##" with the characters
+// after them in their own cells, and each cell prints the same dots as the cell of H03 (the box below it)
+// whose rows hold those texts as plain characters.
+TEST_F(HmiPages, AnalogOutputAndTemperatureFieldsInTextRowsPrintAsTheEditorShowsThem) {
+    HmiEditorScript script(program);
+    CHmiScreenModel& editor = script.editor;
+    editor.SetCursor(0);
+    script.Type("AB");
+    script.Insert(kListAnalogAQ, "AQ01");
+    script.Type("XY");
+    editor.SetCursor(16);
+    script.Type("CD");
+    script.Insert(kListAnalogAT, "AT02");
+    script.Type("Z");
+    editor.SetCursor(32 + 10);
+    script.Insert(kListAnalogAQ, "AQ03");
+    editor.SetCursor(48);
+    script.Type("E");
+    editor.SetCursor(48 + 9);
+    script.Insert(kListAnalogAT, "AT04");
+    editor.WriteBack(program);
+    ASSERT_EQ(std::string((const char*)program.m_hmiPages[1], 16), "AB\xF2O01# XY      ");
+    ASSERT_EQ(std::string((const char*)program.m_hmiPages[1] + 48, 16), "E        \xF2W04#  ");
+    const char* const shown[4] = {"AB#AQ01#XY      ", "CD#AT02##Z      ", "          #AQ03#",
+                                  "E        #AT04##"};
+    for (int r = 0; r < 4; ++r)
+        std::memcpy(program.m_hmiPages[3] + 16 * r, shown[r], 16);
+
+    ViewFieldHost viewHost(program);
+    CLadPrintJob printJob(program, viewHost);
+    printJob.m_printRange[0] = printJob.m_printRange[1] = 0;
+    printJob.m_bPrintParams = 0;
+    auto dc = DrawOne(printJob, 1, 4, 4);
+    const int* printed = printJob.m_hmiGlyphs[0];
+    for (int r = 0; r < 4; ++r) {
+        std::vector<int> expected;
+        for (int c = 0; c < 16; ++c)
+            expected.push_back(shown[r][c] == ' ' ? kHmiGlyphBlank : shown[r][c] + 247);
+        EXPECT_EQ(std::vector<int>(printed + 16 * r, printed + 16 * r + 16), expected) << "row " << r;
+        EXPECT_EQ(std::vector<int>(printed + 16 * r, printed + 16 * r + 16),
+                  std::vector<int>(editor.m_glyph[0] + 16 * r, editor.m_glyph[0] + 16 * r + 16))
+            << "row " << r << " as the editor shows it";
+    }
+
+    // The pictures on the page: H01 at the top left box, H03 in the box below it (35 mm lower).
+    const MmGrid m = GridOf(*dc, true);
+    const float scale = 0.3f * m.V;
+    const int w = (int)(8 * scale), h = (int)(18 * scale);
+    platform::Surface& page = dc->GetSurface();
+    auto dots = [&](int x, int y) {
+        std::vector<bool> d;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                d.push_back((page.Pixel(x + i, y + j) & 0xFFFFFF) != 0xFFFFFF);
+        return d;
+    };
+    for (int c = 0; c < 64; ++c) {
+        const float x = 37.0f + 4.0f * (float)(c % 16), y = 25.0f + 6.0f * (float)(c / 16);
+        const std::vector<bool> h01 = dots(m.X(x), m.Y(y)), h03 = dots(m.X(x), m.Y(y + 35));
+        EXPECT_EQ(h01, h03) << "cell " << c;
+        EXPECT_EQ(std::count(h01.begin(), h01.end(), true) > 0, shown[c / 16][c % 16] != ' ')
+            << "cell " << c << " inked";
+    }
 }
 
 } // namespace

@@ -503,9 +503,10 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     Command(ID_SIM_SIMULATION);
 }
 
-// View > High-Speed Input on the window the ladder hid shows that window again as it was: digits typed into
-// it without Set are still there to be set or changed, and the simulation counts with the steps set.
-TEST_F(LadToolWindowTest, HighSpeedInputShownAgainKeepsWhatWasTypedIntoIt) {
+// View > High-Speed Input on a hidden window shows the two counting steps the simulation counts with,
+// whichever way the window was hidden (View > Ladder from the run screen, its close box): digits typed into
+// it without Set are gone.
+TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
     NewHighSpeedModel();
     ASSERT_FALSE(HasFatalFailure());
     Command(ID_VIEW_RUN_SCREEN);
@@ -513,15 +514,32 @@ TEST_F(LadToolWindowTest, HighSpeedInputShownAgainKeepsWhatWasTypedIntoIt) {
     CHsiModeDlg& dlg = view->m_hsInputDlg;
     ASSERT_TRUE(Visible(dlg)) << "the run screen's high-speed input window";
     SetHsiSteps("5", "7");
-    platform::test::DialogDriver(dlg.GetSafeHwnd(), CHsiModeDlg::IDD).SetText(CHsiModeDlg::kValue1Edit, "9");
-    Command(ID_VIEW_LADDER);
-    ASSERT_TRUE(dlg.GetSafeHwnd());
-    ASSERT_FALSE(Visible(dlg));
-    Command(ID_VIEW_HS_INPUT);
-    ASSERT_TRUE(Visible(dlg));
-    EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "9") << "the digit typed without Set";
-    EXPECT_EQ(HsField(CHsiModeDlg::kValue2Edit), "7");
-    EXPECT_EQ(S().m_hsInputValue[0], 5) << "the simulation counts with the step set";
+    const struct {
+        const char* how;
+        int edit;
+        const char* typed;
+        std::function<void()> hide;
+    } cases[] = {
+        {"View > Ladder", CHsiModeDlg::kValue1Edit, "9", [&] { Command(ID_VIEW_LADDER); }},
+        {"the close box", CHsiModeDlg::kValue2Edit, "8",
+         [&] { ASSERT_TRUE(platform::test::ClickCloseBox(dlg.GetSafeHwnd())); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        platform::test::DialogDriver d(dlg.GetSafeHwnd(), CHsiModeDlg::IDD);
+        d.Type(c.edit, c.typed); // typed without Set
+        ASSERT_EQ(HsField(c.edit), c.typed);
+        const HWND hDlg = dlg.GetSafeHwnd();
+        c.hide();
+        ASSERT_EQ(dlg.GetSafeHwnd(), hDlg) << "hidden, not destroyed";
+        ASSERT_FALSE(Visible(dlg));
+        Command(ID_VIEW_HS_INPUT);
+        ASSERT_TRUE(Visible(dlg));
+        EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "5");
+        EXPECT_EQ(HsField(CHsiModeDlg::kValue2Edit), "7");
+        EXPECT_EQ(S().m_hsInputValue[0], 5) << "the simulation counts with the steps set";
+        EXPECT_EQ(S().m_hsInputValue[1], 7);
+    }
     Command(ID_SIM_SIMULATION);
 }
 
