@@ -12,6 +12,7 @@
 #include "fbd/view/panel/PanelEmulator.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "common/panel/PanelTables.h"
@@ -223,6 +224,39 @@ TEST_P(MonitorViewTest, MonitorOffAndStopPutTheSheetBackToSelectAndKeepTheKeyPad
         EXPECT_EQ(Panel().m_pPanelBlock, w);
         EXPECT_EQ(Panel().WindowText()[0], page[0]);
     }
+}
+
+// File > Exit while the project monitors its relay: the link poll (timer 6) stops while the question "This
+// will stop monitor!" is asked; No keeps the program open and the poll runs again.
+TEST_P(MonitorViewTest, ExitWhileMonitoringPausesThePollDuringTheQuestion) {
+    MonitorOn();
+    auto pollArmed = [&] {
+        for (const auto& t : platform::GetTimers())
+            if (t.hwnd == pView->GetSafeHwnd() && t.id == kTimerLinkPoll)
+                return true;
+        return false;
+    };
+    // Monitoring arms its poll with a one-shot start timer.
+    for (int i = 0; i < 10 && !pollArmed(); ++i) {
+        env.Time().Advance(100);
+        env.Pump();
+    }
+    ASSERT_TRUE(pollArmed());
+    bool bArmedDuringQuestion = true;
+    CString strQuestion;
+    env.Respond().Expect(775, [&](platform::test::DialogDriver& d) {
+        bArmedDuringQuestion = pollArmed();
+        strQuestion = static_cast<CQuestionDlg*>(d.Dialog())->m_strText;
+        d.Click(IDCANCEL);
+    });
+    Command(ID_APP_EXIT);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(strQuestion, "This will stop monitor!\nDo you want to continue?");
+    EXPECT_FALSE(bArmedDuringQuestion);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 1);
+    EXPECT_TRUE(pollArmed());
 }
 
 // Two projects open, the first monitoring its relay: Link Com Port on the second offers Close Link, which

@@ -690,6 +690,25 @@ TEST_F(ShellTest, DroppedFilesAndRecentEntriesOpenAsFileOpenOpensThem) {
     EXPECT_EQ(platform::PendingDrops(), 0u);
 }
 
+// File > Open of a project that is open already, while another project is active: no second window; the open
+// project's window comes to the front and pane 0 names its file.
+TEST_F(ShellTest, OpeningAnOpenProjectBringsItsWindowForward) {
+    ASSERT_TRUE(Start());
+    const std::string path = env.Folder() + "/first.gfb";
+    ASSERT_NE(NewProject(1), nullptr);
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    CLorvoPCView* pFirst = ActiveView();
+    ASSERT_NE(NewProject(2), nullptr);
+    ASSERT_NE(ActiveView(), pFirst);
+    Frame()->m_wndStatusBar.SetPaneText(0, "");
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(Docs().size(), 2u);
+    EXPECT_EQ(ActiveView(), pFirst);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "first.gfb");
+}
+
 TEST_F(ShellTest, TheDesktopEntryIsWrittenAtStart) {
     ASSERT_TRUE(Start());
     const platform::DocumentTypeRegistration r =

@@ -910,6 +910,19 @@ TEST_F(ViewTransferTest, ALinkRestartsTheUndoHistory) {
     pView->m_session.KillLinkPoll();
 }
 
+// File > Close of the linked project closes the link with it.
+TEST_F(ViewTransferTest, ClosingTheLinkedProjectClosesTheLink) {
+    LinkThisView();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    ASSERT_TRUE(g_link.IsOpen());
+    pDoc->SetModifiedFlag(FALSE);
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_FALSE(g_link.IsOpen());
+    pView = nullptr;
+    pDoc = nullptr;
+}
+
 // Close Link in the link dialog of a linked view: the status bar no longer shows the link and the relay's
 // firmware, and the link poll ends.
 TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
