@@ -186,7 +186,7 @@ void CLadScan::UpdateCellState(int prefix, int letter, int nIndex, int nLine, in
     m_state.m_cellState[nLine][nCell] = bInverted ? (v == 0 ? 1 : 0) : v;
 }
 
-void CLadScan::EvalLadder() {
+void CLadScan::EvalLadder(bool bMonitoring) {
     const Geometry g = GridOf(m_program);
     const int nRows = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
     int r = 0;
@@ -241,7 +241,7 @@ void CLadScan::EvalLadder() {
 
     // The marker range register: the highest marker on within the setting's range, plus 1.
     const int s8 = m_program.m_nSysSetting8;
-    if (!m_bMonitor && s8 >= 1 && s8 <= 8) {
+    if (!bMonitoring && s8 >= 1 && s8 <= 8) {
         static constexpr int kRange[4] = {16, 32, 48, 63};
         const ElementArray a = StatesOfKind(s8 <= 4 ? kKindM : kKindN);
         for (int i = kRange[(s8 - 1) % 4] - 1; i >= 0; --i)
@@ -288,10 +288,11 @@ void CLadScan::RunScan() {
     if (m_state.m_bFirstScan)
         m[kMarkerFirstScan] = 1;
 
-    EvalLadder();
+    // A simulation never runs beside a monitor: the scan works out the marker range.
+    EvalLadder(false);
     PowerFlow();
     CoilPass();
-    EvalLadder();
+    EvalLadder(false);
     UpdateShiftOutputs();
     UpdateAnalogOutputs();
     WriteClockRegisters();

@@ -63,8 +63,10 @@ public:
     // windows have shown the scan's states and the timed stimuli were checked, so that the input status tool
     // shows M31 on for the whole first scan.
     void EndFirstScan();
-    // Every cell's state from the element states, the state rows and the marker range register.
-    void EvalLadder();
+    // Every cell's state from the element states, the state rows and the marker range register. While the view
+    // monitors a relay (bMonitoring) the marker range register is the relay's and is left as it is; the caller
+    // passes the monitoring state it has at that moment, so no flag of the scan can outlive a monitor.
+    void EvalLadder(bool bMonitoring);
     // The power flow alone, column boundary by column boundary (the edge contacts' states follow it): the
     // monitor runs it between two cell refreshes, the relay's states standing for the scan's coils.
     void ColumnFlow() { PowerFlow(); }
@@ -126,8 +128,6 @@ public:
     int m_bCommPoll = 0;
     // The document's station number (the data link's send slots).
     int m_nStationId = 1;
-    // Monitoring: the marker range register is not written by EvalLadder.
-    int m_bMonitor = 0;
 
     TimerRequest m_gateTimer = TimerRequest::None;
     TimerRequest m_pwmTimer[2] = {TimerRequest::None, TimerRequest::None};

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace lad {
 
@@ -628,6 +629,7 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         // A status poll that lost the relay ends the tick: no monitor poll starts on it.
         if (LinkPollTick()) {
             m_session.MonitorTick();
+            FollowMonitorHmiPages();
             ShowPolledPanelValues();
         }
     } else if (nIDEvent == kTimerRead) {
@@ -823,6 +825,19 @@ void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
     const CLadRunState& s = m_simulator.m_state;
     const PanelIoStates states{s.m_simI, s.m_simQ, s.m_simX, s.m_simY};
     m_panelIo.DrawPanelIo(pBackDC, x, y, lamps, states, PanelModelCode(), m_program.m_sysSettings[6]);
+}
+
+void CZephLADDERView::FollowMonitorHmiPages() {
+    if (!m_session.m_bMonitor || m_session.m_bReading)
+        return;
+    // The poll's states just taken over choose the HMI page; the LCD is drawn again when the page moved.
+    CLadPanel& panel = m_panel;
+    const std::vector<int> before(std::begin(panel.m_lcdCells), std::end(panel.m_lcdCells));
+    const int nCountBefore = panel.m_nHmiCount;
+    panel.FollowMonitorHmiPages();
+    if (panel.m_nHmiCount != nCountBefore ||
+        !std::equal(before.begin(), before.end(), std::begin(panel.m_lcdCells)))
+        RepaintView();
 }
 
 bool CZephLADDERView::LinkPollTick() {
@@ -1728,9 +1743,12 @@ void CZephLADDERView::InputClicked(int nAnalogChannel) {
         const UINT nButton = kAnalogOnFirst + 2 * (UINT)c + (m_simulator.m_state.m_simI[8 + c] ? 0 : 1);
         m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
     }
-    // While monitoring the marker range register is the relay's: the refresh of the cells leaves it alone.
-    m_simulator.m_scan.m_bMonitor = m_session.m_bMonitor ? 1 : 0;
-    m_simulator.m_scan.EvalLadder();
+    // The cells and state rows from the states the click changed. While monitoring the marker range register
+    // is the relay's: the refresh leaves it alone.
+    m_simulator.m_scan.EvalLadder(m_session.m_bMonitor != 0);
+    // The painters draw what the scan handed over: the click is drawn at once, also while the simulation is
+    // paused and no scan follows.
+    TakeScanStates();
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }

@@ -362,6 +362,9 @@ public:
     // the version above 3.0; a failed mode read closes the link and ends the poll. False when the mode or the
     // version read failed: the tick ends there.
     bool LinkPollTick();
+    // While monitoring (and not reading), after the link poll's tick took the worker's states: the panel's HMI
+    // pages follow the relay's HMI blocks.
+    void FollowMonitorHmiPages();
 
     // The grid's left edge in client coordinates before the horizontal scroll.
     int GridLeft() const;

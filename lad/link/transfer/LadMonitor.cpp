@@ -199,8 +199,7 @@ MonitorPollEnd CLadMonitor::MonitorPoll() {
     // The cell states from the states as they stood, and the column flow: the edge contacts follow the
     // relay one poll late.
     CLadScan scan(m_program, m_state);
-    scan.m_bMonitor = 1;
-    scan.EvalLadder();
+    scan.EvalLadder(true);
     scan.ColumnFlow();
 
     // The H states of the poll before, for the H states this poll brings (15 from the older relays).
@@ -215,7 +214,7 @@ MonitorPollEnd CLadMonitor::MonitorPoll() {
     if (bOld)
         std::fill(m_state.m_simN, m_state.m_simN + 15, 0);
 
-    scan.EvalLadder();
+    scan.EvalLadder(true);
     return MonitorPollEnd::Stored;
 }
 

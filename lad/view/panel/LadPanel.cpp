@@ -229,8 +229,13 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
         if (!m_bPanelPasswordPage) {
             // The pages follow the program: the page shown is settled and drawn again with its live values
             // (the line being edited stays as typed). A page shown by hand is drawn only when it is set up: with
-            // none set up the LCD keeps what it showed.
-            UpdateHmiPages();
+            // none set up the LCD keeps what it showed. While monitoring the link poll chooses the page and the
+            // paint only draws it again.
+            const LadRunState& run = m_host.RunState();
+            if (run.bMonitor && !run.bSimulation)
+                RedrawShownHmiPage();
+            else
+                UpdateHmiPages();
             if (((m_nHmiCount == 0 && !m_bHmiShown) || (m_nHmiCount > 0 && m_nCurHmiPage >= 32)) &&
                 !m_bPasswordPrompt) {
                 BuildLcdScreen();

@@ -211,7 +211,17 @@ public:
     // change shows the last active page); a value as four or six glyphs.
     void BuildHmiPage(int p);
     void StepHmiPage(int page, int direction);
+    // A simulation's scan: the same count keeps the page shown, a changed count shows the last active page,
+    // none left ends on page 13. The monitor's link poll: the highest active page, none left clears the page.
     void UpdateHmiPages();
+    void FollowMonitorHmiPages();
+    // The page shown drawn again with its live values (the paint while monitoring).
+    void RedrawShownHmiPage();
+    // The display level with no password prompt or page open: where the HMI pages follow their blocks.
+    bool HmiPagesFollow() const { return m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage; }
+    // The HMI blocks that are on while the program runs: the lowest and the highest noted
+    // (m_nHmiFirstActive, m_nHmiLastActive), their count returned.
+    int NoteActiveHmiPages();
     void FormatHmiValue(int kind, int mode, int placeholder, int* out, float value);
     // The HMI field of page index p (0-30) at cell c into m_hmiGlyphs[p].
     void BuildHmiFieldGlyphs(char kind, int n, int type, int c, int p);

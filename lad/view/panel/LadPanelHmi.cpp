@@ -177,28 +177,33 @@ bool CLadPanel::HmiBlockOn(int k) const {
     return rec && k >= 1 && k <= 31 && rec->m_simH[k - 1] != 0;
 }
 
+int CLadPanel::NoteActiveHmiPages() {
+    int count = 0;
+    m_nHmiFirstActive = m_nHmiLastActive = 0;
+    if (Live())
+        for (int k = 1; k <= 31; ++k)
+            if (HmiBlockOn(k)) {
+                ++count;
+                if (!m_nHmiFirstActive)
+                    m_nHmiFirstActive = k;
+                m_nHmiLastActive = k;
+            }
+    return count;
+}
+
 // The pages follow the HMI blocks at the display level (no password prompt open): the count of blocks that
 // are on, the first and the last. The same count keeps the page shown, lowered to the last active page when it
 // lies above it, and settles it forward (a page whose block went off gives way to the next one on); a changed
 // count shows the last active page; no block left on ends the pages on the display level's page 13 (32).
 void CLadPanel::UpdateHmiPages() {
-    if (m_nPanelLevel != 1 || m_bPasswordPrompt || m_bPanelPasswordPage)
+    if (!HmiPagesFollow())
         return;
     // A selected field's cell may show the blinking block: its own glyph goes back first, for a line kept as
     // stored is not drawn again.
     if (m_bHmiEditing && !m_bHmiValueEdit)
         PutCursorGlyphBack();
-    int count = 0, first = 0, last = 0;
-    if (Live())
-        for (int k = 1; k <= 31; ++k)
-            if (HmiBlockOn(k)) {
-                ++count;
-                if (!first)
-                    first = k;
-                last = k;
-            }
-    m_nHmiFirstActive = first;
-    m_nHmiLastActive = last;
+    const int count = NoteActiveHmiPages();
+    const int last = m_nHmiLastActive;
     const bool bChanged = count != m_nHmiCount;
     const int shown = m_nCurHmiPage;
     m_nHmiCount = count;
@@ -224,6 +229,44 @@ void CLadPanel::UpdateHmiPages() {
         if (m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31)
             StepHmiPage(m_nCurHmiPage, 1);
     }
+    TakeCursorGlyph();
+}
+
+// While monitoring, each tick of the link poll at the display level (no password prompt open) counts the
+// active pages afresh from the relay's HMI block states and, on the run screen, shows the highest of them,
+// whatever page was shown before: a page going off and another coming on in the same poll moves the display to
+// the highest page even though the count stayed the same. With none on the page number is cleared and nothing
+// is stepped: the paint builds the display page the user had before the pages came (no page 13, as at the end
+// of a simulation's pages). A page shown by hand (Select held) keeps its number while no block is on, so its
+// fields stay the ones Select and OK edit.
+void CLadPanel::FollowMonitorHmiPages() {
+    if (!HmiPagesFollow())
+        return;
+    if (m_bHmiEditing && !m_bHmiValueEdit)
+        PutCursorGlyphBack();
+    m_nHmiCount = NoteActiveHmiPages();
+    const int page = m_nHmiCount > 0 ? m_nHmiLastActive : (m_bHmiShown ? m_nCurHmiPage : 0);
+    // A selection or an edit belongs to the page it was made on: another page ends it.
+    if (page != m_nCurHmiPage) {
+        m_bHmiEditing = m_bHmiValueEdit = 0;
+        m_nHmiStoredRow = -1;
+    }
+    m_nCurHmiPage = page;
+    if (m_nHmiCount > 0 && m_bRunScreen)
+        StepHmiPage(page, 1);
+    TakeCursorGlyph();
+}
+
+// While monitoring the paint draws the page the link poll chose again with its live values; which page shows
+// is the poll's to choose.
+void CLadPanel::RedrawShownHmiPage() {
+    if (!HmiPagesFollow())
+        return;
+    if (m_nCurHmiPage < 1 || m_nCurHmiPage > 31 || (m_nHmiCount == 0 && !m_bHmiShown))
+        return;
+    if (m_bHmiEditing && !m_bHmiValueEdit)
+        PutCursorGlyphBack();
+    BuildHmiPage(m_nCurHmiPage);
     TakeCursorGlyph();
 }
 

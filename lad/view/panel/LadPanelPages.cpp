@@ -417,7 +417,7 @@ void CLadPanel::AfterScan() {
     if (!m_bRunScreen)
         return;
     // The HMI pages follow the blocks the scan switched; the program page's contacts follow the powers.
-    if (m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage)
+    if (HmiPagesFollow())
         UpdateHmiPages();
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1)
         UpdateLcdContactGlyphs();

@@ -166,13 +166,11 @@ TEST_F(LadderTest, MarkerRangeRegister) {
             s.m_simM[m - 1] = 1;
         for (int n : c.n)
             s.m_simN[n - 1] = 1;
-        scan.EvalLadder();
+        scan.EvalLadder(false);
         EXPECT_EQ(s.m_sysRegs[kRegMarkerRange][0], c.reg) << c.setting;
-        scan.m_bMonitor = 1;
         s.m_sysRegs[kRegMarkerRange][0] = 5;
-        scan.EvalLadder();
+        scan.EvalLadder(true);
         EXPECT_EQ(s.m_sysRegs[kRegMarkerRange][0], 5) << "not while monitoring";
-        scan.m_bMonitor = 0;
     }
 }
 
@@ -181,11 +179,11 @@ TEST_F(LadderTest, StateRowsShowTheElements) {
     s.m_simI[0] = 1;
     s.m_simI[11] = 1;
     s.m_simP[0] = 1;
-    scan.EvalLadder();
+    scan.EvalLadder(false);
     EXPECT_STREQ(s.m_strStateRows[0], "  *          *");
     EXPECT_STREQ(s.m_strStateRows[12], "  * ");
     s.m_simP[0] = 0;
-    scan.EvalLadder();
+    scan.EvalLadder(false);
     EXPECT_STREQ(s.m_strStateRows[12], "    ");
     EXPECT_EQ(std::strlen(s.m_strStateRows[4]), 18u);
 }
@@ -197,7 +195,7 @@ TEST_F(LadderTest, TextLinesAreSkippedByTheCellRefresh) {
     p.m_nLineCount = p.m_nGridLines + 1;
     Start();
     s.m_simI[1] = 1;
-    scan.EvalLadder();
+    scan.EvalLadder(false);
     EXPECT_EQ(s.m_cellState[1][0], 1);
     EXPECT_EQ(s.m_cellState[0][0], 0);
 }

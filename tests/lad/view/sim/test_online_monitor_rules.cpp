@@ -9,6 +9,7 @@
 #include "platform/serial/SerialSettings.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace lad::test {
@@ -75,6 +76,43 @@ TEST_F(LadOnlineViewTest, AMarkerForcedWhileMonitoringLeavesTheMarkerRangeRegist
     ASSERT_EQ(S().m_simM[4], 1) << "M05 forced";
     EXPECT_EQ(RegisterValue(view->m_program, S(), 223), 0)
         << "the marker range register as the monitor left it";
+}
+
+// The same setting and a line driving M05: Link, Monitor, a click on I03 in the input status tool, Monitor off,
+// Simulation: the run works out the marker range again, M05 the highest of M01-M10 on, so register 224 is 5.
+// The monitor's rule does not outlive the monitor. The relay is set up as the project (its display settings,
+// setting 8 among them, come into the project with the monitor: "SR" 'U', the setting in its seventh and
+// eighth digits).
+TEST_F(LadOnlineViewTest, TheSimulationAfterAMonitoredClickWorksOutTheMarkerRange) {
+    ASSERT_NO_FATAL_FAILURE(MarkerRangeOfTheFirstMarkers());
+    Line(1, {"-", "-", "-"}, "M05");
+    view->m_editor.RefreshUsageStrings();
+    relay.With([](relayemu::RelayState& st) { st.selectorSettings['U'] = "010000010000"; });
+    Linked();
+    ScriptRunningRelay();
+    MonitorTheRunningRelay();
+    ASSERT_EQ(view->m_program.m_nSysSetting8, 1);
+    if (!view->m_inputStatusDlg.GetSafeHwnd())
+        Command(ID_VIEW_INPUT_STATUS);
+    CInputStatusDlg& tool = view->m_inputStatusDlg;
+    ASSERT_NE(tool.GetSafeHwnd(), nullptr);
+    CWnd* pI03 = tool.GetDlgItem(kStatusIFirst + 2);
+    ASSERT_NE(pI03, nullptr);
+    platform::test::Click(pI03->GetSafeHwnd(), platform::test::Centre(pI03->GetSafeHwnd()));
+    env.Pump();
+    ASSERT_EQ(S().m_simI[2], 1) << "I03 forced";
+    Command(ID_ONLINE_MONITOR);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bMonitor, 0);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    for (int i = 0; i < 2; ++i) {
+        Advance(400);
+        env.Pump();
+    }
+    ASSERT_EQ(S().m_simM[4], 1) << "M05 driven by its line";
+    EXPECT_EQ(RegisterValue(view->m_program, S(), 224 - 1), 5);
+    Command(ID_SIM_STOP);
 }
 
 // The relay stops answering one element read of the worker's poll; the link itself stays open and the status
@@ -195,6 +233,57 @@ TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMoni
     env.Pump();
 }
 
+// HMI pages 2, 4 and 7 on the run screen while monitoring the relay, each naming itself on its first line. The
+// relay's HMI blocks H02 and H04 on: page 4, the highest, shows. The relay turns H02 off and H07 on, two pages on
+// as before: the poll shows the highest page on, 7. Every block off: the pages end without a page of their own,
+// the display level shows the page the user had before them (display page 0, its first row the I states), not
+// display page 13.
+TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringShowTheHighestPageOn) {
+    CLadProgram& p = view->m_program;
+    for (int page : {2, 4, 7}) {
+        std::memset(p.m_hmiPages[page], ' ', 64);
+        const std::string text = "PAGE" + std::to_string(page);
+        std::memcpy(p.m_hmiPages[page], text.data(), text.size());
+    }
+    auto hStates = [](std::initializer_list<int> on) {
+        std::string s(31, '0');
+        for (int n : on)
+            s[(size_t)n - 1] = '1';
+        return s;
+    };
+    Linked();
+    ScriptRunningRelay();
+    relay.SetMonitorReply("CRHFF", hStates({2, 4}));
+    Command(ID_VIEW_RUN_SCREEN);
+    MonitorTheRunningRelay();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelLevel, 1);
+    const int nMenuItem = panel.m_nMenuItem;
+    // Two polls: the second began after the relay's change. Then the run screen is painted.
+    auto polled = [&] {
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+    };
+    ASSERT_NO_FATAL_FAILURE(polled());
+    EXPECT_EQ(panel.m_nHmiCount, 2);
+    EXPECT_EQ(panel.m_nCurHmiPage, 4);
+    EXPECT_EQ(panel.WindowText()[0], "PAGE4           ");
+    relay.SetMonitorReply("CRHFF", hStates({4, 7}));
+    ASSERT_NO_FATAL_FAILURE(polled());
+    EXPECT_EQ(panel.m_nHmiCount, 2);
+    EXPECT_EQ(panel.m_nCurHmiPage, 7);
+    EXPECT_EQ(panel.WindowText()[0], "PAGE7           ");
+    relay.SetMonitorReply("CRHFF", hStates({}));
+    ASSERT_NO_FATAL_FAILURE(polled());
+    EXPECT_EQ(panel.m_nHmiCount, 0);
+    EXPECT_EQ(panel.m_nMenuItem, nMenuItem) << "no display page 13";
+    EXPECT_EQ(panel.m_nCurHmiPage, 0);
+    EXPECT_EQ(panel.WindowText()[0].substr(0, 1), "I") << panel.WindowText()[0];
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+}
+
 // The same page set up (H01's table entry) while the relay has no HMI block on: Select held shows it by hand.
 // Select selects T01's preset, Select opens its edit (no block on, so the monitor keeps no setting from
 // the keys), Up on the tens digit gives 11.50, OK stores bytes 0x11 0x50 and sends them to the relay as
@@ -226,6 +315,11 @@ TEST_F(LadOnlineViewTest, HmiPageShownByHandEditsAPresetOnTheRelayWhileMonitorin
                       rc.Width(), rc.Height());
     }
     ASSERT_NO_FATAL_FAILURE(HoldSelect());
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    // The next polls, with no HMI block on, leave the page shown by hand as it is: its fields stay the ones
+    // Select and OK edit.
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+    ASSERT_EQ(panel.m_bHmiShown, 1);
     ASSERT_EQ(panel.m_nCurHmiPage, 1);
     auto numpad = [&](int digit) {
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);

@@ -367,6 +367,41 @@ TEST_F(LadSimViewTest, InputStatusToolPowersARungAndReturnsToItsPlace) {
     Command(ID_SIM_STOP);
 }
 
+// Line 0 I01 - - Q01, Simulation, Pause, a click on I01 in the input status tool: the ladder shows the click at
+// once, with no scan to come: the painters' state (the view's live state) has line 0's I01 contact lit and a
+// '*' under I01 in the I state row, while Q01 waits for the scan. Resume: the scan drives Q01.
+TEST_F(LadSimViewTest, AnInputClickedDuringThePauseIsDrawnAtOnce) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    view->m_editor.RefreshUsageStrings();
+    Command(ID_SIM_SIMULATION);
+    MoveTemperaturePanelAside();
+    Advance(400);
+    env.Pump();
+    ClickToolbar(ID_SIM_PAUSE);
+    ASSERT_EQ(view->m_simulator.m_bSimPaused, 1);
+    ASSERT_EQ(view->m_live.cellState[0][0], 0);
+    CInputStatusDlg& tool = view->m_inputStatusDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    CWnd* pI01 = tool.GetDlgItem(kStatusIFirst);
+    ASSERT_NE(pI01, nullptr);
+    platform::test::Click(pI01->GetSafeHwnd(), platform::test::Centre(pI01->GetSafeHwnd()));
+    env.Pump();
+    ASSERT_EQ(((CButton*)pI01)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(view->m_live.cellState[0][0], 1) << "the I01 contact drawn lit";
+    ASSERT_GE(view->m_live.strLive[0].GetLength(), 3);
+    EXPECT_EQ(view->m_live.strLive[0][2], '*') << "I01 on in the I state row";
+    EXPECT_EQ(view->m_live.cellState[0][3], 0) << "Q01's coil waits for a scan";
+    Advance(800);
+    env.Pump();
+    EXPECT_EQ(S().m_simQ[0], 0) << "paused: no scan";
+    ClickToolbar(ID_SIM_PAUSE);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(S().m_simQ[0], 1);
+    EXPECT_EQ(view->m_live.cellState[0][3], 1);
+    Command(ID_SIM_STOP);
+}
+
 // A new view's first simulation opens its input status tool at the screen point (2, 200) and its analog tool
 // at (view width - tool width, view height / 2 - (view height - tool height) / 2): the view's own numbers taken as
 // screen coordinates, wherever the view stands under the frame's menu and toolbars.
