@@ -99,9 +99,10 @@ void CCellEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (nChar == VK_TAB)
         return;
     if (nChar == VK_RETURN) {
-        CString strText;
-        GetWindowText(strText);
-        SendEndEdit(strText);
+        // Enter ends the edit: the record takes the value the cell then shows, so an Esc that follows takes
+        // back only what is typed after it, and the cell never shows a value its record does not hold.
+        std::optional<CString> stored = StoreInRow(FALSE);
+        SendEndEdit(stored ? stored->GetString() : nullptr);
         m_pList->EditSubItem(m_nItem + 1, 0); // column 0 is refused: the editor stays
         return;
     }
@@ -126,22 +127,26 @@ void CCellEdit::OnKillFocus(CWnd* pNewWnd) {
     if (m_bClosing)
         return;
     m_bClosing = true;
-    CString strText;
-    GetWindowText(strText);
-    std::optional<CString> stored;
-    if (m_pList) {
-        m_pList->m_nCurRow = m_nItem;
-        stored = m_pList->StoreText(strText, m_bCancelled);
-        if (stored && *stored != strText) {
-            m_pList->SetItemText(m_nItem, kEditListValueColumn, *stored);
-            SetWindowText(*stored);
-            m_pList->Invalidate();
-        }
-    }
+    std::optional<CString> stored = StoreInRow(m_bCancelled);
     SendEndEdit(stored ? stored->GetString() : nullptr);
     if (m_pList && m_pList->m_pEdit == this)
         m_pList->m_pEdit = nullptr;
     DestroyWindow();
+}
+
+std::optional<CString> CCellEdit::StoreInRow(BOOL bCancelled) {
+    CString strText;
+    GetWindowText(strText);
+    if (!m_pList)
+        return std::nullopt;
+    m_pList->m_nCurRow = m_nItem;
+    std::optional<CString> stored = m_pList->StoreText(strText, bCancelled);
+    if (stored && *stored != strText) {
+        m_pList->SetItemText(m_nItem, kEditListValueColumn, *stored);
+        SetWindowText(*stored);
+        m_pList->Invalidate();
+    }
+    return stored;
 }
 
 void CCellEdit::SendEndEdit(const char* pszText) {

@@ -39,6 +39,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Stores the edit's text into the record of its row (not when bCancelled, nor a text that is no value of
+    // the row's type); the text the cell is to show, or nothing.
+    std::optional<CString> StoreInRow(BOOL bCancelled);
     // The end-of-edit notification to the list's parent; pszText null: the cell keeps its text.
     void SendEndEdit(const char* pszText);
     bool m_bClosing = false;

@@ -177,6 +177,43 @@ TEST_F(EditListWindow, EscUpAndEmptiedCells) {
     EXPECT_EQ(list.m_pEdit, nullptr);
 }
 
+TEST_F(EditListWindow, EnterShowsTheValueThatTheRecordHolds) {
+    // Enter ends the edit: the cell shows the typed value, and the record holds that value whatever follows,
+    // Esc included (Esc takes back only what was typed after the Enter).
+    struct Case {
+        const char* name;
+        int nEntry;       // the row's type
+        const char* keys; // typed, then Enter, then (after) typed and Esc
+        const char* after;
+        std::vector<BYTE> packed;
+        const char* shown;
+    } cases[] = {
+        {"decimal, Enter then Esc", 0, "456", "", {0x00, 0x04, 0x56}, "456"},
+        {"decimal, Enter, more typing, Esc", 0, "456", "7", {0x00, 0x04, 0x56}, "456"},
+        {"ranged 0 becomes 01 at the Enter", 5, "0", "", {0x60, 0x01, 0x00}, "01"},
+    };
+    CEditListCtrl list(EditorBuild::Lad);
+    Open(list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nRow = 2;
+        ChooseType(list, nRow, c.nEntry);
+        list.m_nCurRow = nRow;
+        ASSERT_NE(list.EditSubItem(nRow, kEditListValueColumn), nullptr);
+        Pump();
+        Type(c.keys);
+        PressKey(VK_RETURN);
+        ASSERT_NE(list.m_pEdit, nullptr) << "Enter leaves the editor open";
+        EXPECT_STREQ(list.GetItemText(nRow, kEditListValueColumn), c.shown);
+        Type(c.after);
+        PressKey(VK_ESCAPE);
+        EXPECT_EQ(list.m_pEdit, nullptr);
+        EXPECT_STREQ(list.GetItemText(nRow, kEditListValueColumn), c.shown);
+        EXPECT_EQ(Packed(list, nRow), c.packed) << "the record holds what the cell shows";
+    }
+    host.DestroyWindow();
+}
+
 TEST_F(EditListWindow, AComboOpenWhenTheDialogCloses) {
     CEditListCtrl list(EditorBuild::Lad);
     Open(list);

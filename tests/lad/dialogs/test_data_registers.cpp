@@ -10,6 +10,7 @@
 #include "platform/testing/Snapshot.h"
 
 #include <cstring>
+#include <functional>
 
 namespace lad::test {
 namespace {
@@ -67,6 +68,24 @@ protected:
         dlg.m_list.m_bForwardingClick = 1;
         dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
         dlg.m_list.m_bForwardingClick = 0;
+    }
+
+    // With DR01 = 01234, Edit > Data Registers; the user clicks DR01's value, which opens its editor, `keys`
+    // acts on it, and OK closes the table.
+    void EditFirstValue(const std::function<void(CDataRegisterTableDlg&)>& keys) {
+        CLadProgram& p = view->m_program;
+        p.m_tblDR[2] = 0x00, p.m_tblDR[3] = 0x12, p.m_tblDR[4] = 0x34;
+        env.Respond().Expect(CDataRegisterTableDlg::IDD, [&](DialogDriver& d) {
+            auto& dlg = *static_cast<CDataRegisterTableDlg*>(d.Dialog());
+            CRect rc;
+            dlg.m_list.GetSubItemRect(0, CDataRegisterTableDlg::kValueColumn, LVIR_BOUNDS, rc);
+            platform::test::Click(dlg.m_list.m_hWnd, rc.CenterPoint());
+            ASSERT_NE(dlg.m_list.m_pEdit, nullptr);
+            keys(dlg);
+            d.Ok();
+        });
+        Command(ID_EDIT_DATA_REGISTERS);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     }
 };
 
@@ -162,14 +181,7 @@ TEST_F(DataRegisterOnViewTest, TheHeadingsAreDrawnInTheButtonText) {
 // it at once (they were refused until the text was deleted), a value out of range is still refused aloud, and
 // Enter stores the typed value.
 TEST_F(DataRegisterOnViewTest, TypingOverTheSelectedValueReplacesIt) {
-    CLadProgram& p = view->m_program;
-    p.m_tblDR[2] = 0x00, p.m_tblDR[3] = 0x12, p.m_tblDR[4] = 0x34; // DR01 = 01234
-    env.Respond().Expect(CDataRegisterTableDlg::IDD, [](DialogDriver& d) {
-        auto& dlg = *static_cast<CDataRegisterTableDlg*>(d.Dialog());
-        CRect rc;
-        dlg.m_list.GetSubItemRect(0, CDataRegisterTableDlg::kValueColumn, LVIR_BOUNDS, rc);
-        platform::test::Click(dlg.m_list.m_hWnd, rc.CenterPoint()); // the user's click on the value
-        ASSERT_NE(dlg.m_list.m_pEdit, nullptr);
+    EditFirstValue([](CDataRegisterTableDlg& dlg) {
         CString text;
         dlg.m_list.m_pEdit->GetWindowText(text);
         EXPECT_EQ(text, "01234");
@@ -185,13 +197,28 @@ TEST_F(DataRegisterOnViewTest, TypingOverTheSelectedValueReplacesIt) {
         EXPECT_EQ(text, "6553");
         EXPECT_EQ(platform::BeepCount(), 1);
         platform::test::PressKey(VK_RETURN);
-        d.Ok();
     });
-    Command(ID_EDIT_DATA_REGISTERS);
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const CLadProgram& p = view->m_program;
     EXPECT_EQ(p.m_tblDR[2], 0x00);
     EXPECT_EQ(p.m_tblDR[3], 0x65);
     EXPECT_EQ(p.m_tblDR[4], 0x53);
+}
+
+// Enter shows the typed value in the cell and stores it: an Esc after it closes the editor without taking the
+// value back, and OK writes into the program the value the table showed.
+TEST_F(DataRegisterOnViewTest, EscAfterEnterKeepsTheValueTheCellShows) {
+    EditFirstValue([](CDataRegisterTableDlg& dlg) {
+        platform::test::Type("567");
+        platform::test::PressKey(VK_RETURN);
+        EXPECT_EQ(dlg.m_list.GetItemText(0, CDataRegisterTableDlg::kValueColumn), "567");
+        platform::test::PressKey(VK_ESCAPE);
+        EXPECT_EQ(dlg.m_list.m_pEdit, nullptr);
+        EXPECT_EQ(dlg.m_list.GetItemText(0, CDataRegisterTableDlg::kValueColumn), "567");
+    });
+    const CLadProgram& p = view->m_program;
+    EXPECT_EQ(p.m_tblDR[2], 0x00);
+    EXPECT_EQ(p.m_tblDR[3], 0x05);
+    EXPECT_EQ(p.m_tblDR[4], 0x67);
 }
 
 } // namespace
