@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <strings.h>
 
 namespace platform::test {
 
@@ -74,6 +75,16 @@ CString DialogDriver::Caption() const {
 
 bool DialogDriver::Has(int id) const {
     return FindControl(m_hDlg, id) != nullptr;
+}
+
+HWND DialogDriver::IconControl() const {
+    for (HWND h = ::GetTopWindow(m_hDlg); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        ::GetClassName(h, cls, sizeof cls);
+        if (strcasecmp(cls, "Static") == 0 && (::GetWindowLong(h, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            return h;
+    }
+    return nullptr;
 }
 
 HWND DialogDriver::Control(int id) const {

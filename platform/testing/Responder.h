@@ -46,6 +46,9 @@ public:
     // The control with this id anywhere in the dialog (pages included); a missing one fails the test.
     HWND Control(int id) const;
     bool Has(int id) const;
+    // The dialog's picture of an icon (a static of style SS_ICON, as a message box shows beside its text);
+    // NULL when it has none.
+    HWND IconControl() const;
     ControlState Read(int id) const;
     CString Text(int id) const { return Read(id).text; }
     BOOL IsEnabled(int id) const { return Read(id).enabled; }

@@ -9,6 +9,7 @@
 #include "platform/os/Resource.h"
 #include "platform/ui/DisplayBackend.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/StandardIcons.h"
 #include "platform/ui/WindowTable.h"
 
 #include <algorithm>
@@ -1087,7 +1088,10 @@ BOOL DestroyCursor(HCURSOR) {
 }
 
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName) {
-    // Icons are only set on frames and never drawn by the programs; the layer hands out no drawable icon.
+    // The standard icons (a message box's) are the layer's own pictures. The programs' own icons are only set
+    // on frames, which show none: the layer hands out no icon of a module.
+    if (!hInstance && IS_INTRESOURCE(lpIconName))
+        return platform::ui::StandardIcon((UINT)(UINT_PTR)lpIconName);
     return nullptr;
 }
 

@@ -1,12 +1,15 @@
 // Message boxes: recorded, answered by the hook when one is installed, else shown as a modal dialog built in
-// memory and sized to its text. The beep is counted and handed to the display. Framework texts with defaults.
+// memory, its icon beside its text and sized to both. The beep is counted and handed to the display.
+// Framework texts with defaults.
 #include "platform/ui/MessageBox.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DisplayBackend.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/StandardIcons.h"
 #include "platform/ui/WindowTable.h"
 
 #include <algorithm>
@@ -63,12 +66,38 @@ constexpr DefaultText kDefaults[] = {
     {AFX_IDP_ARCH_BADFORMAT, "Unexpected file format."},
 };
 
-// The box as a dialog: text, then a row of buttons; any button ends it with its id.
+// The box's icon control (a static of style SS_ICON) and its text, by the ids the system's boxes give them.
+constexpr int kIconControlId = 20;
+constexpr int kTextControlId = -1;
+
+// The standard icon a box's type asks for, as its IDI_ id; 0 for none. A desktop's boxes show these four;
+// other values of the icon bits name no icon.
+UINT BoxIconId(UINT nType) {
+    switch (nType & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return (UINT)(UINT_PTR)IDI_HAND;
+        case MB_ICONQUESTION:
+            return (UINT)(UINT_PTR)IDI_QUESTION;
+        case MB_ICONEXCLAMATION:
+            return (UINT)(UINT_PTR)IDI_EXCLAMATION;
+        case MB_ICONASTERISK:
+            return (UINT)(UINT_PTR)IDI_ASTERISK;
+        default:
+            return 0;
+    }
+}
+
+// The box as a dialog: the icon its type asks for, the text, then a row of buttons; any button ends it with
+// its id.
 class CMessageBoxDialog : public CDialog {
 public:
+    explicit CMessageBoxDialog(HICON icon) : m_icon(icon) {}
+
     // The default button (MB_DEFBUTTON1 to 3) takes the focus, as in the system's boxes, so Enter answers it.
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
+        if (HWND iconControl = ::GetDlgItem(m_hWnd, kIconControlId))
+            ::SendMessage(iconControl, STM_SETICON, (WPARAM)m_icon, 0);
         for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
             const int id = ::GetDlgCtrlID(h);
             if (id >= IDOK && id <= IDNO &&
@@ -90,6 +119,9 @@ public:
         }
         return CDialog::OnCommand(wParam, lParam);
     }
+
+private:
+    HICON m_icon;
 };
 
 platform::DialogTemplate BuildBoxTemplate(const CString& text, const CString& caption, UINT nType) {
@@ -128,20 +160,38 @@ platform::DialogTemplate BuildBoxTemplate(const CString& text, const CString& ca
     int textW = std::max(60, (int)measure.right);
     int textH = std::max(13, (int)measure.bottom);
     const int bw = 75, bh = 23, gap = 6, margin = 12;
+    // The icon stands at the top left and the text to its right, as a desktop's boxes show them: a text
+    // shorter than the icon is centred on the icon's height, a longer one starts at its top.
+    const bool icon = BoxIconId(nType) != 0;
+    const int iconSize = platform::ui::kStandardIconSize;
+    const int textX = icon ? margin + iconSize + margin : margin;
+    const int contentH = icon ? std::max(iconSize, textH) : textH;
+    const int textY = margin + (contentH - textH) / 2;
     int rowW = (int)buttons.size() * bw + ((int)buttons.size() - 1) * gap;
-    int width = std::max(textW, rowW) + 2 * margin;
+    int width = std::max(textX + textW + margin, rowW + 2 * margin);
     platform::DialogTemplate t;
     t.caption = (const char*)caption;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
     t.cx = width;
-    t.cy = margin + textH + margin + bh + margin;
+    t.cy = margin + contentH + margin + bh + margin;
+    if (icon) {
+        platform::DialogControl picture;
+        picture.className = "Static";
+        picture.id = kIconControlId;
+        picture.x = margin;
+        picture.y = margin;
+        picture.cx = iconSize;
+        picture.cy = iconSize;
+        picture.style = WS_CHILD | WS_VISIBLE | SS_ICON;
+        t.controls.push_back(picture);
+    }
     platform::DialogControl label;
     label.className = "Static";
-    label.id = -1;
+    label.id = kTextControlId;
     label.text = (const char*)text;
-    label.x = margin;
-    label.y = margin;
-    label.cx = width - 2 * margin;
+    label.x = textX;
+    label.y = textY;
+    label.cx = width - textX - margin;
     label.cy = textH;
     label.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
     t.controls.push_back(label);
@@ -153,7 +203,7 @@ platform::DialogTemplate BuildBoxTemplate(const CString& text, const CString& ca
         b.id = buttons[i].id;
         b.text = buttons[i].label;
         b.x = x + (int)i * (bw + gap);
-        b.y = margin + textH + margin;
+        b.y = margin + contentH + margin;
         b.cx = bw;
         b.cy = bh;
         b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ((int)i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
@@ -234,7 +284,9 @@ int platform::ShowMessageBox(HWND hOwner, LPCTSTR lpszText, LPCTSTR lpszCaption,
     if (hook)
         answer = hook(box);
     if (!answer) {
-        CMessageBoxDialog dlg;
+        // The box sounds as it shows, the sound of its icon (MessageBeep's kinds; none: the default sound).
+        MessageBeep(nType & MB_ICONMASK);
+        CMessageBoxDialog dlg(::LoadIcon(nullptr, MAKEINTRESOURCE(BoxIconId(nType))));
         dlg.InitModalIndirect(BuildBoxTemplate(box.text, box.caption, nType), CWnd::FromHandle(box.owner));
         int r = (int)dlg.DoModal();
         answer = r;

@@ -1,6 +1,8 @@
 // Message boxes and the beep. Every box is recorded (text, caption, type, answer); a hook (the testing
-// module) may answer it without a window. Otherwise the box is a modal dialog built in memory: the text, and
-// the buttons of its type (OK, OK/Cancel, Yes/No, Yes/No/Cancel, Retry/Cancel, Abort/Retry/Ignore). The
+// module) may answer it without a window. Otherwise the box is a modal dialog built in memory: the icon of
+// its type (MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONASTERISK: the standard icons of
+// LoadIcon) at the left, the text to its right, and the buttons of its type (OK, OK/Cancel, Yes/No,
+// Yes/No/Cancel, Retry/Cancel, Abort/Retry/Ignore); it sounds its icon's MessageBeep as it shows. The
 // framework's own texts (data exchange, documents) come from the program's string table under MFC's ids, with
 // English defaults.
 #pragma once

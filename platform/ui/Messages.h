@@ -770,6 +770,9 @@ constexpr int SM_CYVIRTUALSCREEN = 79;
 #define IDI_QUESTION MAKEINTRESOURCE(32514)
 #define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
 #define IDI_ASTERISK MAKEINTRESOURCE(32516)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
 
 // ---------------------------------------------------------------------------------------------------------------
 // Structures of window messages

@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace relayemu {
@@ -119,16 +120,26 @@ void ModuleResponder::Serve() {
             m_queries++;
             if (const int delay = m_answerDelayMs; delay > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            if (m_sendShort) {
-                unsigned char shortAnswer[12] = {0, 0, 0, kDiscoveryAnswer};
-                sendto(m_fd, shortAnswer, sizeof shortAnswer, 0, (sockaddr*)&from, fromLen);
-            }
+            unsigned char shortAnswer[12] = {0, 0, 0, kDiscoveryAnswer};
             answer[3] = kDiscoveryAnswer;
             for (int i = 0; i < 6; ++i)
                 answer[24 + i] = mac[size_t(i)];
-            const int times = m_answerTwice ? 2 : 1;
-            for (int t = 0; t < times; ++t)
-                sendto(m_fd, answer, sizeof answer, 0, (sockaddr*)&from, fromLen);
+            // The datagrams of one answer leave in one call: a second answer is on its way with the first, so
+            // the search finds it within its short wait between answers however busy the machine is.
+            iovec parts[3];
+            int count = 0;
+            if (m_sendShort)
+                parts[count++] = {shortAnswer, sizeof shortAnswer};
+            for (int t = 0; t < (m_answerTwice ? 2 : 1); ++t)
+                parts[count++] = {answer, sizeof answer};
+            mmsghdr messages[3] = {};
+            for (int i = 0; i < count; ++i) {
+                messages[i].msg_hdr.msg_name = &from;
+                messages[i].msg_hdr.msg_namelen = fromLen;
+                messages[i].msg_hdr.msg_iov = &parts[i];
+                messages[i].msg_hdr.msg_iovlen = 1;
+            }
+            sendmmsg(m_fd, messages, unsigned(count), 0);
             platform::LinkTrace("module: answered a discovery query from port %d (%d ms after it came)",
                                 ntohs(from.sin_port), int(m_answerDelayMs));
         } else if (buf[3] == kReaddressRequest && n >= 14) {

@@ -287,6 +287,11 @@ Outgoing Relay::HandleLocked(const std::string& frame) {
             case FaultKind::Delay:
                 out.delayMs = fault.param;
                 break;
+            case FaultKind::Held:
+            case FaultKind::Stalled:
+                out.hold = fault.kind == FaultKind::Held ? Hold::UntilNextRequest : Hold::UntilReleased;
+                out.headBytes = size_t(std::max(0, fault.param));
+                break;
             default:
                 break;
         }

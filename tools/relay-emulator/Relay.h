@@ -56,8 +56,16 @@ enum class FaultKind {
     BadChecksum, // the reply's checksum characters are wrong
     ShortReply,  // the reply loses its last bytes
     ErrorCode,   // the relay answers with an error reply
-    Delay,       // the reply leaves late
+    Delay,       // the reply leaves late, by the wall clock
     Reset,       // the relay resets: no reply, power-on state, partial input lost (a TCP client dropped)
+    // The reply leaves in two parts, in an order the test sets rather than the clock: its head at once, the
+    // rest when the next request comes on that line (before that request is answered) or when the test
+    // releases it (RelayServer::ReleaseHeld). A reply that leaves after the PC gave up on it and sent again.
+    Held,
+    // The relay stalls with its reply: its head leaves at once, the rest and everything after it waits until
+    // the test releases it (RelayServer::ReleaseHeld); the relay reads nothing more from that line meanwhile,
+    // then answers what came in the order it came. A reply as late as the test needs, with no clock to race.
+    Stalled,
 };
 
 struct Fault {
@@ -67,18 +75,29 @@ struct Fault {
     // Applies to requests whose letters and data (from byte 5) begin with this; empty = every request.
     std::string match;
     // ShortReply: bytes cut off (0 = half the reply); ErrorCode: the code byte (0 = '7'; kNulErrorCode = a
-    // zero byte); Delay: milliseconds.
+    // zero byte); Delay: milliseconds; Held and Stalled: the bytes of the reply's head that leave at once (0:
+    // none).
     int param = 0;
 };
 
 // The ErrorCode parameter that makes the relay send a zero byte as its error code.
 inline constexpr int kNulErrorCode = 0x100;
 
+// How a reply's bytes after its head leave (FaultKind::Held, FaultKind::Stalled).
+enum class Hold {
+    None,             // with the head: the whole reply at once
+    UntilNextRequest, // when the next request comes on the line, or the test releases them
+    UntilReleased,    // when the test releases them; the relay reads nothing more from the line meanwhile
+};
+
 // What the transport sends for one request.
 struct Outgoing {
     std::string bytes; // empty: silence
     int delayMs = 0;
     bool reset = false;
+    // The reply's first headBytes leave at once, the rest as `hold` says.
+    Hold hold = Hold::None;
+    size_t headBytes = 0;
     // When the last byte of the request arrived; transports that pace bytes like a wire start from it.
     std::chrono::steady_clock::time_point received{};
     size_t requestLength = 0;

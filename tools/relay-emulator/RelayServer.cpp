@@ -161,20 +161,61 @@ void RelayServer::Stop() {
         m_thread.join();
 }
 
+void RelayServer::Line::Clear() {
+    frames.Clear();
+    held.clear();
+    hold = Hold::None;
+    waiting.clear();
+}
+
+void RelayServer::CountHeld() {
+    m_heldLines = int(m_pty.hold != Hold::None) + int(m_tcp.hold != Hold::None);
+}
+
 void RelayServer::CloseClient() {
     if (m_clientFd >= 0) {
         close(m_clientFd);
         m_clientFd = -1;
     }
-    m_tcpFrames.Clear();
+    // A new connection owes nothing of the old one's.
+    m_tcp.Clear();
+    CountHeld();
 }
 
-bool RelayServer::Send(int fd, const Outgoing& out) {
+void RelayServer::ReleaseHeld() {
+    m_release = true;
+    const char c = 'r';
+    if (write(m_wakePipe[1], &c, 1) < 0) {
+        // The pipe is full: the loop is awake anyway.
+    }
+}
+
+bool RelayServer::Write(int fd, const std::string& bytes, std::chrono::steady_clock::time_point& due,
+                        double* worstLate) {
+    const int baud = m_baud;
+    if (baud <= 0)
+        return WriteAll(fd, bytes.data(), bytes.size());
+    // Paced like a wire: 10 bit times a byte.
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
+    for (char c : bytes) {
+        due += byteTime;
+        SleepUntil(due);
+        if (worstLate)
+            *worstLate = std::max(*worstLate, platform::MillisBetween(due, std::chrono::steady_clock::now()));
+        if (!WriteAll(fd, &c, 1))
+            return false;
+    }
+    return true;
+}
+
+bool RelayServer::Send(int fd, const Outgoing& out, Line& line) {
     if (out.reset) {
+        // The relay forgets what it held back and what waited; a module drops its connection.
         if (fd == m_clientFd)
             CloseClient();
         else
-            m_ptyFrames.Clear();
+            line.Clear();
+        CountHeld();
         return false;
     }
     const bool trace = platform::LinkTraceOn();
@@ -185,31 +226,33 @@ bool RelayServer::Send(int fd, const Outgoing& out) {
                                 platform::MillisBetween(out.received, start));
         return true;
     }
-    const int baud = m_baud;
     if (out.delayMs > 0)
         SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(out.delayMs));
-    if (baud <= 0) {
-        const bool ok = WriteAll(fd, out.bytes.data(), out.bytes.size());
+    const size_t head = out.hold == Hold::None ? out.bytes.size() : std::min(out.headBytes, out.bytes.size());
+    if (out.hold == Hold::UntilReleased || head < out.bytes.size()) {
+        line.held = out.bytes.substr(head);
+        line.hold = out.hold;
+        CountHeld();
+    }
+    const std::string sent = out.bytes.substr(0, head);
+    if (m_baud <= 0) {
+        auto due = start;
+        const bool ok = Write(fd, sent, due, nullptr);
         if (trace)
-            platform::LinkTrace("emulator: reply %.2s, %zu bytes unpaced, %.1f ms after the request came",
-                                out.bytes.size() > 6 ? out.bytes.data() + 5 : "?", out.bytes.size(),
-                                platform::MillisBetween(out.received, std::chrono::steady_clock::now()));
+            platform::LinkTrace("emulator: reply %.2s, %zu bytes unpaced, %.1f ms after the request came%s",
+                                out.bytes.size() > 6 ? out.bytes.data() + 5 : "?", sent.size(),
+                                platform::MillisBetween(out.received, std::chrono::steady_clock::now()),
+                                line.hold != Hold::None ? ", the rest held back" : "");
         return ok;
     }
-    // Paced like a wire: 10 bit times a byte; the request itself took its bytes' time to arrive.
-    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
-    auto due = out.received + byteTime * (long long)out.requestLength;
+    // The request itself took its bytes' time to arrive; a delayed reply starts when its delay is over.
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / m_baud);
+    std::chrono::steady_clock::time_point due = out.received + byteTime * (long long)out.requestLength;
     if (out.delayMs > 0)
         due = std::chrono::steady_clock::now();
     double worstLate = 0;
-    for (char c : out.bytes) {
-        due += byteTime;
-        SleepUntil(due);
-        if (trace)
-            worstLate = std::max(worstLate, platform::MillisBetween(due, std::chrono::steady_clock::now()));
-        if (!WriteAll(fd, &c, 1))
-            return false;
-    }
+    if (!Write(fd, sent, due, trace ? &worstLate : nullptr))
+        return false;
     if (trace) {
         const auto end = std::chrono::steady_clock::now();
         // How long the thread took to reach this request after it came, and how far behind the line's
@@ -217,13 +260,50 @@ bool RelayServer::Send(int fd, const Outgoing& out) {
         platform::LinkTrace(
             "emulator: reply %.2s, %zu bytes paced, begun %.1f ms after the request came (its "
             "own line time %.1f ms), ended %.1f ms after it, %.1f ms late at the end, worst byte "
-            "%.1f ms late",
-            out.bytes.size() > 6 ? out.bytes.data() + 5 : "?", out.bytes.size(),
+            "%.1f ms late%s",
+            out.bytes.size() > 6 ? out.bytes.data() + 5 : "?", sent.size(),
             platform::MillisBetween(out.received, start),
             platform::MillisBetween(out.received, out.received + byteTime * (long long)out.requestLength),
-            platform::MillisBetween(out.received, end), platform::MillisBetween(due, end), worstLate);
+            platform::MillisBetween(out.received, end), platform::MillisBetween(due, end), worstLate,
+            line.hold != Hold::None ? ", the rest held back" : "");
     }
     return true;
+}
+
+bool RelayServer::SendHeld(int fd, Line& line) {
+    if (line.hold == Hold::None)
+        return true;
+    const std::string bytes = std::move(line.held);
+    line.held.clear();
+    line.hold = Hold::None;
+    CountHeld();
+    if (platform::LinkTraceOn())
+        platform::LinkTrace("emulator: %zu bytes held back sent", bytes.size());
+    auto due = std::chrono::steady_clock::now();
+    return Write(fd, bytes, due, nullptr);
+}
+
+bool RelayServer::Answer(int fd, Line& line, std::vector<std::string> frames) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (line.Stalled()) {
+            line.waiting.insert(line.waiting.end(), frames.begin() + long(i), frames.end());
+            return true;
+        }
+        // The rest of a late reply is still on its way when the next request comes: it leaves first.
+        if (!SendHeld(fd, line))
+            return false;
+        if (!Send(fd, m_relay.HandleFrame(frames[i]), line))
+            return false;
+    }
+    return true;
+}
+
+bool RelayServer::Release(int fd, Line& line) {
+    if (fd < 0)
+        return true;
+    std::vector<std::string> waiting = std::move(line.waiting);
+    line.waiting.clear();
+    return SendHeld(fd, line) && Answer(fd, line, std::move(waiting));
 }
 
 void RelayServer::Serve() {
@@ -231,17 +311,23 @@ void RelayServer::Serve() {
     while (m_running) {
         if (m_dropClient.exchange(false))
             CloseClient();
+        if (m_release.exchange(false)) {
+            Release(m_masterFd, m_pty);
+            if (m_clientFd >= 0 && !Release(m_clientFd, m_tcp) && m_clientFd >= 0)
+                CloseClient();
+        }
         pollfd fds[4];
         int n = 0;
         fds[n++] = {m_wakePipe[0], POLLIN, 0};
         const int listenIx = m_listenFd >= 0 ? n : -1;
         if (m_listenFd >= 0)
             fds[n++] = {m_listenFd, POLLIN, 0};
+        // A stalled line is not read (a client that hangs up is still noticed).
         const int clientIx = m_clientFd >= 0 ? n : -1;
         if (m_clientFd >= 0)
-            fds[n++] = {m_clientFd, POLLIN, 0};
-        const int masterIx = m_masterFd >= 0 ? n : -1;
-        if (m_masterFd >= 0)
+            fds[n++] = {m_clientFd, short(m_tcp.Stalled() ? 0 : POLLIN), 0};
+        const int masterIx = m_masterFd >= 0 && !m_pty.Stalled() ? n : -1;
+        if (masterIx >= 0)
             fds[n++] = {m_masterFd, POLLIN, 0};
         if (poll(fds, nfds_t(n), 200) < 0) {
             if (errno == EINTR)
@@ -265,33 +351,21 @@ void RelayServer::Serve() {
             }
         }
         if (clientIx >= 0 && m_clientFd >= 0 && (fds[clientIx].revents & (POLLIN | POLLHUP | POLLERR))) {
-            const ssize_t got = read(m_clientFd, buf, sizeof buf);
+            const ssize_t got = m_tcp.Stalled() ? 0 : read(m_clientFd, buf, sizeof buf);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
                 CloseClient();
             } else if (got > 0) {
                 const int fd = m_clientFd;
-                const std::vector<std::string> frames = m_relay.AddLineBytes(m_tcpFrames, buf, size_t(got));
-                for (const std::string& frame : frames) {
-                    const Outgoing out = m_relay.HandleFrame(frame);
-                    if (!Send(fd, out)) {
-                        // Reset, or the PC closed the connection: the exchange ends with it.
-                        if (!out.reset && fd == m_clientFd)
-                            CloseClient();
-                        break;
-                    }
-                }
+                // Reset, or the PC closed the connection: the exchange ends with it.
+                if (!Answer(fd, m_tcp, m_relay.AddLineBytes(m_tcp.frames, buf, size_t(got))) &&
+                    fd == m_clientFd)
+                    CloseClient();
             }
         }
         if (masterIx >= 0 && (fds[masterIx].revents & POLLIN)) {
             const ssize_t got = read(m_masterFd, buf, sizeof buf);
-            if (got > 0) {
-                const std::vector<std::string> frames = m_relay.AddLineBytes(m_ptyFrames, buf, size_t(got));
-                for (const std::string& frame : frames) {
-                    const Outgoing out = m_relay.HandleFrame(frame);
-                    if (!Send(m_masterFd, out))
-                        break;
-                }
-            }
+            if (got > 0)
+                Answer(m_masterFd, m_pty, m_relay.AddLineBytes(m_pty.frames, buf, size_t(got)));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace relayemu {
 
@@ -35,11 +36,37 @@ public:
     // Drops the connected TCP client, as a module does on a reset.
     void DropTcpClient() { m_dropClient = true; }
     int TcpConnections() const { return m_connections; }
+    // Sends what Held and Stalled faults hold back on either line, and a stalled line answers what came
+    // meanwhile. From any thread; the server's thread does it at once.
+    void ReleaseHeld();
+    // The lines holding back part of a reply (Held, Stalled): a test waits for it before it acts while the
+    // exchange waits for the rest.
+    int HeldReplies() const { return m_heldLines; }
 
 private:
+    // One line's state: its half-received frame, the part of a reply it holds back, and the requests that
+    // came while it stalled.
+    struct Line {
+        FrameAssembler frames;
+        std::string held;
+        Hold hold = Hold::None;
+        std::vector<std::string> waiting;
+        bool Stalled() const { return hold == Hold::UntilReleased; }
+        void Clear();
+    };
+
     void Serve();
-    // False when the exchange ended: a reset, or the other side closed or stalled.
-    bool Send(int fd, const Outgoing& out);
+    // Answers the frames in order, the part of a reply the line holds back first; a stall keeps the rest
+    // waiting. False when the exchange ended: a reset, or the other side closed or stalled.
+    bool Answer(int fd, Line& line, std::vector<std::string> frames);
+    bool Send(int fd, const Outgoing& out, Line& line);
+    bool SendHeld(int fd, Line& line);
+    bool Release(int fd, Line& line);
+    // The bytes, paced from `due` when pacing is on (`due` becomes the last byte's time; `worstLate`: how far
+    // behind the line's schedule a byte went out at most); false when the other side is gone.
+    bool Write(int fd, const std::string& bytes, std::chrono::steady_clock::time_point& due,
+               double* worstLate);
+    void CountHeld();
     void CloseClient();
 
     Relay& m_relay;
@@ -54,10 +81,11 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_dropClient{false};
     std::atomic<int> m_connections{0};
+    std::atomic<bool> m_release{false};
+    std::atomic<int> m_heldLines{0};
     std::thread m_thread;
-    // The pseudo-terminal and the TCP client each have their own half-received frame.
-    FrameAssembler m_ptyFrames;
-    FrameAssembler m_tcpFrames;
+    Line m_pty;
+    Line m_tcp;
 };
 
 } // namespace relayemu

@@ -303,10 +303,11 @@ TEST_P(ExchangeTest, MonitoringFailuresArePostedNotShown) {
 }
 
 // A record's reply that leaves the relay after the exchange stopped waiting for it (the record is sent again
-// and that reply taken), the second reply a little later still, and the next record's request lost on the
-// way: the next exchange's reply is its own record's, never the late reply of the record before (both are
-// "FR" replies of the same length). The next exchange settles the line first: "IR", every frame before its
-// reply dropped.
+// and that reply taken), the second reply later still, and the next record's request lost on the way: the
+// next exchange's reply is its own record's, never the late reply of the record before (both are "FR" replies
+// of the same length). The next exchange settles the line first: "IR", every frame before its reply dropped.
+// The emulator holds each late reply back until the next request comes, so they come in this order whatever
+// the machine's speed: the first with the record's second attempt, the second with the settling "IR".
 TEST_P(ExchangeTest, ALateReplyAnswersOnlyItsOwnRequest) {
     m_relay.SetLadderMode(true);
     CRelayProtocol p(RelayProgram::Lad, &m_owner);
@@ -314,22 +315,20 @@ TEST_P(ExchangeTest, ALateReplyAnswersOnlyItsOwnRequest) {
     ASSERT_GT(nData, 4);
     m_relay.SetRecord("FRT01", "T01" + std::string(size_t(nData - 3), '1'));
     m_relay.SetRecord("FRT02", "T02" + std::string(size_t(nData - 3), '2'));
-    // The exchange's wait: the read timer's 130 ms and the reply's bytes at 19200 baud, scaled.
-    const int wait = (int)platform::ScaleSerialWait(130 + p.ReplyLength(83) * 10 * 1000 / 19200 + 1);
-    m_relay.InjectFault({FaultKind::Delay, 1, "FRT01", wait * 3 / 2});
-    m_relay.InjectFault({FaultKind::Delay, 1, "FRT01", wait / 5});
+    m_relay.InjectFault({FaultKind::Held, 1, "FRT01", 0});
+    m_relay.InjectFault({FaultKind::Held, 1, "FRT01", 0});
     m_relay.InjectFault({FaultKind::NoReply, 1, "FRT02", 0});
     BYTE f[32];
     BuildRaw(p, f, "FRT01", 83);
-    Send(p, f, 83); // the late reply, or a failure when the machine is slower still: either way the next
-                    // exchange must get its own
+    ASSERT_EQ(Send(p, f, 83), CRelayProtocol::kReplyOk) << "the late reply, taken by the second attempt";
+    EXPECT_EQ(Sent(2), 2);
     m_owner = RecordingOwner{};
     BuildRaw(p, f, "FRT02", 83);
     ASSERT_EQ(Send(p, f, 83), CRelayProtocol::kReplyOk);
     EXPECT_EQ(std::string((const char*)m_reply + 7, size_t(nData)),
               "T02" + std::string(size_t(nData - 3), '2'));
     const std::vector<std::string> requests = relayemu::LoggedRequestBodies(m_relay.Log());
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "FRT02"), 2) << "the lost request sent again";
+    EXPECT_EQ(requests, (std::vector<std::string>{"FRT01", "FRT01", "IR", "FRT02", "FRT02"}));
     EXPECT_TRUE(m_owner.messages.empty());
     EXPECT_TRUE(LinkMutexFree());
 }
@@ -338,7 +337,9 @@ TEST_P(ExchangeTest, ALateReplyAnswersOnlyItsOwnRequest) {
 // it: the next attempt clears the line and sends again, and the late reply's tail, still coming, is no start
 // of a reply. The attempt skips it and takes the reply to its own request. (Taken for the head of that reply,
 // the tail made this attempt and the last one fail too, so one reply late by a few milliseconds failed the
-// whole exchange, while a reply later still was taken on the next attempt.)
+// whole exchange, while a reply later still was taken on the next attempt.) The emulator sends the head at
+// once and holds the tail back until the request comes again, so the reply is cut by the exchange's wait on
+// any machine, however slow.
 TEST_P(ExchangeTest, AReplyCutByTheWaitIsSkippedAndTheNextAttemptTakesItsOwn) {
     m_server.SetBaudPacing(19200);
     m_relay.SetLadderMode(true);
@@ -346,17 +347,13 @@ TEST_P(ExchangeTest, AReplyCutByTheWaitIsSkippedAndTheNextAttemptTakesItsOwn) {
     const int nReply = p.ReplyLength(83);
     const int nData = nReply - 10;
     m_relay.SetRecord("FRT01", "T01" + std::string(size_t(nData - 3), '1'));
-    // The exchange's wait (the read timer's 130 ms and the reply's bytes at 19200 baud, scaled) ends when
-    // half of the late reply has come.
-    const int replyMs = nReply * 10 * 1000 / 19200;
-    const int wait = (int)platform::ScaleSerialWait(130 + replyMs + 1);
-    m_relay.InjectFault({FaultKind::Delay, 1, "FRT01", wait - replyMs / 2});
+    m_relay.InjectFault({FaultKind::Held, 1, "FRT01", nReply / 2});
     BYTE f[32];
     BuildRaw(p, f, "FRT01", 83);
     ASSERT_EQ(Send(p, f, 83), CRelayProtocol::kReplyOk);
     EXPECT_EQ(std::string((const char*)m_reply + 7, size_t(nData)),
               "T01" + std::string(size_t(nData - 3), '1'));
-    EXPECT_GE(Sent(2), 2) << "sent again after the late reply";
+    EXPECT_EQ(Sent(2), 2) << "sent again after the late reply";
     EXPECT_TRUE(m_owner.messages.empty());
 }
 
@@ -410,15 +407,16 @@ TEST_P(ExchangeTest, ALateReplyWithTheSameFirstLetterAnswersOnlyItsOwnRequest) {
         GTEST_SKIP() << "a new TCP connection leaves the old one's replies behind";
     CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     ASSERT_EQ(p.ReplyLength(5), p.ReplyLength(60));
-    const int wait = (int)platform::ScaleSerialWait(130 + p.ReplyLength(5) * 10 * 1000 / 19200 + 1);
-    // The first Stop is answered after the exchange gave up on it, so its second attempt takes that answer;
-    // the second answer leaves later still.
-    m_relay.InjectFault({FaultKind::Delay, 1, "ST", wait * 3 / 2});
-    m_relay.InjectFault({FaultKind::Delay, 1, "ST", wait / 2});
+    // The first Stop is answered after the exchange gave up on it, when it is sent again, so its second
+    // attempt takes that answer; the second answer leaves with the next request, the first "SW", after the
+    // line was opened again.
+    m_relay.InjectFault({FaultKind::Held, 1, "ST", 0});
+    m_relay.InjectFault({FaultKind::Held, 1, "ST", 0});
     m_relay.InjectFault({FaultKind::NoReply, 1, "SW", 0});
     BYTE f[32];
     p.BuildStopFrame(f);
-    Send(p, f, 5);
+    ASSERT_EQ(Send(p, f, 5), CRelayProtocol::kReplyOk);
+    ASSERT_EQ(Sent(2), 2);
     OpenLink(false);
     m_owner = RecordingOwner{};
     p.BuildSystemWriteFrame(f, 1, 2, 3, 4, 5);

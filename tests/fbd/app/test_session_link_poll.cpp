@@ -138,9 +138,11 @@ TEST_F(SessionLinkPollTest, KeyPadShowsTheRelaysActiveHmiScreenWithItsLiveValue)
     PollOnce();
     EXPECT_NE(Line(0).find('3'), std::string::npos) << Line(0);
 
-    // A tick that finds the last poll still under way (the relay answers its area reads slowly) shows the
-    // screen anew too, here after the LCD was wiped.
-    relay.InjectFault({relayemu::FaultKind::Delay, -1, "CR", 200});
+    // A tick that finds the last poll still under way (the relay holds back its reply to the first area read
+    // until the test releases it; the exchange waits a hundred times its time for it, so on any machine)
+    // shows the screen anew too, here after the LCD was wiped.
+    platform::SetSerialTimeoutScale(100.0);
+    relay.InjectFault({relayemu::FaultKind::Stalled, 1, "CR", 0});
     pView->m_session.OnTimer(kTimerLinkPoll);
     ASSERT_TRUE(pView->m_session.m_monitorWorker.IsRunning());
     pView->m_panel.m_lcd.Clear(64);
@@ -149,8 +151,12 @@ TEST_F(SessionLinkPollTest, KeyPadShowsTheRelaysActiveHmiScreenWithItsLiveValue)
     EXPECT_TRUE(pView->m_session.m_monitorWorker.IsRunning());
     EXPECT_EQ(Line(0).rfind("Count ", 0), 0u) << Line(0);
     EXPECT_NE(Line(0).find('3'), std::string::npos) << Line(0);
-    relay.ClearFaults();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.HeldReplies() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server.ReleaseHeld();
     ASSERT_TRUE(WorkerEnds());
+    platform::SetSerialTimeoutScale(kTcpTimeoutScale);
 
     // H01 goes off on the relay: the status screen comes back.
     pView->m_session.ForceElement("I01", 0);

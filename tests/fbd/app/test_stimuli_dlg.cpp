@@ -147,6 +147,40 @@ TEST_F(StimuliDlgTest, TheTwoHundredFiftySeventhRuleIsRefused) {
     EXPECT_EQ(pView->m_program.m_stimuli.size(), 256u);
 }
 
+// The refusal of a 257th rule is a box of the exclamation kind: shown, it has the exclamation icon at its
+// left and its text beside it, and it sounds the exclamation beep.
+TEST_F(StimuliDlgTest, TheRefusalOfTheTwoHundredFiftySeventhRuleShowsTheExclamationIcon) {
+    pView->m_program.m_stimuli.assign(256, StimulusRecord{});
+    platform::SetMessageBoxHook(nullptr); // the box is shown as its dialog (template 0)
+    std::vector<UINT> beeps;
+    platform::SetBeepHook([&](UINT type) { beeps.push_back(type); });
+    HICON shown = nullptr;
+    RECT icon{}, text{};
+    CString said;
+    Run([&](DialogDriver& d, CTreeTabDlg&) {
+        env.Respond().Expect(0, [&](DialogDriver& box) {
+            said = box.Text(0xFFFF);
+            if (HWND h = box.IconControl()) {
+                shown = (HICON)::SendMessage(h, STM_GETICON, 0, 0);
+                ::GetWindowRect(h, &icon);
+            }
+            ::GetWindowRect(box.Control(0xFFFF), &text);
+            box.Press(VK_RETURN);
+        });
+        d.Click(CTreeTabDlg::kAddButton);
+        d.Ok();
+    });
+    platform::SetBeepHook(nullptr);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_NE(said.Find("256 rules exist"), -1) << (const char*)said;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, ::LoadIcon(nullptr, IDI_EXCLAMATION));
+    EXPECT_EQ(icon.right - icon.left, 32);
+    EXPECT_GE(text.left, icon.right + 12) << "the text right of the icon";
+    EXPECT_EQ(beeps, std::vector<UINT>{MB_ICONEXCLAMATION});
+    EXPECT_EQ(pView->m_program.m_stimuli.size(), 256u);
+}
+
 // Deleting renumbers the rules after the removed one and shows the rule now at its place (or the new last).
 TEST_F(StimuliDlgTest, DeleteRenumbersAndShowsTheNextRule) {
     StimulusRecord third = RuleWithDelay(300);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -218,20 +219,32 @@ TEST_F(SerialTest, WriteAndReadForTheStationProbe) {
 }
 
 TEST_F(SerialTest, CloseWaitsForARunningExchange) {
+    // The relay holds its reply back until the Close has begun; the exchange waits 30 s (1000 ms x 30) for
+    // it, so it is still waiting then on any machine.
+    platform::SetSerialTimeoutScale(30.0);
     CSerial s;
     ASSERT_EQ(s.Open("COM3"), 0);
-    m_relay.InjectFault({relayemu::FaultKind::Delay, 1, "", 60});
+    m_relay.InjectFault({relayemu::FaultKind::Stalled, 1, "", 0});
     std::string reply;
-    const int before = m_relay.RequestCount();
     std::thread worker([&] { reply = Exchange(s, "MR", 16); });
-    // Close once the relay holds the request, so the exchange is surely under way.
+    // Close once the relay holds the reply, so the exchange is surely under way.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (m_relay.RequestCount() == before && std::chrono::steady_clock::now() < deadline)
+    while (m_server.HeldReplies() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    EXPECT_GT(m_relay.RequestCount(), before) << "the exchange never reached the relay";
-    EXPECT_EQ(s.Close(), 0);
+    EXPECT_EQ(m_server.HeldReplies(), 1) << "the exchange never reached the relay";
+    std::atomic<bool> closing{false};
+    LONG closed = -1;
+    std::thread closer([&] {
+        closing = true;
+        closed = s.Close();
+    });
+    while (!closing)
+        std::this_thread::yield();
+    m_server.ReleaseHeld();
+    closer.join();
     worker.join();
-    // The reply came 60 ms late, within the 300 ms wait: Close waited for the exchange instead of cutting it.
+    EXPECT_EQ(closed, 0);
+    // The reply left once the Close had begun: Close waited for the exchange instead of cutting it.
     EXPECT_EQ(reply.size(), 16u);
     EXPECT_FALSE(s.IsOpen());
 }

@@ -2,6 +2,8 @@
 // input with the dialog staying open, Enter/Esc/Tab through the dialog manager, an unanswered dialog failing
 // the test instead of hanging, and a missing template.
 #include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/testing/SurfaceCompare.h"
 #include "platform/testing/TestApp.h"
 #include "platform/testing/TestResources.h"
 #include "platform/ui/Ui.h"
@@ -10,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -355,6 +358,194 @@ TEST_F(DialogTest, EnterAnswersTheBoxsDefaultButton) {
         EXPECT_EQ(AfxMessageBox("day.pdf already exists.\nDo you want to replace it?", c.type), c.focused)
             << c.type;
         EXPECT_TRUE(focused) << c.type;
+    }
+}
+
+// A box shows the icon its type asks for, as a desktop's boxes do: the picture at the top left (12, 12), 32
+// pixels square, the text 12 pixels to the right of it, the box sized for both. Each family under each of its
+// names, with the bit values the system gives them, and a box without an icon. A one-line text is centred on
+// the icon's height, so the client area is 12 + 32 + 12 + 23 (the buttons) + 12 = 91 pixels high, and the
+// icon makes the box 32 + 12 pixels wider than the same box without it; a text of four lines, higher than the
+// icon, starts at the icon's top and the buttons follow it. The picture is the family's: a red disc with a
+// white cross (stop), a blue disc with a white question mark, a yellow triangle with a dark exclamation mark,
+// a blue disc with a white "i". The box sounds its icon's beep as it shows (the default sound without one).
+TEST_F(DialogTest, AMessageBoxShowsTheIconItsTypeAsksForBesideItsText) {
+    static_assert(MB_ICONHAND == 0x10 && MB_ICONSTOP == 0x10 && MB_ICONERROR == 0x10);
+    static_assert(MB_ICONQUESTION == 0x20);
+    static_assert(MB_ICONEXCLAMATION == 0x30 && MB_ICONWARNING == 0x30);
+    static_assert(MB_ICONASTERISK == 0x40 && MB_ICONINFORMATION == 0x40);
+    static_assert(MB_ICONMASK == 0xF0);
+    enum class Ink { Red, Blue, Yellow, White, Dark };
+    auto is = [](COLORREF c, Ink ink) {
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        switch (ink) {
+            case Ink::Red:
+                return r > 150 && g < 90 && b < 90;
+            case Ink::Blue:
+                return b > 150 && r < 90;
+            case Ink::Yellow:
+                return r > 200 && g > 150 && b < 90;
+            case Ink::White:
+                return r > 230 && g > 230 && b > 230;
+            case Ink::Dark:
+                return r < 60 && g < 60 && b < 60;
+        }
+        return false;
+    };
+    const std::string oneLine = "The old data in Module will be lost. continue?";
+    const std::string fourLines =
+        "Communication Error!!!\nThe relay did not answer.\nCheck the cable.\nLink again.";
+    struct Case {
+        const char* name;
+        UINT type;
+        std::string text;
+        LPCTSTR icon;   // NULL: no icon
+        POINT groundAt; // a pixel of the picture's ground ...
+        Ink ground;     // ... and its colour
+        POINT signAt;   // a pixel of the sign on it ...
+        Ink sign;       // ... and its colour
+    };
+    const Case cases[] = {
+        {"MB_ICONSTOP", MB_YESNO | MB_ICONSTOP, oneLine, IDI_HAND, {6, 16}, Ink::Red, {16, 16}, Ink::White},
+        {"MB_ICONHAND", MB_YESNO | MB_ICONHAND, oneLine, IDI_HAND, {6, 16}, Ink::Red, {16, 16}, Ink::White},
+        {"MB_ICONERROR",
+         MB_YESNO | MB_ICONERROR,
+         oneLine,
+         IDI_ERROR,
+         {6, 16},
+         Ink::Red,
+         {16, 16},
+         Ink::White},
+        {"MB_ICONQUESTION",
+         MB_YESNO | MB_ICONQUESTION,
+         oneLine,
+         IDI_QUESTION,
+         {6, 16},
+         Ink::Blue,
+         {11, 11},
+         Ink::White},
+        {"MB_ICONEXCLAMATION",
+         MB_YESNO | MB_ICONEXCLAMATION,
+         oneLine,
+         IDI_EXCLAMATION,
+         {9, 26},
+         Ink::Yellow,
+         {16, 15},
+         Ink::Dark},
+        {"MB_ICONWARNING",
+         MB_YESNO | MB_ICONWARNING,
+         oneLine,
+         IDI_WARNING,
+         {9, 26},
+         Ink::Yellow,
+         {16, 15},
+         Ink::Dark},
+        {"MB_ICONASTERISK",
+         MB_YESNO | MB_ICONASTERISK,
+         oneLine,
+         IDI_ASTERISK,
+         {6, 16},
+         Ink::Blue,
+         {16, 18},
+         Ink::White},
+        {"MB_ICONINFORMATION",
+         MB_YESNO | MB_ICONINFORMATION,
+         oneLine,
+         IDI_INFORMATION,
+         {6, 16},
+         Ink::Blue,
+         {16, 18},
+         Ink::White},
+        {"MB_ICONEXCLAMATION, four lines",
+         MB_OK | MB_ICONEXCLAMATION,
+         fourLines,
+         IDI_EXCLAMATION,
+         {9, 26},
+         Ink::Yellow,
+         {16, 15},
+         Ink::Dark},
+        {"no icon", MB_YESNO, oneLine, nullptr, {}, Ink::Red, {}, Ink::Red},
+        {"no icon, four lines", MB_OK, fourLines, nullptr, {}, Ink::Red, {}, Ink::Red},
+    };
+    platform::SetMessageBoxHook(nullptr); // the boxes are shown as their dialogs (template 0)
+    std::vector<UINT> beeps;
+    platform::SetBeepHook([&](UINT type) { beeps.push_back(type); });
+    std::map<std::string, LONG> plainWidth;                      // by text: the box without an icon
+    std::vector<std::pair<std::string, LONG>> withIcon;          // text, width
+    std::map<UINT_PTR, std::vector<platform::Surface>> pictures; // by icon id
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT client{}, icon{}, label{}, button{};
+        HICON shown = nullptr;
+        bool hasIcon = false;
+        env.Respond().Expect(0, [&](DialogDriver& d) {
+            ::GetClientRect(d.Window(), &client);
+            auto inClient = [&](HWND h) {
+                RECT r{};
+                ::GetWindowRect(h, &r);
+                ::MapWindowPoints(nullptr, d.Window(), (POINT*)&r, 2);
+                return r;
+            };
+            label = inClient(d.Control(0xFFFF));
+            button = inClient(d.Control((c.type & MB_TYPEMASK) == MB_OK ? IDOK : IDYES));
+            if (HWND h = d.IconControl()) {
+                hasIcon = true;
+                icon = inClient(h);
+                shown = (HICON)::SendMessage(h, STM_GETICON, 0, 0);
+                const platform::Surface picture = platform::test::Snapshot(h);
+                if (c.icon && picture.Width() == 32 && picture.Height() == 32) {
+                    const COLORREF ground = picture.GetColor(c.groundAt.x, c.groundAt.y);
+                    const COLORREF sign = picture.GetColor(c.signAt.x, c.signAt.y);
+                    EXPECT_TRUE(is(ground, c.ground)) << std::hex << ground;
+                    EXPECT_TRUE(is(sign, c.sign)) << std::hex << sign;
+                    pictures[(UINT_PTR)c.icon].push_back(picture);
+                }
+            }
+            d.Press(VK_RETURN);
+        });
+        beeps.clear();
+        AfxMessageBox(c.text.c_str(), c.type);
+        EXPECT_EQ(beeps, std::vector<UINT>{c.type & MB_ICONMASK});
+        if (!c.icon) {
+            EXPECT_FALSE(hasIcon);
+            EXPECT_EQ(label.left, 12);
+            EXPECT_EQ(label.top, 12);
+            EXPECT_EQ(button.top, label.bottom + 12);
+            plainWidth[c.text] = client.right;
+            continue;
+        }
+        ASSERT_TRUE(hasIcon);
+        EXPECT_NE(shown, nullptr);
+        EXPECT_EQ(shown, ::LoadIcon(nullptr, c.icon));
+        EXPECT_EQ(icon.left, 12);
+        EXPECT_EQ(icon.top, 12);
+        EXPECT_EQ(icon.right, 44);
+        EXPECT_EQ(icon.bottom, 44);
+        EXPECT_EQ(label.left, 56) << "the text 12 pixels right of the icon";
+        EXPECT_EQ(label.right, client.right - 12);
+        if (c.text == oneLine) {
+            EXPECT_LT(label.bottom - label.top, 32);
+            EXPECT_LE(std::abs((label.top + label.bottom) - (12 + 44)), 1) << "centred on the icon";
+            EXPECT_EQ(button.top, 56);
+            EXPECT_EQ(client.bottom, 91);
+        } else {
+            EXPECT_GT(label.bottom - label.top, 32);
+            EXPECT_EQ(label.top, 12);
+            EXPECT_EQ(button.top, label.bottom + 12);
+        }
+        EXPECT_EQ(button.bottom + 12, client.bottom);
+        withIcon.emplace_back(c.text, client.right);
+    }
+    platform::SetBeepHook(nullptr);
+    for (const auto& [text, width] : withIcon)
+        EXPECT_EQ(width, plainWidth.at(text) + 32 + 12) << text;
+    // Each name of a family shows its one picture; the four families show four different ones.
+    ASSERT_EQ(pictures.size(), 4u);
+    for (auto a = pictures.begin(); a != pictures.end(); ++a) {
+        for (const platform::Surface& same : a->second)
+            EXPECT_TRUE(platform::CompareSurfaces(same, a->second.front()).Matches());
+        for (auto b = std::next(a); b != pictures.end(); ++b)
+            EXPECT_FALSE(platform::CompareSurfaces(a->second.front(), b->second.front()).Matches());
     }
 }
 

@@ -249,6 +249,18 @@ TEST(Relay, Faults) {
     const Outgoing late = relay.HandleFrame(mr);
     EXPECT_EQ(late.delayMs, 40);
     EXPECT_EQ(late.bytes, good);
+    // A held or stalled reply: the whole reply, with how much of it leaves at once and when the rest does.
+    relay.InjectFault({FaultKind::Held, 1, "", 6});
+    const Outgoing held = relay.HandleFrame(mr);
+    EXPECT_EQ(held.bytes, good);
+    EXPECT_EQ(held.hold, relayemu::Hold::UntilNextRequest);
+    EXPECT_EQ(held.headBytes, 6u);
+    relay.InjectFault({FaultKind::Stalled, 1, "", 0});
+    const Outgoing stalled = relay.HandleFrame(mr);
+    EXPECT_EQ(stalled.bytes, good);
+    EXPECT_EQ(stalled.hold, relayemu::Hold::UntilReleased);
+    EXPECT_EQ(stalled.headBytes, 0u);
+    EXPECT_EQ(relay.HandleFrame(mr).hold, relayemu::Hold::None);
 
     // A fault that matches other letters leaves this request alone.
     relay.InjectFault({FaultKind::NoReply, -1, "SR", 0});

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace relayemu;
@@ -118,6 +119,114 @@ TEST(RelayServer, PacesRepliesLikeTheWire) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(took).count(), 13000);
     close(fd);
+}
+
+namespace {
+
+int OpenRawPty(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+    if (fd >= 0) {
+        termios t{};
+        tcgetattr(fd, &t);
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    return fd;
+}
+
+// Waits until the server holds back part of a reply on `lines` lines (or a generous deadline passed).
+bool HoldsBack(const RelayServer& server, int lines) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.HeldReplies() != lines && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return server.HeldReplies() == lines;
+}
+
+bool NothingToRead(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 0;
+}
+
+} // namespace
+
+// A held reply: its head (six bytes) leaves at once and nothing more, until the next request comes; then the
+// rest of it leaves first, then that request's own reply. So the order of a late reply's parts and the PC's
+// next attempt is the test's, whatever the machine's speed.
+TEST(RelayServer, AHeldReplysRestLeavesWhenTheNextRequestComes) {
+    Relay relay;
+    RelayServer server(relay);
+    ASSERT_TRUE(server.OpenPty());
+    ASSERT_TRUE(server.Start());
+    const int fd = OpenRawPty(server.PtyPath());
+    ASSERT_GE(fd, 0);
+    relay.InjectFault({FaultKind::Held, 1, "MR", 6});
+    const std::string mr = ServerRequest(1, "MR");
+    ASSERT_EQ(write(fd, mr.data(), mr.size()), ssize_t(mr.size()));
+    const std::string head = ReadBytes(fd, 6);
+    ASSERT_EQ(head.size(), 6u);
+    ASSERT_TRUE(HoldsBack(server, 1));
+    EXPECT_TRUE(NothingToRead(fd)) << "the rest waits for the next request";
+    const std::string sr = ServerRequest(1, "SR");
+    ASSERT_EQ(write(fd, sr.data(), sr.size()), ssize_t(sr.size()));
+    const std::string rest = ReadBytes(fd, 10 + 16);
+    ASSERT_EQ(rest.size(), 26u);
+    const std::string first = head + rest.substr(0, 10), second = rest.substr(10);
+    EXPECT_TRUE(FrameChecksumOk(first)) << FrameForLog(first);
+    EXPECT_EQ(first.substr(5, 2), "MR");
+    EXPECT_TRUE(FrameChecksumOk(second)) << FrameForLog(second);
+    EXPECT_EQ(second.substr(5, 2), "SR");
+    EXPECT_EQ(server.HeldReplies(), 0);
+    close(fd);
+}
+
+// A stalled relay: no byte of its reply leaves and it reads nothing more until the test releases it; then its
+// reply leaves, and the requests that came meanwhile are answered in the order they came. Over TCP the same,
+// and a new connection owes nothing of what the old one's relay held.
+TEST(RelayServer, AStalledRelayAnswersWhenReleasedAndThenWhatCameMeanwhile) {
+    Relay relay;
+    RelayServer server(relay);
+    ASSERT_TRUE(server.OpenPty());
+    ASSERT_TRUE(server.ListenTcp(0));
+    ASSERT_TRUE(server.Start());
+    const int fd = OpenRawPty(server.PtyPath());
+    ASSERT_GE(fd, 0);
+    relay.InjectFault({FaultKind::Stalled, 1, "MR", 0});
+    const std::string mr = ServerRequest(1, "MR"), sr = ServerRequest(1, "SR"), ir = ServerRequest(1, "IR");
+    ASSERT_EQ(write(fd, mr.data(), mr.size()), ssize_t(mr.size()));
+    ASSERT_TRUE(HoldsBack(server, 1));
+    ASSERT_EQ(write(fd, sr.data(), sr.size()), ssize_t(sr.size()));
+    ASSERT_EQ(write(fd, ir.data(), ir.size()), ssize_t(ir.size()));
+    EXPECT_TRUE(NothingToRead(fd));
+    EXPECT_EQ(relay.RequestCount(), 1) << "a stalled relay reads nothing";
+    server.ReleaseHeld();
+    const std::string replies = ReadBytes(fd, 16 + 16 + 14);
+    ASSERT_EQ(replies.size(), 46u);
+    EXPECT_EQ(replies.substr(5, 2), "MR");
+    EXPECT_EQ(replies.substr(16 + 5, 2), "SR");
+    EXPECT_EQ(replies.substr(32 + 5, 2), "IR");
+    EXPECT_EQ(relay.RequestCount(), 3);
+    EXPECT_EQ(server.HeldReplies(), 0);
+    close(fd);
+
+    // Over TCP: the stalled connection is replaced, and the new one is answered at once.
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(server.TcpPort()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int first = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(first, (sockaddr*)&addr, sizeof addr), 0);
+    relay.InjectFault({FaultKind::Stalled, 1, "MR", 0});
+    ASSERT_EQ(write(first, mr.data(), mr.size()), ssize_t(mr.size()));
+    ASSERT_TRUE(HoldsBack(server, 1));
+    const int second = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(second, (sockaddr*)&addr, sizeof addr), 0);
+    ASSERT_EQ(write(second, mr.data(), mr.size()), ssize_t(mr.size()));
+    const std::string reply = ReadBytes(second, 16);
+    EXPECT_EQ(reply.size(), 16u);
+    EXPECT_TRUE(FrameChecksumOk(reply));
+    EXPECT_EQ(server.HeldReplies(), 0);
+    close(first);
+    close(second);
 }
 
 // The PC closes the connection while a delayed, paced reply is on its way: the emulator (with SIGPIPE at its

@@ -14,8 +14,6 @@
 #include "common/link/TransferProgress.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
-#include "platform/serial/SerialSettings.h"
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -93,10 +91,10 @@ protected:
         const char* firmware;
         const char* request; // the letters the failing request begins with (empty: no fault)
         relayemu::FaultKind kind;
-        int param; // the error code, or the delay in milliseconds
+        int param; // the error code
         UINT nCause;
     };
-    // A reply that never comes and an error reply stay for every try; a reset and a delay happen once.
+    // A reply that never comes and an error reply stay for every try; a reset and a stall happen once.
     void Inject(const FaultCase& c) {
         const bool lasting =
             c.kind == relayemu::FaultKind::NoReply || c.kind == relayemu::FaultKind::ErrorCode;
@@ -157,17 +155,18 @@ protected:
 
 // A Write cut after the relay's program was cleared, at records of both generations: by a record that never
 // gets its own reply while the station probe still finds the relay, by an error reply, by a relay that resets
-// (the module drops the connection), by a reply three seconds late. Each time the user hears why (the
-// exchange's message) and that the relay now holds an incomplete program; "Write finished!" never shows, the
-// relay is not started, and the Write's state ends.
+// (the module drops the connection), by a relay that stalls with its reply until the Write has ended (the
+// emulator holds it back and reads nothing more until the next case links anew). Each time the user hears why
+// (the exchange's message) and that the relay now holds an incomplete program; "Write finished!" never shows,
+// the relay is not started, and the Write's state ends.
 TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompleteProgram) {
     using relayemu::FaultKind;
     // "Communication Error!!!" (61586) but for the error reply of code '4' (61578).
     const FaultCase cases[] = {
-        {"3.1", "LW02", FaultKind::NoReply, 0, 61586},  {"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578},
-        {"3.1", "EW", FaultKind::NoReply, 0, 61586},    {"3.1", "UW05", FaultKind::Reset, 0, 61586},
-        {"3.1", "UW40", FaultKind::Delay, 3000, 61586}, {"3.1", "IW", FaultKind::NoReply, 0, 61586},
-        {"2.5", "LW02", FaultKind::NoReply, 0, 61586},  {"2.5", "FWT01", FaultKind::ErrorCode, '4', 61578},
+        {"3.1", "LW02", FaultKind::NoReply, 0, 61586}, {"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578},
+        {"3.1", "EW", FaultKind::NoReply, 0, 61586},   {"3.1", "UW05", FaultKind::Reset, 0, 61586},
+        {"3.1", "UW40", FaultKind::Stalled, 0, 61586}, {"3.1", "IW", FaultKind::NoReply, 0, 61586},
+        {"2.5", "LW02", FaultKind::NoReply, 0, 61586}, {"2.5", "FWT01", FaultKind::ErrorCode, '4', 61578},
         {"2.5", "UW05", FaultKind::Reset, 0, 61586},
     };
     for (const FaultCase& c : cases) {
@@ -183,7 +182,7 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
         // The cause first, then the notice.
         ASSERT_FALSE(boxesBeforeMessage.empty());
         EXPECT_EQ(boxesBeforeMessage.back(), boxesBefore);
-        // A reset drops the module's connection (and a relay three seconds late misses the station probe):
+        // A reset drops the module's connection (and a stalled relay misses the station probe):
         // the link is given up, and the status bar says so.
         if (c.kind == FaultKind::Reset) {
             EXPECT_EQ(view->m_session.m_bCommPoll, 0);
@@ -266,10 +265,9 @@ TEST_F(LadOnlineFaultTest, ALateReplyNeverAnswersTheNextRequestOfAWrite) {
             st.selectorSettings['U'] = "777777777777";
         });
     };
-    // The exchange's wait for a reply (the link's read timer: 130 ms and the reply's bytes at 19200 baud,
-    // about 7 ms): the first reply of the delayed record comes half a wait after the record was sent again,
-    // the second a fifth of a wait after the exchange has moved on.
-    const int wait = (int)platform::ScaleSerialWait(137);
+    // The delayed record's replies leave after the exchange stopped waiting for them: the emulator holds each
+    // back until the next request comes, so the first comes when the record is sent again and the second when
+    // the exchange has moved on, whatever the machine's speed.
     struct Case {
         const char* firmware;
         const char* delayed; // the record whose reply comes late
@@ -292,8 +290,8 @@ TEST_F(LadOnlineFaultTest, ALateReplyNeverAnswersTheNextRequestOfAWrite) {
         ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
         oldRelay();
         relay.SetRecord("LR40", std::string(40, '5'));
-        Inject(c.delayed, relayemu::FaultKind::Delay, 1, wait * 3 / 2);
-        Inject(c.delayed, relayemu::FaultKind::Delay, 1, wait / 5);
+        Inject(c.delayed, relayemu::FaultKind::Held, 1);
+        Inject(c.delayed, relayemu::FaultKind::Held, 1);
         Inject(c.dropped, relayemu::FaultKind::NoReply, 1);
         WriteFromTheToolbar();
         const std::vector<std::string> requests = Requests();
@@ -354,10 +352,10 @@ TEST_F(LadOnlineFaultTest, TheSettingsAndExpansionFramesCountOnlyWithTheirOwnRep
 }
 
 // A Read whose pass breaks off, at records of both generations (a block read without its reply while the
-// station probe still finds the relay, an error reply, a relay reset, a reply three seconds late): the open
-// project is exactly as it was (its program, model, display settings and password, the file name it saves
-// under, its modified mark) and the user hears why. The relay differs from the project in all of these, so
-// a Read that went through (the last case) changes each.
+// station probe still finds the relay, an error reply, a relay reset, a relay that stalls with its reply
+// until the Read has ended): the open project is exactly as it was (its program, model, display settings and
+// password, the file name it saves under, its modified mark) and the user hears why. The relay differs from
+// the project in all of these, so a Read that went through (the last case) changes each.
 TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) {
     using relayemu::FaultKind;
     CLadDocModel* pDoc = view->DocModel();
@@ -368,7 +366,7 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
         {"3.12", "UR05", FaultKind::ErrorCode, '1', 61575},
         {"3.12", "PRDR", FaultKind::Reset, 0, 61586},
         {"3.12", "ER", FaultKind::NoReply, 0, 61586},
-        {"3.12", "FRT01", FaultKind::Delay, 3000, 61586},
+        {"3.12", "FRT01", FaultKind::Stalled, 0, 61586},
         {"2.5", "LR02", FaultKind::NoReply, 0, 61586},
         {"2.5", "FRT01", FaultKind::ErrorCode, '1', 61575},
         {"2.5", "XR", FaultKind::NoReply, 0, 61586},
@@ -475,7 +473,7 @@ TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
     using relayemu::FaultKind;
     const FaultCase cases[] = {
         {"3.1", "LR02", FaultKind::NoReply, 0, 61586}, {"3.1", "GRMD05", FaultKind::ErrorCode, '1', 61575},
-        {"3.1", "PRAQ", FaultKind::Reset, 0, 61586},   {"3.1", "FRT03", FaultKind::Delay, 3000, 61586},
+        {"3.1", "PRAQ", FaultKind::Reset, 0, 61586},   {"3.1", "FRT03", FaultKind::Stalled, 0, 61586},
         {"2.5", "LR02", FaultKind::NoReply, 0, 61586}, {"2.5", "FRH03", FaultKind::ErrorCode, '1', 61575},
     };
     for (const FaultCase& c : cases) {

@@ -136,9 +136,8 @@ TEST_F(LadOnlineViewTest, AMonitorEndedByALostLinkSendsNoStopFrame) {
 // worker's element read waits for a late reply, ticks of timers 100 and 101 send nothing.
 TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     relay.SetFirmware("2.5");
-    // The worker's input read will be answered 30 s late, long enough that a loaded machine running a sanitizer
-    // build still sends the two timer messages while it waits (8 s was outrun there): the exchanges wait 400
-    // times their time (130 ms), 52 s.
+    // The worker's input read is answered when the test releases the relay, after the two timer messages: the
+    // exchanges wait 400 times their time (130 ms), 52 s, so the worker waits for the reply on any machine.
     platform::SetSerialTimeoutScale(400.0);
     Linked(relay.Station(), "2.5");
     ScriptRunningRelay();
@@ -153,18 +152,18 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     view->KillTimer(100);
     view->KillTimer(101);
     relay.ClearLog();
-    relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 30000});
+    relay.InjectFault({relayemu::FaultKind::Stalled, 1, "CRIFF", 0});
     // Ticks until the link poll starts its next worker, and not one more: each tick's own status poll
     // exchanges on the window thread, and one that came after the worker's late request would wait behind
-    // its reply, 30 s, while the worker goes on with the rest of its poll.
+    // its reply while the worker goes on with the rest of its poll.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline) {
         Advance(100);
         env.Pump();
     }
     ASSERT_TRUE(view->m_session.m_worker.IsRunning());
-    // The worker sends its input read on its own thread.
-    while (Count("CRIFF") == 0 && std::chrono::steady_clock::now() < deadline)
+    // The worker sends its input read on its own thread; the relay holds its reply back.
+    while (server.HeldReplies() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(Count("CRIFF"), 1);
     relay.ClearLog();
@@ -173,7 +172,8 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     const std::vector<std::string> sent = Requests();
     ASSERT_TRUE(view->m_session.m_worker.IsRunning()) << "the worker still waits for its reply";
     EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
-    // The late reply comes 30 s after the request: the poll ends well within 90 s.
+    // The late reply leaves: the poll ends.
+    server.ReleaseHeld();
     ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1, 90));
     Command(ID_ONLINE_QUIT);
     env.Pump();
