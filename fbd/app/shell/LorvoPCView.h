@@ -231,8 +231,12 @@ public:
     // The panel's commits reach a linked relay through the view's relay session.
     CRelayProtocol* PanelRelayProtocol() override { return &m_session; }
     void PanelTransfer(bool bRead) override;
-    // The sources of HMI fields on the panel: a parameter pin's source value from the running simulation.
+    // The sources of HMI fields on the panel: a parameter pin's source value as the program stands (the
+    // simulation's or the monitored relay's while one runs).
     bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) override;
+    // Those values written into a block's parameters: the running simulation's or monitor's writes, which the
+    // run puts back when it ends (nothing is watched while neither runs).
+    void PanelSourcedWrite(CItemBase* pBlock, const std::function<void()>& write) override;
     void ForcePanelElement(const CString& strName, int bOn) override { ForceElement(strName, bOn); }
     void ClampPanelBlockValues(const CString& strSymbol) override { m_simulator.ClampBlockRuntimeValues(strSymbol); }
     // View > Key Pad (32777) and View > FBD (32778): the relay picture in place of the sheet and back.

@@ -97,11 +97,11 @@ void CLorvoPCView::PanelRunStop(bool bStop) {
         OnRun();
 }
 
-// The panel's Write and Read entries: the session's own commands (Write pauses the link poll and restarts it at
-// 400 ms); without a link the message that the relay is not linked.
 bool CLorvoPCView::PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) {
-    // Only the running simulation delivers a source's value; a pin without a source leaves the marker unchanged.
-    if (!m_simulator.m_bSimulation || pValue == nullptr)
+    // The source's value as the blocks hold it: the project's without a run, the run's while the simulation
+    // or the monitor writes them. A pin without a source, or a source without a value, leaves *pValue as it
+    // was.
+    if (pValue == nullptr)
         return false;
     const int none = -2147483647 - 1;
     int v = none;
@@ -112,6 +112,13 @@ bool CLorvoPCView::PanelSourceValue(const CString& strSymbol, int nPin, int nWid
     return true;
 }
 
+void CLorvoPCView::PanelSourcedWrite(CItemBase* pBlock, const std::function<void()>& write) {
+    // The keeper of the run that is on sees the write as the run's; without a run neither watches.
+    m_simulator.m_engine.RunWrites(pBlock, [&] { m_session.RunWrites(pBlock, write); });
+}
+
+// The panel's Write and Read entries: the session's own commands (Write pauses the link poll and restarts it
+// at 400 ms); without a link the message that the relay is not linked.
 void CLorvoPCView::PanelTransfer(bool bRead) {
     if (!m_session.m_bLinked) {
         CString strText;

@@ -375,6 +375,10 @@ public:
     // A block field's value confirmed on the Key Pad while monitoring: the project's from now on, also when
     // it is the relay's value the field showed.
     void StoredValueConfirmed(const CItemBase* p, const void* pField) { m_kept.Confirmed(p, pField); }
+    // The relay's values written into a block's fields outside a poll while monitoring (the panel's HMI
+    // commit gives the parameters fed by links their sources' values): the monitor's writes, which Monitor
+    // off takes back like the poll's.
+    template <class Write> void RunWrites(CItemBase* p, Write&& write) { m_kept.RunWrites(p, write); }
     // For the time of a save while monitoring: the fields hold the project's values, then the relay's again.
     void StoredValuesInPlace(bool bInPlace) {
         m_kept.StoredInPlace(bInPlace, m_prog.m_blockList);

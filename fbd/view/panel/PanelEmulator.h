@@ -98,9 +98,14 @@ public:
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
     // The Write and Read entries: the view's own Write or Read command with a link, its message without one.
     virtual void PanelTransfer(bool bRead) {}
-    // The sources of HMI fields: the value the source of a block's input pin gives while the simulation runs
-    // (false without a simulation or without a source on the pin).
+    // The sources of HMI fields: the value the source of a block's input pin gives, as the program stands
+    // (while a simulation or a monitor runs, the run's); false without a source on the pin or without a
+    // value.
     virtual bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) { return false; }
+    // The HMI commit writes a block's parameters with their sources' values (write). While a simulation or a
+    // monitor runs those are the run's values: the host has the run count the write among its own, so the
+    // run's end takes it back, as it does the scan's and the poll's writes.
+    virtual void PanelSourcedWrite(CItemBase* pBlock, const std::function<void()>& write) { write(); }
     // A marker switched on an HMI screen while the relay is monitored: the relay's element is forced to it.
     virtual void ForcePanelElement(const CString& strName, int bOn) {}
     // A counter's preset changed on an HMI screen: the running simulation keeps its count within the preset.

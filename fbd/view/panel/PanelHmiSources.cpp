@@ -447,33 +447,39 @@ void CPanelEmulator::ApplySourcedParameters() {
         auto scaled = [](int value, int base) {
             return base == 0 ? value * 0.01f : base == 1 ? value * 0.1f : static_cast<float>(value);
         };
+        // The sources' values go into the block's own parameters through the host: while a simulation or a
+        // monitor runs they are the run's values, which Simulator off and Monitor off take back.
         if (IsHmiSourceType(p, BlockType::Timer)) {
-            CTimer* t = static_cast<CTimer*>(p);
-            if (source(TimerPresetPin(t), 4))
-                t->m_fPreset1 = scaled(v, t->m_nTimeBase1);
-            t->m_fRunPreset1 = t->m_fPreset1;
-            if (t->m_nMode == 6) {
-                if (source(3, 4))
-                    t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
-                t->m_fRunPreset2 = t->m_fPreset2;
-            }
+            m_host.PanelSourcedWrite(p, [&] {
+                CTimer* t = static_cast<CTimer*>(p);
+                if (source(TimerPresetPin(t), 4))
+                    t->m_fPreset1 = scaled(v, t->m_nTimeBase1);
+                t->m_fRunPreset1 = t->m_fPreset1;
+                if (t->m_nMode == 6) {
+                    if (source(3, 4))
+                        t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
+                    t->m_fRunPreset2 = t->m_fPreset2;
+                }
+            });
         } else if (IsHmiSourceType(p, BlockType::Counter)) {
-            CCounter* k = static_cast<CCounter*>(p);
-            if (k->m_nMode == 7) {
-                if (source(3, 4))
-                    k->m_fFixedTime = v * 0.01f;
-                if (source(4, 6))
-                    k->m_nUpper = v;
-                if (source(5, 6))
-                    k->m_nLower = v;
-                k->m_fRunFixedTime = k->m_fFixedTime;
-                k->m_nRunLower = k->m_nLower;
-                k->m_nRunUpper = k->m_nUpper;
-            } else {
-                if (source(4, 6))
-                    k->m_nPreset = v;
-                k->m_nRunPreset = k->m_nPreset;
-            }
+            m_host.PanelSourcedWrite(p, [&] {
+                CCounter* k = static_cast<CCounter*>(p);
+                if (k->m_nMode == 7) {
+                    if (source(3, 4))
+                        k->m_fFixedTime = v * 0.01f;
+                    if (source(4, 6))
+                        k->m_nUpper = v;
+                    if (source(5, 6))
+                        k->m_nLower = v;
+                    k->m_fRunFixedTime = k->m_fFixedTime;
+                    k->m_nRunLower = k->m_nLower;
+                    k->m_nRunUpper = k->m_nUpper;
+                } else {
+                    if (source(4, 6))
+                        k->m_nPreset = v;
+                    k->m_nRunPreset = k->m_nPreset;
+                }
+            });
         } else if (IsHmiSourceType(p, BlockType::Rtc)) {
             // The clock switch's running copies take its settings (the date ones in mode 2).
             CRTC* r = static_cast<CRTC*>(p);
@@ -488,11 +494,13 @@ void CPanelEmulator::ApplySourcedParameters() {
                 w.m_nOffHour = r->m_nOffHour, w.m_nOffMinute = r->m_nOffMinute;
             }
         } else if (IsHmiSourceType(p, BlockType::Comparator)) {
-            CAnalogCompare* g = static_cast<CAnalogCompare*>(p);
-            if (source(g->m_nMode <= 2 ? 4 : 3, 4))
-                g->m_fRefValue = v * 0.01f;
-            // The running reference takes the reference as set, sourced or not.
-            g->m_fCurRef = g->m_fRefValue;
+            m_host.PanelSourcedWrite(p, [&] {
+                CAnalogCompare* g = static_cast<CAnalogCompare*>(p);
+                if (source(g->m_nMode <= 2 ? 4 : 3, 4))
+                    g->m_fRefValue = v * 0.01f;
+                // The running reference takes the reference as set, sourced or not.
+                g->m_fCurRef = g->m_fRefValue;
+            });
         }
     }
 }

@@ -52,6 +52,10 @@ public:
     // The user confirmed the value of a block's field while the run is on (a Key Pad or HMI commit): it is
     // the project's from now on, also when it is the value the run showed there.
     void StoredValueConfirmed(const CItemBase* p, const void* pField) { m_keeper.Confirmed(p, pField); }
+    // The owner writes the run's values into a block's fields outside a scan (the panel's HMI commit gives
+    // the parameters fed by links their sources' values): while the run is on they are the run's writes,
+    // which PutBackStoredValues takes back like the scan's.
+    template <class Write> void RunWrites(CItemBase* p, Write&& write) { m_keeper.RunWrites(p, write); }
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
     void Scan();

@@ -42,6 +42,13 @@ public:
         if (m_bWatching)
             NoteAfter(p);
     }
+    // Writes the run makes outside its own steps (the panel's HMI commit, which gives the parameters fed by
+    // links their sources' values, the run's values while it is on): watched as the run's own writes.
+    template <class Write> void RunWrites(CItemBase* p, Write&& write) {
+        BeforeRunWrites(p);
+        write();
+        AfterRunWrites(p);
+    }
     // The user confirmed the value of one of the block's fields (pField, the member itself): what it holds
     // is its stored value from now on, the same value as the run's last write or not. A field the run has not
     // written yet holds its stored value anyway.

@@ -2,7 +2,8 @@
 // with every tool window of the simulation used (the I/O status, slider, analog input and temperature panels,
 // the high-speed input window and a block's value window, the switch panel, a timed stimulus firing), and
 // saved again gives the same bytes, and the project is not marked modified. The same holds for what the run
-// itself writes: parameters fed by links and the current values the file keeps.
+// itself writes: parameters fed by links and the current values the file keeps, also where the Key Pad's HMI
+// lines write the sources' values while the run is on.
 #include "RelayProgramFixture.h"
 #include "SheetScript.h"
 
@@ -23,6 +24,7 @@
 #include "platform/testing/Input.h"
 #include "platform/ui/SliderCtrl.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -416,6 +418,220 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsVValue) {
     EXPECT_FLOAT_EQ(opened.m_analogValues[1], 2.5f);
 }
 
+// The source named on a block's input pin ("?" without such a pin).
+std::string SourceOf(CLorvoPCView* pView, const char* symbol, const char* pin) {
+    for (const PinRecord& r : pView->m_program.m_pinTable.m_pins)
+        if (r.m_strBlockSymbol == symbol && r.m_strPinNo == pin && r.m_nPinKind == 0)
+            return std::string(r.m_strConnection.GetString());
+    return "?";
+}
+
+// Select held on the relay picture at the display level: the HMI screens by hand, the first one shown.
+void ShowHmiScreensByHand(platform::test::UiEnvironment& env, CLorvoPCView* pView) {
+    const CPoint key = pView->m_panel.KeyCentre(panel::kKeySelect), scroll = pView->GetScrollPosition();
+    const CPoint select(key.x - scroll.x, key.y - scroll.y);
+    platform::test::Move(pView->GetSafeHwnd(), select);
+    platform::test::Press(pView->GetSafeHwnd(), select);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return pView->m_panel.m_bHmiShown == 1; }, 1000, 10));
+    platform::test::Release(pView->GetSafeHwnd(), select);
+    env.Pump();
+}
+
+// The HMI lines of the relay picture's keys edit the parameters the project stores. I01 enables T01 (B001,
+// its own preset 5.00, fed by Ai01), C01 (B002, its own preset 40, fed by Ai01), T02 (B003, its own 7.00, fed
+// by Ai01) and T03 (B004, 2.00, a constant of its own); each drives an output. H01, enabled by I01, shows the
+// presets of T01, C01 and T03 on its first three lines. Every commit on a line gives the parameters fed by
+// links their sources' values; while a run is on those are the run's values, which its end takes back, and
+// what the user chose or typed on the line stays.
+class HmiLineSavesTest : public SavesTest {
+protected:
+    void DrawHmiLineProgram() {
+        PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+        PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 200));
+        auto timer = [&](const char* symbol, int number, float preset, CPoint at) {
+            auto* t = static_cast<CTimer*>(PlaceOnSheet(pView, 20, symbol, at));
+            t->m_nTimerNo = number;
+            t->m_nTimeBase1 = 0;
+            t->m_fPreset1 = preset;
+        };
+        timer("B001", 1, 5.0f, CPoint(300, 40));
+        auto* c = static_cast<CCounter*>(PlaceOnSheet(pView, 21, "B002", CPoint(300, 200)));
+        c->m_nCounterNo = 1;
+        c->m_nPreset = 40;
+        timer("B003", 2, 7.0f, CPoint(300, 360));
+        timer("B004", 3, 2.0f, CPoint(300, 520));
+        auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(600, 600)));
+        std::memset(h->m_screen, ' ', sizeof h->m_screen);
+        const unsigned char lines[3][6] = {{0xF0, 'T', '0', '1', ' ', '1'},
+                                           {0xF0, 'C', '0', '1', ' ', '1'},
+                                           {0xF0, 'T', '0', '3', ' ', '1'}};
+        for (int row = 0; row < 3; ++row)
+            std::memcpy(h->m_screen + 16 * row, lines[row], sizeof lines[row]);
+        const char* outputs[4] = {"Q01", "Q02", "Q03", "Q04"};
+        const char* blocks[4] = {"B001", "B002", "B003", "B004"};
+        for (int k = 0; k < 4; ++k) {
+            PlaceOnSheet(pView, 5, outputs[k], CPoint(600, 40 + 120 * k));
+            LinkOnSheet(pView, "I01", blocks[k], "1");
+            LinkOnSheet(pView, blocks[k], outputs[k], "1");
+        }
+        LinkOnSheet(pView, "I01", "H01", "1");
+        for (const auto& [to, pin] : {std::pair{"B001", "2"}, std::pair{"B002", "4"}, std::pair{"B003", "2"}})
+            LinkOnSheet(pView, "Ai01", to, pin);
+    }
+    // What a project holds of the program: the four presets and the sources of T01's and C01's.
+    struct Presets {
+        float t1 = 0;
+        std::string t1Source;
+        int c1 = 0;
+        std::string c1Source;
+        float t2 = 0, t3 = 0;
+    };
+    static Presets PresetsOf(CLorvoPCView* pV) {
+        Presets p;
+        auto block = [&](const char* symbol) { return pV->m_editor.FindBlock(symbol); };
+        if (auto* t = dynamic_cast<CTimer*>(block("B001")))
+            p.t1 = t->m_fPreset1;
+        if (auto* c = dynamic_cast<CCounter*>(block("B002")))
+            p.c1 = c->m_nPreset;
+        if (auto* t = dynamic_cast<CTimer*>(block("B003")))
+            p.t2 = t->m_fPreset1;
+        if (auto* t = dynamic_cast<CTimer*>(block("B004")))
+            p.t3 = t->m_fPreset1;
+        p.t1Source = SourceOf(pV, "B001", "2");
+        p.c1Source = SourceOf(pV, "B002", "4");
+        return p;
+    }
+    static void ExpectPresets(const Presets& got, const Presets& want) {
+        EXPECT_FLOAT_EQ(got.t1, want.t1) << "T01's own preset";
+        EXPECT_EQ(got.t1Source, want.t1Source) << "T01's preset's source";
+        EXPECT_EQ(got.c1, want.c1) << "C01's own preset";
+        EXPECT_EQ(got.c1Source, want.c1Source) << "C01's preset's source";
+        EXPECT_FLOAT_EQ(got.t2, want.t2) << "T02's own preset";
+        EXPECT_FLOAT_EQ(got.t3, want.t3) << "T03's own preset";
+    }
+    // Saved, closed and opened again: what the file holds.
+    Presets Saved(const std::string& name) {
+        CLorvoPCDoc* pOpened = SaveCloseAndOpen(env.Folder() + "/" + name);
+        EXPECT_NE(pOpened, nullptr);
+        pDoc = pOpened;
+        pView = pOpened ? pOpened->FirstView() : nullptr;
+        return pView ? PresetsOf(pView) : Presets{};
+    }
+};
+
+// While the simulation runs (I01 on, Ai01 at 6.75 V on the slider panel, so the run shows 6.75 in the presets
+// fed by it) the user works on H01's lines in Key Pad mode: OK changes the sources' values written into T01,
+// C01 and T02 only for the run; after Simulator off the project holds, and Save writes, their own presets,
+// the source the user chose on a line (Ai02) and the constant the user typed (T03: the tens digit up, 12.00).
+struct HmiLineCommit {
+    const char* name;
+    bool bPause;      // Simulation > Pause, then Ai01 to 3.00 V on the slider panel, before the keys
+    const char* keys; // on the relay picture, over H01
+    float t1;         // what the project holds after Simulator off, and the saved file
+    const char* t1Source;
+    int c1;
+    const char* c1Source;
+    float t3;
+};
+
+void PrintTo(const HmiLineCommit& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HmiLineCommitTest : public HmiLineSavesTest, public ::testing::WithParamInterface<HmiLineCommit> {};
+
+TEST_P(HmiLineCommitTest, TheRunsValuesStayOutOfTheProject) {
+    const HmiLineCommit& c = GetParam();
+    Open(1); // Zeph-12HR-D: Ai01 and Ai02
+    if (HasFatalFailure())
+        return;
+    DrawHmiLineProgram();
+    if (HasFatalFailure())
+        return;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ClickButton(pView->m_pIoStatusPanel, CInputStatusDlg::kFirstI);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(Shown(pSlider));
+    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil(
+        [&] { return pView->m_panel.m_nHmiCount == 1 && std::abs(PresetsOf(pView).t1 - 6.75f) < 1e-4f; },
+        5000, 10));
+    if (c.bPause) {
+        // The slider panel belongs to the sheet's view: View > FBD, the value, View > Key Pad.
+        Command(ID_SIM_PAUSE);
+        ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
+        env.Respond().Expect(CQuestionDlg::IDD,
+                             [](platform::test::DialogDriver& d) { d.Cancel(); }); // no align
+        Command(ID_VIEW_FBD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+        ASSERT_TRUE(Shown(pSlider));
+        TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "3.00");
+        Command(ID_VIEW_KEYPAD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+        // No scan while paused has shown the active screen again: the screens by hand.
+        ShowHmiScreensByHand(env, pView);
+    }
+    PressPanelKeys(pView, c.keys);
+    ASSERT_EQ(pView->m_panel.m_bHmiValueEdit, 0) << "committed";
+    EXPECT_TRUE(pDoc->IsModified());
+    env.Time().Advance(800);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    const Presets want{c.t1, c.t1Source, c.c1, c.c1Source, 7.0f, c.t3};
+    {
+        SCOPED_TRACE("after Simulator off");
+        ExpectPresets(PresetsOf(pView), want);
+    }
+    SCOPED_TRACE("saved");
+    ExpectPresets(Saved(std::string(c.name) + ".gfb"), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HmiLineCommitTest,
+    ::testing::Values(
+        // T01's line: its source A01 stepped up to A02 (0 V), OK.
+        HmiLineCommit{"TimerSourceStepped", false, "SSUO", 5.0f, "Ai02", 40, "Ai01", 2.0f},
+        // C01's line: the same.
+        HmiLineCommit{"CounterSourceStepped", false, "SDSUO", 5.0f, "Ai01", 40, "Ai02", 2.0f},
+        // Paused, Ai01 at 3.00 V: OK on T03's line as it stands.
+        HmiLineCommit{"PausedThenOkOnAnotherLine", true, "SDDSO", 5.0f, "Ai01", 40, "Ai01", 2.0f},
+        // T03's line: the tens digit up (02.00 to 12.00), OK.
+        HmiLineCommit{"ConstantTyped", false, "SDDSUO", 5.0f, "Ai01", 40, "Ai01", 12.0f}),
+    [](const ::testing::TestParamInfo<HmiLineCommit>& info) { return info.param.name; });
+
+// Without a run the sources' values are the project's: OK on T01's line gives the presets fed by Ai01 the
+// value of their source (2.50 V, as Ai01's property dialog set it: T01 and T02 2.50, C01 250), and Save
+// writes them. No HMI block is active without a run: the screens are shown by hand.
+TEST_F(HmiLineSavesTest, WithoutARunTheSourcesValueIsTheProjects) {
+    Open(1);
+    if (HasFatalFailure())
+        return;
+    DrawHmiLineProgram();
+    if (HasFatalFailure())
+        return;
+    env.Respond().Expect(CAinputDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CAinputDlg::kValueEdit, "2.50");
+        d.Ok();
+    });
+    pView->EditBlockParams(pView->m_editor.FindBlock("Ai01"));
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ShowHmiScreensByHand(env, pView);
+    PressPanelKeys(pView, "SSO");
+    ASSERT_EQ(pView->m_panel.m_bHmiValueEdit, 0) << "committed";
+    const Presets want{2.5f, "Ai01", 250, "Ai01", 2.5f, 2.0f};
+    {
+        SCOPED_TRACE("after OK");
+        ExpectPresets(PresetsOf(pView), want);
+    }
+    SCOPED_TRACE("saved");
+    ExpectPresets(Saved("offline.gfb"), want);
+}
+
 // Monitoring the emulated relay shows its values in the same fields: the relay's counter (counting I01's
 // rising edges) feeds a timer's preset, an add/subtract block's V1 and a data register's input; the relay's
 // arithmetic result and register value are shown. The relay's analog inputs change between the polls: the
@@ -797,6 +1013,83 @@ TEST_F(MonitoredProjectTest, CloseAllWhileMonitoringSavesTheProjectsValues) {
     EXPECT_EQ(dr->m_nPreset, 40);
     EXPECT_EQ(dr->m_nCurValue, 77);
     EXPECT_EQ(dr2->m_nPreset, 33);
+}
+
+// The same while monitoring: the relay runs I01 enabling T01 (B002, its own preset 5.00, fed by Ai01) and
+// H01, enabled by I03, which is off, showing T01's preset. The relay's analog inputs at 3.40 and 0.75 V: the
+// monitor shows 3.40 in T01's preset. On the screens shown by hand the user steps the preset's source A01 up
+// to A02 and presses OK: the preset shows A02's 0.75 V, the monitor's value, which Monitor off takes back;
+// the project keeps its own 5.00 with the source the user chose, and Save writes them.
+class HmiLineMonitorTest : public Saving<RelayProgramTest> {
+protected:
+    void SetUp() override {
+        Saving<RelayProgramTest>::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_builder.Add(2, "I03");
+        m_builder.Add(3, "Ai01");
+        m_builder.Out("Ai01");
+        CTimer& t = m_builder.Add<CTimer>(20, "B002");
+        t.m_nTimerNo = 1, t.m_nTimeBase1 = 0, t.m_fPreset1 = 5.0f, t.m_nPinCount = 3;
+        m_builder.In("B002", "1", "I01");
+        m_builder.In("B002", "2", "Ai01");
+        m_builder.Out("B002");
+        m_builder.Add(5, "Q02");
+        m_builder.In("Q02", "1", "B002");
+        auto& h = static_cast<CHMI&>(m_builder.Add(10, "H01"));
+        std::memset(h.m_screen, ' ', sizeof h.m_screen);
+        const unsigned char line[6] = {0xF0, 'T', '0', '1', ' ', '1'};
+        std::memcpy(h.m_screen, line, sizeof line);
+        m_builder.In("H01", "1", "I03");
+        KeepOnRelay(3.1f);
+        // The project: the same blocks drawn on the sheet (the relay's I02, B001 and Q01 are not needed).
+        PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+        PlaceOnSheet(pView, 2, "I03", CPoint(40, 200));
+        PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 360));
+        auto* pTimer = static_cast<CTimer*>(PlaceOnSheet(pView, 20, "B002", CPoint(300, 40)));
+        pTimer->m_nTimerNo = 1, pTimer->m_nTimeBase1 = 0, pTimer->m_fPreset1 = 5.0f;
+        PlaceOnSheet(pView, 5, "Q02", CPoint(600, 40));
+        auto* pHmi = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(600, 200)));
+        std::memcpy(pHmi->m_screen, h.m_screen, sizeof h.m_screen);
+        for (const auto& [from, to, pin] : {std::tuple{"I01", "B002", "1"}, std::tuple{"Ai01", "B002", "2"},
+                                            std::tuple{"B002", "Q02", "1"}, std::tuple{"I03", "H01", "1"}})
+            LinkOnSheet(pView, from, to, pin);
+        pDoc->SetModifiedFlag(FALSE);
+    }
+};
+
+TEST_F(HmiLineMonitorTest, TheRelaysValueOnAnHmiLineStaysOutOfTheProject) {
+    auto* t = static_cast<CTimer*>(pView->m_editor.FindBlock("B002"));
+    ASSERT_NE(t, nullptr);
+    env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // no Read
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    ASSERT_TRUE(PollUntil([&] { return relay.With([&](auto&) { return m_runner->Program() != nullptr; }); }));
+    relay.With([&](auto&) {
+        m_runner->Program()->m_analogValues[1] = 3.40f;
+        m_runner->Program()->m_analogValues[2] = 0.75f;
+    });
+    ASSERT_TRUE(PollUntil([&] { return std::abs(t->m_fPreset1 - 3.4f) < 1e-4f; })) << t->m_fPreset1;
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ASSERT_EQ(pView->m_panel.m_nHmiCount, 0);
+    ShowHmiScreensByHand(env, pView);
+    PressPanelKeys(pView, "SSUO");
+    ASSERT_EQ(pView->m_panel.m_bHmiValueEdit, 0) << "committed";
+    EXPECT_EQ(SourceOf(pView, "B002", "2"), "Ai02");
+    EXPECT_NEAR(t->m_fPreset1, 0.75f, 1e-4f) << "the monitor's value of A02";
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_FLOAT_EQ(t->m_fPreset1, 5.0f);
+    EXPECT_EQ(SourceOf(pView, "B002", "2"), "Ai02");
+    CLorvoPCDoc* pOpened = SaveCloseAndOpen(env.Folder() + "/monitored-hmi-line.gfb");
+    ASSERT_NE(pOpened, nullptr);
+    pDoc = pOpened;
+    pView = pOpened->FirstView();
+    auto* saved = dynamic_cast<CTimer*>(pView->m_editor.FindBlock("B002"));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FLOAT_EQ(saved->m_fPreset1, 5.0f);
+    EXPECT_EQ(SourceOf(pView, "B002", "2"), "Ai02");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, MonitorSavesTest,
