@@ -69,7 +69,15 @@ CGridCellEdit* CGridListCtrl::EditSubItem(int nItem, int nColumn) {
     rc.right = std::min(rc.left + GetColumnWidth(nColumn), (int)rcClient.right);
     rc.top = rcBounds.top;
     rc.bottom = rcBounds.bottom;
-    auto* pEdit = new CGridCellEdit(this, nItem, nColumn, GetItemText(nItem, nColumn));
+    // A move that stays on the cell being edited (Page Down on the last row, Ctrl+Home on row 0 ...) opens the
+    // new editor while the old one still holds the text typed; the cell gets that text only when the old one
+    // ends. The new editor starts from the typed text, so ending it does not put the cell's old text back.
+    CString strInit = GetItemText(nItem, nColumn);
+    if (auto* pOpen = dynamic_cast<CGridCellEdit*>(CWnd::GetFocus());
+        pOpen != nullptr && pOpen->m_pList == this && pOpen->m_nItem == nItem && pOpen->m_nColumn == nColumn &&
+        !pOpen->m_bCancelled)
+        pOpen->GetWindowText(strInit);
+    auto* pEdit = new CGridCellEdit(this, nItem, nColumn, strInit);
     if (!pEdit->Create(dwAlign | WS_BORDER | WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rc, this, kEditorId)) {
         delete pEdit;
         return nullptr;

@@ -262,6 +262,44 @@ TEST_P(GridListTest, PageKeysMoveAPageAndStopAtTheEnds) {
     EXPECT_EQ(Editor()->m_nColumn, 2) << "column 1 opens no editor";
 }
 
+// The moves that stay on the cell being edited (Page Up and Ctrl+Home on row 0, Page Down and Ctrl+End on the
+// last row) open a new editor over that cell. It shows what was typed there, and ending it keeps that text:
+// the typing is not lost to the text the cell had before the edit.
+TEST_P(GridListTest, ANewEditorOverTheSameCellKeepsWhatWasTyped) {
+    struct Case {
+        const char* what;
+        int nRow;
+        UINT nKey;
+        UINT nMods;
+    };
+    const Case cases[] = {
+        {"Page Up on row 0", 0, VK_PRIOR, 0},
+        {"Ctrl+Home on row 0", 0, VK_HOME, platform::test::kCtrl},
+        {"Page Down on the last row", 3, VK_NEXT, 0},
+        {"Ctrl+End on the last row", 3, VK_END, platform::test::kCtrl},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        List().SetItemText(c.nRow, 2, "0");
+        ASSERT_NE(List().EditSubItem(c.nRow, 2), nullptr);
+        env.Pump();
+        platform::test::PressKey(VK_DELETE);
+        platform::test::Type("1");
+        platform::test::PressKey(c.nKey, c.nMods);
+        CGridCellEdit* pEdit = Editor();
+        ASSERT_NE(pEdit, nullptr);
+        EXPECT_EQ(pEdit->m_nItem, c.nRow);
+        EXPECT_EQ(pEdit->m_nColumn, 2);
+        CString s;
+        pEdit->GetWindowText(s);
+        EXPECT_EQ(s, "1") << "the new editor shows the text typed";
+        List().SetFocus(); // ends the editor
+        env.Pump();
+        EXPECT_EQ(Editor(), nullptr);
+        EXPECT_EQ(List().GetItemText(c.nRow, 2), "1") << "the typed text is kept";
+    }
+}
+
 // A cell whose column lies right of the visible part is scrolled to the left edge before its editor opens (the
 // columns after it are wide enough for the list to scroll that far).
 TEST_P(GridListTest, EditingAColumnOutOfViewScrollsItToTheLeftEdge) {
