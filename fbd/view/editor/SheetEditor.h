@@ -164,8 +164,10 @@ public:
     CItemBase* FindBlock(const CString& strSymbol) const;
     CItemBase* FindLastBlock(const CString& strSymbol) const;
     void RemovePinAt(int nIndex);
+    // Takes the link out of the table; the selection follows (DropFromSelection).
     void RemoveLinkAt(int nIndex);
-    // Takes the block out of the list and deletes it (the program owns its blocks).
+    // Takes the block out of the list and deletes it (the program owns its blocks); the selection and the
+    // hover item follow.
     void RemoveBlockAt(int nIndex);
     void AppendBlock(CItemBase* pBlock);
     PinRecord& PinAt(int i) { return m_pinTable.m_pins[(size_t)i]; }
@@ -311,6 +313,8 @@ public:
     std::vector<int> m_selBlocks;
     std::vector<int> m_selComments;
     std::vector<int> m_selLinks;
+    // An item at nRemoved left its table: it leaves the list, the places behind it move up one.
+    void DropFromSelection(std::vector<int>& list, int& nCount, int nRemoved);
 
     // ------------------------------------------------------------------ mouse on the sheet
     // Device-to-logical (adds the scroll position), centring offsets and the sheet point of a client point.
