@@ -65,7 +65,7 @@ void CSheetEditor::UnlinkInputPin1(const CString& strSymbol) {
     }
 }
 
-void CSheetEditor::UnlinkPin(const CItemBase* pBlock, int nPin, int nKind) {
+void CSheetEditor::UnlinkPin(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire) {
     int i = pBlock ? FindPinIndex(pBlock->m_strSymbol, Num(nPin), nKind) : -1;
     int l = -1;
     if (i >= 0) {
@@ -104,7 +104,8 @@ void CSheetEditor::UnlinkPin(const CItemBase* pBlock, int nPin, int nKind) {
         if (src >= 0)
             PinAt(src).m_nLinkCount--;
         RemoveLinkAt(l);
-        RemoveSplitPair(far);
+        if (!bKeepCutWire)
+            RemoveSplitPair(far);
     }
     DropInvalidLinks();
 }

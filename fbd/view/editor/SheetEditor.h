@@ -195,7 +195,9 @@ public:
     int IsPinConnected(const CString& strSymbol, int nPin) const;
     void FindPinLink(const CItemBase* pBlock, int nPin, int nKind, int& nSource, int& nDest) const;
     void UnlinkInputPin1(const CString& strSymbol);
-    void UnlinkPin(const CItemBase* pBlock, int nPin, int nKind);
+    // bKeepCutWire: a link into a cut wire's split point goes alone, the cut wire stays (the layout's cut,
+    // which makes the link again afterwards); otherwise the whole cut wire goes with it.
+    void UnlinkPin(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire = 0);
     void RemovePinLink(const CItemBase* pBlock, int nPin, int nKind);
     void AddRemovePin(const CItemBase* pBlock, int nPin, int bAdd, int nKind);
     void RenumberPin(const CItemBase* pBlock, int nOld, int nNew);
