@@ -197,7 +197,12 @@ public:
     int IsPinConnected(const CString& strSymbol, int nPin) const;
     void FindPinLink(const CItemBase* pBlock, int nPin, int nKind, int& nSource, int& nDest) const;
     void UnlinkInputPin1(const CString& strSymbol);
-    void UnlinkPin(const CItemBase* pBlock, int nPin, int nKind);
+    // bKeepCutWire: a link into or out of a cut wire goes alone and the cut wire stays, for a caller that
+    // makes the link again afterwards (the layout's cut, an input that moves); otherwise the whole cut wire
+    // goes with it.
+    void UnlinkPin(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire = 0);
+    void TakeOutFirstLink(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire,
+                          std::pair<int, int>* pEnds);
     void RemovePinLink(const CItemBase* pBlock, int nPin, int nKind);
     void AddRemovePin(const CItemBase* pBlock, int nPin, int bAdd, int nKind);
     void RenumberPin(const CItemBase* pBlock, int nOld, int nNew);
