@@ -1027,6 +1027,8 @@ TEST_P(LadHandOverTest, StartUpTakesTheHandOverFileAndRemovesIt) {
     if (c.bOpened) {
         ASSERT_NE(ActiveDoc(), nullptr);
         EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+        // The project opens as the document opens it: status pane 0 names the file, not its folder.
+        EXPECT_EQ(Pane(0), " handed.cli");
     }
     EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), c.nMessages);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HandOverPath()))) << "removed";
