@@ -16,6 +16,7 @@
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/WindowTable.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
@@ -881,6 +882,22 @@ TEST_F(LadShellTest, TheCloseQuestionClosesOnlyOnceTheProjectIsWritten) {
     Frame()->SendMessage(WM_CLOSE);
     env.Pump();
     EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
+// While a print preview is up (the frame's printing flag set) the close question of the main window is not
+// asked: the document's own save question comes instead, naming the project; No closes without saving.
+TEST_F(LadShellTest, ClosingDuringAPreviewAsksTheDocumentsOwnQuestion) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_NE(platform::GetActivePrintPreview(), nullptr);
+    ASSERT_EQ(Frame()->m_bPrinting, 1);
+    env.Respond().ExpectMessageBox("The file None.cli has been modified.", IDNO);
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(GetMainFrame(), nullptr);
 }
 
