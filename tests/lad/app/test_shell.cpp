@@ -1366,6 +1366,51 @@ TEST_F(LadShellTest, ElementHelpOpensTheTopicOfTheSelectedCell) {
     platform::SetShellOpenHook(nullptr);
 }
 
+// Under the brand text "QZR" the element help command (menu and toolbar) is greyed, while F1 still opens the
+// topic of the selected cell; under the build's own brand the command is offered.
+TEST_F(LadShellTest, UnderTheBrandQzrTheElementHelpCommandIsGreyedAndF1StillHelps) {
+    std::vector<platform::ShellOpenRequest> opened;
+    platform::SetShellOpenHook([&](const platform::ShellOpenRequest& r) {
+        opened.push_back(r);
+        return true;
+    });
+    ASSERT_TRUE(Start());
+    // A project whose line 0 begins with the contact I01; opened, its first cell is the one selected.
+    const std::string path = env.Folder() + "/i01.cli";
+    {
+        CLadProgram program;
+        std::memcpy(program.m_cells, "I01-", 4);
+        ASSERT_TRUE(SaveCliFile(path.c_str(), program, CliDocFields{}));
+    }
+    Open(path);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    bool bEnabled = false, bHandled = false;
+    ProbeCommand(ID_ELEMENT_HELP, bEnabled, bHandled);
+    EXPECT_TRUE(bEnabled) << "the build's own brand";
+
+    // The brand pack searched first, the library after it.
+    platform::SetOwnResourcePackPath(QUARN_BIN_DIR "/laddll.dll");
+    const HINSTANCE hLibrary = AfxGetResourceHandle();
+    const HINSTANCE hPack = LoadLibrary(QUARN_LAD_APP_BRAND_QZR_PACK);
+    ASSERT_NE(hPack, nullptr);
+    AfxSetResourceHandle(hPack);
+    CString strBrand;
+    strBrand.LoadString(IDS_BRAND_WORD);
+    EXPECT_EQ(strBrand, "QZR");
+    ProbeCommand(ID_ELEMENT_HELP, bEnabled, bHandled);
+    EXPECT_FALSE(bEnabled) << "greyed under QZR";
+    pView->SetFocus();
+    platform::test::PressKey(VK_F1);
+    ASSERT_EQ(opened.size(), 1u) << "F1 helps in every brand";
+    EXPECT_NE(opened[0].target.find("help/QuarnLAD/LadderToolsBar.htm"), std::string::npos) << opened[0].target;
+    EXPECT_NE(opened[0].target.find("#I"), std::string::npos) << opened[0].target;
+    AfxSetResourceHandle(hLibrary);
+    FreeLibrary(hPack);
+    platform::SetOwnResourcePackPath(QUARN_BIN_DIR "/QuarnLAD.res");
+    platform::SetShellOpenHook(nullptr);
+}
+
 TEST(LadHelpTopics, EveryKeyHasItsTopic) {
     const std::pair<const char*, const char*> rows[] = {
         {"I", "::/LadderToolsBar.htm#I"}, {"X", "::/LadderToolsBar.htm#X"}, {"Z", "::/LadderToolsBar.htm#Z"},
