@@ -1525,6 +1525,50 @@ TEST_F(LadShellTest, CtrlF4DoesNothingAndTheWheelScrollsByRows) {
     EXPECT_EQ(pView->GetScrollPosition().y, kRowPixels);
 }
 
+// A wheel turn over the coil column scrolls a row and then marks the row now under the pointer for its block
+// detail, every other row's mark cleared; a comment row under the pointer gets none.
+TEST_F(LadShellTest, TheWheelOverTheCoilColumnMarksTheRowNowUnderThePointer) {
+    ASSERT_TRUE(Start());
+    // Display row 3 is a comment row.
+    const std::string path = env.Folder() + "/comment-row.cli";
+    {
+        CLadProgram program;
+        program.m_lineFlags[3] = 1;
+        ASSERT_TRUE(SaveCliFile(path.c_str(), program, CliDocFields{}));
+    }
+    Open(path);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetScrollPosition(), CPoint(0, 0));
+    const HWND hView = pView->GetSafeHwnd();
+    // The coil column: (x - x0 + 20) / 62 = 6; the pointer on display row 2 before the turn (y = 20 + 62 x 2 + 31).
+    const POINT pointer{pView->GridLeft() + 383, 20 + 2 * kRowPixels + 31};
+    CRect client;
+    pView->GetClientRect(&client);
+    ASSERT_TRUE(client.PtInRect(pointer));
+    auto hovered = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < kDisplayRows; ++r)
+            if (pView->m_editor.m_rows.hover[(size_t)r])
+                rows.push_back(r);
+        return rows;
+    };
+    // One row down: the pointer rests on row 3, the comment row.
+    platform::test::Wheel(hView, pointer, -120);
+    EXPECT_EQ(pView->GetScrollPosition().y, kRowPixels);
+    EXPECT_EQ(hovered(), std::vector<int>{}) << "a comment row has no block detail";
+    // Another row down: row 4 alone.
+    platform::test::Wheel(hView, pointer, -120);
+    EXPECT_EQ(pView->GetScrollPosition().y, 2 * kRowPixels);
+    EXPECT_EQ(hovered(), std::vector<int>{4});
+    // Back up a row: row 3 again, nothing marked.
+    platform::test::Wheel(hView, pointer, 120);
+    EXPECT_EQ(hovered(), std::vector<int>{});
+    // Off the coil column (the first contact): nothing marked.
+    platform::test::Wheel(hView, POINT{pView->GridLeft() + 11, pointer.y}, -120);
+    EXPECT_EQ(hovered(), std::vector<int>{});
+}
+
 TEST_F(LadShellTest, VerticalScrollMovesByRowsAndInvalidatesThreeStrips) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
