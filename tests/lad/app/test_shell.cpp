@@ -1366,6 +1366,51 @@ TEST_F(LadShellTest, ElementHelpOpensTheTopicOfTheSelectedCell) {
     platform::SetShellOpenHook(nullptr);
 }
 
+// Under the brand text "QZR" the element help command (menu and toolbar) is greyed, while F1 still opens the
+// topic of the selected cell; under the build's own brand the command is offered.
+TEST_F(LadShellTest, UnderTheBrandQzrTheElementHelpCommandIsGreyedAndF1StillHelps) {
+    std::vector<platform::ShellOpenRequest> opened;
+    platform::SetShellOpenHook([&](const platform::ShellOpenRequest& r) {
+        opened.push_back(r);
+        return true;
+    });
+    ASSERT_TRUE(Start());
+    // A project whose line 0 begins with the contact I01; opened, its first cell is the one selected.
+    const std::string path = env.Folder() + "/i01.cli";
+    {
+        CLadProgram program;
+        std::memcpy(program.m_cells, "I01-", 4);
+        ASSERT_TRUE(SaveCliFile(path.c_str(), program, CliDocFields{}));
+    }
+    Open(path);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    bool bEnabled = false, bHandled = false;
+    ProbeCommand(ID_ELEMENT_HELP, bEnabled, bHandled);
+    EXPECT_TRUE(bEnabled) << "the build's own brand";
+
+    // The brand pack searched first, the library after it.
+    platform::SetOwnResourcePackPath(QUARN_BIN_DIR "/laddll.dll");
+    const HINSTANCE hLibrary = AfxGetResourceHandle();
+    const HINSTANCE hPack = LoadLibrary(QUARN_LAD_APP_BRAND_QZR_PACK);
+    ASSERT_NE(hPack, nullptr);
+    AfxSetResourceHandle(hPack);
+    CString strBrand;
+    strBrand.LoadString(IDS_BRAND_WORD);
+    EXPECT_EQ(strBrand, "QZR");
+    ProbeCommand(ID_ELEMENT_HELP, bEnabled, bHandled);
+    EXPECT_FALSE(bEnabled) << "greyed under QZR";
+    pView->SetFocus();
+    platform::test::PressKey(VK_F1);
+    ASSERT_EQ(opened.size(), 1u) << "F1 helps in every brand";
+    EXPECT_NE(opened[0].target.find("help/QuarnLAD/LadderToolsBar.htm"), std::string::npos) << opened[0].target;
+    EXPECT_NE(opened[0].target.find("#I"), std::string::npos) << opened[0].target;
+    AfxSetResourceHandle(hLibrary);
+    FreeLibrary(hPack);
+    platform::SetOwnResourcePackPath(QUARN_BIN_DIR "/QuarnLAD.res");
+    platform::SetShellOpenHook(nullptr);
+}
+
 TEST(LadHelpTopics, EveryKeyHasItsTopic) {
     const std::pair<const char*, const char*> rows[] = {
         {"I", "::/LadderToolsBar.htm#I"}, {"X", "::/LadderToolsBar.htm#X"}, {"Z", "::/LadderToolsBar.htm#Z"},
@@ -1478,6 +1523,50 @@ TEST_F(LadShellTest, CtrlF4DoesNothingAndTheWheelScrollsByRows) {
     EXPECT_FALSE(pView->OnMouseWheel(MK_CONTROL, -120, CPoint(0, 0))) << "with Ctrl held it does nothing";
     platform::test::KeyUp(VK_CONTROL);
     EXPECT_EQ(pView->GetScrollPosition().y, kRowPixels);
+}
+
+// A wheel turn over the coil column scrolls a row and then marks the row now under the pointer for its block
+// detail, every other row's mark cleared; a comment row under the pointer gets none.
+TEST_F(LadShellTest, TheWheelOverTheCoilColumnMarksTheRowNowUnderThePointer) {
+    ASSERT_TRUE(Start());
+    // Display row 3 is a comment row.
+    const std::string path = env.Folder() + "/comment-row.cli";
+    {
+        CLadProgram program;
+        program.m_lineFlags[3] = 1;
+        ASSERT_TRUE(SaveCliFile(path.c_str(), program, CliDocFields{}));
+    }
+    Open(path);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetScrollPosition(), CPoint(0, 0));
+    const HWND hView = pView->GetSafeHwnd();
+    // The coil column: (x - x0 + 20) / 62 = 6; the pointer on display row 2 before the turn (y = 20 + 62 x 2 + 31).
+    const POINT pointer{pView->GridLeft() + 383, 20 + 2 * kRowPixels + 31};
+    CRect client;
+    pView->GetClientRect(&client);
+    ASSERT_TRUE(client.PtInRect(pointer));
+    auto hovered = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < kDisplayRows; ++r)
+            if (pView->m_editor.m_rows.hover[(size_t)r])
+                rows.push_back(r);
+        return rows;
+    };
+    // One row down: the pointer rests on row 3, the comment row.
+    platform::test::Wheel(hView, pointer, -120);
+    EXPECT_EQ(pView->GetScrollPosition().y, kRowPixels);
+    EXPECT_EQ(hovered(), std::vector<int>{}) << "a comment row has no block detail";
+    // Another row down: row 4 alone.
+    platform::test::Wheel(hView, pointer, -120);
+    EXPECT_EQ(pView->GetScrollPosition().y, 2 * kRowPixels);
+    EXPECT_EQ(hovered(), std::vector<int>{4});
+    // Back up a row: row 3 again, nothing marked.
+    platform::test::Wheel(hView, pointer, 120);
+    EXPECT_EQ(hovered(), std::vector<int>{});
+    // Off the coil column (the first contact): nothing marked.
+    platform::test::Wheel(hView, POINT{pView->GridLeft() + 11, pointer.y}, -120);
+    EXPECT_EQ(hovered(), std::vector<int>{});
 }
 
 TEST_F(LadShellTest, VerticalScrollMovesByRowsAndInvalidatesThreeStrips) {
