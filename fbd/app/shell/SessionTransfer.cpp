@@ -77,8 +77,13 @@ CString Loaded(UINT nId) {
 void CRelaySession::OnTransferTimer(UINT nId) {
     if (nId == kTimerDownload) {
         m_host.KillPartTimer(kTimerDownload);
-        if (m_bDownloading)
+        // The tick writes the records the Write made, whatever became of the downloading flag meanwhile: the
+        // replies of the SW after the clear and of the XW are not checked, but a failed exchange clears the
+        // flag on its way, and the relay, already cleared, would be left without a program.
+        if (!m_pendingRecords.empty()) {
+            m_bDownloading = 1;
             DownloadStep();
+        }
         m_bDownloading = 0;
     } else if (nId == kTimerUpload) {
         m_host.KillPartTimer(kTimerUpload);

@@ -314,6 +314,35 @@ TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
     EXPECT_EQ(m_host.captions.front(), "Write Blocks");
 }
 
+// After the clear, the SW of the set-up and the XW go out with their replies unchecked: a relay that answers
+// one of them with an error, or whose answer comes garbled, has already lost its old program, and timer 12's
+// tick still writes the new one into it, ending with the notice that the Write is done.
+TEST_P(SessionTest, UncheckedSetupRepliesStillLetTheProgramBeWritten) {
+    struct Case {
+        const char* name;
+        relayemu::Fault fault;
+    };
+    // Every attempt of the exchange meets the fault; the plain SW is the one whose data begins with a digit.
+    const Case cases[] = {
+        {"XW answered with an error", {relayemu::FaultKind::ErrorCode, -1, "XW"}},
+        {"XW answer garbled", {relayemu::FaultKind::BadChecksum, -1, "XW"}},
+        {"SW answered with an error", {relayemu::FaultKind::ErrorCode, -1, "SW1"}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        m_relay.InjectFault(c.fault);
+        m_session.OnWrite();
+        m_relay.ClearFaults();
+        ASSERT_TRUE(m_host.timers.count(12)) << c.name;
+        m_session.OnTransferTimer(12);
+        EXPECT_EQ(m_session.m_bDownloading, 0) << c.name;
+        EXPECT_TRUE(m_relay.Record("DRB001").has_value()) << c.name;
+        EXPECT_TRUE(m_relay.Record("DRB002").has_value()) << c.name;
+        EXPECT_TRUE(m_relay.Record("ORQ01").has_value()) << c.name;
+        EXPECT_EQ(m_host.notices.empty() ? "" : m_host.notices.back(), "Write finished!") << c.name;
+    }
+}
+
 // Every refusal shows its text and sends nothing after the exchange that found it.
 TEST_P(SessionTest, RefusalsSendNothingFurther) {
     struct Case {
