@@ -100,8 +100,10 @@ void CCellEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     if (nChar == VK_RETURN) {
         // Enter ends the edit: the record takes the value the cell then shows, so an Esc that follows takes
-        // back only what is typed after it, and the cell never shows a value its record does not hold.
-        std::optional<CString> stored = StoreInRow(FALSE);
+        // back only what is typed after it, and the cell never shows a value its record does not hold. The
+        // editor stays open with the text as typed, so typing goes on from it (a ranged 0, shown and stored as
+        // 01, is still the 0 the next digit follows).
+        std::optional<CString> stored = StoreInRow(FALSE, false);
         SendEndEdit(stored ? stored->GetString() : nullptr);
         m_pList->EditSubItem(m_nItem + 1, 0); // column 0 is refused: the editor stays
         return;
@@ -127,14 +129,14 @@ void CCellEdit::OnKillFocus(CWnd* pNewWnd) {
     if (m_bClosing)
         return;
     m_bClosing = true;
-    std::optional<CString> stored = StoreInRow(m_bCancelled);
+    std::optional<CString> stored = StoreInRow(m_bCancelled, true);
     SendEndEdit(stored ? stored->GetString() : nullptr);
     if (m_pList && m_pList->m_pEdit == this)
         m_pList->m_pEdit = nullptr;
     DestroyWindow();
 }
 
-std::optional<CString> CCellEdit::StoreInRow(BOOL bCancelled) {
+std::optional<CString> CCellEdit::StoreInRow(BOOL bCancelled, bool bClosing) {
     CString strText;
     GetWindowText(strText);
     if (!m_pList)
@@ -143,7 +145,8 @@ std::optional<CString> CCellEdit::StoreInRow(BOOL bCancelled) {
     std::optional<CString> stored = m_pList->StoreText(strText, bCancelled);
     if (stored && *stored != strText) {
         m_pList->SetItemText(m_nItem, kEditListValueColumn, *stored);
-        SetWindowText(*stored);
+        if (bClosing)
+            SetWindowText(*stored);
         m_pList->Invalidate();
     }
     return stored;

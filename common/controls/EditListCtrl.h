@@ -40,8 +40,9 @@ protected:
 
 private:
     // Stores the edit's text into the record of its row (not when bCancelled, nor a text that is no value of
-    // the row's type); the text the cell is to show, or nothing.
-    std::optional<CString> StoreInRow(BOOL bCancelled);
+    // the row's type); the text the cell is to show, or nothing. bClosing: the edit ends, and its own text
+    // becomes the stored one too (a ranged 0 shows 01); an Enter leaves the text as typed.
+    std::optional<CString> StoreInRow(BOOL bCancelled, bool bClosing);
     // The end-of-edit notification to the list's parent; pszText null: the cell keeps its text.
     void SendEndEdit(const char* pszText);
     bool m_bClosing = false;

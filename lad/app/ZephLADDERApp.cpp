@@ -156,7 +156,10 @@ void CZephLADDERApp::TakeHandOver() {
     const LadHandOver handOver = ReadLadHandOverFile();
     switch (handOver.action) {
         case HandOverAction::Open:
-            OpenProjectFile(handOver.strPath);
+            // The launcher's project opens as the document opens a file: status pane 0 names the file, where
+            // the shell's and the recent files' opens show the whole path.
+            if (OpenProjectFile(handOver.strPath) && m_pCurDoc)
+                ShowPane(0, platform::PathFileName(m_pCurDoc->GetPathName()));
             return;
         case HandOverAction::New:
             OnFileNew();

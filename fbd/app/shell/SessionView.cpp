@@ -212,6 +212,10 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
             *pDoc->m_pOperandPool = pool;
     }
     m_program.SwapProjectData(read);
+    // The diagram the Read replaced goes with all that was selected of it: the selection named places in its
+    // tables, so the Delete key would have removed blocks of the program just read.
+    m_editor.ClearEditMarks();
+    m_editor.m_nHoverItem = -1;
     // The count of 1 kHz counters is the project's, as File Open counts it: the counter dialog and the
     // placing of a counter offer the fast modes by it, so it follows the diagram read, not the one replaced.
     if (CLorvoPCDoc* pDoc = GetDocument()) {

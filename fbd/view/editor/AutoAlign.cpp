@@ -27,11 +27,12 @@ int CSheetEditor::AutoAlign() {
     m_alignRemoved.clear();
     ArrangeBlocks();
     if (m_bAligning == 1) {
-        // Every link cut to find a start point comes back, as far as net tracing allows.
+        // Every link cut to find a start point comes back, as far as net tracing allows; a link into a cut
+        // wire's split point, which net tracing never takes, comes back as it was.
         for (const auto& [src, dst] : m_alignRemoved) {
             const int s = FindPinIndexById(src.m_nPinId), d = FindPinIndexById(dst.m_nPinId);
             if (s >= 0 && d >= 0)
-                UpdatePinsAndLinks(PinAt(s), PinAt(d), 0);
+                UpdatePinsAndLinks(PinAt(s), PinAt(d), IsSplitSymbol(PinAt(d).m_strBlockSymbol) ? 1 : 0);
         }
         m_bAligning = 0;
     }
@@ -126,7 +127,9 @@ void CSheetEditor::ArrangeBlocks() {
                 return;
             m_bAligning = 1;
             m_alignSrcPin.m_nPinId = m_alignDstPin.m_nPinId = -1;
-            UnlinkPin(sink, 0, 1);
+            // A cut wire the link leads into stays: its split points are laid out with it and the link is
+            // made again after the layout.
+            UnlinkPin(sink, 0, 1, 1);
             if (m_alignDstPin.m_nPinId == -1)
                 return; // nothing left to cut: no layout
             m_alignRemoved.emplace_back(m_alignSrcPin, m_alignDstPin);

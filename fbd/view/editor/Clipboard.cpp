@@ -178,10 +178,12 @@ void CSheetEditor::DeleteSelection() {
     SelectLinkedSplitPoints();
     SortSelectionDescending();
     if (m_bHasSelection) {
-        for (int l : m_selLinks)
+        // Copies: each removal takes its item out of the selection lists too.
+        const std::vector<int> links = m_selLinks, blocks = m_selBlocks, comments = m_selComments;
+        for (int l : links)
             RemoveLinkWithUpkeep(l);
-        const bool removedBlocks = !m_selBlocks.empty();
-        for (int b : m_selBlocks) {
+        const bool removedBlocks = !blocks.empty();
+        for (int b : blocks) {
             if (b < 0 || b >= m_blockList.Size())
                 continue;
             const CString sym = BlockAt(b)->m_strSymbol;
@@ -199,7 +201,7 @@ void CSheetEditor::DeleteSelection() {
             }
             RemoveBlockAt(b);
         }
-        for (int c : m_selComments) {
+        for (int c : comments) {
             if (c < 0 || c >= m_commentTable.Size())
                 continue;
             m_commentTable.m_comments.erase(m_commentTable.m_comments.begin() + c);

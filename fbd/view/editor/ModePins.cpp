@@ -22,6 +22,8 @@ public:
     PinEdits(CSheetEditor& e, CItemBase* b) : m_e(e), m_b(b) {}
 
     void Unlink(int p, int k) { m_e.UnlinkPin(m_b, p, k); }
+    // The link at input p goes to be made again (Recreate): a cut wire it comes over stays.
+    void Detach(int p) { m_e.UnlinkPin(m_b, p, 0, 1); }
     void UnlinkAll(int p) {
         const int i = m_e.FindPinIndex(m_b->m_strSymbol, ModeNum(p), 1);
         const int n = i >= 0 ? m_e.PinAt(i).m_nLinkCount : 0;
@@ -64,12 +66,12 @@ public:
     }
     void Relink(int p) {
         const Found f = Find(p);
-        Unlink(p, 0);
+        Detach(p);
         Recreate(f, f.dest);
     }
     void Move(int a, int b) {
         const Found f = Find(a);
-        Unlink(a, 0);
+        Detach(a);
         const int d = m_e.FindPinIndex(m_b->m_strSymbol, ModeNum(b), 0);
         Recreate(f, d >= 0 ? m_e.PinAt(d).m_nPinId : -1);
     }
@@ -118,7 +120,7 @@ void EditTimerPins(CSheetEditor& e, CItemBase* pTimer, int nOldMode, int nNewMod
     PinEdits p(e, pTimer);
     if (from == A && to == C) {
         const auto f = p.Find(2);
-        p.Unlink(2, 0);
+        p.Detach(2);
         p.Add(3, 0);
         p.Add(2, 1);
         p.Recreate(f, f.dest);
@@ -139,7 +141,7 @@ void EditTimerPins(CSheetEditor& e, CItemBase* pTimer, int nOldMode, int nNewMod
         GiveBackSecondTimer(dynamic_cast<CTimer*>(pTimer), pPool);
     } else if (from == A && to == B) {
         const auto f = p.Find(2);
-        p.Unlink(2, 0);
+        p.Detach(2);
         p.Renumber(2, 3);
         p.Add(2, 0);
         p.Recreate(f, f.dest);
@@ -174,7 +176,7 @@ void EditCounterPins(CSheetEditor& e, CItemBase* pCounter, int nOldMode, int nNe
         pCounter->m_nPinCount = 6;
         const auto f = p.Find(3);
         p.Unlink(4, 0);
-        p.Unlink(3, 0);
+        p.Detach(3);
         p.Unlink(5, 0);
         p.Remove(5, 0);
         const int d = e.FindPinIndex(pCounter->m_strSymbol, "4", 0);
@@ -184,7 +186,7 @@ void EditCounterPins(CSheetEditor& e, CItemBase* pCounter, int nOldMode, int nNe
     } else if (nOldMode != 7 && nNewMode == 7) {
         pCounter->m_nPinCount = 7;
         const auto f = p.Find(4);
-        p.Unlink(4, 0);
+        p.Detach(4);
         p.Unlink(3, 0);
         p.Add(5, 0);
         const int d = e.FindPinIndex(pCounter->m_strSymbol, "3", 0);
@@ -207,7 +209,7 @@ void EditComparatorPins(CSheetEditor& e, CItemBase* pComparator, int nOldMode, i
         pComparator->m_nPinCount = 4;
         p.Unlink(3, 0);
         const auto f = p.Find(2);
-        p.Unlink(2, 0);
+        p.Detach(2);
         p.Remove(3, 0);
         p.Renumber(4, 3);
         p.Recreate(f, f.dest);
@@ -215,7 +217,7 @@ void EditComparatorPins(CSheetEditor& e, CItemBase* pComparator, int nOldMode, i
     } else if (!four(nOldMode) && four(nNewMode)) {
         pComparator->m_nPinCount = 5;
         const auto f = p.Find(2);
-        p.Unlink(2, 0);
+        p.Detach(2);
         p.Renumber(3, 4);
         p.Add(3, 0);
         p.Recreate(f, f.dest);

@@ -87,16 +87,35 @@ void CSheetEditor::RemovePinAt(int nIndex) {
     m_pinTable.m_nCount = (int)m_pinTable.m_pins.size();
 }
 
+// The selection names items by their places in the tables: an item taken out leaves the selection, and the
+// selected items behind it move up one place with the table. Without it a block taken out by code (the keypad
+// editing's unused operand blocks, a cut wire's split points no longer used) left the selection pointing at
+// the blocks behind it, and Delete removed a block the user had not selected.
+void CSheetEditor::DropFromSelection(std::vector<int>& list, int& nCount, int nRemoved) {
+    list.erase(std::remove(list.begin(), list.end(), nRemoved), list.end());
+    for (int& i : list)
+        if (i > nRemoved)
+            --i;
+    nCount = (int)list.size();
+    m_bHasSelection = (m_nSelBlocks > 0 || m_nSelComments > 0 || m_nSelLinks > 0) ? 1 : 0;
+}
+
 void CSheetEditor::RemoveLinkAt(int nIndex) {
     if (nIndex < 0 || nIndex >= m_linkTable.Size())
         return;
     m_linkTable.m_links.erase(m_linkTable.m_links.begin() + nIndex);
     m_linkTable.m_nCount = (int)m_linkTable.m_links.size();
+    DropFromSelection(m_selLinks, m_nSelLinks, nIndex);
 }
 
 void CSheetEditor::RemoveBlockAt(int nIndex) {
     if (nIndex < 0 || nIndex >= m_blockList.Size())
         return;
+    DropFromSelection(m_selBlocks, m_nSelBlocks, nIndex);
+    if (m_nHoverItem == nIndex)
+        m_nHoverItem = -1;
+    else if (m_nHoverItem > nIndex)
+        --m_nHoverItem;
     CItemBase* p = BlockAt(nIndex);
     m_blockList.m_blocks.erase(m_blockList.m_blocks.begin() + nIndex);
     m_blockList.m_nCount = (int)m_blockList.m_blocks.size();

@@ -65,47 +65,49 @@ void CSheetEditor::UnlinkInputPin1(const CString& strSymbol) {
     }
 }
 
-void CSheetEditor::UnlinkPin(const CItemBase* pBlock, int nPin, int nKind) {
-    int i = pBlock ? FindPinIndex(pBlock->m_strSymbol, Num(nPin), nKind) : -1;
+// The first link at the pin goes (UnlinkPin's steps before its last): its input end is disconnected, its
+// source counts one link less, and a cut wire at its far end goes with it unless bKeepCutWire. pEnds gets the
+// ids of the link's two pins, -1 for one that is missing, or (-1, -1) when the pin or a link at it is missing.
+void CSheetEditor::TakeOutFirstLink(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire,
+                                    std::pair<int, int>* pEnds) {
+    if (pEnds != nullptr)
+        *pEnds = {-1, -1};
+    const int i = pBlock ? FindPinIndex(pBlock->m_strSymbol, Num(nPin), nKind) : -1;
+    if (i < 0)
+        return;
+    const int id = PinAt(i).m_nPinId;
     int l = -1;
-    if (i >= 0) {
-        const int id = PinAt(i).m_nPinId;
-        for (int k = 0; k < m_linkTable.Size() && l < 0; ++k)
-            if (LinkAt(k).m_nFromId == id || LinkAt(k).m_nToId == id)
-                l = k;
+    for (int k = 0; k < m_linkTable.Size() && l < 0; ++k)
+        if (LinkAt(k).m_nFromId == id || LinkAt(k).m_nToId == id)
+            l = k;
+    if (l < 0)
+        return;
+    const LinkRecord L = LinkAt(l);
+    const int s = FindPinIndexById(L.m_nFromId), d = FindPinIndexById(L.m_nToId);
+    if (pEnds != nullptr)
+        *pEnds = {s >= 0 ? L.m_nFromId : -1, d >= 0 ? L.m_nToId : -1};
+    const bool bInputEnd = L.m_nToId == id;
+    const CString far = bInputEnd ? L.m_strFrom : L.m_strTo;
+    const int input = bInputEnd ? i : d, src = bInputEnd ? s : i;
+    if (input >= 0) {
+        PinAt(input).m_bConnected = 0;
+        PinAt(input).m_strConnection.Empty();
     }
-    if (i >= 0 && l >= 0) {
-        const LinkRecord L = LinkAt(l);
-        const int id = PinAt(i).m_nPinId;
-        CString far;
-        int src;
-        if (L.m_nToId == id) {
-            PinAt(i).m_bConnected = 0;
-            PinAt(i).m_strConnection.Empty();
-            far = L.m_strFrom;
-            src = FindPinIndexById(L.m_nFromId);
-        } else {
-            int d = FindPinIndexById(L.m_nToId);
-            if (d >= 0) {
-                PinAt(d).m_bConnected = 0;
-                PinAt(d).m_strConnection.Empty();
-            }
-            far = L.m_strTo;
-            src = i;
-        }
-        if (m_bAligning == 1) {
-            int d = FindPinIndexById(L.m_nToId);
-            int s = FindPinIndexById(L.m_nFromId);
-            if (d >= 0)
-                m_alignDstPin = PinAt(d);
-            if (s >= 0)
-                m_alignSrcPin = PinAt(s);
-        }
-        if (src >= 0)
-            PinAt(src).m_nLinkCount--;
-        RemoveLinkAt(l);
+    if (m_bAligning == 1) {
+        if (d >= 0)
+            m_alignDstPin = PinAt(d);
+        if (s >= 0)
+            m_alignSrcPin = PinAt(s);
+    }
+    if (src >= 0)
+        PinAt(src).m_nLinkCount--;
+    RemoveLinkAt(l);
+    if (!bKeepCutWire)
         RemoveSplitPair(far);
-    }
+}
+
+void CSheetEditor::UnlinkPin(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire) {
+    TakeOutFirstLink(pBlock, nPin, nKind, bKeepCutWire, nullptr);
     DropInvalidLinks();
 }
 
@@ -118,49 +120,12 @@ void CSheetEditor::RemovePinLink(const CItemBase* pBlock, int nPin, int nKind) {
             if (p.m_strBlockSymbol == pBlock->m_strSymbol && p.m_strPinNo == no && p.m_nPinKind == nKind)
                 c = p.m_nLinkCount;
         }
-        // The ends are noted by pin id: removing a cut wire removes pins, so positions would not hold.
-        std::vector<std::pair<int, int>> noted;
-        for (int r = 0; r < c; ++r) {
-            int i = FindPinIndex(pBlock->m_strSymbol, no, nKind);
-            int l = -1;
-            if (i >= 0)
-                for (int k = 0; k < m_linkTable.Size() && l < 0; ++k)
-                    if (LinkAt(k).m_nFromId == PinAt(i).m_nPinId || LinkAt(k).m_nToId == PinAt(i).m_nPinId)
-                        l = k;
-            if (i < 0 || l < 0) {
-                noted.emplace_back(-1, -1);
-                continue;
-            }
-            const LinkRecord L = LinkAt(l);
-            const int s = FindPinIndexById(L.m_nFromId), d = FindPinIndexById(L.m_nToId);
-            noted.emplace_back(s >= 0 ? L.m_nFromId : -1, d >= 0 ? L.m_nToId : -1);
-            const int id = PinAt(i).m_nPinId;
-            CString far;
-            int src;
-            if (L.m_nToId == id) {
-                PinAt(i).m_bConnected = 0;
-                PinAt(i).m_strConnection.Empty();
-                far = L.m_strFrom;
-                src = s;
-            } else {
-                if (d >= 0) {
-                    PinAt(d).m_bConnected = 0;
-                    PinAt(d).m_strConnection.Empty();
-                }
-                far = L.m_strTo;
-                src = i;
-            }
-            if (m_bAligning == 1) {
-                if (d >= 0)
-                    m_alignDstPin = PinAt(d);
-                if (s >= 0)
-                    m_alignSrcPin = PinAt(s);
-            }
-            if (src >= 0)
-                PinAt(src).m_nLinkCount--;
-            RemoveLinkAt(l);
-            RemoveSplitPair(far);
-        }
+        // Every link goes only to be made again, so a cut wire it leads into or comes from stays: taken with
+        // it, the link could not be made again and the connection over the wire was lost. The ends are noted
+        // by pin id.
+        std::vector<std::pair<int, int>> noted((size_t)std::max(c, 0));
+        for (auto& ends : noted)
+            TakeOutFirstLink(pBlock, nPin, nKind, 1, &ends);
         for (const auto& [sId, dId] : noted) {
             if (sId < 0 || dId < 0)
                 continue;

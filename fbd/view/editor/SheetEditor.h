@@ -164,8 +164,10 @@ public:
     CItemBase* FindBlock(const CString& strSymbol) const;
     CItemBase* FindLastBlock(const CString& strSymbol) const;
     void RemovePinAt(int nIndex);
+    // Takes the link out of the table; the selection follows (DropFromSelection).
     void RemoveLinkAt(int nIndex);
-    // Takes the block out of the list and deletes it (the program owns its blocks).
+    // Takes the block out of the list and deletes it (the program owns its blocks); the selection and the
+    // hover item follow.
     void RemoveBlockAt(int nIndex);
     void AppendBlock(CItemBase* pBlock);
     PinRecord& PinAt(int i) { return m_pinTable.m_pins[(size_t)i]; }
@@ -195,7 +197,12 @@ public:
     int IsPinConnected(const CString& strSymbol, int nPin) const;
     void FindPinLink(const CItemBase* pBlock, int nPin, int nKind, int& nSource, int& nDest) const;
     void UnlinkInputPin1(const CString& strSymbol);
-    void UnlinkPin(const CItemBase* pBlock, int nPin, int nKind);
+    // bKeepCutWire: a link into or out of a cut wire goes alone and the cut wire stays, for a caller that
+    // makes the link again afterwards (the layout's cut, an input that moves); otherwise the whole cut wire
+    // goes with it.
+    void UnlinkPin(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire = 0);
+    void TakeOutFirstLink(const CItemBase* pBlock, int nPin, int nKind, int bKeepCutWire,
+                          std::pair<int, int>* pEnds);
     void RemovePinLink(const CItemBase* pBlock, int nPin, int nKind);
     void AddRemovePin(const CItemBase* pBlock, int nPin, int bAdd, int nKind);
     void RenumberPin(const CItemBase* pBlock, int nOld, int nNew);
@@ -311,6 +318,8 @@ public:
     std::vector<int> m_selBlocks;
     std::vector<int> m_selComments;
     std::vector<int> m_selLinks;
+    // An item at nRemoved left its table: it leaves the list, the places behind it move up one.
+    void DropFromSelection(std::vector<int>& list, int& nCount, int nRemoved);
 
     // ------------------------------------------------------------------ mouse on the sheet
     // Device-to-logical (adds the scroll position), centring offsets and the sheet point of a client point.

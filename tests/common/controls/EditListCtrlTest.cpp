@@ -214,6 +214,42 @@ TEST_F(EditListWindow, EnterShowsTheValueThatTheRecordHolds) {
     host.DestroyWindow();
 }
 
+TEST_F(EditListWindow, TypingGoesOnAfterEnter) {
+    // Enter stores the value but the edit goes on: what is typed after it continues the text as it was typed.
+    // A ranged 0 becomes 01 at the end of the edit, not while the user is still typing: 0, Enter, 3 is 03.
+    struct Case {
+        const char* name;
+        int nEntry;
+        const char* before; // typed, then Enter
+        const char* after;  // typed, then the cell is left
+        std::vector<BYTE> packed;
+        const char* shown;
+    } cases[] = {
+        {"decimal: 45, Enter, 6", 0, "45", "6", {0x00, 0x04, 0x56}, "456"},
+        {"ranged: 0, Enter, 3", 5, "0", "3", {0x60, 0x03, 0x00}, "03"},
+        {"ranged: 0, Enter, left as it is", 5, "0", "", {0x60, 0x01, 0x00}, "01"},
+    };
+    CEditListCtrl list(EditorBuild::Lad);
+    Open(list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nRow = 4;
+        ChooseType(list, nRow, c.nEntry);
+        list.m_nCurRow = nRow;
+        ASSERT_NE(list.EditSubItem(nRow, kEditListValueColumn), nullptr);
+        Pump();
+        platform::ResetBeepCount();
+        Type(c.before);
+        PressKey(VK_RETURN);
+        Type(c.after);
+        EXPECT_EQ(platform::BeepCount(), 0) << "no key after the Enter is refused";
+        LeaveCell();
+        EXPECT_STREQ(list.GetItemText(nRow, kEditListValueColumn), c.shown);
+        EXPECT_EQ(Packed(list, nRow), c.packed);
+    }
+    host.DestroyWindow();
+}
+
 TEST_F(EditListWindow, AComboOpenWhenTheDialogCloses) {
     CEditListCtrl list(EditorBuild::Lad);
     Open(list);

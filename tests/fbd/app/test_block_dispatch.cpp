@@ -545,6 +545,83 @@ TEST_F(BlockDispatchTest, TimerModeSixTakesAndGivesBackASecondNumber) {
     EXPECT_TRUE(pView->m_program.m_pinTable == sixPins);
 }
 
+// The links at a timer's pins that a mode change lays anew keep their cut wires: I01 feeds input 1 and
+// output 0 feeds Q01, each over a wire the Cuter cut. Mode 0 to mode 1 moves input 1's link off and on again;
+// mode 1 to mode 6 makes output 0's links again at the output's new place. Both wires stay, split points and
+// all, and the links end at the pins as before.
+TEST_F(BlockDispatchTest, ModeChangesKeepTheCutWiresAtATimersPins) {
+    ASSERT_TRUE(Open());
+    Place(ID_TOOL_INPUT, {120, 120});
+    CTimer* t = PlaceTimer({370, 120}, [](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 1); // mode 0
+        d.Ok();
+    });
+    ASSERT_NE(t, nullptr);
+    Place(ID_TOOL_OUTPUT, {620, 120});
+    const CString sym = t->m_strSymbol;
+    Link("I01", "0", sym, "1");
+    Link(sym, "0", "Q01", "1");
+    CSheetEditor& e = pView->m_editor;
+    auto linkIndex = [&](const char* from, const char* to) {
+        for (int l = 0; l < e.m_linkTable.Size(); ++l)
+            if (e.LinkAt(l).m_strFrom == from && e.LinkAt(l).m_strTo == to)
+                return l;
+        return -1;
+    };
+    auto linked = [&](const char* from, const char* to) { return linkIndex(from, to) >= 0; };
+    auto fedBy = [&](const char* block, const char* no) {
+        const int i = e.FindPinIndex(block, no, 0);
+        return i >= 0 ? e.PinAt(i).m_strConnection : CString("-");
+    };
+    // The Cuter on the middle of a link's run between its second and third bend points.
+    auto cut = [&](const char* from, const char* to) {
+        const int l = linkIndex(from, to);
+        ASSERT_GE(l, 0) << from << " -> " << to;
+        const LinkRecord& link = e.LinkAt(l);
+        const CPoint mid((link.m_points[1].x + link.m_points[2].x) / 2,
+                         (link.m_points[1].y + link.m_points[2].y) / 2);
+        Command(ID_TOOL_CUTER);
+        const CPoint c = ClientOf(*pView, mid);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+        Command(ID_TOOL_SELECT);
+    };
+    cut("I01", sym);
+    cut(sym, "Q01");
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 7) << "I01, the timer, Q01 and two split pairs";
+    ASSERT_STREQ(fedBy(sym, "1"), "1002");
+    ASSERT_STREQ(fedBy("Q01", "1"), "1004");
+    auto wiresStay = [&](const char* step) {
+        EXPECT_EQ(pView->m_program.m_blockList.Size(), 7) << step;
+        EXPECT_EQ(pView->m_program.m_linkTable.Size(), 4) << step;
+        EXPECT_TRUE(linked("I01", "1001")) << step;
+        EXPECT_STREQ(fedBy(sym, "1"), "1002") << step;
+        EXPECT_TRUE(linked(sym, "1003")) << step;
+        EXPECT_STREQ(fedBy("Q01", "1"), "1004") << step;
+        EXPECT_EQ(e.PinAt(e.FindPinIndex(sym, "0", 1)).m_nLinkCount, 1) << step;
+    };
+
+    // The timer's dialog opened by a double click, the mode's list entry chosen, OK.
+    auto chooseMode = [&](int nEntry) {
+        env.Respond().Expect(CTimerDlg::IDD, [nEntry](DialogDriver& d) {
+            d.SelectComboIndex(CTimerDlg::kModeCombo, nEntry);
+            d.Ok();
+        });
+        DoubleClick(t);
+    };
+    chooseMode(2);
+    ASSERT_EQ(t->m_nMode, 1);
+    wiresStay("mode 0 to mode 1");
+    chooseMode(7);
+    ASSERT_EQ(t->m_nMode, 6);
+    wiresStay("mode 1 to mode 6");
+    // Output 0's link starts at the output's place in mode 6, 15 below the timer's top.
+    ASSERT_GE(linkIndex(sym, "1003"), 0);
+    const LinkRecord& out = e.LinkAt(linkIndex(sym, "1003"));
+    EXPECT_EQ(e.PinAt(e.FindPinIndexById(out.m_nFromId)).m_ptPin, t->m_ptPos + CPoint(60, 15));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A counter into a fast mode counts among the document's fast counters and loses the link at its input 1;
 // back again the count drops and the new link at input 1 goes as well.
 TEST_F(BlockDispatchTest, CounterIntoAFastModeCountsAndUnlinksInputOne) {

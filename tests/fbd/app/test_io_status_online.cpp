@@ -114,6 +114,49 @@ TEST_F(IoStatusOnlineTest, AClickForcesTheElementOnTheRelayAndTheOutputFollows) 
     EXPECT_TRUE(PanelShows(CInputStatusDlg::kFirstQ, 0));
 }
 
+// While monitoring, a click on an input block of the sheet (the real view's mouse messages) switches that
+// input and forces it on the relay with one frame; the relay's program follows. A click on the output block
+// sends nothing: only inputs, X inputs, markers and Z inputs are switched while monitoring.
+TEST_F(IoStatusOnlineTest, AClickOnAnInputBlockOfTheSheetForcesItOnTheRelay) {
+    const struct {
+        const char* symbol;
+        CPoint pos;
+    } places[] = {{"I01", {100, 100}}, {"I02", {100, 300}}, {"B001", {300, 100}}, {"Q01", {500, 100}}};
+    for (const auto& p : places) {
+        CItemBase* b = pView->m_editor.FindBlock(p.symbol);
+        ASSERT_NE(b, nullptr) << p.symbol;
+        b->m_ptPos = p.pos;
+        pView->m_editor.AlignPinsOfBlock(b);
+    }
+    StartMonitoring();
+    const HWND hView = pView->GetSafeHwnd();
+    auto clickBlock = [&](const char* symbol) {
+        const CPoint c = ClientOf(*pView, pView->m_editor.FindBlock(symbol)->m_ptPos + CPoint(30, 30));
+        POINT screen = c;
+        ::ClientToScreen(hView, &screen);
+        EXPECT_EQ(::WindowFromPoint(screen), hView) << symbol << ": no window covers the block";
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+        env.Pump();
+    };
+
+    MarkIdle();
+    clickBlock("I01");
+    clickBlock("I02");
+    EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("CWI011"), Logged("CWI021")}));
+    EXPECT_EQ(pView->m_editor.FindBlock("I01")->m_nValue, 1);
+    EXPECT_EQ(pView->m_program.m_ioState.I[0], 1);
+    EXPECT_EQ(RelayState("I01"), 1);
+    EXPECT_EQ(RelayState("Q01"), 1);
+
+    MarkIdle();
+    clickBlock("Q01");
+    clickBlock("I01");
+    EXPECT_EQ(Requests(1), (std::vector<std::string>{Logged("CWI010")})) << "the output block sends nothing";
+    EXPECT_EQ(RelayState("Q01"), 0);
+    EXPECT_FALSE(pView->GetDocument()->IsModified()) << "a switch is no edit";
+}
+
 // While monitoring, a link leaving a split item shows the value of the block the pair stands for (B001, the
 // relay's AND), and a link leaving a block's second output shows none, as in simulation.
 TEST_F(IoStatusOnlineTest, LinksThroughSplitItemsShowTheMonitoredValue) {

@@ -10,6 +10,7 @@
 
 #include "common/dialogs/QuestionDlg.h"
 
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
 #include <algorithm>
@@ -215,6 +216,45 @@ TEST_F(PanelProgramEditTest, HighSpeedInputTogglesOnlyWhileAnInputIsFree) {
         Command(ID_VIEW_FBD);
         ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
     }
+}
+
+} // namespace fbd::test
+
+namespace fbd::test {
+
+// A block selected on the sheet stays the one Delete removes after the keys edited the program: Q01's input
+// changed on the keys from I01 to X01 takes the unused I01 out of the program (and X01 in), so the blocks
+// behind I01 move up the list; Delete back on the sheet removes Q02, the block the user selected, and nothing
+// else.
+TEST_F(PanelProgramEditTest, DeleteAfterTheKeysEditedTheProgramRemovesTheSelectedBlock) {
+    Place(2, "I01", CPoint(40, 40));
+    Place(5, "Q01", CPoint(300, 40));
+    Place(2, "I02", CPoint(40, 240));
+    Place(5, "Q02", CPoint(300, 240));
+    Link("I01", "Q01", "1");
+    Link("I02", "Q02", "1");
+    const HWND hView = pView->GetSafeHwnd();
+    const CPoint q2 = ClientOf(*pView, CPoint(330, 270));
+    platform::test::Move(hView, q2);
+    platform::test::Click(hView, q2);
+    ASSERT_EQ(pView->m_editor.m_nSelBlocks, 1);
+    ASSERT_EQ(pView->m_editor.FindBlock("Q02")->m_bSelected, 1);
+
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Keys("BO");    // program editing on Q01
+    Keys("LOOUO"); // Q01's input steps from I01 to X01, confirmed
+    ASSERT_EQ(pView->m_editor.FindBlock("I01"), nullptr) << "I01 feeds nothing any more";
+    ASSERT_NE(pView->m_editor.FindBlock("X01"), nullptr);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    pView->SetFocus();
+    platform::test::PressKey(VK_DELETE);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q02"), nullptr) << "the selected block goes";
+    for (const char* kept : {"Q01", "I02", "X01"})
+        EXPECT_NE(pView->m_editor.FindBlock(kept), nullptr) << kept << " stays";
 }
 
 } // namespace fbd::test

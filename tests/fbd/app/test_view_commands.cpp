@@ -12,6 +12,7 @@
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
 
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/MessageQueue.h"
 
@@ -111,6 +112,59 @@ TEST_F(ViewCommandsTest, AClickOnAnInputWhileSimulatingShowsOnTheIoStatusPanel) 
     pView->m_editor.ReleaseWhileRunning(CPoint(220, 120));
     EXPECT_EQ(pView->m_program.m_ioState.I[2], 0);
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_UNCHECKED);
+}
+
+// A click on input I0A of the sheet while the simulator runs with the analog slider panel open: the input
+// comes on and the panel's channel 2 (I0A doubles as that analog channel) goes to 9.80 V, shown on; the next
+// click sets 4.99 V and off. The I/O status panel follows; nothing of it is an edit.
+TEST_F(ViewCommandsTest, AClickOnI0AWhileSimulatingDrivesTheSliderPanel) {
+    CItemBase* pInput = AddBlock(2, "I0A");
+    pView->m_editor.CreateBlockPins(pInput);
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    if (!Shown(pView->m_pSliderPanel))
+        Command(ID_PANEL_ANALOG_SLIDER);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(Shown(pSlider));
+    if (!Shown(pView->m_pIoStatusPanel))
+        Command(ID_PANEL_IO_STATUS);
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(Shown(pPanel));
+    // The block stands where no tool window covers the sheet, so the click reaches the view.
+    const HWND hView = pView->GetSafeHwnd();
+    CPoint c(-1, -1);
+    for (int y = 0; y < 600 && c.x < 0; y += 60)
+        for (int x = 0; x < 1000 && c.x < 0; x += 60) {
+            POINT screen = ClientOf(*pView, CPoint(x + 30, y + 30));
+            ::ClientToScreen(hView, &screen);
+            if (::WindowFromPoint(screen) == hView) {
+                pInput->m_ptPos = CPoint(x, y);
+                c = ClientOf(*pView, CPoint(x + 30, y + 30));
+            }
+        }
+    ASSERT_GE(c.x, 0) << "the tool windows cover the whole sheet";
+    pView->m_editor.AlignPinsOfBlock(pInput);
+    CString strValue;
+
+    platform::test::Move(hView, c);
+    platform::test::Click(hView, c);
+    EXPECT_EQ(pInput->m_nValue, 1);
+    EXPECT_EQ(pView->m_program.m_ioState.I[9], 1);
+    pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit + 1, strValue);
+    EXPECT_EQ(strValue, "9.80");
+    EXPECT_EQ(pSlider->m_bOn[1], 1);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[2], 9.8f);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 9), (UINT)BST_CHECKED);
+
+    platform::test::Click(hView, c);
+    EXPECT_EQ(pInput->m_nValue, 0);
+    EXPECT_EQ(pView->m_program.m_ioState.I[9], 0);
+    pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit + 1, strValue);
+    EXPECT_EQ(strValue, "4.99");
+    EXPECT_EQ(pSlider->m_bOn[1], 0);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 9), (UINT)BST_UNCHECKED);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
 }
 
 TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {

@@ -8,6 +8,8 @@
 
 #include "common/dialogs/QuestionDlg.h"
 
+#include "platform/testing/Input.h"
+
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -245,6 +247,25 @@ TEST_F(ViewRelayWorkTest, ReadLaysOutALargerProgramWithEveryNetApart) {
         EXPECT_EQ(std::vector<CPoint>(e.LinkAt(i).m_points.begin(), e.LinkAt(i).m_points.end()),
                   wires[(size_t)i])
             << i;
+}
+
+// A Read replaces the whole diagram: what was selected on the sheet before goes with it, and nothing of the
+// read program is selected. The Delete key afterwards deletes nothing (the read program keeps every block).
+TEST_F(ViewRelayWorkTest, AReadLeavesNothingSelected) {
+    EditUnsaved();
+    pDoc->SetModifiedFlag(FALSE);
+    Command(ID_EDIT_SELECT_ALL);
+    ASSERT_EQ(pView->m_editor.m_nSelBlocks, 1);
+    ReadRelaysProgram();
+    EXPECT_EQ(pView->m_editor.m_bHasSelection, 0);
+    EXPECT_EQ(pView->m_editor.m_nSelBlocks, 0);
+    EXPECT_TRUE(pView->m_editor.m_selBlocks.empty());
+    const int blocks = pView->m_program.m_blockList.Size();
+    pView->SetFocus();
+    platform::test::PressKey(VK_DELETE);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), blocks) << "the Delete key deletes nothing";
+    for (const char* sym : {"I01", "I02", "B001", "Q01"})
+        EXPECT_NE(Find(sym), nullptr) << sym;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/WindowTable.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
@@ -884,6 +885,22 @@ TEST_F(LadShellTest, TheCloseQuestionClosesOnlyOnceTheProjectIsWritten) {
     EXPECT_EQ(GetMainFrame(), nullptr);
 }
 
+// While a print preview is up (the frame's printing flag set) the close question of the main window is not
+// asked: the document's own save question comes instead, naming the project; No closes without saving.
+TEST_F(LadShellTest, ClosingDuringAPreviewAsksTheDocumentsOwnQuestion) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_NE(platform::GetActivePrintPreview(), nullptr);
+    ASSERT_EQ(Frame()->m_bPrinting, 1);
+    env.Respond().ExpectMessageBox("The file None.cli has been modified.", IDNO);
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
 // A file dropped on the main window opens as the shell's open does: a project replaces the open one; a file
 // of another kind shows 61457, and a folder or a pipe named as a project opens nothing, the open project
 // staying.
@@ -1027,6 +1044,8 @@ TEST_P(LadHandOverTest, StartUpTakesTheHandOverFileAndRemovesIt) {
     if (c.bOpened) {
         ASSERT_NE(ActiveDoc(), nullptr);
         EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+        // The project opens as the document opens it: status pane 0 names the file, not its folder.
+        EXPECT_EQ(Pane(0), " handed.cli");
     }
     EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), c.nMessages);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HandOverPath()))) << "removed";

@@ -203,6 +203,42 @@ TEST(AutoAlign, LoopThroughAMarkerKeepsEveryLink) {
     EXPECT_TRUE(e.Consistent());
 }
 
+TEST(AutoAlign, ALoopThroughACutWireKeepsTheWire) {
+    // Drawn with the mouse: the AND B001 feeds M01, and M01 feeds B001's input 1 over a wire the Cuter cut
+    // into the split points 1001 and 1002. Nothing is a sink, so the layout cuts M01's first outgoing link to
+    // find a start point: the link into the cut wire. It comes back with the cut wire whole.
+    TestEditor e;
+    ASSERT_NE(e.PlaceWithMouse(ID_TOOL_AND, 300, 100), nullptr);
+    ASSERT_NE(e.PlaceWithMouse(ID_TOOL_MARKER, 600, 100), nullptr);
+    e.ConnectWithMouse({360, 130}, {600, 130}); // B001 -> M01
+    e.ConnectWithMouse({660, 130}, {300, 115}); // M01 -> B001 input 1, routed back under the blocks
+    ASSERT_EQ(e.m_linkTable.Size(), 2);
+    e.OnEditorCommand(ID_TOOL_CUTER);
+    const LinkRecord& back = e.LinkAt(e.LinkIndex("M01", "B001"));
+    const CPoint run((back.m_points[1].x + back.m_points[2].x) / 2, back.m_points[1].y);
+    e.Move(run.x, run.y);
+    e.Click(run.x, run.y);
+    ASSERT_NE(e.FindBlock("1001"), nullptr);
+    ASSERT_NE(e.FindBlock("1002"), nullptr);
+    e.OnEditorCommand(ID_TOOL_SELECT);
+    const std::string cut = fbd::test::DumpDiagram(e);
+
+    e.OnEditorCommand(ID_ALIGN_AUTO);
+    EXPECT_EQ(e.m_blockList.Size(), 4) << "both split points stay";
+    EXPECT_EQ(e.m_linkTable.Size(), 3);
+    EXPECT_GE(e.LinkIndex("B001", "M01"), 0);
+    EXPECT_GE(e.LinkIndex("M01", "1001"), 0);
+    EXPECT_GE(e.LinkIndex("1002", "B001"), 0);
+    EXPECT_STREQ(e.PinOf("B001", "1", 0).m_strConnection, "1002");
+    EXPECT_STREQ(e.PinOf("1001", "1", 0).m_strConnection, "M01");
+    EXPECT_EQ(e.FindBlock("M01")->m_ptPos, Cell(0, 7));
+    EXPECT_EQ(e.FindBlock("B001")->m_ptPos, Cell(0, 6));
+    EXPECT_EQ(e.m_bAligning, 0);
+    EXPECT_TRUE(e.Consistent());
+    e.OnEditorCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(fbd::test::DumpDiagram(e), cut);
+}
+
 TEST(AutoAlign, BlocksThatAreNoStartPointKeepTheirPlace) {
     TestEditor e;
     e.Add(10, "H01", 333, 444);

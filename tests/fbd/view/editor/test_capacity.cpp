@@ -70,6 +70,66 @@ TEST(Capacity, ModelFit) {
     EXPECT_EQ(many.CheckModelFit(), 0) << "more than 99 numbered blocks";
 }
 
+// The limits of the older relays (the byte result, Select Model's capacity-file choice), one block each:
+// marker, N marker and HMI numbers, timer numbers (the second one of mode 6 too), comparator values and mode,
+// PWM number, mode and sources, shift area and data link start plus station.
+TEST(Capacity, OlderRelayLimits) {
+    ASSERT_TRUE(fbd::test::UseFbdResources());
+    struct Case {
+        const char* name;
+        std::function<void(TestEditor&)> build;
+        BYTE result;
+    } cases[] = {
+        {"marker M0F", [](TestEditor& e) { e.Add(8, "M0F", 0, 0); }, 1},
+        {"marker M10", [](TestEditor& e) { e.Add(8, "M10", 0, 0); }, 0},
+        {"N marker N10", [](TestEditor& e) { e.Add(9, "N10", 0, 0); }, 0},
+        {"HMI H10", [](TestEditor& e) { e.Add(10, "H10", 0, 0); }, 0},
+        {"timer number 16", [](TestEditor& e) { static_cast<CTimer*>(e.Add(20, "B001", 0, 0))->m_nTimerNo = 16; },
+         0},
+        {"second timer number 16",
+         [](TestEditor& e) {
+             auto* t = static_cast<CTimer*>(e.Add(20, "B001", 0, 0, 6));
+             t->m_nTimerNo = 1;
+             t->m_nTimerNo2 = 16;
+         },
+         0},
+        {"a truth table", [](TestEditor& e) { e.Add(58, "B001", 0, 0); }, 0},
+        {"comparator in mode 5", [](TestEditor& e) { e.Add(23, "B001", 0, 0, 5); }, 1},
+        {"comparator with its second value",
+         [](TestEditor& e) { static_cast<CAnalogCompare*>(e.Add(23, "B001", 0, 0, 1))->m_fPreValue1 = 1; }, 0},
+        {"comparator with its first value",
+         [](TestEditor& e) { static_cast<CAnalogCompare*>(e.Add(23, "B001", 0, 0, 1))->m_fRefValue = 1; }, 1},
+        {"PWM in mode 2", [](TestEditor& e) { static_cast<CPWM*>(e.Add(11, "P01", 0, 0))->m_nMode = 2; }, 0},
+        {"PWM number 2", [](TestEditor& e) { static_cast<CPWM*>(e.Add(11, "P01", 0, 0))->m_nPwmIndex = 2; }, 0},
+        {"PWM period from an operand",
+         [](TestEditor& e) { static_cast<CPWM*>(e.Add(11, "P01", 0, 0))->m_nPeriodSource[7] = 2; }, 0},
+        {"PWM pulse time from an operand",
+         [](TestEditor& e) { static_cast<CPWM*>(e.Add(11, "P01", 0, 0))->m_nWidthSource[7] = 2; }, 1},
+        {"shift to markers", [](TestEditor& e) { static_cast<CShift*>(e.Add(12, "S01", 0, 0))->m_nParam[0] = 2; },
+         0},
+        {"data link start 7, station 8",
+         [](TestEditor& e) {
+             auto* l = static_cast<CLink*>(e.Add(13, "L01", 0, 0));
+             l->m_nParam[2] = 7;
+             l->m_nParam[4] = 8;
+         },
+         1},
+        {"data link start 8, station 8",
+         [](TestEditor& e) {
+             auto* l = static_cast<CLink*>(e.Add(13, "L01", 0, 0));
+             l->m_nParam[2] = 8;
+             l->m_nParam[4] = 8;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        TestEditor e;
+        c.build(e);
+        e.m_fittingModels.clear();
+        EXPECT_EQ(e.CheckModelFit(), c.result) << c.name;
+    }
+}
+
 // A data link whose settings came from a damaged file: the check sums them without overflow (the sanitizer
 // build stops on a signed overflow) and reports the diagram too large for the older relays.
 TEST(Capacity, DataLinkWithExtremeSettings) {

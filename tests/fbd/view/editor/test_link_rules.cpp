@@ -88,6 +88,13 @@ TEST(LinkRules, NearSideAnalogPins) {
         {"multiplexer", 53, 0, In("4"), In("3")},
         {"analog ramp", 54, 0, In("10"), In("3")},
         {"analog ramp output 1", 54, 0, Out("1"), Out("0")},
+        {"timer mode 7 pin 2", 20, 7, In("2"), In("3")},
+        {"timer mode 6 output 2, by number", 20, 6, Out("2"), In("1")},
+        {"timer mode 8 pin 3", 20, 8, In("3"), In("2")},
+        {"counter mode 8", 21, 8, In("4"), In("3")},
+        {"comparator mode 8", 23, 8, In("3"), In("4")},
+        {"PID output 1", 52, 0, Out("1"), Out("0")},
+        {"multiplexer output 1", 53, 0, Out("1"), In("8")},
     };
     for (const Row& r : rows) {
         const Side analog{r.type, r.mode, r.analog}, bit{r.type, r.mode, r.bit};
@@ -138,6 +145,19 @@ TEST(LinkRules, FarSideAnalogAndAcceptingPins) {
         {"analog ramp pin 4", {54, 0, In("4")}, 1, 1},
         {"analog ramp pin 3 is a bit", {54, 0, In("3")}, 0, 0},
         {"a bit-only block", {24, 0, In("2")}, 0, 0},
+        {"timer mode 0 pin 3", {20, 0, In("3")}, 1, 1},
+        {"timer mode 4 pin 3", {20, 4, In("3")}, 1, 1},
+        {"timer mode 5 pin 2", {20, 5, In("2")}, 0, 0},
+        {"comparator mode 0 pin 2", {23, 0, In("2")}, 1, 1},
+        {"comparator mode 6 pin 2", {23, 6, In("2")}, 1, 1},
+        {"comparator mode 7 pin 4", {23, 7, In("4")}, 0, 0},
+        {"comparator mode 5 pin 3", {23, 5, In("3")}, 1, 0},
+        {"comparator mode 8 pin 4 linked", {23, 8, In("4", 1)}, 0, 0},
+        {"analog output: input 2", {38, 0, In("2")}, 0, 0},
+        {"data register output 0", {39, 0, Out("0")}, 0, 0},
+        {"add/subtract pin 5", {50, 0, In("5")}, 0, 0},
+        {"analog ramp pin 10 linked", {54, 0, In("10", 1)}, 1, 0},
+        {"analog input: output 2 with links", {3, 0, Out("2", 2)}, 0, 0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(CSheetEditor::IsAnalogPin(r.far.pin, r.far.type, r.far.mode) != 0, r.analog != 0) << r.name;

@@ -85,18 +85,25 @@ TEST(PinEdits, RemovePinLinkMakesEachLinkAgain) {
     EXPECT_TRUE(e.Consistent());
 }
 
-TEST(PinEdits, RemovePinLinkNotesPinsByIdAcrossACutWire) {
-    // The first link of I01 enters a cut wire; removing it removes split pins, so table positions noted for
-    // the second link would point at other pins. Noted by id, only I01 -> Q02 comes back.
+TEST(PinEdits, RemovePinLinkKeepsACutWireAndMakesItsLinkAgain) {
+    // The first link of I01 enters a cut wire. Every link at the pin is made again, that one too: the cut
+    // wire stays (its split points, pins and second half), so Q01 is still fed over it.
     TestEditor e;
     CutWire(e);
     e.Add(5, "Q02", 500, 300);
     e.Link("I01", "0", "Q02", "1");
+    const int pins = e.m_pinTable.Size();
+    e.LinkAt(e.LinkIndex("I01", "1001")).m_points[0].x = 999; // a route the user dragged
     e.RemovePinLink(e.FindBlock("I01"), 0, 1);
-    EXPECT_EQ(e.m_linkTable.Size(), 1);
+    EXPECT_EQ(e.m_linkTable.Size(), 3);
     EXPECT_GE(e.LinkIndex("I01", "Q02"), 0);
-    EXPECT_TRUE(e.PinOf("Q01", "1", 0).m_strConnection.IsEmpty());
-    EXPECT_EQ(e.FindBlock("1001"), nullptr);
+    ASSERT_GE(e.LinkIndex("I01", "1001"), 0);
+    EXPECT_NE(e.LinkAt(e.LinkIndex("I01", "1001")).m_points[0].x, 999) << "a fresh route";
+    EXPECT_GE(e.LinkIndex("1002", "Q01"), 0);
+    EXPECT_STREQ(e.PinOf("Q01", "1", 0).m_strConnection, "1002");
+    EXPECT_STREQ(e.PinOf("1001", "1", 0).m_strConnection, "I01");
+    EXPECT_EQ(e.PinOf("I01", "0", 1).m_nLinkCount, 2);
+    EXPECT_EQ(e.m_pinTable.Size(), pins);
     EXPECT_TRUE(e.Consistent());
 }
 

@@ -84,6 +84,16 @@ TEST(ProgramChecks, CreateMissingOperandBlocks) {
     EXPECT_FLOAT_EQ(ai->m_fValue, 4.5f);
     EXPECT_EQ(e.FindBlock("B002"), nullptr);
     EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::AnalogInput, 0));
+
+    // A fast counter's free input 1 takes HS-I02 when HS-I01 is taken already.
+    TestEditor h;
+    h.Add(21, "B001", 300, 100, 6);
+    h.Add(5, "Q01", 500, 100);
+    h.Link("B001", "0", "Q01", "1");
+    h.doc.m_pOperandPool->Take(OperandKind::HsInput);
+    h.CreateMissingOperandBlocks();
+    EXPECT_STREQ(h.PinOf("B001", "1", 0).m_strConnection, "HS-I02");
+    EXPECT_NE(h.FindBlock("HS-I02"), nullptr);
 }
 
 TEST(ProgramChecks, InputSourceNames) {
@@ -112,4 +122,27 @@ TEST(ProgramChecks, InputSourceNames) {
     e.CutLink(e.LinkIndex("B005", "B010"), 0, 0);
     EXPECT_STREQ(e.FindBlock("1002")->m_strLabel, "B005/3");
     EXPECT_STREQ(e.m_prog.InputSourceName(gate, 2), "b005");
+
+    // V, AT and AQ give their two digits after " V", "AT" and "AQ"; a counter or data register under its
+    // "B" name gives that name.
+    TestEditor f;
+    static_cast<CCounter*>(f.Add(21, "B001", 0, 0))->m_nCounterNo = 10;
+    static_cast<CDR*>(f.Add(39, "B002", 0, 200))->m_nDrNo = 11;
+    f.Add(33, "V03", 0, 400);
+    f.Add(37, "AT02", 0, 500);
+    f.Add(38, "AQ01", 0, 600);
+    f.Add(24, "B011", 400, 0);
+    f.Add(24, "B012", 400, 200);
+    f.Link("B001", "1", "B011", "1");
+    f.Link("V03", "0", "B011", "2");
+    f.Link("AT02", "0", "B011", "3");
+    f.Link("AQ01", "0", "B012", "1");
+    f.Link("B002", "1", "B012", "2");
+    const CItemBase* g1 = f.FindBlock("B011");
+    const CItemBase* g2 = f.FindBlock("B012");
+    EXPECT_STREQ(f.m_prog.InputSourceName(g1, 1), "B001");
+    EXPECT_STREQ(f.m_prog.InputSourceName(g1, 2), " V03");
+    EXPECT_STREQ(f.m_prog.InputSourceName(g1, 3), "AT02");
+    EXPECT_STREQ(f.m_prog.InputSourceName(g2, 1), "AQ01");
+    EXPECT_STREQ(f.m_prog.InputSourceName(g2, 2), "B002");
 }
