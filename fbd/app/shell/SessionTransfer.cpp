@@ -77,8 +77,13 @@ CString Loaded(UINT nId) {
 void CRelaySession::OnTransferTimer(UINT nId) {
     if (nId == kTimerDownload) {
         m_host.KillPartTimer(kTimerDownload);
-        if (m_bDownloading)
+        // The tick writes the records the Write made, whatever became of the downloading flag meanwhile: the
+        // replies of the SW after the clear and of the XW are not checked, but a failed exchange clears the
+        // flag on its way, and the relay, already cleared, would be left without a program.
+        if (!m_pendingRecords.empty()) {
+            m_bDownloading = 1;
             DownloadStep();
+        }
         m_bDownloading = 0;
     } else if (nId == kTimerUpload) {
         m_host.KillPartTimer(kTimerUpload);
@@ -173,8 +178,12 @@ bool CRelaySession::SetupSequence(bool bLadderPath) {
         BuildSwmFrame(f, swm[0], swm[1], swm[2], swm[3], swm[4], m_prog.m_bSignedValues);
         if (SendCommand(f, SwmCommand(), r) == kFailed)
             return false;
-        if (bLadderPath)
+        if (bLadderPath) {
+            // The raised values are the project's settings from now on, as the XW value is: the clock
+            // settings show them and every later Write sends them.
             transfer::ForceSwnDefaults(m_swnSettings);
+            transfer::DstFromSwn(m_swnSettings, m_prog.m_nDstMode, m_prog.m_dstRules);
+        }
         transfer::BuildSwnFrame(*this, f, m_swnSettings);
         if (SendCommand(f, 94, r) == kFailed)
             return false;

@@ -11,6 +11,7 @@
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/transfer/SwnSettings.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -119,6 +120,15 @@ std::vector<std::string> RequestBodies(relayemu::Relay& relay) {
         out.push_back(at == std::string::npos ? line : line.substr(at + 4 + 4));
     }
     return out;
+}
+
+// The SWN frame by hand: the mode, the project's first two rules as a new project has them, and the third rule
+// in the relay's order (start month, start week, end month, end week, third value).
+std::string SwnByHand(char chMode, const std::array<const char*, 5>& rule3) {
+    return Hand(36, "SW",
+                {{7, "N"}, {8, std::string(1, chMode)}, {9, "03"}, {11, "0"}, {12, "10"}, {14, "0"}, {15, "01"},
+                 {17, "03"}, {19, "2"}, {20, "11"}, {22, "1"}, {23, "02"}, {25, rule3[0]}, {27, rule3[1]},
+                 {28, rule3[2]}, {30, rule3[3]}, {31, rule3[4]}});
 }
 
 bool StartsWithAny(const std::string& s, const char* prefix) {
@@ -284,24 +294,7 @@ TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
     for (size_t i = 0; i < setup.size(); ++i)
         EXPECT_TRUE(StartsWithAny(setup[i], order[i])) << i << " " << setup[i];
     // The SWN frame: mode 2, the three rules in the relay's order (defaults of the project).
-    const std::string swn = Hand(36, "SW",
-                                 {{7, "N"},
-                                  {8, "2"},
-                                  {9, "03"},
-                                  {11, "0"},
-                                  {12, "10"},
-                                  {14, "0"},
-                                  {15, "01"},
-                                  {17, "03"},
-                                  {19, "2"},
-                                  {20, "11"},
-                                  {22, "1"},
-                                  {23, "02"},
-                                  {25, "01"},
-                                  {27, "1"},
-                                  {28, "01"},
-                                  {30, "1"},
-                                  {31, "01"}});
+    const std::string swn = SwnByHand('2', {"01", "1", "01", "1", "01"});
     EXPECT_EQ(Requests(m_relay)[8], LogForm(swn));
     ASSERT_EQ(m_host.questions.size(), 1u);
     EXPECT_EQ(m_host.questions[0], "The old data in Module will be lost.\ncontinue?");
@@ -312,6 +305,83 @@ TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
     ASSERT_EQ(m_host.notices.size(), 1u);
     EXPECT_FALSE(m_host.captions.empty());
     EXPECT_EQ(m_host.captions.front(), "Write Blocks");
+}
+
+// A relay in ladder edit mode with a password the project holds: the ladder question, then a password
+// exchange, the set-up with the daylight-saving defaults raised, a second password exchange before the
+// old-data question and CL, and the set-up again. The raised values (a start week of 0 in the user's own rule
+// becomes 1) are the project's from then on: the clock settings show them and the next Write, to the relay
+// now in function block mode, sends them again.
+TEST_P(SessionTest, LadderRelayGetsTheRaisedDaylightSavingDefaultsAndTheProjectKeepsThem) {
+    m_prog.m_nDstMode = 3;
+    // Stored order: start month, start week, third value, end month, end week.
+    const int userRule[5] = {4, 0, 5, 9, 2};
+    std::copy(std::begin(userRule), std::end(userRule), m_prog.m_dstRules[2]);
+    m_prog.m_nPassword = 0x1234;
+    m_relay.SetPassword(0x1234);
+    m_relay.SetLadderMode(true);
+    m_relay.ClearLog();
+    m_session.OnWrite();
+    EXPECT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+    const std::vector<std::string> setup = RequestBodies(m_relay);
+    const char* order[] = {"SRV", "SRV", "MR", "SR", "PA", "SW", "SWU", "SWM", "SWN",
+                           "PA",  "CL",  "SW", "SWU", "SWM", "SWN", "XW"};
+    ASSERT_EQ(setup.size(), std::size(order));
+    for (size_t i = 0; i < setup.size(); ++i)
+        EXPECT_TRUE(StartsWithAny(setup[i], order[i])) << i << " " << setup[i];
+    ASSERT_EQ(m_host.questions.size(), 2u);
+    EXPECT_EQ(m_host.questions[0], "Ladder !!\nDo you want to change  the module edit for FBD?");
+    EXPECT_EQ(m_host.questions[1], "The old data in Module will be lost.\ncontinue?");
+    // The third rule in the relay's order: start month 04, start week 1 (raised), end month 09, end week 2,
+    // third value 05; the second rule keeps its third value 02, the raise leaves it.
+    const std::string raised = SwnByHand('3', {"04", "1", "09", "2", "05"});
+    EXPECT_EQ(Requests(m_relay)[8], LogForm(raised));
+    EXPECT_EQ(Requests(m_relay)[14], LogForm(raised));
+    FinishWrite();
+    EXPECT_TRUE(m_relay.Record("DRB002").has_value());
+
+    // The project holds the raised start week.
+    EXPECT_EQ(m_prog.m_dstRules[2][1], 1);
+    // The next Write, to the relay now in function block mode (its password asked once), sends the same
+    // settings.
+    m_relay.ClearLog();
+    m_host.questions.clear();
+    m_session.OnWrite();
+    const std::vector<std::string> again = RequestBodies(m_relay);
+    const char* fbdOrder[] = {"SRV", "SRV", "MR", "SR", "PA", "CL", "SW", "SWU", "SWM", "SWN", "XW"};
+    ASSERT_EQ(again.size(), std::size(fbdOrder));
+    for (size_t i = 0; i < again.size(); ++i)
+        EXPECT_TRUE(StartsWithAny(again[i], fbdOrder[i])) << i << " " << again[i];
+    EXPECT_EQ(Requests(m_relay)[9], LogForm(raised));
+}
+
+// After the clear, the SW of the set-up and the XW go out with their replies unchecked: a relay that answers
+// one of them with an error, or whose answer comes garbled, has already lost its old program, and timer 12's
+// tick still writes the new one into it, ending with the notice that the Write is done.
+TEST_P(SessionTest, UncheckedSetupRepliesStillLetTheProgramBeWritten) {
+    struct Case {
+        const char* name;
+        relayemu::Fault fault;
+    };
+    // Every attempt of the exchange meets the fault; the plain SW is the one whose data begins with a digit.
+    const Case cases[] = {
+        {"XW answered with an error", {relayemu::FaultKind::ErrorCode, -1, "XW"}},
+        {"XW answer garbled", {relayemu::FaultKind::BadChecksum, -1, "XW"}},
+        {"SW answered with an error", {relayemu::FaultKind::ErrorCode, -1, "SW1"}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        m_relay.InjectFault(c.fault);
+        m_session.OnWrite();
+        m_relay.ClearFaults();
+        ASSERT_TRUE(m_host.timers.count(12)) << c.name;
+        m_session.OnTransferTimer(12);
+        EXPECT_EQ(m_session.m_bDownloading, 0) << c.name;
+        EXPECT_TRUE(m_relay.Record("DRB001").has_value()) << c.name;
+        EXPECT_TRUE(m_relay.Record("DRB002").has_value()) << c.name;
+        EXPECT_TRUE(m_relay.Record("ORQ01").has_value()) << c.name;
+        EXPECT_EQ(m_host.notices.empty() ? "" : m_host.notices.back(), "Write finished!") << c.name;
+    }
 }
 
 // Every refusal shows its text and sends nothing after the exchange that found it.
