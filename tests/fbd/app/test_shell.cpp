@@ -871,6 +871,77 @@ TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {
     EXPECT_TRUE(Docs().empty());
 }
 
+// A paused simulation stays paused when the user's close does not go through: No at "This will stop
+// simulation!" keeps the modified project open with its run as it was, the scan and timer-block clocks (timers
+// 1 and 2) still stopped, so the clock running on moves nothing; Pause again starts them.
+TEST_F(ShellTest, APausedSimulationStaysPausedWhenTheCloseDoesNotGoThrough) {
+    enum class Way { ProjectWindow, Exit };
+    const struct {
+        const char* name;
+        Way way;
+    } rows[] = {
+        {"the project window's close", Way::ProjectWindow},
+        {"Exit", Way::Exit},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(Start());
+        CLorvoPCDoc* pDoc = NewProject(0);
+        ASSERT_NE(pDoc, nullptr);
+        CLorvoPCView* pView = ActiveView();
+        // An edit on the sheet: Automatic Alignment of the block placed there.
+        CItemBase* p = pView->m_editor.CreateBlockByType(14);
+        p->m_nType = 14;
+        p->m_strSymbol = "B001";
+        p->m_ptPos = CPoint(100, 100);
+        pView->m_editor.AppendBlock(p);
+        Command(ID_ALIGN_AUTO);
+        ASSERT_TRUE(pDoc->IsModified());
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+        Command(ID_SIM_PAUSE);
+        ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
+        auto runClocks = [&] {
+            std::vector<UINT> ids;
+            for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+                if (t.id == kTimerSimScan || t.id == kTimerSimTimers)
+                    ids.push_back((UINT)t.id);
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        ASSERT_TRUE(runClocks().empty());
+
+        bool bAsked = false;
+        env.Respond().Expect(CQuestionDlg::IDD, [&](DialogDriver& d) {
+            bAsked = static_cast<CQuestionDlg*>(d.Dialog())->m_strText ==
+                     "This will stop simulation!\nDo you want to continue?";
+            d.Click(IDCANCEL); // No
+        });
+        if (r.way == Way::ProjectWindow)
+            pView->GetParentFrame()->SendMessage(WM_CLOSE);
+        else
+            Command(ID_APP_EXIT);
+        env.Pump();
+        EXPECT_TRUE(bAsked);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
+        EXPECT_EQ(pView->m_simulator.m_bRefresh, 1);
+        EXPECT_EQ(Update(ID_SIM_PAUSE).m_nCheck, 1);
+        EXPECT_TRUE(runClocks().empty()) << "the paused run's clocks were started again";
+        env.Time().Advance(2000);
+        EXPECT_TRUE(runClocks().empty());
+
+        // Pause again: the run goes on.
+        Command(ID_SIM_PAUSE);
+        EXPECT_EQ(pView->m_simulator.m_bRefresh, 0);
+        EXPECT_EQ(runClocks(), (std::vector<UINT>{kTimerSimScan, kTimerSimTimers}));
+        Stop();
+    }
+}
+
 TEST_F(ShellTest, HelpShowsTheTopicOfTheFirstSelectedBlock) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
