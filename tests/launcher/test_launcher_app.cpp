@@ -13,6 +13,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/MessageQueue.h"
+#include "tests/support/ShownIcon.h"
 
 #include <atomic>
 #include <functional>
@@ -23,6 +24,20 @@ namespace launcher::test {
 namespace {
 
 using platform::test::kCtrl;
+
+// Help > About (modal) shows the program icon, icon 128 of the program's library.
+TEST_F(LauncherTest, AboutShowsTheProgramIcon) {
+    ASSERT_TRUE(Start());
+    bool bShown = false;
+    env.Respond().Expect(100, [&](platform::test::DialogDriver& d) {
+        EXPECT_TRUE(quarn::test::ShowsModuleIcon(d.IconControl(), AfxGetResourceHandle(), 128));
+        bShown = true;
+        d.Click(IDOK);
+    });
+    Command(ID_APP_ABOUT);
+    env.Pump();
+    EXPECT_TRUE(bShown);
+}
 
 TEST_F(LauncherTest, APathChoosesItsEditorByItsLastThreeLetters) {
     ASSERT_TRUE(Start());

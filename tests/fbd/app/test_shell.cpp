@@ -24,6 +24,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
 #include "tests/support/FreshGlyphTable.h"
+#include "tests/support/ShownIcon.h"
 
 #include <algorithm>
 
@@ -1020,6 +1021,18 @@ TEST_F(ShellTest, AboutIsModelessAndCentredOnTheScreen) {
     Command(ID_APP_ABOUT);
     EXPECT_FALSE(::IsWindow(hFirst));
     EXPECT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
+}
+
+// Help > About shows the program icon, icon 128 of the program's library.
+TEST_F(ShellTest, AboutShowsTheProgramIcon) {
+    ASSERT_TRUE(Start());
+    Command(ID_APP_ABOUT);
+    ASSERT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
+    HWND hIcon = nullptr;
+    for (HWND h = ::GetWindow(g_aboutDlg.GetSafeHwnd(), GW_CHILD); h && !hIcon; h = ::GetWindow(h, GW_HWNDNEXT))
+        if ((::GetWindowLong(h, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            hIcon = h;
+    EXPECT_TRUE(quarn::test::ShowsModuleIcon(hIcon, AfxGetResourceHandle(), 128));
 }
 
 // The help pages ship in the program folder: Help Topics opens their start page (no "reinstall" message), F1
