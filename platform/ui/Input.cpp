@@ -1119,11 +1119,7 @@ HICON ModuleIcon(HINSTANCE hInstance, UINT id) {
         return nullptr;
     HBITMAP hMask =
         pick->mask.empty() ? nullptr : platform::CreateBitmapFromPackedDib(pick->mask.data(), pick->mask.size());
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = hColor;
-    info.hbmMask = hMask;
-    HICON icon = CreateIconIndirect(&info);
+    HICON icon = platform::ui::IconOfPictures(hColor, hMask);
     DeleteObject(hColor);
     if (hMask)
         DeleteObject(hMask);

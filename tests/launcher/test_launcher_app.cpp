@@ -29,11 +29,7 @@ using platform::test::kCtrl;
 TEST_F(LauncherTest, AboutShowsTheProgramIcon) {
     ASSERT_TRUE(Start());
     bool bShown = false;
-    env.Respond().Expect(100, [&](platform::test::DialogDriver& d) {
-        EXPECT_TRUE(quarn::test::ShowsModuleIcon(d.IconControl(), AfxGetResourceHandle(), 128));
-        bShown = true;
-        d.Click(IDOK);
-    });
+    quarn::test::ExpectDialogShowingIcon(env.Respond(), 100, 128, bShown);
     Command(ID_APP_ABOUT);
     env.Pump();
     EXPECT_TRUE(bShown);

@@ -61,4 +61,16 @@ inline ::testing::AssertionResult ShowsModuleIcon(HWND hStatic, HINSTANCE hModul
     return ::testing::AssertionSuccess();
 }
 
+// Expects the modal dialog `dialogId` next and, when it comes, checks that its icon control shows icon
+// `iconId` of the current resource library; bShown tells afterwards whether it came. OK ends it.
+template <class Responder>
+void ExpectDialogShowingIcon(Responder& respond, UINT dialogId, UINT iconId, bool& bShown) {
+    bShown = false;
+    respond.Expect(dialogId, [&bShown, iconId](auto& d) {
+        EXPECT_TRUE(ShowsModuleIcon(d.IconControl(), AfxGetResourceHandle(), iconId));
+        bShown = true;
+        d.Click(IDOK);
+    });
+}
+
 } // namespace quarn::test

@@ -37,6 +37,15 @@ namespace {
 
 using platform::test::DialogDriver;
 
+// A block of kind nType named pszSymbol put on the view's sheet at (100, 100).
+void PlaceBlock(CLorvoPCView* pView, int nType, const char* pszSymbol) {
+    CItemBase* p = pView->m_editor.CreateBlockByType(nType);
+    p->m_nType = nType;
+    p->m_strSymbol = pszSymbol;
+    p->m_ptPos = CPoint(100, 100);
+    pView->m_editor.AppendBlock(p);
+}
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -891,11 +900,7 @@ TEST_F(ShellTest, APausedSimulationStaysPausedWhenTheCloseDoesNotGoThrough) {
         ASSERT_NE(pDoc, nullptr);
         CLorvoPCView* pView = ActiveView();
         // An edit on the sheet: Automatic Alignment of the block placed there.
-        CItemBase* p = pView->m_editor.CreateBlockByType(14);
-        p->m_nType = 14;
-        p->m_strSymbol = "B001";
-        p->m_ptPos = CPoint(100, 100);
-        pView->m_editor.AppendBlock(p);
+        PlaceBlock(pView, 14, "B001");
         Command(ID_ALIGN_AUTO);
         ASSERT_TRUE(pDoc->IsModified());
         Command(ID_VIEW_SIMULATOR);
