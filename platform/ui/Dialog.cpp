@@ -605,6 +605,12 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& t, HWND hWndOwn
                 bmp = ::LoadBitmap(module, MAKEINTRESOURCE(c.imageId));
                 if (bmp)
                     ::SendMessage(hc, BM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bmp);
+            } else if (isStatic && (c.style & SS_TYPEMASK) == SS_ICON) {
+                // The icon of the pack that holds it (an About box's program icon). LoadIcon's icons are
+                // shared: the static shows it and nobody destroys it.
+                if (HICON icon = ::LoadIcon(AfxFindResourceHandle(c.imageId, RT_GROUP_ICON),
+                                            MAKEINTRESOURCE(c.imageId)))
+                    ::SendMessage(hc, STM_SETICON, (WPARAM)icon, 0);
             }
             // The dialog owns what it loaded; a handle the program already deleted is refused harmlessly.
             if (bmp && proc)

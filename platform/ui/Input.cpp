@@ -5,6 +5,7 @@
 #include "platform/ui/Input.h"
 
 #include "platform/core/Clock.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Screen.h"
 #include "platform/os/Resource.h"
 #include "platform/ui/DisplayBackend.h"
@@ -16,6 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <span>
 
 using namespace platform::ui;
 
@@ -1087,12 +1091,54 @@ BOOL DestroyCursor(HCURSOR) {
     return TRUE;
 }
 
+namespace {
+
+// An icon of a module's pack: its picture of the standard icon size (32 x 32), else its first, with its mask.
+// Made once per module and id and shared, as LoadIcon's icons are: nobody destroys it. NULL when the pack has
+// no such icon or its picture is malformed.
+HICON ModuleIcon(HINSTANCE hInstance, UINT id) {
+    static std::mutex* m = new std::mutex;
+    static auto* made = new std::map<std::pair<HINSTANCE, UINT>, HICON>;
+    std::lock_guard lock(*m);
+    const auto key = std::make_pair(hInstance, id);
+    if (auto it = made->find(key); it != made->end())
+        return it->second;
+    const std::optional<platform::IconData> data = platform::LoadIconData(hInstance, id);
+    if (!data || data->images.empty())
+        return nullptr;
+    const platform::IconImage* pick = &data->images.front();
+    for (const platform::IconImage& image : data->images) {
+        auto dib = platform::ParsePackedDib(std::span<const std::uint8_t>(image.image.data(), image.image.size()));
+        if (dib && dib->width == platform::ui::kStandardIconSize && dib->height == platform::ui::kStandardIconSize) {
+            pick = &image;
+            break;
+        }
+    }
+    HBITMAP hColor = platform::CreateBitmapFromPackedDib(pick->image.data(), pick->image.size());
+    if (!hColor)
+        return nullptr;
+    HBITMAP hMask =
+        pick->mask.empty() ? nullptr : platform::CreateBitmapFromPackedDib(pick->mask.data(), pick->mask.size());
+    HICON icon = platform::ui::IconOfPictures(hColor, hMask);
+    DeleteObject(hColor);
+    if (hMask)
+        DeleteObject(hMask);
+    if (icon)
+        (*made)[key] = icon;
+    return icon;
+}
+
+} // namespace
+
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName) {
-    // The standard icons (a message box's) are the layer's own pictures. The programs' own icons are only set
-    // on frames, which show none: the layer hands out no icon of a module.
-    if (!hInstance && IS_INTRESOURCE(lpIconName))
-        return platform::ui::StandardIcon((UINT)(UINT_PTR)lpIconName);
-    return nullptr;
+    if (!IS_INTRESOURCE(lpIconName))
+        return nullptr;
+    const UINT id = (UINT)(UINT_PTR)lpIconName;
+    // The standard icons (a message box's) are the layer's own pictures; a module's icons (the program icon
+    // an About box shows) come from its pack.
+    if (!hInstance)
+        return platform::ui::StandardIcon(id);
+    return ModuleIcon(hInstance, id);
 }
 
 UINT platform::CursorResourceId(HCURSOR hCursor) {

@@ -191,17 +191,21 @@ HICON MakeIcon(void (*draw)(Painter&)) {
     mask.SetMonochrome(true);
     HBITMAP hColor = platform::CreateBitmapFromSurface(color);
     HBITMAP hMask = platform::CreateBitmapFromSurface(mask);
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = hColor;
-    info.hbmMask = hMask;
-    HICON icon = CreateIconIndirect(&info);
+    HICON icon = IconOfPictures(hColor, hMask);
     DeleteObject(hColor);
     DeleteObject(hMask);
     return icon;
 }
 
 } // namespace
+
+HICON IconOfPictures(HBITMAP hColor, HBITMAP hMask) {
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = hColor;
+    info.hbmMask = hMask;
+    return CreateIconIndirect(&info);
+}
 
 HICON StandardIcon(UINT id) {
     void (*draw)(Painter&) = nullptr;

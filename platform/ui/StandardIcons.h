@@ -15,4 +15,8 @@ constexpr int kStandardIconSize = 32;
 // a frame without an icon of its own shows none).
 HICON StandardIcon(UINT id);
 
+// An icon of a colour picture and its mask (white = transparent; NULL: opaque). The icon keeps copies: the
+// caller still owns both bitmaps.
+HICON IconOfPictures(HBITMAP hColor, HBITMAP hMask);
+
 } // namespace platform::ui

@@ -13,6 +13,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/ui/MessageQueue.h"
+#include "tests/support/ShownIcon.h"
 
 #include <atomic>
 #include <functional>
@@ -23,6 +24,16 @@ namespace launcher::test {
 namespace {
 
 using platform::test::kCtrl;
+
+// Help > About (modal) shows the program icon, icon 128 of the program's library.
+TEST_F(LauncherTest, AboutShowsTheProgramIcon) {
+    ASSERT_TRUE(Start());
+    bool bShown = false;
+    quarn::test::ExpectDialogShowingIcon(env.Respond(), 100, 128, bShown);
+    Command(ID_APP_ABOUT);
+    env.Pump();
+    EXPECT_TRUE(bShown);
+}
 
 TEST_F(LauncherTest, APathChoosesItsEditorByItsLastThreeLetters) {
     ASSERT_TRUE(Start());

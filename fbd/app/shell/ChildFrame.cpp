@@ -76,12 +76,19 @@ void CChildFrame::OnClose() {
     CQuestionDlg question;
     CLorvoPCView* pView = ActiveFbdView();
     if (pView && pView->m_simulator.m_bSimulation) {
-        pView->KillTimer(kTimerSimScan);
-        pView->KillTimer(kTimerSimTimers);
+        // The run's clocks stop during the question, and No gives back exactly the clocks it stopped: a
+        // paused run has none running and stays paused.
+        const bool bClocksRun = !pView->m_simulator.m_bRefresh;
+        if (bClocksRun) {
+            pView->KillTimer(kTimerSimScan);
+            pView->KillTimer(kTimerSimTimers);
+        }
         question.m_strText.LoadString(IDS_STOP_SIMULATION);
         if (question.DoModal() != IDOK) {
-            pView->SetTimer(kTimerSimScan, 400);
-            pView->SetTimer(kTimerSimTimers, 400);
+            if (bClocksRun) {
+                pView->SetTimer(kTimerSimScan, 400);
+                pView->SetTimer(kTimerSimTimers, 400);
+            }
             return;
         }
         pView->OnSimulator();

@@ -262,8 +262,44 @@ TEST_F(SessionRelayClockTest, LinkChoosesTheCapacityFileByTheFirmware) {
     }
 }
 
+// Monitor on arms the one-shot that starts the monitor's poll and redraws a second later (timer 15). Monitor
+// off or Quit before that second has passed ends it with the monitor: with the panel at its display level no
+// poll and no redraw runs afterwards, and the relay hears nothing more.
+TEST_F(SessionRelayClockTest, MonitorOffOrQuitBeforeTheMonitorsFirstSecondLeavesNoPollOrRedraw) {
+    const struct {
+        const char* name;
+        UINT command;
+    } rows[] = {{"Monitor off", ID_VIEW_MONITOR}, {"Quit", ID_ONLINE_QUIT}};
+    auto monitorTimers = [&] {
+        std::vector<UINT> ids;
+        for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+            if (t.id == kTimerLinkPoll || t.id == kTimerMonitorStart || t.id == kTimerMonitorRedraw ||
+                t.id == kTimerMonitorRedraw2)
+                ids.push_back((UINT)t.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        Command(ID_VIEW_MONITOR); // no read of the relay's program
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+        ASSERT_EQ(pView->m_panel.m_nPanelLevel, 1);
+        ASSERT_EQ(monitorTimers(), (std::vector<UINT>{kTimerMonitorStart})) << "the poll waits for timer 15";
+        Command(r.command);
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+        EXPECT_TRUE(monitorTimers().empty());
+        Mark();
+        env.Time().Advance(5000);
+        env.Pump();
+        EXPECT_TRUE(monitorTimers().empty()) << "a tick of timer 15 started the poll and redraws again";
+        EXPECT_TRUE(Requests(0).empty());
+    }
+}
+
 // Quit with the panel on a block's page draws that page again without a cursor and runs the link poll again
-// at once; at the display level the panel shows its status screen and the poll is left as it was.
+// at once; at the display level the panel shows its status screen and the poll is left as it was (not yet
+// started by the monitor).
 TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
     auto* timer = static_cast<CTimer*>(Add(BlockType::Timer, "B001", CPoint(260, 60)));
     timer->m_fPreset1 = 3.5f;
@@ -275,15 +311,14 @@ TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
-        pView->OnMonitor();
+        Command(ID_VIEW_MONITOR); // no read of the relay's program
         env.Pump();
         ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
         pView->m_panel.m_nPanelLevel = r.level;
         pView->m_panel.m_nPanelMenu = r.menu;
         pView->m_panel.m_pPanelBlock = r.blockPage ? timer : nullptr;
-        pView->KillPartTimer(kTimerLinkPoll);
-        pView->KillPartTimer(kTimerMonitorStart);
-        pView->OnQuit();
+        // Quit within the monitor's first second: its poll has not started yet (timer 15 starts it).
+        Command(ID_ONLINE_QUIT);
         env.Pump();
         const auto shown = pView->m_panel.WindowText();
         if (r.blockPage)
@@ -292,7 +327,8 @@ TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
             pView->m_panel.ShowStatusScreen();
         EXPECT_EQ(shown, pView->m_panel.WindowText());
         Mark();
-        env.Time().Advance(400);
+        // Past the second of timer 15, which Quit has ended with the monitor.
+        env.Time().Advance(1400);
         env.Pump();
         if (r.blockPage) {
             const auto sent = Requests(2);

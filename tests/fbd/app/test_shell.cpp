@@ -24,6 +24,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
 #include "tests/support/FreshGlyphTable.h"
+#include "tests/support/ShownIcon.h"
 
 #include <algorithm>
 
@@ -35,6 +36,15 @@ namespace fbd::test {
 namespace {
 
 using platform::test::DialogDriver;
+
+// A block of kind nType named pszSymbol put on the view's sheet at (100, 100).
+void PlaceBlock(CLorvoPCView* pView, int nType, const char* pszSymbol) {
+    CItemBase* p = pView->m_editor.CreateBlockByType(nType);
+    p->m_nType = nType;
+    p->m_strSymbol = pszSymbol;
+    p->m_ptPos = CPoint(100, 100);
+    pView->m_editor.AppendBlock(p);
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -871,6 +881,73 @@ TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {
     EXPECT_TRUE(Docs().empty());
 }
 
+// A paused simulation stays paused when the user's close does not go through: No at "This will stop
+// simulation!" keeps the modified project open with its run as it was, the scan and timer-block clocks (timers
+// 1 and 2) still stopped, so the clock running on moves nothing; Pause again starts them.
+TEST_F(ShellTest, APausedSimulationStaysPausedWhenTheCloseDoesNotGoThrough) {
+    enum class Way { ProjectWindow, Exit };
+    const struct {
+        const char* name;
+        Way way;
+    } rows[] = {
+        {"the project window's close", Way::ProjectWindow},
+        {"Exit", Way::Exit},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(Start());
+        CLorvoPCDoc* pDoc = NewProject(0);
+        ASSERT_NE(pDoc, nullptr);
+        CLorvoPCView* pView = ActiveView();
+        // An edit on the sheet: Automatic Alignment of the block placed there.
+        PlaceBlock(pView, 14, "B001");
+        Command(ID_ALIGN_AUTO);
+        ASSERT_TRUE(pDoc->IsModified());
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+        Command(ID_SIM_PAUSE);
+        ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
+        auto runClocks = [&] {
+            std::vector<UINT> ids;
+            for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+                if (t.id == kTimerSimScan || t.id == kTimerSimTimers)
+                    ids.push_back((UINT)t.id);
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        ASSERT_TRUE(runClocks().empty());
+
+        bool bAsked = false;
+        env.Respond().Expect(CQuestionDlg::IDD, [&](DialogDriver& d) {
+            bAsked = static_cast<CQuestionDlg*>(d.Dialog())->m_strText ==
+                     "This will stop simulation!\nDo you want to continue?";
+            d.Click(IDCANCEL); // No
+        });
+        if (r.way == Way::ProjectWindow)
+            pView->GetParentFrame()->SendMessage(WM_CLOSE);
+        else
+            Command(ID_APP_EXIT);
+        env.Pump();
+        EXPECT_TRUE(bAsked);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
+        EXPECT_EQ(pView->m_simulator.m_bRefresh, 1);
+        EXPECT_EQ(Update(ID_SIM_PAUSE).m_nCheck, 1);
+        EXPECT_TRUE(runClocks().empty()) << "the paused run's clocks were started again";
+        env.Time().Advance(2000);
+        EXPECT_TRUE(runClocks().empty());
+
+        // Pause again: the run goes on.
+        Command(ID_SIM_PAUSE);
+        EXPECT_EQ(pView->m_simulator.m_bRefresh, 0);
+        EXPECT_EQ(runClocks(), (std::vector<UINT>{kTimerSimScan, kTimerSimTimers}));
+        Stop();
+    }
+}
+
 TEST_F(ShellTest, HelpShowsTheTopicOfTheFirstSelectedBlock) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -949,6 +1026,18 @@ TEST_F(ShellTest, AboutIsModelessAndCentredOnTheScreen) {
     Command(ID_APP_ABOUT);
     EXPECT_FALSE(::IsWindow(hFirst));
     EXPECT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
+}
+
+// Help > About shows the program icon, icon 128 of the program's library.
+TEST_F(ShellTest, AboutShowsTheProgramIcon) {
+    ASSERT_TRUE(Start());
+    Command(ID_APP_ABOUT);
+    ASSERT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
+    HWND hIcon = nullptr;
+    for (HWND h = ::GetWindow(g_aboutDlg.GetSafeHwnd(), GW_CHILD); h && !hIcon; h = ::GetWindow(h, GW_HWNDNEXT))
+        if ((::GetWindowLong(h, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            hIcon = h;
+    EXPECT_TRUE(quarn::test::ShowsModuleIcon(hIcon, AfxGetResourceHandle(), 128));
 }
 
 // The help pages ship in the program folder: Help Topics opens their start page (no "reinstall" message), F1

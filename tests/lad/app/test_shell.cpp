@@ -21,6 +21,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FirstRunFolders.h"
 #include "tests/support/FreshGlyphTable.h"
+#include "tests/support/ShownIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,16 @@ protected:
 
 bool BarVisible(const CControlBar& bar) {
     return bar.GetSafeHwnd() && (bar.GetStyle() & WS_VISIBLE);
+}
+
+// Help > About (modal) shows the program icon, icon 128 of the program's library.
+TEST_F(LadShellTest, AboutShowsTheProgramIcon) {
+    ASSERT_TRUE(Start());
+    bool bShown = false;
+    quarn::test::ExpectDialogShowingIcon(env.Respond(), 100, 128, bShown);
+    Command(ID_APP_ABOUT);
+    env.Pump();
+    EXPECT_TRUE(bShown);
 }
 
 TEST_F(LadShellTest, StartsMaximisedWithItsFourToolbarsAndSixPanes) {
