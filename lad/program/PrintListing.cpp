@@ -351,12 +351,13 @@ void DefaultPrintRange(int nLastUsed, int& nFirst, int& nLast) {
 }
 
 int PrintRangeLast(const CLadProgram& p, bool bCommentRows) {
+    // The walk from the last row stops at the first row in use: a comment row gives the comment end, a ladder
+    // line that is not empty the ladder end; the other end stays 0.
     int c = 0, last = 0;
     for (int row = std::min(p.m_nLineCount, kDisplayRows) - 1; row >= 0; --row) {
         if (p.m_lineFlags[row] == 1) {
-            if (c == 0)
-                c = row + 1;
-            continue;
+            c = row + 1;
+            break;
         }
         if (IsLineEmpty(p, row))
             continue;

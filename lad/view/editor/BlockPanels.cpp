@@ -128,16 +128,20 @@ CString PanelVolts(int v) {
 }
 
 // The ramp's rate: modes other than 1 "%.4d.%d" (integer part toward zero, the first decimal from the floor),
-// mode 1 "%.2d.%.2d" after a lead blank.
+// mode 1 "%.2d.%.2d" after a lead blank. The rate is a count of tenths or hundredths as a float, which holds
+// most of them a little low (12.7 as 12.6999998): the decimals are taken with a hundredth of a digit to spare,
+// far above the float's error (at most 0.003 of a digit for the largest time, 6553.5 s) and below any digit a
+// tenth or a hundredth gives, so 12.7 shows 12.7 (the floor alone showed 12.6, and 1.27 as 01.26).
 CString PanelRampRate(float f, bool bModeOne) {
+    constexpr double kDigitSpare = 0.01;
     const double d = f;
     const double frac = d - std::floor(d);
     CString s;
     if (bModeOne) {
-        s.Format("%.2d.%.2d", (int)std::trunc(d), (int)std::floor(frac * 100));
+        s.Format("%.2d.%.2d", (int)std::trunc(d), std::min(99, (int)std::floor(frac * 100 + kDigitSpare)));
         return PanelLeadBlank(s);
     }
-    s.Format("%.4d.%d", (int)std::trunc(d), (int)std::floor(frac * 10));
+    s.Format("%.4d.%d", (int)std::trunc(d), std::min(9, (int)std::floor(frac * 10 + kDigitSpare)));
     return s;
 }
 

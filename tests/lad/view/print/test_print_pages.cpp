@@ -90,12 +90,12 @@ TEST_F(PrintPages, PagesRouteLadderThenParametersThenHmi) {
 
 // ---- the range a new print takes
 
-TEST_F(PrintPages, UsedRowsWalkPastATrailingCommentRow) {
+TEST_F(PrintPages, UsedRowsWalkStopsAtATrailingCommentRow) {
     program.m_nLineCount = 12;
     SetLine(4, "X01\0   \0   \0 Q01"); // rows 0-4 show ladder lines 0-4
     program.m_lineFlags[9] = 1;        // a comment row after the ladder
     job.m_bPrintComments = 0;
-    EXPECT_EQ(job.UsedRowCount(), 5); // not 0-0: the walk goes on past the comment row
+    EXPECT_EQ(job.UsedRowCount(), 0); // the walk ends at the comment row: no ladder end found
     job.m_bPrintComments = 1;
     EXPECT_EQ(job.UsedRowCount(), 10);
     program.BlankGrid();

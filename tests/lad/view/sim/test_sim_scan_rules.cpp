@@ -6,12 +6,15 @@
 #include "lad/link/image/LadImage.h"
 #include "lad/view/sim/SimAnalogDlg.h"
 
+#include "platform/testing/Input.h"
+#include "platform/testing/RecordingDC.h"
 #include "platform/testing/Responder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <string>
 
 namespace lad::test {
 namespace {
@@ -120,6 +123,50 @@ TEST_F(LadSimBlockValuesTest, ParametersOfABlockWhoseCoilIsOffShowFromTheFirstSc
         Command(ID_SIM_STOP);
         ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
     }
+}
+
+// A running ramp's panel shows its time (mode 2, tenths of a second) and its gain (mode 1, hundredths) as they
+// are set: AR01's 12.7 s as 0012.7 and AR02's gain 1.27 after a lead blank as 01.27. The rate's float is no
+// exact tenth or hundredth (12.7 is 12.6999998...), and its fraction taken by the floor alone showed 0012.6 and
+// 01.26. The pinned panels are drawn by the view's own paint; the bare 00400 shows AR01's running column.
+TEST_F(LadSimBlockValuesTest, RunningRampPanelShowsTheTimeAndGainAsSet) {
+    Line(0, {"-", "-", "-"}, "AR01");
+    Mode(LadTable::AR, 1, 2);
+    for (int k = 0; k < 5; ++k)
+        Slot(LadTable::AR, 1, 2 + 3 * k, 100 * (k + 1));
+    Slot(LadTable::AR, 1, 17, 127);
+    Line(1, {"-", "-", "-"}, "AR02");
+    Mode(LadTable::AR, 2, 1);
+    Slot(LadTable::AR, 2, 2, 1000);
+    Slot(LadTable::AR, 2, 5, 2000);
+    Slot(LadTable::AR, 2, 8, 3000);
+    Slot(LadTable::AR, 2, 11, 0);
+    Slot(LadTable::AR, 2, 14, 10);
+    Slot(LadTable::AR, 2, 17, 127);
+    Slot(LadTable::AR, 2, 20, 0);
+    view->m_editor.RefreshUsageStrings();
+    // A click on each coil pins its panel.
+    for (int row : {0, 1}) {
+        platform::test::Click(view->GetSafeHwnd(), CellClient(6, row));
+        env.Pump();
+        ASSERT_EQ(view->m_editor.m_rows.pinned[(size_t)row], 1) << "row " << row;
+    }
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    platform::RecordingDC dc(1400, 900);
+    view->OnDraw(&dc);
+    const int x0 = view->m_editor.RightRail() - 414;
+    auto textAt = [&](int dx, int dy) {
+        for (const platform::DcCall& c : dc.Calls("TextOut"))
+            if (c.args[0] == std::to_string(x0 + dx) && c.args[1] == std::to_string(dy))
+                return c.args[2];
+        return std::string("(none)");
+    };
+    EXPECT_EQ(textAt(568, 35), "\"00400\"") << "AR01's running column";
+    EXPECT_EQ(textAt(568, 61), "\"0012.7\"") << "AR01's time";
+    EXPECT_EQ(textAt(568, 62 + 48), "\" 01.27\"") << "AR02's gain";
+    Command(ID_SIM_STOP);
 }
 
 // An on-delay timer of 3.0 s: the time base gives it 4 tenths with each 400 ms tick, and the scan of the
