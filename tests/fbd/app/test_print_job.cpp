@@ -681,6 +681,61 @@ TEST_F(PrintViewTest, FilePrintWritesTheSheetTheListAndTheTitleBlock) {
     doc->PageSurface(1).SavePng(QUARN_ARTEFACT_DIR "/printed-parameter-list.png");
 }
 
+// The parts chosen in Print Setup and the layout chosen in Page Format make the printed job: two pages across
+// and one down with the parameter list and the LCD screens off print the two sheet pages alone; the sheet
+// off and the other two on print the one list page (one block) and the two LCD pages, the title block on
+// each with its own page number.
+TEST_F(PrintViewTest, PrintSetupPartsAndPageFormatMakeThePrintedPages) {
+    PlaceOnSheet(pView, Code(T::Timer), "B001", CPoint(200, 200));
+    Command(ID_FILE_PAGE_FORMAT);
+    CPageFormatDlg& dlg = pView->m_pageSelDlg;
+    ASSERT_TRUE(dlg.GetSafeHwnd());
+    dlg.m_comboAcross.SetCurSel(1);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kAcrossCombo, CBN_SELCHANGE),
+                    (LPARAM)dlg.m_comboAcross.m_hWnd);
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    env.Pump();
+    ASSERT_EQ(pView->m_program.m_nPagesAcross, 2);
+    ASSERT_EQ(pView->m_program.m_nPagesDown, 1);
+
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.dpi = 100;
+    platform::SetPrinterSettings(settings);
+    auto setup = [&](bool bSheet, bool bList, bool bLcd) {
+        env.Respond().Expect(CPrintSetupDlg::IDD, [=](platform::test::DialogDriver& d) {
+            const struct {
+                int nId;
+                bool bOn;
+            } checks[] = {{CPrintSetupDlg::kSheetCheck, bSheet},
+                          {CPrintSetupDlg::kParamListCheck, bList},
+                          {CPrintSetupDlg::kLcdCheck, bLcd}};
+            for (const auto& c : checks)
+                if ((d.Checked(c.nId) == BST_CHECKED) != c.bOn)
+                    d.Click(c.nId);
+            d.Ok();
+        });
+        Command(ID_FILE_PRINT_TITLE_SETUP);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    };
+    auto print = [&](const char* name) -> std::shared_ptr<const platform::PrintedDocument> {
+        env.Respond().ExpectPrintDialog(true, CString((env.Folder() + "/" + name).c_str()));
+        Command(ID_FILE_PRINT);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        return platform::GetLastPrintedDocument();
+    };
+
+    setup(true, false, false);
+    auto sheetOnly = print("sheet-only.pdf");
+    ASSERT_NE(sheetOnly, nullptr);
+    EXPECT_EQ(sheetOnly->pageCount(), 2);
+
+    setup(false, true, true);
+    auto listAndLcd = print("list-and-lcd.pdf");
+    ASSERT_NE(listAndLcd, nullptr);
+    EXPECT_EQ(listAndLcd->pageCount(), 3) << "one list page, two LCD pages";
+    EXPECT_EQ(pView->m_printJob.m_nParamListPages, 1);
+}
+
 // The print dialog's Copies reach the paper: 2 copies of the same job to the PDF printer give the file its
 // pages twice, one whole copy after the other (sheet, list, LCD pages; then the same again).
 TEST_F(PrintViewTest, CopiesOfThePrintDialogArePrinted) {
