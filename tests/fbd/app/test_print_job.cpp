@@ -629,6 +629,46 @@ TEST_F(PrintViewTest, PageFormatAsksWhenTheBlockLiesInTheColumnOrRowLeftOut) {
     }
 }
 
+// A diagram without blocks takes any layout without the question; Cancel leaves the view's counts as they were
+// and the project unmarked, OK with the same rows takes them.
+TEST_F(PrintViewTest, PageFormatWithoutBlocksAsksNothingAndCancelKeepsTheCounts) {
+    CFbdProgram& program = pView->m_program;
+    ASSERT_TRUE(program.m_blockList.m_blocks.empty());
+    ASSERT_EQ(program.m_nPagesAcross, 1);
+    ASSERT_EQ(program.m_nPagesDown, 1);
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    for (const bool bOk : {false, true}) {
+        Command(ID_FILE_PAGE_FORMAT);
+        CPageFormatDlg& dlg = pView->m_pageSelDlg;
+        ASSERT_TRUE(dlg.GetSafeHwnd() && dlg.IsWindowVisible());
+        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), 0);
+        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), 0);
+        // No question is expected: an unexpected dialog fails VerifyAllAnswered below.
+        dlg.m_comboDown.SetCurSel(4);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kDownCombo, CBN_SELCHANGE),
+                        (LPARAM)dlg.m_comboDown.m_hWnd);
+        dlg.m_comboAcross.SetCurSel(7);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kAcrossCombo, CBN_SELCHANGE),
+                        (LPARAM)dlg.m_comboAcross.m_hWnd);
+        env.Pump();
+        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), 4);
+        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), 7);
+        dlg.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
+        env.Pump();
+        EXPECT_FALSE(dlg.IsWindowVisible());
+        if (bOk) {
+            EXPECT_EQ(program.m_nPagesDown, 5);
+            EXPECT_EQ(program.m_nPagesAcross, 8);
+            EXPECT_TRUE(pView->GetDocument()->IsModified());
+        } else {
+            EXPECT_EQ(program.m_nPagesDown, 1);
+            EXPECT_EQ(program.m_nPagesAcross, 1);
+            EXPECT_FALSE(pView->GetDocument()->IsModified());
+        }
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A job of a program with a timer, a parameter list and a title block written to PDF: pages in the order
 // sheet, list, LCD; the vector symbols only on paper, not in the preview.
 TEST_F(PrintViewTest, FilePrintWritesTheSheetTheListAndTheTitleBlock) {
