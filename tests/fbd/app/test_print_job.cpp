@@ -629,43 +629,48 @@ TEST_F(PrintViewTest, PageFormatAsksWhenTheBlockLiesInTheColumnOrRowLeftOut) {
     }
 }
 
-// A diagram without blocks takes any layout without the question; Cancel leaves the view's counts as they were
-// and the project unmarked, OK with the same rows takes them.
+// A diagram without blocks takes any layout without the question, a smaller one too; Cancel leaves the view's
+// counts as they were and the project unmarked, OK takes the rows chosen and marks it.
 TEST_F(PrintViewTest, PageFormatWithoutBlocksAsksNothingAndCancelKeepsTheCounts) {
     CFbdProgram& program = pView->m_program;
     ASSERT_TRUE(program.m_blockList.m_blocks.empty());
     ASSERT_EQ(program.m_nPagesAcross, 1);
     ASSERT_EQ(program.m_nPagesDown, 1);
-    pView->GetDocument()->SetModifiedFlag(FALSE);
-    for (const bool bOk : {false, true}) {
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+    pDoc->SetModifiedFlag(FALSE);
+    // Rows chosen, then OK (true) or Cancel (false); an unexpected question fails the responder.
+    auto choose = [&](int nDownRow, int nAcrossRow, bool bOk) {
         Command(ID_FILE_PAGE_FORMAT);
         CPageFormatDlg& dlg = pView->m_pageSelDlg;
         ASSERT_TRUE(dlg.GetSafeHwnd() && dlg.IsWindowVisible());
-        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), 0);
-        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), 0);
-        // No question is expected: an unexpected dialog fails VerifyAllAnswered below.
-        dlg.m_comboDown.SetCurSel(4);
+        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), program.m_nPagesDown - 1);
+        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), program.m_nPagesAcross - 1);
+        dlg.m_comboDown.SetCurSel(nDownRow);
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kDownCombo, CBN_SELCHANGE),
                         (LPARAM)dlg.m_comboDown.m_hWnd);
-        dlg.m_comboAcross.SetCurSel(7);
+        dlg.m_comboAcross.SetCurSel(nAcrossRow);
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kAcrossCombo, CBN_SELCHANGE),
                         (LPARAM)dlg.m_comboAcross.m_hWnd);
         env.Pump();
-        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), 4);
-        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), 7);
+        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), nDownRow);
+        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), nAcrossRow);
         dlg.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
         env.Pump();
         EXPECT_FALSE(dlg.IsWindowVisible());
-        if (bOk) {
-            EXPECT_EQ(program.m_nPagesDown, 5);
-            EXPECT_EQ(program.m_nPagesAcross, 8);
-            EXPECT_TRUE(pView->GetDocument()->IsModified());
-        } else {
-            EXPECT_EQ(program.m_nPagesDown, 1);
-            EXPECT_EQ(program.m_nPagesAcross, 1);
-            EXPECT_FALSE(pView->GetDocument()->IsModified());
-        }
-    }
+    };
+    choose(4, 7, true);
+    EXPECT_EQ(program.m_nPagesDown, 5);
+    EXPECT_EQ(program.m_nPagesAcross, 8);
+    EXPECT_TRUE(pDoc->IsModified());
+    pDoc->SetModifiedFlag(FALSE);
+    // One page each way hides nothing on an empty diagram; Cancel keeps five down and eight across.
+    choose(0, 0, false);
+    EXPECT_EQ(program.m_nPagesDown, 5);
+    EXPECT_EQ(program.m_nPagesAcross, 8);
+    EXPECT_FALSE(pDoc->IsModified());
+    choose(0, 0, true);
+    EXPECT_EQ(program.m_nPagesDown, 1);
+    EXPECT_EQ(program.m_nPagesAcross, 1);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
