@@ -560,6 +560,51 @@ TEST_F(PanelKeysViewTest, StationSetOnTheSetupPageReachesTheDataLinkBlocks) {
     EXPECT_TRUE(pDoc->IsModified());
 }
 
+// Online > Set ID while the Key Pad shows a block's pages with no block chosen (main-menu line 1) leaves the
+// data link blocks' stations alone; shown on set-up page 1 (main-menu line 7), the page is written again with
+// the new station under the cursor (cells 13 and 14), and the data link blocks take it: 13 mod 8 = 5, register
+// 8 x 5 + 1 = 41.
+TEST_F(PanelKeysViewTest, SetIdRewritesTheSetupPageAndLeavesTheLinksOnABlocklessPage) {
+    auto* pLink = dynamic_cast<CLink*>(PlaceOnSheet(pView, Code(BlockType::DataLink), "L01", CPoint(300, 300)));
+    ASSERT_NE(pLink, nullptr);
+    ASSERT_EQ(pLink->m_nParam[0], 0); // mode 1: the project's station
+    Wire({});
+    PlaceOnSheet(pView, 5, "Q01", CPoint(700, 40));
+    LinkOnSheet(pView, "I01", "Q01", "1");
+    LinkOnSheet(pView, "I01", "L01", "1");
+    KeyPad();
+    auto setId = [&](const char* station) {
+        env.Respond().Expect(CSetIdDlg::IDD, [station](platform::test::DialogDriver& d) {
+            d.SetText(CSetIdDlg::kStationEdit, station);
+            d.Ok();
+        });
+        Command(ID_ONLINE_SET_ID);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    };
+
+    OpenMenuLine(1);
+    ASSERT_EQ(Panel().m_nPanelLevel, 2);
+    ASSERT_EQ(Panel().m_nPanelMenu, 2);
+    ASSERT_EQ(Panel().m_pPanelBlock, nullptr);
+    const int nStationBefore = pLink->m_nParam[5], nRegisterBefore = pLink->m_nParam[3];
+    setId("10");
+    EXPECT_EQ(pDoc->m_nStationId, 10);
+    EXPECT_EQ(pLink->m_nParam[5], nStationBefore);
+    EXPECT_EQ(pLink->m_nParam[3], nRegisterBefore);
+    Keys({panel::kKeyBack, panel::kKeyBack});
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+
+    OpenMenuLine(7);
+    ASSERT_EQ(Panel().m_nSetupPage, 1);
+    ASSERT_EQ(Panel().m_nPanelCursor, 14);
+    EXPECT_EQ(Cells(13, 2), "10");
+    setId("13");
+    EXPECT_EQ(Cells(13, 2), "13") << "the set-up page shows the new station, the cursor's glyph taken anew";
+    EXPECT_EQ(Panel().m_nPanelCursorGlyph, Panel().m_lcd.At(14));
+    EXPECT_EQ(pLink->m_nParam[5], 5);
+    EXPECT_EQ(pLink->m_nParam[3], 41);
+}
+
 // A new operand chosen on the keys for an input of a block already in the program changes the program: the
 // document is marked, so that File > Close asks before the change is lost. B001 (AND) reads I01 on input 1;
 // Co, OK, Up on the kind (I01 -> X01), OK: the input reads X01.

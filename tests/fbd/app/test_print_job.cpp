@@ -629,6 +629,51 @@ TEST_F(PrintViewTest, PageFormatAsksWhenTheBlockLiesInTheColumnOrRowLeftOut) {
     }
 }
 
+// A diagram without blocks takes any layout without the question, a smaller one too; Cancel leaves the view's
+// counts as they were and the project unmarked, OK takes the rows chosen and marks it.
+TEST_F(PrintViewTest, PageFormatWithoutBlocksAsksNothingAndCancelKeepsTheCounts) {
+    CFbdProgram& program = pView->m_program;
+    ASSERT_TRUE(program.m_blockList.m_blocks.empty());
+    ASSERT_EQ(program.m_nPagesAcross, 1);
+    ASSERT_EQ(program.m_nPagesDown, 1);
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+    pDoc->SetModifiedFlag(FALSE);
+    // Rows chosen, then OK (true) or Cancel (false); an unexpected question fails the responder.
+    auto choose = [&](int nDownRow, int nAcrossRow, bool bOk) {
+        Command(ID_FILE_PAGE_FORMAT);
+        CPageFormatDlg& dlg = pView->m_pageSelDlg;
+        ASSERT_TRUE(dlg.GetSafeHwnd() && dlg.IsWindowVisible());
+        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), program.m_nPagesDown - 1);
+        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), program.m_nPagesAcross - 1);
+        dlg.m_comboDown.SetCurSel(nDownRow);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kDownCombo, CBN_SELCHANGE),
+                        (LPARAM)dlg.m_comboDown.m_hWnd);
+        dlg.m_comboAcross.SetCurSel(nAcrossRow);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kAcrossCombo, CBN_SELCHANGE),
+                        (LPARAM)dlg.m_comboAcross.m_hWnd);
+        env.Pump();
+        EXPECT_EQ(dlg.m_comboDown.GetCurSel(), nDownRow);
+        EXPECT_EQ(dlg.m_comboAcross.GetCurSel(), nAcrossRow);
+        dlg.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
+        env.Pump();
+        EXPECT_FALSE(dlg.IsWindowVisible());
+    };
+    choose(4, 7, true);
+    EXPECT_EQ(program.m_nPagesDown, 5);
+    EXPECT_EQ(program.m_nPagesAcross, 8);
+    EXPECT_TRUE(pDoc->IsModified());
+    pDoc->SetModifiedFlag(FALSE);
+    // One page each way hides nothing on an empty diagram; Cancel keeps five down and eight across.
+    choose(0, 0, false);
+    EXPECT_EQ(program.m_nPagesDown, 5);
+    EXPECT_EQ(program.m_nPagesAcross, 8);
+    EXPECT_FALSE(pDoc->IsModified());
+    choose(0, 0, true);
+    EXPECT_EQ(program.m_nPagesDown, 1);
+    EXPECT_EQ(program.m_nPagesAcross, 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A job of a program with a timer, a parameter list and a title block written to PDF: pages in the order
 // sheet, list, LCD; the vector symbols only on paper, not in the preview.
 TEST_F(PrintViewTest, FilePrintWritesTheSheetTheListAndTheTitleBlock) {
@@ -679,6 +724,61 @@ TEST_F(PrintViewTest, FilePrintWritesTheSheetTheListAndTheTitleBlock) {
     EXPECT_GE(dark, bottom - top - 2);
     sheet.SavePng(QUARN_ARTEFACT_DIR "/printed-sheet-page.png");
     doc->PageSurface(1).SavePng(QUARN_ARTEFACT_DIR "/printed-parameter-list.png");
+}
+
+// The parts chosen in Print Setup and the layout chosen in Page Format make the printed job: two pages across
+// and one down with the parameter list and the LCD screens off print the two sheet pages alone; the sheet
+// off and the other two on print the one list page (one block) and the two LCD pages, the title block on
+// each with its own page number.
+TEST_F(PrintViewTest, PrintSetupPartsAndPageFormatMakeThePrintedPages) {
+    PlaceOnSheet(pView, Code(T::Timer), "B001", CPoint(200, 200));
+    Command(ID_FILE_PAGE_FORMAT);
+    CPageFormatDlg& dlg = pView->m_pageSelDlg;
+    ASSERT_TRUE(dlg.GetSafeHwnd());
+    dlg.m_comboAcross.SetCurSel(1);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kAcrossCombo, CBN_SELCHANGE),
+                    (LPARAM)dlg.m_comboAcross.m_hWnd);
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    env.Pump();
+    ASSERT_EQ(pView->m_program.m_nPagesAcross, 2);
+    ASSERT_EQ(pView->m_program.m_nPagesDown, 1);
+
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.dpi = 100;
+    platform::SetPrinterSettings(settings);
+    auto setup = [&](bool bSheet, bool bList, bool bLcd) {
+        env.Respond().Expect(CPrintSetupDlg::IDD, [=](platform::test::DialogDriver& d) {
+            const struct {
+                int nId;
+                bool bOn;
+            } checks[] = {{CPrintSetupDlg::kSheetCheck, bSheet},
+                          {CPrintSetupDlg::kParamListCheck, bList},
+                          {CPrintSetupDlg::kLcdCheck, bLcd}};
+            for (const auto& c : checks)
+                if ((d.Checked(c.nId) == BST_CHECKED) != c.bOn)
+                    d.Click(c.nId);
+            d.Ok();
+        });
+        Command(ID_FILE_PRINT_TITLE_SETUP);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    };
+    auto print = [&](const char* name) -> std::shared_ptr<const platform::PrintedDocument> {
+        env.Respond().ExpectPrintDialog(true, CString((env.Folder() + "/" + name).c_str()));
+        Command(ID_FILE_PRINT);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        return platform::GetLastPrintedDocument();
+    };
+
+    setup(true, false, false);
+    auto sheetOnly = print("sheet-only.pdf");
+    ASSERT_NE(sheetOnly, nullptr);
+    EXPECT_EQ(sheetOnly->pageCount(), 2);
+
+    setup(false, true, true);
+    auto listAndLcd = print("list-and-lcd.pdf");
+    ASSERT_NE(listAndLcd, nullptr);
+    EXPECT_EQ(listAndLcd->pageCount(), 3) << "one list page, two LCD pages";
+    EXPECT_EQ(pView->m_printJob.m_nParamListPages, 1);
 }
 
 // The print dialog's Copies reach the paper: 2 copies of the same job to the PDF printer give the file its
