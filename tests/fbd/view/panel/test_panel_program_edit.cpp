@@ -363,8 +363,7 @@ TEST(PanelProgramEdit, HighSpeedCounterInputIsNamedHs) {
     f.Open();
     f.Keys("LL");
     ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
-    f.panel.m_nPanelCursor = 12;
-    f.panel.m_nPanelCursorGlyph = f.panel.m_lcd.At(12);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 12) << "Left into the counter lands on its second input row";
     f.Keys("L"); // to input row 0
     EXPECT_EQ(f.panel.m_nPanelCursor, 1);
     f.Keys("OOU");
