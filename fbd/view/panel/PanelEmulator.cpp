@@ -546,6 +546,7 @@ void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
     // The key acts first, then the keypad inputs and the terminals under the point.
     const int key = PanelKeyHitTest(point.x, point.y);
     if (key >= 0) {
+        m_host.SetPanelCursor(kPanelCursorHand);
         if (m_bReturnPending) {
             EndRefusalNotice(); // the key itself does nothing
         } else {
@@ -589,6 +590,10 @@ void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
             SetSwitchedInput("X%02X", x, m_prog.m_ioState.X, m_prog.m_ioState.X[x] ? 0 : 1);
         StepAnalogControls(point);
     }
+    // Key-hold's cursor while the mode is on after the key; a key that ended it (OK's quick clock) leaves the
+    // hand over it.
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kPanelCursorKeyHold);
     m_host.RepaintView();
 }
 

@@ -1046,6 +1046,22 @@ TEST_F(PanelKeys, CursorsOverThePanel) {
     EXPECT_EQ(f.host.cursor, kPanelCursorKeyHold);
 }
 
+// The cursor after a key is released follows the key-hold mode the key left: OK in key-hold mode at the status
+// screen opens the clock page and ends key-hold, so the hand shows over the key, not key-hold's cursor; a key
+// released while key-hold stays on (Back does nothing then) keeps key-hold's cursor.
+TEST_F(PanelKeys, CursorAfterAKeyFollowsTheKeyHoldItLeft) {
+    ASSERT_EQ(f.panel.m_nPanelLevel, 1);
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.host.cursor, kPanelCursorKeyHold);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_bQuickClock, 1);
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    EXPECT_EQ(f.host.cursor, kPanelCursorHand);
+}
+
 // While the relay is monitored, a marker switched on an HMI screen (shown by holding Select) is forced on the
 // relay as well; while simulating nothing is sent.
 TEST_F(PanelKeys, MarkerFieldForcedOnAMonitoredRelay) {

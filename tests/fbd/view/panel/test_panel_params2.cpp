@@ -708,3 +708,19 @@ TEST_F(PanelParams2, SourceCycleBackToTheConstantKeepsThePoint) {
         EXPECT_NEAR(c.read(b), c.expected, 1e-4);
     }
 }
+
+// An operand chosen on a six-cell time of the PID (Ts "001.50", Ti, Td) fills the field: the sixth cell is
+// blank, not the last digit of the constant it replaced (" V01 0" would read as a digit of the field).
+TEST_F(PanelParams2, OperandOnASixCellTimeLeavesNoDigitBesideIt) {
+    CPID* d = MakePid(f.prog, "B003");
+    OpenMenuLine(f.panel, 1); // the parameter entry
+    ASSERT_EQ(f.panel.m_pPanelBlock, d);
+    Press(panel::kKeyDown, 3); // the sample time, "001.50"
+    ASSERT_EQ(FieldText(f.panel, 53, 6), "001.50");
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    Press(panel::kKeySelect);
+    EXPECT_EQ(FieldText(f.panel, 53, 6), " V01  ");
+    Press(panel::kKeySelect);
+    EXPECT_EQ(FieldText(f.panel, 53, 6), " A01  ");
+}

@@ -363,8 +363,7 @@ TEST(PanelProgramEdit, HighSpeedCounterInputIsNamedHs) {
     f.Open();
     f.Keys("LL");
     ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
-    f.panel.m_nPanelCursor = 12;
-    f.panel.m_nPanelCursorGlyph = f.panel.m_lcd.At(12);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 12) << "Left into the counter lands on its second input row";
     f.Keys("L"); // to input row 0
     EXPECT_EQ(f.panel.m_nPanelCursor, 1);
     f.Keys("OOU");
@@ -374,6 +373,31 @@ TEST(PanelProgramEdit, HighSpeedCounterInputIsNamedHs) {
     f.Keys("O");
     EXPECT_EQ(f.Source("B001", "1"), "HS-I02");
     EXPECT_GE(f.host.operandPasses, 1);
+}
+
+// Nop disconnects every input, the first input of a counter in a high-speed mode and the reference inputs of
+// an analog comparator too: no "HS-I0" or "Ai0" name is made from it.
+TEST(PanelProgramEdit, NopDisconnectsAHighSpeedInput) {
+    EditFixture f;
+    f.Put(5, "Q01");
+    CItemBase* c = f.Put(21, "B001");
+    static_cast<CCounter*>(c)->m_nMode = 6;
+    f.Connect("Q01", "1", "B001");
+    f.Open();
+    f.Keys("LLL"); // into the counter, onto its input row 0
+    ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
+    f.Keys("OOUO");
+    ASSERT_EQ(f.Source("B001", "1"), "HS-I01");
+    f.Keys("OO"); // the input shows its source as "HS" (the High kind's letter); Up: Lo, Nop
+    f.Keys("UU");
+    ASSERT_EQ(f.Line(0).substr(0, 3), "Nop");
+    ASSERT_EQ(f.panel.m_nPanelSourceKind, 8);
+    f.Keys("O");
+    EXPECT_EQ(f.Source("B001", "1"), "");
+    for (const PinRecord& p : f.prog.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == "B001" && p.m_nPinKind == 0 && p.m_strPinNo == "1") {
+            EXPECT_EQ(p.m_bConnected, 0);
+        }
 }
 
 TEST(PanelProgramEdit, UpDownWalkTheCoils) {

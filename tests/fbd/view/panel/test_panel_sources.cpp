@@ -437,3 +437,78 @@ TEST_F(PanelSources, ConstantOverAnOperandChosenOnTheKeysUnlinksThePin) {
         EXPECT_EQ(FieldText(g.panel, c.cell, c.width), c.shown);
     }
 }
+
+// Select again in an open field that no source can feed leaves the field as the keys left it: the clock
+// switch's weekday and date digit, the PWM step and the data link's count keep their cells (five cells from the
+// line's column 5 cycled as a value would blank the weekday's second letter, the hour and the colon, or write
+// " V01 " over "4.02." and over the step and "Ou", and OK would then read the day, the year or the step from
+// those cells); the edit stays open and OK stores the value stepped.
+TEST_F(PanelSources, SelectInAFieldWithoutASourceLeavesIt) {
+    struct Case {
+        const char* name;
+        std::function<CItemBase*(PanelFixture&)> open; // the page opened from the keys, cursor on its field
+        int line;
+        std::function<int(const CItemBase*)> stored;
+        int expected;
+    };
+    auto clockSwitch = [](int mode) {
+        return [mode](PanelFixture& g) -> CItemBase* {
+            CRTC* r = static_cast<CRTC*>(AddBlock(g.prog, BlockType::Rtc, "B003"));
+            r->m_nRtcNo = 1;
+            r->m_nMode = mode;
+            r->m_nOnWeekday = 1, r->m_nOnHour = 8, r->m_nOnMinute = 30;
+            r->m_nOffWeekday = 5, r->m_nOffHour = 17, r->m_nOffMinute = 5;
+            r->m_strOnYear = "24", r->m_nOnMonth = 2, r->m_nOnDay = 28;
+            r->m_strOffYear = "25", r->m_nOffMonth = 12, r->m_nOffDay = 31;
+            g.panel.EnterKeyPad();
+            g.panel.PressKey(panel::kKeyBack);
+            g.panel.PressKey(panel::kKeyDown);
+            g.panel.PressKey(panel::kKeyOk); // the parameter list, on the switch's name
+            g.panel.PressKey(panel::kKeyDown); // the ON line's first field
+            return r;
+        };
+    };
+    const Case cases[] = {
+        {"clock switch, weekday", clockSwitch(0), 2,
+         [](const CItemBase* p) { return static_cast<const CRTC*>(p)->m_nOnWeekday; }, 2},
+        {"clock switch, year", clockSwitch(2), 2,
+         [](const CItemBase* p) { return std::atoi(static_cast<const CRTC*>(p)->m_strOnYear.GetString()); }, 34},
+        {"PWM step",
+         [](PanelFixture& g) -> CItemBase* {
+             CItemBase* w = AddBlock(g.prog, BlockType::Pwm, "P01");
+             g.panel.EnterKeyPad();
+             g.panel.OpenBlockParamPage(w);
+             g.panel.PressKey(panel::kKeyUp); // from the width to the step
+             return w;
+         },
+         1, [](const CItemBase* p) { return static_cast<const CPWM*>(p)->m_nStage; }, 1},
+        {"data link count",
+         [](PanelFixture& g) -> CItemBase* {
+             CLink* l = static_cast<CLink*>(AddBlock(g.prog, BlockType::DataLink, "L01"));
+             l->m_nParam[0] = 1, l->m_nParam[1] = 2, l->m_nParam[2] = 3, l->m_nParam[4] = 4;
+             g.panel.EnterKeyPad();
+             g.panel.OpenBlockParamPage(l);
+             g.panel.PressKey(panel::kKeyRight); // from the mode to the count
+             return l;
+         },
+         1, [](const CItemBase* p) { return static_cast<const CLink*>(p)->m_nParam[4]; }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture g;
+        CItemBase* p = c.open(g);
+        ASSERT_EQ(g.panel.m_nPanelMenu, 2);
+        ASSERT_EQ(g.panel.m_pPanelBlock, p);
+        g.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(g.panel.m_nPanelEditMode, 2);
+        g.panel.PressKey(panel::kKeyUp);
+        const int cursor = g.panel.m_nPanelCursor;
+        const std::string before = FieldText(g.panel, 16 * c.line, 16);
+        g.panel.PressKey(panel::kKeySelect);
+        EXPECT_EQ(FieldText(g.panel, 16 * c.line, 16), before);
+        EXPECT_EQ(g.panel.m_nPanelCursor, cursor);
+        EXPECT_EQ(g.panel.m_nPanelEditMode, 2);
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(c.stored(p), c.expected);
+    }
+}
