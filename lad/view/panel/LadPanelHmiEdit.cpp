@@ -591,6 +591,8 @@ void CLadPanel::CommitHmiEdit() {
                 m_host.ForcePanelElement(CString(name), m_hmiForceState);
             }
         }
+        // OK on a value edit marks the document modified, a state forced into the run as a setting stored.
+        m_host.SetModifiedFlag();
         m_bHmiValueEdit = 0;
         TakeCursorGlyph();
         m_host.RepaintView();

@@ -967,3 +967,36 @@ TEST(LadHmiEdit, LeftUnderAnHmiPageSwitchesTheFormOfPage11) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// OK in an HMI value edit marks the document modified, a marker forced into the simulation or on the relay too,
+// not only a setting stored into a table.
+TEST(LadHmiEdit, OkOnAForcedMarkerMarksTheDocumentModified) {
+    for (bool monitor : {false, true}) {
+        SCOPED_TRACE(monitor ? "monitoring" : "simulating");
+        EditFixture f;
+        if (monitor)
+            f.StartMonitor();
+        else
+            f.StartSimulation();
+        f.host.run.simM[9] = 1;
+        f.records->m_simH[0] = 1;
+        f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
+        f.panel.UpdateHmiPages();
+        ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
+        f.panel.TakeCursorGlyphForTest();
+        f.Keys({kKeySelect, kKeySelect});
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        f.Press(kKeyUp);
+        const int before = f.host.modified;
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.host.simSets.size(), 1u);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_GT(f.host.modified, before);
+    }
+}
+
+} // namespace
+} // namespace lad::test
