@@ -1049,3 +1049,25 @@ TEST(LadHmiEdit, OkOnAForcedMarkerMarksTheDocumentModified) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// While monitoring, a marker's label on a page shown by hand starts its edit from the state the page shows (the
+// relay's), as in simulation: OK without a step forces the marker to the state it has, never to a state left
+// from an earlier edit.
+TEST(LadHmiEdit, ByHandWhileMonitoringOkWithoutAStepKeepsTheMarkersState) {
+    EditFixture f;
+    f.StartMonitor();
+    f.host.run.simM[9] = 1;
+    f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
+    f.ShowOffline();
+    ASSERT_EQ(f.Text(1).substr(5, 3), "ON ");
+    f.Keys({kKeySelect, kKeySelect});
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.host.forces, (std::vector<std::pair<std::string, int>>{{"M0A", 1}}));
+}
+
+} // namespace
+} // namespace lad::test
