@@ -1,9 +1,9 @@
 // Editing and forcing on a shown HMI page: Select marks the page's editable cells and puts the cursor on the
 // first (a field selected), Select again starts the edit of a set value (its setting from the block's table
-// into the line), Select while editing cycles the value's reference kind; Left and Right move over the value's
+// into the line; while monitoring, only on a page shown by hand), Select while editing cycles the value's reference kind; Left and Right move over the value's
 // digits, Up and Down step them (or switch an on/off label), OK stores the line into the block's table, the
-// analog output or the data register (a bit element's state into the simulation, or forced on the relay while
-// monitoring) and, with the link up, sends the block's new setting to the relay. Back (the key handler) leaves
+// analog output or the data register (a bit element's state into the simulation, or forced on the relay from a
+// page shown by hand while monitoring) and, with the link up, sends the block's new setting to the relay. Back (the key handler) leaves
 // the edit, then the selection.
 #include "lad/view/panel/LadPanel.h"
 
@@ -76,11 +76,11 @@ bool CLadPanel::HmiSelectOnPage() {
         ReadHmiMarkerState();
         m_bHmiShown = m_bHmiEditing = 1;
     } else if (!m_bHmiValueEdit) {
-        // The selected field's edit; while monitoring an active page (a block on) opens only a
-        // marker's on/off label, whose OK forces the marker on the relay (a block's setting is not
-        // edited there under the monitor). Pages shown by hand, no block on, edit as while simulating:
-        // OK stores the setting and sends it to the relay.
-        if (bMonitor && m_nHmiCount > 0 && m_nLcdCursorGlyph != kGlyphOnOff)
+        // The selected field's edit; while monitoring, a page an HMI block shows (a block on) opens
+        // none, neither a setting nor a marker's on/off label: the relay's program owns that page.
+        // Pages shown by hand, no block on, edit as while simulating: OK stores the setting and sends
+        // it to the relay, or forces the marker there.
+        if (bMonitor && m_nHmiCount > 0)
             return true;
         ReadHmiMarkerState();
         m_bHmiValueEdit = 1;
@@ -591,6 +591,8 @@ void CLadPanel::CommitHmiEdit() {
                 m_host.ForcePanelElement(CString(name), m_hmiForceState);
             }
         }
+        // OK on a value edit marks the document modified, a state forced into the run as a setting stored.
+        m_host.SetModifiedFlag();
         m_bHmiValueEdit = 0;
         TakeCursorGlyph();
         m_host.RepaintView();

@@ -740,8 +740,8 @@ void CLadPanel::OnPanelOkKey() {
                 break;
             }
             if (m_nPanelEditMode == 0 && m_bKeyHold) {
-                if (!Live())
-                    InsertProgramLine();
+                // Also while the program runs: an edit of the project, as Paste Lines is on the ladder then.
+                InsertProgramLine();
                 break;
             }
             if (m_nPanelEditMode == 0) {

@@ -543,10 +543,12 @@ void CLadPanel::ReadModuleSettings() {
         p.m_sysSettings[0] = m_nSysSettingSpare / 2;
     }
     if (m_host.RunState().fFirmwareVersion > 3.7f) {
+        // The 'U' reply holds the fields the settings write sends: the two languages (bytes 8-11), the "SWU"
+        // setting times 16 (12-13) and the eighth setting (14-15), where the program's Read takes it too.
         relay.BuildSrSelectFrame(f, 'U');
         std::memset(r, 0, sizeof r);
-        if (PanelExchange(f, relay.SrUCommand(), r) && HexOf(r[12]) >= 0 && HexOf(r[13]) >= 0)
-            p.m_nSysSetting8 = 16 * HexOf(r[12]) + HexOf(r[13]);
+        if (PanelExchange(f, relay.SrUCommand(), r) && HexOf(r[14]) >= 0 && HexOf(r[15]) >= 0)
+            p.m_nSysSetting8 = 16 * HexOf(r[14]) + HexOf(r[15]);
     }
 }
 

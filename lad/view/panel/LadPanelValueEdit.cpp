@@ -1096,15 +1096,17 @@ void CLadPanel::CommitValueField() {
                     e[1] = (BYTE)((e[1] & 0xF0) + glyph(18) - kGlyphDigit0);
                     bStored = true;
                 } else if (c >= 36 && c <= 40) {
+                    // Digits and a V or A reference take bytes 2 and 3 only; byte 6 is the number byte of a
+                    // two-letter reference, and 0 for a T or C reference.
                     if (IsDigitGlyph(glyph(36))) {
                         e[2] = packed(36, 37);
                         e[3] = base == 1 ? packed(39, 40) : base == 2 ? packed(38, 40) : packed(38, 39);
-                        e[6] = 0;
                         bStored = true;
                     } else {
-                        // The number byte of a two-letter reference is byte 6; 0 for the others.
-                        e[6] = 0;
+                        const char a = GlyphToChar(glyph(36)), b = GlyphToChar(glyph(37));
                         bStored = StoreRefCode(t + 36, e, 2, &e[6], false);
+                        if (bStored && a == ' ' && (b == 'T' || b == 'C'))
+                            e[6] = 0;
                     }
                 } else if (c >= 48 && c <= 50) {
                     operand(48, e[4], e[5]);

@@ -62,8 +62,8 @@ struct EditFixture : PanelFixtureOn<EditHost> {
         std::memset(program.m_hmiPages[page] + 16 * r, ' ', 16);
         std::memcpy(program.m_hmiPages[page] + 16 * r, bytes.data(), bytes.size());
     }
-    // Page 1 shown offline: Select held at the display level (its timer runs out while the button is down) shows
-    // the pages set up; the release is no Select on the page.
+    // Page 1 shown by hand (offline, or running with no HMI block on): Select held at the display level (its timer
+    // runs out while the button is down) shows the pages set up; the release is no Select on the page.
     void ShowOffline() {
         program.m_tblH[1 + 1] = 0x10;
         ASSERT_TRUE(ShowHmiPagesBySelectHeld(panel, host));
@@ -225,20 +225,29 @@ TEST(LadHmiEdit, ComparatorReferenceValueTakesEachReferenceForm) {
 
 // ---- forcing
 
+// A marker's on/off label edited on an HMI page: while simulating on the page H01 shows, the state goes into the
+// run; while monitoring, the page H01 shows opens no edit (nothing forced, nothing sent), and the same page shown
+// by hand (no block on, Select held) edits the label and forces the marker on the relay.
 TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {
-    for (bool monitor : {false, true}) {
-        SCOPED_TRACE(monitor ? "monitoring" : "simulating");
+    enum Round { Simulating, MonitoringActivePage, MonitoringByHand };
+    for (Round round : {Simulating, MonitoringActivePage, MonitoringByHand}) {
+        SCOPED_TRACE(round == Simulating ? "simulating" : round == MonitoringActivePage ? "monitoring, H01 on"
+                                                                                         : "monitoring, by hand");
         EditFixture f;
-        if (monitor)
-            f.StartMonitor();
-        else
+        if (round == Simulating)
             f.StartSimulation();
+        else
+            f.StartMonitor();
         f.host.run.simM[9] = 1;
-        f.records->m_simH[0] = 1;
         f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
-        f.panel.UpdateHmiPages();
+        if (round == MonitoringByHand) {
+            f.ShowOffline();
+        } else {
+            f.records->m_simH[0] = 1;
+            f.panel.UpdateHmiPages();
+            f.panel.TakeCursorGlyphForTest();
+        }
         ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
-        f.panel.TakeCursorGlyphForTest();
         EXPECT_EQ(f.Text(1).substr(5, 3), "ON ");
         f.Press(kKeySelect);
         EXPECT_EQ(f.panel.m_nLcdCursor, 21);
@@ -247,7 +256,16 @@ TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {
         EXPECT_EQ(f.Text(1).substr(5, 3), "ON ");
         f.Press(kKeyOk);
         EXPECT_TRUE(f.host.simSets.empty()) << "OK on a field only selected forces nothing";
-        f.Press(kKeySelect); // the edit of the label, also while monitoring
+        f.Press(kKeySelect);
+        if (round == MonitoringActivePage) {
+            EXPECT_EQ(f.panel.m_bHmiValueEdit, 0) << "no edit on the page a block shows while monitoring";
+            f.Keys({kKeyUp, kKeyOk});
+            EXPECT_EQ(f.Text(1).substr(5, 3), "ON ");
+            EXPECT_TRUE(f.host.simSets.empty());
+            EXPECT_TRUE(f.host.forces.empty());
+            EXPECT_TRUE(f.host.sent.empty());
+            continue;
+        }
         ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
         f.Press(kKeyUp);
         EXPECT_EQ(f.Text(1).substr(5, 3), "OFF");
@@ -257,11 +275,36 @@ TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {
         EXPECT_EQ(f.host.simSets[0].kind, 'M');
         EXPECT_EQ(f.host.simSets[0].n, 10);
         EXPECT_EQ(f.host.simSets[0].state, 0);
-        if (monitor)
+        if (round == MonitoringByHand)
             EXPECT_EQ(f.host.forces, (std::vector<std::pair<std::string, int>>{{"M0A", 0}}));
         else
             EXPECT_TRUE(f.host.forces.empty());
     }
+}
+
+// While monitoring, a page an HMI block shows (H01 on) opens no value edit, a marker's on/off label no more
+// than a setting: Select selects the field and stays there, Up has no other field to go to, OK stores nothing,
+// and nothing goes to the relay or into the run.
+TEST(LadHmiEdit, WhileMonitoringAnActivePagesMarkerOpensNoEdit) {
+    EditFixture f;
+    f.StartMonitor();
+    f.host.run.simM[9] = 1;
+    f.records->m_simH[0] = 1;
+    f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
+    f.panel.UpdateHmiPages();
+    ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 21) << "the marker's field selected";
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0) << "no edit of the on/off label while monitoring";
+    f.Keys({kKeyUp, kKeyOk});
+    EXPECT_EQ(f.Text(1).substr(5, 3), "ON ") << "the label shows the relay's state";
+    EXPECT_TRUE(f.host.forces.empty());
+    EXPECT_TRUE(f.host.simSets.empty());
+    EXPECT_TRUE(f.host.sent.empty());
+    EXPECT_EQ(f.host.modified, 0);
 }
 
 TEST(LadHmiEdit, WhileMonitoringSelectDoesNotStartAValueEdit) {
@@ -963,6 +1006,67 @@ TEST(LadHmiEdit, LeftUnderAnHmiPageSwitchesTheFormOfPage11) {
     f.Press(kKeyLeft);
     EXPECT_EQ(f.panel.m_bAnalogShowMa, 1);
     EXPECT_EQ(f.panel.m_bHmiShown, 1);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// OK in an HMI value edit marks the document modified, a marker forced into the simulation or on the relay too,
+// not only a setting stored into a table.
+TEST(LadHmiEdit, OkOnAForcedMarkerMarksTheDocumentModified) {
+    // Simulating, on the page H01 shows; monitoring, on the page shown by hand (a page a block shows opens no
+    // edit under the monitor).
+    for (bool monitor : {false, true}) {
+        SCOPED_TRACE(monitor ? "monitoring, by hand" : "simulating");
+        EditFixture f;
+        if (monitor)
+            f.StartMonitor();
+        else
+            f.StartSimulation();
+        f.host.run.simM[9] = 1;
+        f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
+        if (monitor) {
+            f.ShowOffline();
+        } else {
+            f.records->m_simH[0] = 1;
+            f.panel.UpdateHmiPages();
+            f.panel.TakeCursorGlyphForTest();
+        }
+        ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
+        f.Keys({kKeySelect, kKeySelect});
+        ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+        f.Press(kKeyUp);
+        const int before = f.host.modified;
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.host.simSets.size(), 1u);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_GT(f.host.modified, before);
+    }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// While monitoring, a marker's label on a page shown by hand starts its edit from the state the page shows (the
+// relay's), as in simulation: OK without a step forces the marker to the state it has, never to a state left
+// from an earlier edit.
+TEST(LadHmiEdit, ByHandWhileMonitoringOkWithoutAStepKeepsTheMarkersState) {
+    EditFixture f;
+    f.StartMonitor();
+    f.host.run.simM[9] = 1;
+    f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
+    f.ShowOffline();
+    ASSERT_EQ(f.Text(1).substr(5, 3), "ON ");
+    f.Keys({kKeySelect, kKeySelect});
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.host.forces, (std::vector<std::pair<std::string, int>>{{"M0A", 1}}));
 }
 
 } // namespace

@@ -478,14 +478,15 @@ protected:
         f.host.modelCode = 0x28;
         ResetRelaySettings();
     }
-    // The relay's own settings: SR "3" '0' "1234", XR "52", SRM "1234567", 'U' "1A2B3C000000".
+    // The relay's own settings: SR "3" '0' "1234", XR "52", SRM "1234567", 'U' "1A2B3C070000" (the languages
+    // 1A and 2B, the "SWU" field 3C, setting 8 = 07, as the settings write lays them out).
     void ResetRelaySettings() {
         relay.With([](relayemu::RelayState& st) {
             st.language = '3';
             st.systemDigits = "1234";
             st.expansion = "52";
             st.swm = "1234567";
-            st.selectorSettings['U'] = "1A2B3C000000";
+            st.selectorSettings['U'] = "1A2B3C070000";
             return 0;
         });
     }
@@ -826,11 +827,12 @@ TEST_F(LadPanelRelayTest, ModuleSettingsReadFillsTheSetupPage) {
     EXPECT_EQ(f.program.m_sysSettings[6], 5);
     EXPECT_EQ(f.program.m_sysSettings[5], 0);
     EXPECT_EQ(f.program.m_sysSettings[0], 1);
-    EXPECT_EQ(f.program.m_nSysSetting8, 0x3C);
-    // Set-up page 3 shows it in cell 46 as the digit glyph 0 plus the value: 295 + 60.
+    // Setting 8 from its own field (reply bytes 14-15), not the "SWU" field before it.
+    EXPECT_EQ(f.program.m_nSysSetting8, 7);
+    // Set-up page 3 shows it in cell 46 as the digit glyph 0 plus the value: 295 + 7.
     f.Keys("DDDDDDDD");
     ASSERT_EQ(f.panel.m_nSetupPage, 3);
-    EXPECT_EQ(f.panel.m_lcdCells[46], 355);
+    EXPECT_EQ(f.panel.m_lcdCells[46], 302);
 }
 
 } // namespace

@@ -843,3 +843,32 @@ TEST(LadProgramPage, KeyHoldDownMovesTheWindowAndStopsAtTheEnd) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Key-hold OK on the program page inserts a blank line at the cursor's line while the program runs too (the
+// simulation here, the monitor below), as it does offline: the last line is empty, line 0 moves to line 1.
+TEST(LadProgramPage, KeyHoldOkInsertsALineWhileTheProgramRuns) {
+    for (bool monitor : {false, true}) {
+        SCOPED_TRACE(monitor ? "monitoring" : "simulating");
+        PanelFixture f;
+        Line(f.program, 0, "I01-        \7Q01");
+        if (monitor)
+            f.StartMonitor();
+        else
+            f.StartSimulation();
+        OpenProgramPage(f);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 0);
+        f.panel.OnPanelRightButton(); // key-hold on
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(std::string(f.program.m_cells, 16), std::string("   \0   \0   \0    ", 16));
+        EXPECT_EQ(std::string(f.program.m_cells + 16, 16), "I01-        \7Q01");
+        EXPECT_EQ(f.host.undoSteps, 1) << "the insertion is one undo step";
+        EXPECT_EQ(f.panel.m_nLcdCursor, 0) << "the cursor stays";
+    }
+}
+
+} // namespace
+} // namespace lad::test

@@ -1072,3 +1072,46 @@ TEST(LadValuePageKeys, APwmsStepZeroShowsWhileSimulating) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The timer's value page stores a preset in digits into bytes 2 and 3 only, and a V or A reference into bytes 2
+// and 3 only: byte 6, the number byte of a two-letter reference, keeps what it held (T01 came with 0x12 in it,
+// left by a DR12 reference); a T or C reference clears it.
+TEST(LadValuePageKeys, TimerPresetOnTheValuePageLeavesTheNumberByteToReferences) {
+    struct Case {
+        const char* what;
+        int selects;  // Select presses in the value step (0: the digits stepped by Up)
+        BYTE b2, b3, b6;
+    } cases[] = {
+        {"digits", 0, 0x11, 0x50, 0x12},
+        {"V01", 1, 0xD1, 0x00, 0x12},
+        {"T01", 3, 0xB1, 0x00, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueKeys f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = 0x11, t[2] = 0x01, t[3] = 0x50, t[6] = 0x12; // mode 1, base 1, 01.50
+        f.ChooseValuePage(" T");
+        ASSERT_EQ(f.Text(36, 5), "01.50");
+        for (int i = 0; i < 6 && f.panel.m_nLcdCursor != 36; ++i)
+            f.Press(kKeyDown);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 36);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        if (c.selects == 0)
+            f.Press(kKeyUp);
+        for (int i = 0; i < c.selects; ++i)
+            f.Press(kKeySelect);
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(t[2], c.b2);
+        EXPECT_EQ(t[3], c.b3);
+        EXPECT_EQ(t[6], c.b6);
+    }
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,7 +1,7 @@
 // Rules of the monitor on QuarnLAD's real view against the relay emulator over loopback: every element the
 // input status tool forces (I, X, Z, M, N) stays forced over the poll under way; End online keeps the N
-// states; a marker on an HMI page forced by the run screen's keys; a preset edited on a page shown by hand and
-// sent to the relay; lines cut and pasted while monitoring.
+// states; a marker on an HMI page a block shows, which the run screen's keys leave alone; a preset edited on a
+// page shown by hand and sent to the relay; lines cut and pasted while monitoring.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/view/sim/SimTools.h"
@@ -188,8 +188,9 @@ namespace {
 // An HMI page of three fields on the run screen while monitoring the relay: T01's preset on line 0, the state
 // of M0A on line 1 and of M0B on line 2 (the relay shows page 1: H01 on, M0A on, M0B off). Keyed on the view's
 // keypad: Select selects T01's preset, whose Select opens no edit under the monitor; Down selects M0A, Down
-// M0B; Select opens its on/off label, Up turns it on, OK forces M0B on the relay ("CWM0B1"), nothing else.
-TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMonitoring) {
+// M0B; Select opens no edit of its on/off label either (the page a block shows is the relay program's), Up goes
+// back to M0A and OK stores nothing: no marker is forced, the relay's states stay on the page.
+TEST_F(LadOnlineViewTest, HmiMarkerOnAnActivePageIsNotForcedByThePanelKeysWhileMonitoring) {
     CLadProgram& p = view->m_program;
     p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x01, p.m_tblT[1 + 3] = 0x50;
     std::memset(p.m_hmiPages[1], ' ', 64);
@@ -210,6 +211,7 @@ TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMoni
         view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
         env.Pump();
     };
+    view->GetDocument()->SetModifiedFlag(FALSE);
     relay.ClearLog();
     numpad(9); // Select: T01's preset
     EXPECT_EQ(panel.m_nLcdCursor, 5);
@@ -219,16 +221,18 @@ TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMoni
     EXPECT_EQ(panel.m_nLcdCursor, 16 + 5);
     numpad(2); // Down: M0B
     EXPECT_EQ(panel.m_nLcdCursor, 32 + 5);
-    numpad(9); // Select: its on/off label
-    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
-    numpad(8); // Up: on
-    numpad(3); // OK: forced
-    EXPECT_EQ(Count("CWM0B1"), 1);
+    numpad(9); // Select: no edit of its on/off label either
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    numpad(8); // Up: back to M0A's field
+    EXPECT_EQ(panel.m_nLcdCursor, 16 + 5);
+    numpad(3); // OK: a field only selected stores nothing
     for (const std::string& r : Requests())
-        EXPECT_EQ(r.rfind("CWM0A", 0), std::string::npos) << "M0A never forced";
-    EXPECT_EQ(S().m_simM[10], 1) << "M0B";
-    EXPECT_EQ(S().m_simM[9], 1) << "M0A's state as the relay sent it";
+        EXPECT_EQ(r.rfind("CW", 0), std::string::npos) << "nothing forced: " << r;
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    EXPECT_EQ(S().m_simM[10], 0) << "M0B as the relay sent it";
+    EXPECT_EQ(S().m_simM[9], 1) << "M0A as the relay sent it";
     EXPECT_EQ(p.m_tblT[1 + 2], 0x01) << "T01's preset untouched";
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "nothing stored";
     Command(ID_ONLINE_QUIT);
     env.Pump();
 }

@@ -126,6 +126,24 @@ TEST_F(LadPanelMenuViewTest, SetupPageReadsTheRelayAndFollowsTheSettingsDialog) 
     EXPECT_EQ(panel.m_lcdCells[30], 330);
 }
 
+// Above firmware 3.7 the set-up page's read takes the eighth system setting from the relay's "SR" 'U' reply as
+// the settings write puts it there (the fourth field, reply bytes 14-15), not the third field (bytes 12-13,
+// the "SWU" setting times 16): the project's setting keeps the relay's value.
+TEST_F(LadPanelMenuViewTest, SetupPageReadTakesSettingEightFromItsOwnField) {
+    relay.SetFirmware("3.8");
+    relay.With([](relayemu::RelayState& st) {
+        // Fields: language 0A, language 2 00, SWU setting x 16 = 10, setting 8 = 03, 0, 0.
+        st.selectorSettings['U'] = "0A0010030000";
+        return 0;
+    });
+    view->m_program.m_nSysSetting8 = 0;
+    LadRelayViewTest::Linked(1, "3.8");
+    relay.ClearLog();
+    MenuLine(8);
+    ASSERT_EQ(view->m_panel.m_nPanelMenu, 9);
+    EXPECT_EQ(view->m_program.m_nSysSetting8, 3);
+}
+
 // The quick clock on the real view with the relay linked: the right button for key-hold, OK opens the clock,
 // the right button again takes key-hold off, Select starts the edit from the relay's clock, Up steps the
 // year's units and OK sends the clock ("BWR") and goes back to the display level.

@@ -1,7 +1,7 @@
 // The HMI pages' relay exchanges against the relay emulator over loopback TCP: a set value stored with the
 // link up goes to the relay as "PW" (timer, counter of mode 8, comparator with a register reference), a marker
-// forced while monitoring as "CW"; each request equal to the frame assembled by hand, a refused one told to
-// the user with the table keeping the value.
+// forced from a page shown by hand while monitoring as "CW"; each request equal to the frame assembled by hand,
+// a refused one told to the user with the table keeping the value.
 #include "tests/common/link/LinkFixture.h"
 #include "tests/lad/view/panel/PanelTestHost.h"
 
@@ -20,6 +20,7 @@
 namespace lad::test {
 namespace {
 
+using panel::kKeyBack;
 using panel::kKeyOk;
 using panel::kKeyRight;
 using panel::kKeySelect;
@@ -187,6 +188,8 @@ TEST_F(PanelRelayWritesTest, EachKindsParameterWriteIsTakenByTheRelay) {
     }
 }
 
+// While monitoring, the marker's label on the page H01 shows opens no edit: Select, Up and OK send nothing. With
+// no block on the same page shown by hand edits it: OK forces the marker on the relay as "CW".
 TEST_F(PanelRelayWritesTest, MarkerForcedWhileMonitoringGoesOutAsCw) {
     host.run.bMonitor = 1; // the monitor's start as the view tells the panel
     panel.ProgramRunSwitched(true);
@@ -194,6 +197,19 @@ TEST_F(PanelRelayWritesTest, MarkerForcedWhileMonitoringGoesOutAsCw) {
     host.run.simM[9] = 1;
     Line(0, {0xF1, 'M', '0', 'A', ' ', '1'});
     panel.UpdateHmiPages();
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    panel.TakeCursorGlyphForTest();
+    m_relay.ClearLog();
+    for (int k : {kKeySelect, kKeySelect, kKeyUp, kKeyOk})
+        Press(k);
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    EXPECT_TRUE(LoggedRequests().empty()) << "nothing forced from the page a block shows";
+    Press(kKeyBack); // the field deselected
+    records->m_simH[0] = 0;
+    panel.UpdateHmiPages();
+    ASSERT_EQ(panel.m_nHmiCount, 0);
+    program.m_tblH[1 + 1] = 0x10;
+    ASSERT_TRUE(ShowHmiPagesBySelectHeld(panel, host));
     panel.TakeCursorGlyphForTest();
     m_relay.ClearLog();
     for (int k : {kKeySelect, kKeySelect, kKeyUp, kKeyOk})
