@@ -284,6 +284,62 @@ TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringShowTheHighestPageOn) {
     env.Pump();
 }
 
+// The HMI pages follow every change of the relay's HMI blocks, poll by poll, on the run screen: the highest
+// page on shows whatever showed before. H03 and H05 on: page 5. H03, H05 and H09: page 9 (the count grew).
+// H05 alone (the highest and another went off): page 5. Every block off: no page, the display page as before
+// the pages came. H03 on again: page 3. H03 and H31: page 31, the last page there is.
+TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringFollowEveryChangeOfTheBlocks) {
+    CLadProgram& p = view->m_program;
+    for (int page : {3, 5, 9, 31}) {
+        std::memset(p.m_hmiPages[page], ' ', 64);
+        const std::string text = "PAGE" + std::to_string(page);
+        std::memcpy(p.m_hmiPages[page], text.data(), text.size());
+    }
+    auto hStates = [](std::initializer_list<int> on) {
+        std::string s(31, '0');
+        for (int n : on)
+            s[(size_t)n - 1] = '1';
+        return s;
+    };
+    Linked();
+    ScriptRunningRelay();
+    relay.SetMonitorReply("CRHFF", hStates({}));
+    Command(ID_VIEW_RUN_SCREEN);
+    MonitorTheRunningRelay();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelLevel, 1);
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+    const int nMenuItem = panel.m_nMenuItem;
+    const std::string firstRow = panel.WindowText()[0];
+    struct Step {
+        std::initializer_list<int> on;
+        int nCount, nPage;
+    };
+    const Step steps[] = {
+        {{3, 5}, 2, 5}, {{3, 5, 9}, 3, 9}, {{5}, 1, 5}, {{}, 0, 0}, {{3}, 1, 3}, {{3, 31}, 2, 31},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(hStates(st.on));
+        relay.SetMonitorReply("CRHFF", hStates(st.on));
+        // Two polls: the second began after the relay's change. Then the run screen is painted.
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+        EXPECT_EQ(panel.m_nHmiCount, st.nCount);
+        EXPECT_EQ(panel.m_nCurHmiPage, st.nPage);
+        if (st.nPage > 0) {
+            std::string text = "PAGE" + std::to_string(st.nPage);
+            text.resize(16, ' ');
+            EXPECT_EQ(panel.WindowText()[0], text);
+        } else {
+            EXPECT_EQ(panel.m_nMenuItem, nMenuItem) << "no display page 13";
+            EXPECT_EQ(panel.WindowText()[0], firstRow);
+        }
+    }
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+}
+
 // The same page set up (H01's table entry) while the relay has no HMI block on: Select held shows it by hand.
 // Select selects T01's preset, Select opens its edit (no block on, so the monitor keeps no setting from
 // the keys), Up on the tens digit gives 11.50, OK stores bytes 0x11 0x50 and sends them to the relay as
