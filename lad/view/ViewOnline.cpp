@@ -877,6 +877,12 @@ void CZephLADDERView::WritePass() {
     const bool older = image::TakesOlderImage(target.strFirmware);
     // The closing "PA" gives the relay the project's password, whatever the user typed to open it.
     const bool ok = pass.Write(m_program, target, m_program.m_nPassword, RelayDocStationId());
+    // The newer relay's page records carry blanks for the zero bytes of a page: each page the pass reached
+    // holds them in the project too, as the relay has it.
+    if (!older)
+        for (int n = 1; n < kHmiPages; ++n)
+            if (pass.EntriesWritten().Used(LadTable::H, n))
+                image::BlankHmiPageZeros(m_program.m_hmiPages[n]);
     // The relay's version as its three digits tell it: the view's from now on, as the link poll reads it.
     if (pass.FirmwareRead() > 0.0f)
         m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion = pass.FirmwareRead();

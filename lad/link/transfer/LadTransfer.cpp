@@ -169,6 +169,7 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
     m_nExchanges = 0;
     m_nBarPos = 0;
     m_fFirmwareRead = 0.0f;
+    m_entriesWritten = image::BlockUsage();
     target.nStation = g_nStationId;
     target.cBrand = CRelayProtocol::GetBrandLetter();
     BYTE request[CRelayProtocol::kReplyRoom] = {};
@@ -208,9 +209,11 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
         }
         for (int n = g.nFirst; n <= g.nLast; ++n) {
             Progress(shown, n, shownEnd);
-            for (; next < frames.size() && g.Owns(frames[next]) && frames[next].nEntry == n; ++next)
+            for (; next < frames.size() && g.Owns(frames[next]) && frames[next].nEntry == n; ++next) {
+                m_entriesWritten.Set(frames[next].table, n);
                 if (!Send(frames[next]))
                     return false;
+            }
         }
     }
     // Every frame belongs to a group; one that did not would still go out, under the window as it is.
