@@ -233,27 +233,33 @@ TEST_F(LadOnlineViewTest, HmiSecondMarkerForcedOnTheRelayByThePanelKeysWhileMoni
     env.Pump();
 }
 
+// HMI pages that name themselves on their first line ("PAGE4"), the rest of each page blank.
+void NameHmiPages(CLadProgram& p, std::initializer_list<int> pages) {
+    for (int page : pages) {
+        std::memset(p.m_hmiPages[page], ' ', 64);
+        const std::string text = "PAGE" + std::to_string(page);
+        std::memcpy(p.m_hmiPages[page], text.data(), text.size());
+    }
+}
+
+// The relay's reply to "CRHFF": the 31 HMI block states, the ones named on.
+std::string HStates(std::initializer_list<int> on) {
+    std::string s(31, '0');
+    for (int n : on)
+        s[(size_t)n - 1] = '1';
+    return s;
+}
+
 // HMI pages 2, 4 and 7 on the run screen while monitoring the relay, each naming itself on its first line. The
 // relay's HMI blocks H02 and H04 on: page 4, the highest, shows. The relay turns H02 off and H07 on, two pages on
 // as before: the poll shows the highest page on, 7. Every block off: the pages end without a page of their own,
 // the display level shows the page the user had before them (display page 0, its first row the I states), not
 // display page 13.
 TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringShowTheHighestPageOn) {
-    CLadProgram& p = view->m_program;
-    for (int page : {2, 4, 7}) {
-        std::memset(p.m_hmiPages[page], ' ', 64);
-        const std::string text = "PAGE" + std::to_string(page);
-        std::memcpy(p.m_hmiPages[page], text.data(), text.size());
-    }
-    auto hStates = [](std::initializer_list<int> on) {
-        std::string s(31, '0');
-        for (int n : on)
-            s[(size_t)n - 1] = '1';
-        return s;
-    };
+    NameHmiPages(view->m_program, {2, 4, 7});
     Linked();
     ScriptRunningRelay();
-    relay.SetMonitorReply("CRHFF", hStates({2, 4}));
+    relay.SetMonitorReply("CRHFF", HStates({2, 4}));
     Command(ID_VIEW_RUN_SCREEN);
     MonitorTheRunningRelay();
     CLadPanel& panel = view->m_panel;
@@ -269,12 +275,12 @@ TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringShowTheHighestPageOn) {
     EXPECT_EQ(panel.m_nHmiCount, 2);
     EXPECT_EQ(panel.m_nCurHmiPage, 4);
     EXPECT_EQ(panel.WindowText()[0], "PAGE4           ");
-    relay.SetMonitorReply("CRHFF", hStates({4, 7}));
+    relay.SetMonitorReply("CRHFF", HStates({4, 7}));
     ASSERT_NO_FATAL_FAILURE(polled());
     EXPECT_EQ(panel.m_nHmiCount, 2);
     EXPECT_EQ(panel.m_nCurHmiPage, 7);
     EXPECT_EQ(panel.WindowText()[0], "PAGE7           ");
-    relay.SetMonitorReply("CRHFF", hStates({}));
+    relay.SetMonitorReply("CRHFF", HStates({}));
     ASSERT_NO_FATAL_FAILURE(polled());
     EXPECT_EQ(panel.m_nHmiCount, 0);
     EXPECT_EQ(panel.m_nMenuItem, nMenuItem) << "no display page 13";
@@ -289,21 +295,10 @@ TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringShowTheHighestPageOn) {
 // H05 alone (the highest and another went off): page 5. Every block off: no page, the display page as before
 // the pages came. H03 on again: page 3. H03 and H31: page 31, the last page there is.
 TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringFollowEveryChangeOfTheBlocks) {
-    CLadProgram& p = view->m_program;
-    for (int page : {3, 5, 9, 31}) {
-        std::memset(p.m_hmiPages[page], ' ', 64);
-        const std::string text = "PAGE" + std::to_string(page);
-        std::memcpy(p.m_hmiPages[page], text.data(), text.size());
-    }
-    auto hStates = [](std::initializer_list<int> on) {
-        std::string s(31, '0');
-        for (int n : on)
-            s[(size_t)n - 1] = '1';
-        return s;
-    };
+    NameHmiPages(view->m_program, {3, 5, 9, 31});
     Linked();
     ScriptRunningRelay();
-    relay.SetMonitorReply("CRHFF", hStates({}));
+    relay.SetMonitorReply("CRHFF", HStates({}));
     Command(ID_VIEW_RUN_SCREEN);
     MonitorTheRunningRelay();
     CLadPanel& panel = view->m_panel;
@@ -319,8 +314,8 @@ TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringFollowEveryChangeOfTheBlocks) {
         {{3, 5}, 2, 5}, {{3, 5, 9}, 3, 9}, {{5}, 1, 5}, {{}, 0, 0}, {{3}, 1, 3}, {{3, 31}, 2, 31},
     };
     for (const Step& st : steps) {
-        SCOPED_TRACE(hStates(st.on));
-        relay.SetMonitorReply("CRHFF", hStates(st.on));
+        SCOPED_TRACE(HStates(st.on));
+        relay.SetMonitorReply("CRHFF", HStates(st.on));
         // Two polls: the second began after the relay's change. Then the run screen is painted.
         ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
         view->Invalidate(FALSE);
