@@ -443,8 +443,10 @@ void CZephLADDERView::ReadPass() {
     transfer::ReadExtras extras;
     const int told = m_session.m_nFailuresTold;
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
-    HideRelayProgress();
     m_session.m_bReading = 0;
+    // A Read broken off leaves the progress window as it stood (an error reply's exchange has hidden it).
+    if (ok)
+        HideRelayProgress();
     if (!ok) {
         // The project stays as it was; the exchange has said why.
         m_session.m_online.read = transfer::PendingRead{};
@@ -886,8 +888,10 @@ void CZephLADDERView::WritePass() {
     // The relay's version as its three digits tell it: the view's from now on, as the link poll reads it.
     if (pass.FirmwareRead() > 0.0f)
         m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion = pass.FirmwareRead();
-    HideRelayProgress();
     m_session.m_bWriting = 0;
+    // A pass broken off leaves the progress window as it stood (an error reply's exchange has hidden it).
+    if (ok)
+        HideRelayProgress();
     if (!ok) {
         WriteBrokeOff();
         return;

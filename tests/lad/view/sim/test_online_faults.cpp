@@ -193,6 +193,44 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
     }
 }
 
+// A pass that the relay leaves without any reply (a reset mid-Write: the link is given up) leaves the progress
+// window as the pass left it, its caption and bar on the group it broke off in; an error reply hides it (the
+// exchange does, with the relay's text). The same for a Read broken off by a reset at its data registers.
+TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLeavesTheProgressWindowShown) {
+    using relayemu::FaultKind;
+    struct Case {
+        FaultCase fault;
+        bool bWrite;
+        bool bShown;
+    };
+    const Case cases[] = {
+        {{"3.1", "UW05", FaultKind::Reset, 0, 61586}, true, true},
+        {{"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578}, true, false},
+        {{"3.12", "PRDR", FaultKind::Reset, 0, 61586}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Trace(c.fault));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.fault.firmware));
+        Inject(c.fault);
+        if (c.bWrite) {
+            WriteFromTheToolbar();
+        } else {
+            view->GetDocument()->SetModifiedFlag(FALSE);
+            Command(ID_ONLINE_READ);
+            ASSERT_EQ(view->m_session.m_bReading, 1);
+            Advance(200);
+            env.Pump();
+        }
+        EXPECT_EQ(view->m_session.m_bWriting, 0);
+        EXPECT_EQ(view->m_session.m_bReading, 0);
+        ASSERT_NE(view->m_pProgressDlg, nullptr);
+        EXPECT_EQ(view->m_pProgressDlg->IsWindowVisible() != FALSE, c.bShown);
+        if (view->m_pProgressDlg->IsWindowVisible())
+            view->m_pProgressDlg->ShowWindow(SW_HIDE);
+        relay.ClearFaults();
+    }
+}
+
 // The frames that set the relay up for a Write count only with their own reply too: a settings frame or the
 // clear that never gets it (the station probe still finding the relay) ends the Write before its pass, with
 // the exchange's message, and no record goes out.
