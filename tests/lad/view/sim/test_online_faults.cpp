@@ -212,15 +212,10 @@ TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLeavesTheProgressWindowShown)
         SCOPED_TRACE(Trace(c.fault));
         ASSERT_NO_FATAL_FAILURE(Generation(c.fault.firmware));
         Inject(c.fault);
-        if (c.bWrite) {
+        if (c.bWrite)
             WriteFromTheToolbar();
-        } else {
-            view->GetDocument()->SetModifiedFlag(FALSE);
-            Command(ID_ONLINE_READ);
-            ASSERT_EQ(view->m_session.m_bReading, 1);
-            Advance(200);
-            env.Pump();
-        }
+        else
+            ASSERT_NO_FATAL_FAILURE(Read());
         EXPECT_EQ(view->m_session.m_bWriting, 0);
         EXPECT_EQ(view->m_session.m_bReading, 0);
         ASSERT_NE(view->m_pProgressDlg, nullptr);
