@@ -503,6 +503,12 @@ bool CLadTransfer::ReadOlderProgram(CLadProgram& program, const image::ImageTarg
         if (!ReadOlderEntries(program, s.table, s.letter, image::OldTableEntries(s.table), s.nCommand, s.nCaption,
                               !(bCompare && s.table == LadTable::H)))
             return false;
+        // The older record carries a comparator's mode alone: a Read gives the entry that mode and no option (the
+        // compare keeps the copy's own low nibble, so that what was written compares equal).
+        if (s.table == LadTable::G && !bCompare)
+            for (int n = 1; n <= image::OldTableEntries(LadTable::G); ++n)
+                if (BYTE* e = image::EntryBytes(program, LadTable::G, n); e && m_entriesRead.Used(LadTable::G, n))
+                    e[1] &= 0xF0;
         // The Read asks the analog inputs after the HMI pages (they are no part of a compare).
         if (s.table == LadTable::H && !bCompare && !ReadAnalogInputs(program, target, 108))
             return false;

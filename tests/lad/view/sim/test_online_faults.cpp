@@ -226,6 +226,21 @@ TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLeavesTheProgressWindowShown)
     }
 }
 
+// A relay of firmware 2.5 keeps a comparator's mode only: its record carries the mode digit. A Read takes the
+// entry's byte 1 from that digit alone, the mode in the high nibble and 0 in the low one. G01 in mode 2 with the
+// option 3 (byte 1 0x23), written to the relay and read back: byte 1 is 0x20.
+TEST_F(LadOnlineFaultTest, AnOlderRelaysComparatorReadsBackWithItsModeOnly) {
+    Line(2, {"I02-", "----", "----"}, "G01");
+    view->m_editor.RefreshUsageStrings();
+    BYTE* g1 = view->m_program.m_tblG + 1;
+    g1[1] = 0x23;
+    ASSERT_NO_FATAL_FAILURE(Generation("2.5"));
+    WriteFromTheToolbar();
+    ASSERT_TRUE(relay.Record("FRG01").has_value());
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(g1[1], 0x20);
+}
+
 // The frames that set the relay up for a Write count only with their own reply too: a settings frame or the
 // clear that never gets it (the station probe still finding the relay) ends the Write before its pass, with
 // the exchange's message, and no record goes out.
