@@ -539,7 +539,8 @@ bool CLadTransfer::ReadAnalogInputs(CLadProgram& program, const image::ImageTarg
 bool CLadTransfer::ReadGlyphs(CLadProgram& program, int nCount) {
     const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
     for (int g = 0; g < nCount; ++g) {
-        Progress(61615, g + 1, nCount);
+        // The bar stands at the glyph's number, 0 for the first.
+        Progress(61615, g, nCount);
         // The number is two hex digits; the room covers any int, so the format never cuts.
         char letters[16];
         std::snprintf(letters, sizeof letters, "UR%02X", g + 5);

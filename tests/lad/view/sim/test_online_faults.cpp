@@ -226,6 +226,27 @@ TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLeavesTheProgressWindowShown)
     }
 }
 
+// The progress window left standing after a pass the relay left without any reply does not hold the user: the
+// main window still takes input (the window is modeless), and the next pass that goes through hides it.
+TEST_F(LadOnlineFaultTest, TheProgressWindowLeftStandingGoesWithTheNextPass) {
+    using relayemu::FaultKind;
+    ASSERT_NO_FATAL_FAILURE(Generation("3.1"));
+    Inject({"3.1", "UW05", FaultKind::Reset, 0, 61586});
+    WriteFromTheToolbar();
+    ASSERT_NE(view->m_pProgressDlg, nullptr);
+    const HWND hProgress = view->m_pProgressDlg->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hProgress));
+    CWnd* pFrame = view->GetParentFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(pFrame->IsWindowEnabled()) << "the main window takes input";
+    EXPECT_TRUE(view->IsWindowEnabled());
+    relay.ClearFaults();
+    ASSERT_NO_FATAL_FAILURE(Generation("3.1"));
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_FALSE(::IsWindowVisible(hProgress));
+}
+
 // A relay of firmware 2.5 keeps a comparator's mode only: its record carries the mode digit. A Read takes the
 // entry's byte 1 from that digit alone, the mode in the high nibble and 0 in the low one. G01 in mode 2 with the
 // option 3 (byte 1 0x23), written to the relay and read back: byte 1 is 0x20.
