@@ -444,7 +444,9 @@ void CZephLADDERView::ReadPass() {
     const int told = m_session.m_nFailuresTold;
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
     m_session.m_bReading = 0;
-    // A Read broken off leaves the progress window as it stood (an error reply's exchange has hidden it).
+    // A Read broken off does not hide the progress window itself (an error reply's exchange has hidden it):
+    // the view's repaint after every pass does, once no transfer runs (OnDraw).
+    RepaintView();
     if (ok)
         HideRelayProgress();
     if (!ok) {
@@ -889,7 +891,9 @@ void CZephLADDERView::WritePass() {
     if (pass.FirmwareRead() > 0.0f)
         m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion = pass.FirmwareRead();
     m_session.m_bWriting = 0;
-    // A pass broken off leaves the progress window as it stood (an error reply's exchange has hidden it).
+    // A pass broken off does not hide the progress window itself (an error reply's exchange has hidden it):
+    // the view's repaint after every pass does, once no transfer runs (OnDraw).
+    RepaintView();
     if (ok)
         HideRelayProgress();
     if (!ok) {

@@ -193,20 +193,21 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
     }
 }
 
-// A pass that the relay leaves without any reply (a reset mid-Write: the link is given up) leaves the progress
-// window as the pass left it, its caption and bar on the group it broke off in; an error reply hides it (the
-// exchange does, with the relay's text). The same for a Read broken off by a reset at its data registers.
-TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLeavesTheProgressWindowShown) {
+// A pass that the relay leaves without any reply (a reset mid-Write or mid-Read: the link is given up) does not
+// hide the progress window itself; the view's repaint after the pass does, as it does once neither a Read nor
+// a Write runs (an error reply's exchange hides it at once). The window never stays up after the pass with no
+// transfer running: it has no close box and nothing else would take it away until the next pass went through.
+TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLosesItsProgressWindowWithTheNextPaint) {
     using relayemu::FaultKind;
     struct Case {
         FaultCase fault;
         bool bWrite;
-        bool bShown;
     };
     const Case cases[] = {
-        {{"3.1", "UW05", FaultKind::Reset, 0, 61586}, true, true},
-        {{"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578}, true, false},
-        {{"3.12", "PRDR", FaultKind::Reset, 0, 61586}, false, true},
+        {{"3.1", "UW05", FaultKind::Reset, 0, 61586}, true},
+        {{"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578}, true},
+        {{"2.5", "UW05", FaultKind::Reset, 0, 61586}, true},
+        {{"3.12", "PRDR", FaultKind::Reset, 0, 61586}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Trace(c.fault));
@@ -216,35 +217,14 @@ TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLeavesTheProgressWindowShown)
             WriteFromTheToolbar();
         else
             ASSERT_NO_FATAL_FAILURE(Read());
+        env.Pump();
         EXPECT_EQ(view->m_session.m_bWriting, 0);
         EXPECT_EQ(view->m_session.m_bReading, 0);
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.fault.nCause)}));
         ASSERT_NE(view->m_pProgressDlg, nullptr);
-        EXPECT_EQ(view->m_pProgressDlg->IsWindowVisible() != FALSE, c.bShown);
-        if (view->m_pProgressDlg->IsWindowVisible())
-            view->m_pProgressDlg->ShowWindow(SW_HIDE);
+        EXPECT_FALSE(view->m_pProgressDlg->IsWindowVisible());
         relay.ClearFaults();
     }
-}
-
-// The progress window left standing after a pass the relay left without any reply does not hold the user: the
-// main window still takes input (the window is modeless), and the next pass that goes through hides it.
-TEST_F(LadOnlineFaultTest, TheProgressWindowLeftStandingGoesWithTheNextPass) {
-    using relayemu::FaultKind;
-    ASSERT_NO_FATAL_FAILURE(Generation("3.1"));
-    Inject({"3.1", "UW05", FaultKind::Reset, 0, 61586});
-    WriteFromTheToolbar();
-    ASSERT_NE(view->m_pProgressDlg, nullptr);
-    const HWND hProgress = view->m_pProgressDlg->GetSafeHwnd();
-    ASSERT_TRUE(::IsWindowVisible(hProgress));
-    CWnd* pFrame = view->GetParentFrame();
-    ASSERT_NE(pFrame, nullptr);
-    EXPECT_TRUE(pFrame->IsWindowEnabled()) << "the main window takes input";
-    EXPECT_TRUE(view->IsWindowEnabled());
-    relay.ClearFaults();
-    ASSERT_NO_FATAL_FAILURE(Generation("3.1"));
-    ASSERT_NO_FATAL_FAILURE(Read());
-    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-    EXPECT_FALSE(::IsWindowVisible(hProgress));
 }
 
 // A relay of firmware 2.5 keeps a comparator's mode only: its record carries the mode digit. A Read takes the
