@@ -96,6 +96,13 @@ protected:
         target.strFirmware = "3.1";
     }
 
+    // The relay and the target of firmware 2.5 (the older image).
+    void OlderRelay() {
+        m_relay.SetFirmware("2.5");
+        m_owner.firmware = 2.5f;
+        target.strFirmware = "2.50";
+    }
+
     image::ImageTarget target;
     Recorder progress;
 };
@@ -229,9 +236,7 @@ TEST_F(LadTransferTest, TheWritesBarShowsEachGroupsEntriesAgainstItsEnd) {
 // program lines 50, the timers to the HMI pages 15 each, the analog inputs 8, PWM 1, data links 8, and the 40
 // glyphs at positions 0-39.
 TEST_F(LadTransferTest, TheOlderWritesBarWalksItsGroupsForABlankProgram) {
-    m_relay.SetFirmware("2.5");
-    m_owner.firmware = 2.5f;
-    target.strFirmware = "2.50";
+    OlderRelay();
     OpenLink(true);
     CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
     CLadTransfer transfer(protocol, &progress);
@@ -351,11 +356,8 @@ TEST_F(LadReadBarTest, TheReadsGlyphStepSetsTheBarToTheGlyphsNumber) {
     for (const bool bOlder : {false, true}) {
         SCOPED_TRACE(bOlder ? "2.5" : "3.1");
         const int glyphs = bOlder ? 40 : 60;
-        if (bOlder) {
-            m_relay.SetFirmware("2.5");
-            m_owner.firmware = 2.5f;
-            target.strFirmware = "2.50";
-        }
+        if (bOlder)
+            OlderRelay();
         OpenLink(true);
         CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
         CLadTransfer transfer(protocol, &progress);
