@@ -443,8 +443,12 @@ void CZephLADDERView::ReadPass() {
     transfer::ReadExtras extras;
     const int told = m_session.m_nFailuresTold;
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
-    HideRelayProgress();
     m_session.m_bReading = 0;
+    // A Read broken off does not hide the progress window itself (an error reply's exchange has hidden it):
+    // the view's repaint after every pass does, once no transfer runs (OnDraw).
+    RepaintView();
+    if (ok)
+        HideRelayProgress();
     if (!ok) {
         // The project stays as it was; the exchange has said why.
         m_session.m_online.read = transfer::PendingRead{};
@@ -877,11 +881,21 @@ void CZephLADDERView::WritePass() {
     const bool older = image::TakesOlderImage(target.strFirmware);
     // The closing "PA" gives the relay the project's password, whatever the user typed to open it.
     const bool ok = pass.Write(m_program, target, m_program.m_nPassword, RelayDocStationId());
+    // The newer relay's page records carry blanks for the zero bytes of a page: each page the pass reached
+    // holds them in the project too, as the relay has it.
+    if (!older)
+        for (int n = 1; n < kHmiPages; ++n)
+            if (pass.EntriesWritten().Used(LadTable::H, n))
+                image::BlankHmiPageZeros(m_program.m_hmiPages[n]);
     // The relay's version as its three digits tell it: the view's from now on, as the link poll reads it.
     if (pass.FirmwareRead() > 0.0f)
         m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion = pass.FirmwareRead();
-    HideRelayProgress();
     m_session.m_bWriting = 0;
+    // A pass broken off does not hide the progress window itself (an error reply's exchange has hidden it):
+    // the view's repaint after every pass does, once no transfer runs (OnDraw).
+    RepaintView();
+    if (ok)
+        HideRelayProgress();
     if (!ok) {
         WriteBrokeOff();
         return;

@@ -481,9 +481,7 @@ ImageFrame HmiRecord(const CLadProgram& program, const ImageTarget& target, int 
     const BYTE* e = EntryBytes(program, LadTable::H, n);
     BYTE page[64];
     std::memcpy(page, program.m_hmiPages[n], 64);
-    for (int i = 1; i < 64; ++i)
-        if (page[i] == 0 && page[i - 1] != 0xFF)
-            page[i] = ' ';
+    BlankHmiPageZeros(page);
     FrameText f = EntryFrame(78, target, "FWH", n);
     f.Put(10, D(e[1] >> 4));
     const bool bOldFields = target.Firmware() < 3.0905f;
@@ -635,6 +633,12 @@ void DecodeMu(std::string_view r, BYTE* e) {
 }
 
 } // namespace
+
+void BlankHmiPageZeros(BYTE* pPage) {
+    for (int i = 1; i < 64; ++i)
+        if (pPage[i] == 0 && pPage[i - 1] != 0xFF)
+            pPage[i] = ' ';
+}
 
 int AnalogChannels(const ImageTarget& target) {
     return (float)std::atof(target.strFirmware.GetString()) > 1.6f ? 8 : 4;

@@ -145,6 +145,10 @@ void DecodeLineFrame(std::string_view reply, int nFrame, int nLineBytes, char* p
 // data link, a PWM entry of mode 1); false for other tables.
 bool HoldsDefaultEntry(LadTable table, const BYTE* e);
 
+// The blanks an HMI page record carries: every zero byte of cells 1-63 that does not follow a byte 0xFF becomes a
+// blank (a zero after 0xFF is part of that glyph code). The Write does it to the page it sends, in the project.
+void BlankHmiPageZeros(BYTE* pPage);
+
 // The values of a "PRDR" (16) or "PRAQ" (4) reply: 7 characters a value from byte 13, into entry bytes 1-3.
 void DecodeValueSlots(std::string_view reply, int nValues, BYTE* const* ppSlots);
 // The four values of an "HRDR" reply (a sign and five digits each, from byte 13).

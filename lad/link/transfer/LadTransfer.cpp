@@ -169,6 +169,7 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
     m_nExchanges = 0;
     m_nBarPos = 0;
     m_fFirmwareRead = 0.0f;
+    m_entriesWritten = image::BlockUsage();
     target.nStation = g_nStationId;
     target.cBrand = CRelayProtocol::GetBrandLetter();
     BYTE request[CRelayProtocol::kReplyRoom] = {};
@@ -208,9 +209,11 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
         }
         for (int n = g.nFirst; n <= g.nLast; ++n) {
             Progress(shown, n, shownEnd);
-            for (; next < frames.size() && g.Owns(frames[next]) && frames[next].nEntry == n; ++next)
+            for (; next < frames.size() && g.Owns(frames[next]) && frames[next].nEntry == n; ++next) {
+                m_entriesWritten.Set(frames[next].table, n);
                 if (!Send(frames[next]))
                     return false;
+            }
         }
     }
     // Every frame belongs to a group; one that did not would still go out, under the window as it is.
@@ -500,6 +503,12 @@ bool CLadTransfer::ReadOlderProgram(CLadProgram& program, const image::ImageTarg
         if (!ReadOlderEntries(program, s.table, s.letter, image::OldTableEntries(s.table), s.nCommand, s.nCaption,
                               !(bCompare && s.table == LadTable::H)))
             return false;
+        // The older record carries a comparator's mode alone: a Read gives the entry that mode and no option (the
+        // compare keeps the copy's own low nibble, so that what was written compares equal).
+        if (s.table == LadTable::G && !bCompare)
+            for (int n = 1; n <= image::OldTableEntries(LadTable::G); ++n)
+                if (BYTE* e = image::EntryBytes(program, LadTable::G, n); e && m_entriesRead.Used(LadTable::G, n))
+                    e[1] &= 0xF0;
         // The Read asks the analog inputs after the HMI pages (they are no part of a compare).
         if (s.table == LadTable::H && !bCompare && !ReadAnalogInputs(program, target, 108))
             return false;
@@ -530,7 +539,8 @@ bool CLadTransfer::ReadAnalogInputs(CLadProgram& program, const image::ImageTarg
 bool CLadTransfer::ReadGlyphs(CLadProgram& program, int nCount) {
     const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
     for (int g = 0; g < nCount; ++g) {
-        Progress(61615, g + 1, nCount);
+        // The bar stands at the glyph's number, 0 for the first.
+        Progress(61615, g, nCount);
         // The number is two hex digits; the room covers any int, so the format never cuts.
         char letters[16];
         std::snprintf(letters, sizeof letters, "UR%02X", g + 5);

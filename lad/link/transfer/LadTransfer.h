@@ -61,6 +61,8 @@ public:
     // The table entries and user glyphs the last pass filled from the relay's replies.
     const image::BlockUsage& EntriesRead() const { return m_entriesRead; }
     int GlyphsRead() const { return m_nGlyphsRead; }
+    // The table entries whose record the last Write sent or began to send (an HMI page's among them).
+    const image::BlockUsage& EntriesWritten() const { return m_entriesWritten; }
     // The firmware version the last Write read from "SR" 'V' (three digits, 3.12 for "312"); 0 when it asked
     // none or the reply held no three hexadecimal digits.
     float FirmwareRead() const { return m_fFirmwareRead; }
@@ -95,6 +97,7 @@ private:
     BYTE m_reply[CRelayProtocol::kReplyRoom] = {};
     int m_nExchanges = 0;
     image::BlockUsage m_entriesRead;
+    image::BlockUsage m_entriesWritten;
     int m_nGlyphsRead = 0;
     int m_nBarPos = 0; // the bar's position as last set: a step that leaves it passes it on
     float m_fFirmwareRead = 0.0f;

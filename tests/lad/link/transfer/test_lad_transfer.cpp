@@ -96,6 +96,13 @@ protected:
         target.strFirmware = "3.1";
     }
 
+    // The relay and the target of firmware 2.5 (the older image).
+    void OlderRelay() {
+        m_relay.SetFirmware("2.5");
+        m_owner.firmware = 2.5f;
+        target.strFirmware = "2.50";
+    }
+
     image::ImageTarget target;
     Recorder progress;
 };
@@ -229,9 +236,7 @@ TEST_F(LadTransferTest, TheWritesBarShowsEachGroupsEntriesAgainstItsEnd) {
 // program lines 50, the timers to the HMI pages 15 each, the analog inputs 8, PWM 1, data links 8, and the 40
 // glyphs at positions 0-39.
 TEST_F(LadTransferTest, TheOlderWritesBarWalksItsGroupsForABlankProgram) {
-    m_relay.SetFirmware("2.5");
-    m_owner.firmware = 2.5f;
-    target.strFirmware = "2.50";
+    OlderRelay();
     OpenLink(true);
     CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
     CLadTransfer transfer(protocol, &progress);
@@ -343,6 +348,28 @@ TEST_F(LadReadBarTest, TheReadsBarEndsAndTheRegistersKeepThePosition) {
     }
     EXPECT_EQ(StepsOf(61681), (std::vector<Recorder::Step>{{Caption(61681), 1, 1}}));
     EXPECT_EQ(StepsOf(61678), std::vector<Recorder::Step>(5, {Caption(61678), 1, 40}));
+}
+
+// The Read's user glyphs: glyph g (0-59, asked as "UR" g + 5) sets the bar to its number g against an end of
+// 60, as the Write's glyph group counts them; the older relay's 40 glyphs (asked as 5-44) go 0-39 of 40.
+TEST_F(LadReadBarTest, TheReadsGlyphStepSetsTheBarToTheGlyphsNumber) {
+    for (const bool bOlder : {false, true}) {
+        SCOPED_TRACE(bOlder ? "2.5" : "3.1");
+        const int glyphs = bOlder ? 40 : 60;
+        if (bOlder)
+            OlderRelay();
+        OpenLink(true);
+        CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+        CLadTransfer transfer(protocol, &progress);
+        progress.steps.clear();
+        CLadProgram scratch;
+        ReadExtras extras;
+        ASSERT_TRUE(transfer.Read(scratch, target, nullptr, extras));
+        std::vector<Recorder::Step> expected;
+        for (int g = 0; g < glyphs; ++g)
+            expected.push_back({Caption(61615), g, glyphs});
+        EXPECT_EQ(StepsOf(61615), expected);
+    }
 }
 
 // The Compare's read: the timers against an end of 50, AS and MD of 30, the system registers' end 40 with the

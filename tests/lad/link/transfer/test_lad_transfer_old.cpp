@@ -105,8 +105,10 @@ TEST_F(OlderTransferTest, WriteThenReadGivesBackWhatTheImageCarries) {
             for (int n = 1; n <= image::TableEntries(t); ++n) {
                 const BYTE* want = image::EntryBytes(program, t, n);
                 const BYTE* got = image::EntryBytes(scratch, t, n);
+                // A comparator's record carries its mode alone: the Read gives it no option (low nibble 0).
                 for (int k = 1; k < image::TableStride(t); ++k)
-                    ASSERT_EQ(got[k], want[k]) << "table " << int(t) << " entry " << n << " byte " << k;
+                    ASSERT_EQ(got[k], t == LadTable::G && k == 1 && n <= 15 ? BYTE(want[k] & 0xF0) : want[k])
+                        << "table " << int(t) << " entry " << n << " byte " << k;
             }
         }
         EXPECT_EQ(std::memcmp(image::EntryBytes(scratch, LadTable::A, 2), image::EntryBytes(program, LadTable::A, 2), 5),
@@ -143,8 +145,10 @@ TEST_F(OlderTransferTest, ReadAsksTheOlderRequestsInOrder) {
     EXPECT_NE(requests[133].find("FRP01"), std::string::npos) << requests[133];
     EXPECT_NE(requests[142].find("UR05"), std::string::npos) << requests[142];
     EXPECT_NE(requests[181].find("UR2C"), std::string::npos) << requests[181];
-    // A relay never written reads as a new program.
-    const CLadProgram fresh;
+    // A relay never written reads as a new program, its comparators without the option their record does not
+    // carry.
+    CLadProgram fresh;
+    image::EntryBytes(fresh, LadTable::G, 1)[1] &= 0xF0;
     for (LadTable t : {LadTable::T, LadTable::C, LadTable::G, LadTable::R, LadTable::P, LadTable::L})
         EXPECT_EQ(std::memcmp(image::EntryBytes(scratch, t, 1), image::EntryBytes(fresh, t, 1),
                               (size_t)image::TableStride(t)),

@@ -193,6 +193,55 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
     }
 }
 
+// A pass that the relay leaves without any reply (a reset mid-Write or mid-Read: the link is given up) does not
+// hide the progress window itself; the view's repaint after the pass does, as it does once neither a Read nor
+// a Write runs (an error reply's exchange hides it at once). The window never stays up after the pass with no
+// transfer running: it has no close box and nothing else would take it away until the next pass went through.
+TEST_F(LadOnlineFaultTest, APassLeftWithoutAnyReplyLosesItsProgressWindowWithTheNextPaint) {
+    using relayemu::FaultKind;
+    struct Case {
+        FaultCase fault;
+        bool bWrite;
+    };
+    const Case cases[] = {
+        {{"3.1", "UW05", FaultKind::Reset, 0, 61586}, true},
+        {{"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578}, true},
+        {{"2.5", "UW05", FaultKind::Reset, 0, 61586}, true},
+        {{"3.12", "PRDR", FaultKind::Reset, 0, 61586}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Trace(c.fault));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.fault.firmware));
+        Inject(c.fault);
+        if (c.bWrite)
+            WriteFromTheToolbar();
+        else
+            ASSERT_NO_FATAL_FAILURE(Read());
+        env.Pump();
+        EXPECT_EQ(view->m_session.m_bWriting, 0);
+        EXPECT_EQ(view->m_session.m_bReading, 0);
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.fault.nCause)}));
+        ASSERT_NE(view->m_pProgressDlg, nullptr);
+        EXPECT_FALSE(view->m_pProgressDlg->IsWindowVisible());
+        relay.ClearFaults();
+    }
+}
+
+// A relay of firmware 2.5 keeps a comparator's mode only: its record carries the mode digit. A Read takes the
+// entry's byte 1 from that digit alone, the mode in the high nibble and 0 in the low one. G01 in mode 2 with the
+// option 3 (byte 1 0x23), written to the relay and read back: byte 1 is 0x20.
+TEST_F(LadOnlineFaultTest, AnOlderRelaysComparatorReadsBackWithItsModeOnly) {
+    Line(2, {"I02-", "----", "----"}, "G01");
+    view->m_editor.RefreshUsageStrings();
+    BYTE* g1 = view->m_program.m_tblG + 1;
+    g1[1] = 0x23;
+    ASSERT_NO_FATAL_FAILURE(Generation("2.5"));
+    WriteFromTheToolbar();
+    ASSERT_TRUE(relay.Record("FRG01").has_value());
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(g1[1], 0x20);
+}
+
 // The frames that set the relay up for a Write count only with their own reply too: a settings frame or the
 // clear that never gets it (the station probe still finding the relay) ends the Write before its pass, with
 // the exchange's message, and no record goes out.

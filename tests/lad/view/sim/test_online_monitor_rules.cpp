@@ -237,27 +237,33 @@ TEST_F(LadOnlineViewTest, HmiMarkerOnAnActivePageIsNotForcedByThePanelKeysWhileM
     env.Pump();
 }
 
+// HMI pages that name themselves on their first line ("PAGE4"), the rest of each page blank.
+void NameHmiPages(CLadProgram& p, std::initializer_list<int> pages) {
+    for (int page : pages) {
+        std::memset(p.m_hmiPages[page], ' ', 64);
+        const std::string text = "PAGE" + std::to_string(page);
+        std::memcpy(p.m_hmiPages[page], text.data(), text.size());
+    }
+}
+
+// The relay's reply to "CRHFF": the 31 HMI block states, the ones named on.
+std::string HStates(std::initializer_list<int> on) {
+    std::string s(31, '0');
+    for (int n : on)
+        s[(size_t)n - 1] = '1';
+    return s;
+}
+
 // HMI pages 2, 4 and 7 on the run screen while monitoring the relay, each naming itself on its first line. The
 // relay's HMI blocks H02 and H04 on: page 4, the highest, shows. The relay turns H02 off and H07 on, two pages on
 // as before: the poll shows the highest page on, 7. Every block off: the pages end without a page of their own,
 // the display level shows the page the user had before them (display page 0, its first row the I states), not
 // display page 13.
 TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringShowTheHighestPageOn) {
-    CLadProgram& p = view->m_program;
-    for (int page : {2, 4, 7}) {
-        std::memset(p.m_hmiPages[page], ' ', 64);
-        const std::string text = "PAGE" + std::to_string(page);
-        std::memcpy(p.m_hmiPages[page], text.data(), text.size());
-    }
-    auto hStates = [](std::initializer_list<int> on) {
-        std::string s(31, '0');
-        for (int n : on)
-            s[(size_t)n - 1] = '1';
-        return s;
-    };
+    NameHmiPages(view->m_program, {2, 4, 7});
     Linked();
     ScriptRunningRelay();
-    relay.SetMonitorReply("CRHFF", hStates({2, 4}));
+    relay.SetMonitorReply("CRHFF", HStates({2, 4}));
     Command(ID_VIEW_RUN_SCREEN);
     MonitorTheRunningRelay();
     CLadPanel& panel = view->m_panel;
@@ -273,17 +279,62 @@ TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringShowTheHighestPageOn) {
     EXPECT_EQ(panel.m_nHmiCount, 2);
     EXPECT_EQ(panel.m_nCurHmiPage, 4);
     EXPECT_EQ(panel.WindowText()[0], "PAGE4           ");
-    relay.SetMonitorReply("CRHFF", hStates({4, 7}));
+    relay.SetMonitorReply("CRHFF", HStates({4, 7}));
     ASSERT_NO_FATAL_FAILURE(polled());
     EXPECT_EQ(panel.m_nHmiCount, 2);
     EXPECT_EQ(panel.m_nCurHmiPage, 7);
     EXPECT_EQ(panel.WindowText()[0], "PAGE7           ");
-    relay.SetMonitorReply("CRHFF", hStates({}));
+    relay.SetMonitorReply("CRHFF", HStates({}));
     ASSERT_NO_FATAL_FAILURE(polled());
     EXPECT_EQ(panel.m_nHmiCount, 0);
     EXPECT_EQ(panel.m_nMenuItem, nMenuItem) << "no display page 13";
     EXPECT_EQ(panel.m_nCurHmiPage, 0);
     EXPECT_EQ(panel.WindowText()[0].substr(0, 1), "I") << panel.WindowText()[0];
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+}
+
+// The HMI pages follow every change of the relay's HMI blocks, poll by poll, on the run screen: the highest
+// page on shows whatever showed before. H03 and H05 on: page 5. H03, H05 and H09: page 9 (the count grew).
+// H05 alone (the highest and another went off): page 5. Every block off: no page, the display page as before
+// the pages came. H03 on again: page 3. H03 and H31: page 31, the last page there is.
+TEST_F(LadOnlineViewTest, HmiPagesWhileMonitoringFollowEveryChangeOfTheBlocks) {
+    NameHmiPages(view->m_program, {3, 5, 9, 31});
+    Linked();
+    ScriptRunningRelay();
+    relay.SetMonitorReply("CRHFF", HStates({}));
+    Command(ID_VIEW_RUN_SCREEN);
+    MonitorTheRunningRelay();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelLevel, 1);
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+    const int nMenuItem = panel.m_nMenuItem;
+    const std::string firstRow = panel.WindowText()[0];
+    struct Step {
+        std::initializer_list<int> on;
+        int nCount, nPage;
+    };
+    const Step steps[] = {
+        {{3, 5}, 2, 5}, {{3, 5, 9}, 3, 9}, {{5}, 1, 5}, {{}, 0, 0}, {{3}, 1, 3}, {{3, 31}, 2, 31},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(HStates(st.on));
+        relay.SetMonitorReply("CRHFF", HStates(st.on));
+        // Two polls: the second began after the relay's change. Then the run screen is painted.
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+        view->Invalidate(FALSE);
+        view->UpdateWindow();
+        EXPECT_EQ(panel.m_nHmiCount, st.nCount);
+        EXPECT_EQ(panel.m_nCurHmiPage, st.nPage);
+        if (st.nPage > 0) {
+            std::string text = "PAGE" + std::to_string(st.nPage);
+            text.resize(16, ' ');
+            EXPECT_EQ(panel.WindowText()[0], text);
+        } else {
+            EXPECT_EQ(panel.m_nMenuItem, nMenuItem) << "no display page 13";
+            EXPECT_EQ(panel.WindowText()[0], firstRow);
+        }
+    }
     Command(ID_ONLINE_QUIT);
     env.Pump();
 }

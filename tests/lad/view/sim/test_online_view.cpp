@@ -927,3 +927,39 @@ TEST_F(LadMonitorRepaintTest, TheOlderReadersTimersRepaintNothingAboveFirmware25
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The Write blanks, in the project's own page, every zero byte of an HMI page it sends that does not follow a
+// byte 0xFF (bytes 1-63; byte 0 is left alone), as it copies the page into its record. Page 2 holds "AB" at
+// cells 0-1, 0xFF 0 at cells 20-21 and zeros elsewhere: cells 2-19 and 22-63 become blanks, cell 21 stays 0.
+// Page 3 holds nothing and its entry no text flag (b1 blank): it is not sent and stays as it was.
+TEST_F(LadOnlineViewTest, TheWriteBlanksTheZerosOfTheHmiPagesItSends) {
+    CLadProgram& p = view->m_program;
+    std::memset(p.m_hmiPages[2], 0, 64);
+    p.m_hmiPages[2][0] = 'A', p.m_hmiPages[2][1] = 'B';
+    p.m_hmiPages[2][20] = 0xFF;
+    std::memset(p.m_hmiPages[3], 0, 64);
+    p.m_tblH[1 + 10 * 1 + 1] = 0x10;
+    p.m_tblH[1 + 10 * 2 + 1] = ' ';
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    relay.ClearLog();
+    Write();
+    auto records = [&](const std::string& head) {
+        int n = 0;
+        for (const std::string& r : Requests())
+            n += r.rfind(head, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(records("FWH02"), 1);
+    ASSERT_EQ(records("FWH03"), 0);
+    std::string expected(64, ' ');
+    expected[0] = 'A', expected[1] = 'B', expected[20] = '\xFF', expected[21] = '\0';
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.m_hmiPages[2]), 64), expected);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.m_hmiPages[3]), 64), std::string(64, '\0'));
+}
+
+} // namespace
+} // namespace lad::test
