@@ -93,9 +93,10 @@ void CZephLADDERView::OnRelayPassword() {
     protocol.BuildModeReadFrame(request);
     if (protocol.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk)
         return;
-    // Either window may change the project's password: the project counts as modified from here.
-    m_settingsHost.MarkModified();
+    // A relay with a password: the change window, and the project counts as modified from here. Without one,
+    // the program's password window marks the project itself when it takes a password.
     if (reply[12] == '1') {
+        m_settingsHost.MarkModified();
         // One change window for the view's life: its window is made anew with both texts empty, and it keeps
         // what the relay's mode said at its last opening when the mode read of this one fails.
         if (!m_pwChangeDlg) {

@@ -2,7 +2,7 @@
 // link settings dialog: the project holds 1234, the relay 5555, and the user types the relay's password at its
 // prompt. A Read on a running relay (which becomes Monitor) leaves the relay with the password the user typed,
 // whether or not the program is read first; a Write leaves the relay with the project's password. Online >
-// Password marks the project once the relay's mode came, with either window.
+// Password marks the project only for a relay that has a password.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "common/dialogs/PasswordDlgs.h"
@@ -109,10 +109,10 @@ TEST_F(LadRelayPasswordTest, AWriteLeavesTheRelayWithTheProjectsPassword) {
     EXPECT_EQ(view->m_session.m_bReading, 0);
 }
 
-// Online > Password asks the relay's mode first; once it came, the project counts as modified whichever window
-// opens (either may change the password). A relay without a password: the program's password window, closed
-// without a password, still leaves the project marked. The relay given a password: the change window, marked.
-TEST_F(LadRelayPasswordTest, PasswordCommandMarksTheProjectOnceTheRelaysModeCame) {
+// Online > Password asks the relay's mode first. A relay without a password: the program's password window,
+// closed without a password, leaves the project unmodified. The relay given a password: the change window, and
+// the project counts as modified.
+TEST_F(LadRelayPasswordTest, PasswordCommandMarksTheProjectOnlyForARelayWithAPassword) {
     relay.SetRunning(false);
     Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
     ASSERT_TRUE(env.Respond().VerifyAllAnswered());
@@ -126,14 +126,12 @@ TEST_F(LadRelayPasswordTest, PasswordCommandMarksTheProjectOnceTheRelaysModeCame
     ASSERT_NE(view->m_pwEntryDlg, nullptr);
     ASSERT_TRUE(::IsWindowVisible(view->m_pwEntryDlg->GetSafeHwnd()));
     EXPECT_EQ(view->m_pwChangeDlg, nullptr);
-    EXPECT_TRUE(view->GetDocument()->IsModified()) << "marked as soon as the relay's mode came";
     platform::test::DialogDriver(view->m_pwEntryDlg->GetSafeHwnd(), CPasswordEntryDlg::IDD).Cancel();
     env.Pump();
     EXPECT_FALSE(::IsWindowVisible(view->m_pwEntryDlg->GetSafeHwnd()));
-    EXPECT_TRUE(view->GetDocument()->IsModified()) << "the window's Cancel takes no mark back";
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "no password taken, nothing changed";
     EXPECT_EQ(view->m_program.m_nPassword, 0);
 
-    view->GetDocument()->SetModifiedFlag(FALSE);
     relay.SetPassword(0x5555);
     Command(ID_ONLINE_PASSWORD);
     env.Pump();
