@@ -206,6 +206,21 @@ TEST_F(ValueTest, PidIntegratesOnThePerformanceCounter) {
     EXPECT_EQ(Run(2, &s.m_simPI[0].nMV), (Seq{140, 140}));
 }
 
+// The first output after power on keeps the MV's range: SV 30000, PV 0, Kp 2.00 and no integral give
+// 2 x 30000 = 60000, held at 32767 as every later step holds it (not 60000 for one period and 32767 after).
+TEST_F(ValueTest, PidFirstOutputKeepsTheMvRange) {
+    BYTE* e = Entry(LadTable::PI, 30, 1);
+    Slot(e + 2, 30000); // SV
+    Slot(e + 5, 0);     // PV
+    Slot(e + 8, 10);    // Ts 0.10 s
+    Slot(e + 11, 200);  // Kp 2.00
+    Slot(e + 14, 0);    // no integral
+    Slot(e + 17, 0);
+    Line(0, {"-", "-", "-"}, "PI01");
+    Start();
+    EXPECT_EQ(Run(2, &s.m_simPI[0].nMV), (Seq{32767, 32767}));
+}
+
 // ---- MX
 
 TEST_F(ValueTest, MultiplexerSelects) {
