@@ -101,6 +101,43 @@ TEST_F(LadCompareViewTest, WriteThenCompareListsNothingOnEitherGeneration) {
     }
 }
 
+// Which model tables the compare reads goes by the project's model: a project of a model with PWM outputs
+// (model code bit 0x04), linked to its relay, whose relay then answers the compare's "MR" with a model code
+// that lacks that bit, still has both PWM entries read ("FRP01", "FRP02"); the data link and MU tables
+// (bit 0x20, which the project's model lacks) are not asked for.
+TEST_F(LadCompareViewTest, TheModelTablesReadAreTheProjects) {
+    ASSERT_NO_FATAL_FAILURE(NewPwmProject());
+    const int nDocCode = view->DocModel()->m_nModelCode & 0xFF;
+    ASSERT_EQ(nDocCode & 0x20, 0) << "a model without data links";
+    relay.SetRunning(false);
+    Line(0, {"I01", "-", "-"}, "P02");
+    view->m_editor.RefreshUsageStrings();
+    Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, nDocCode);
+    relay.SetModelCode(nDocCode & ~0x04);
+    relay.ClearLog();
+    Command(ID_ONLINE_COMPARE);
+    env.Pump();
+    std::vector<std::string> requests;
+    for (const std::string& line : relay.Log())
+        if (line.rfind("> ", 0) == 0)
+            requests.push_back(line);
+    auto asked = [&](const char* letters) {
+        for (const std::string& r : requests)
+            if (r.find(letters) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asked("FRP01"));
+    EXPECT_TRUE(asked("FRP02"));
+    EXPECT_FALSE(asked("FRL01"));
+    EXPECT_FALSE(asked("GRMU01"));
+    EXPECT_NE(view->m_pCompareDlg, nullptr);
+    EXPECT_EQ(view->DocModel()->m_nModelCode & 0xFF, nDocCode);
+}
+
 // Compare is enabled with the link up only above firmware 2.0.
 TEST_F(LadCompareViewTest, CompareIsOfferedAboveFirmwareTwoPointZero) {
     for (const char* firmware : {"2.0", "2.1"}) {
