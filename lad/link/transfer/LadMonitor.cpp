@@ -111,8 +111,10 @@ void VisibleMonitorLines(const CLadProgram& program, int nTop, int nHeight, Moni
     for (int row = 0; row < std::min(nAbove, kDisplayRows); ++row)
         if (program.m_lineFlags[row] == 1)
             ++nComments;
+    // Its last line is counted from the first before that is held to the grid: at the top of the ladder the
+    // range ends two lines before the value lines'.
     plan.nParamFirst = std::clamp(nAbove - nComments, 0, nGrid);
-    plan.nParamLast = std::clamp(plan.nParamFirst + nSpan, plan.nParamFirst, nGrid);
+    plan.nParamLast = std::clamp(nAbove - nComments + nSpan, plan.nParamFirst, nGrid);
 }
 
 int CLadMonitor::Exchange(const std::string& letters, int nCommand, BYTE* pReply) {

@@ -329,6 +329,35 @@ TEST_F(LadMonitorTest, ParametersReadTheOperandsTheyNameAndKeepConstants) {
     EXPECT_EQ(state.m_runT[3].nPreset, 9999);
 }
 
+// At the top of the ladder the parameter rows are counted from top / 62 - 2 = -2: a 620-pixel view gives
+// rows -2 .. -2 + 10 + 3 = 11 (last exclusive), then held to the grid: rows 0-10. The counter preset of C01 on
+// row 10 is read ("BRC02"); C03 on row 11 lies past the parameter rows (its "BRC04" is not asked).
+TEST_F(LadMonitorTest, TheParameterRowsAtTheTopEndTwoRowsBeforeTheValueRows) {
+    OpenLink(false);
+    m_relay.SetFirmware("3.1");
+    Coil(10, "\x07T01");
+    BYTE* t1 = Entry(LadTable::T, 10, 1);
+    t1[1] = 0x11;
+    t1[2] = 0xC2; // preset: the count of C02
+    Coil(11, "\x07T03");
+    BYTE* t3 = Entry(LadTable::T, 10, 3);
+    t3[1] = 0x11;
+    t3[2] = 0xC4; // preset: the count of C04
+    state.Reset(program);
+    m_relay.SetMonitorReply("BRC02", "000" "000321");
+    m_relay.SetMonitorReply("BRC04", "000" "000654");
+    m_relay.ClearLog();
+    MonitorPollPlan plan;
+    VisibleMonitorLines(program, 0, 620, plan);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadMonitor monitor(protocol, program, state, plan);
+    monitor.RefreshMonitorParams();
+    EXPECT_FALSE(monitor.m_bFailed);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "BRC02"}));
+    EXPECT_EQ(state.m_runT[0].nPreset, 321);
+    EXPECT_EQ(state.m_runT[2].nPreset, 0);
+}
+
 // A parameter naming a data register, an analog output or a temperature input asks the relay for that one
 // operand: "HR", the two letters, its number as two hex digits and "01" (command 133), and takes the value from
 // the reply's sign at byte 13 and five digits at 14-18 (an analog output's digits alone). T01's preset is DR05
@@ -409,7 +438,8 @@ TEST(LadMonitorLines, TheScreenGivesTheLinesOfBothReaders) {
         int valueFirst, valueLast, paramFirst, paramLast;
     };
     const Case cases[] = {
-        {0, 620, 0, 0, 13, 0, 13},
+        // At the top: the value rows from 0 to 0 + 13, the parameter rows from -2 to -2 + 13, held to 0 .. 11.
+        {0, 620, 0, 0, 13, 0, 11},
         {62 * 10, 620, 0, 8, 21, 8, 21},
         // Two comment rows above the screen move the parameter lines, not the value lines.
         {62 * 10, 620, 2, 8, 21, 6, 19},
