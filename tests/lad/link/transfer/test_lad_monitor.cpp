@@ -37,6 +37,16 @@ protected:
     BYTE* Entry(LadTable t, int nEntryBytes, int n) {
         return program.TableBytes(t).data() + 1 + nEntryBytes * (n - 1);
     }
+    // One parameter refresh for a view at the top of the ladder, 620 pixels high; true when it did not fail.
+    bool RefreshParamsAtTheTop() {
+        m_relay.ClearLog();
+        MonitorPollPlan plan;
+        VisibleMonitorLines(program, 0, 620, plan);
+        CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+        CLadMonitor monitor(protocol, program, state, plan);
+        monitor.RefreshMonitorParams();
+        return !monitor.m_bFailed;
+    }
 
     // Scripted replies of every element area: state i of area letter is digit (i + shift) % 2.
     void ScriptAreas(int nShift, bool bOld) {
@@ -315,13 +325,7 @@ TEST_F(LadMonitorTest, ParametersReadTheOperandsTheyNameAndKeepConstants) {
     state.Reset(program);
     m_relay.SetMonitorReply("BRC02", "000" "000321");
     m_relay.SetMonitorReply("BRC05", "000" "012345");
-    m_relay.ClearLog();
-    MonitorPollPlan plan;
-    VisibleMonitorLines(program, 0, 620, plan);
-    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
-    CLadMonitor monitor(protocol, program, state, plan);
-    monitor.RefreshMonitorParams();
-    EXPECT_FALSE(monitor.m_bFailed);
+    EXPECT_TRUE(RefreshParamsAtTheTop());
     EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "BRC02", "BRC05"}));
     EXPECT_EQ(state.m_runT[0].nPreset, 321);
     EXPECT_EQ(state.m_runC[1].nCount, 321);
@@ -346,13 +350,7 @@ TEST_F(LadMonitorTest, TheParameterRowsAtTheTopEndTwoRowsBeforeTheValueRows) {
     state.Reset(program);
     m_relay.SetMonitorReply("BRC02", "000" "000321");
     m_relay.SetMonitorReply("BRC04", "000" "000654");
-    m_relay.ClearLog();
-    MonitorPollPlan plan;
-    VisibleMonitorLines(program, 0, 620, plan);
-    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
-    CLadMonitor monitor(protocol, program, state, plan);
-    monitor.RefreshMonitorParams();
-    EXPECT_FALSE(monitor.m_bFailed);
+    EXPECT_TRUE(RefreshParamsAtTheTop());
     EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "BRC02"}));
     EXPECT_EQ(state.m_runT[0].nPreset, 321);
     EXPECT_EQ(state.m_runT[2].nPreset, 0);

@@ -6,6 +6,9 @@
 
 #include "lad/dialogs/CompareResultDlg.h"
 #include "lad/link/image/LadCompare.h"
+#include "tools/relay-emulator/RelayFrame.h"
+
+#include <algorithm>
 
 namespace lad::test {
 namespace {
@@ -106,30 +109,16 @@ TEST_F(LadCompareViewTest, WriteThenCompareListsNothingOnEitherGeneration) {
 // that lacks that bit, still has both PWM entries read ("FRP01", "FRP02"); the data link and MU tables
 // (bit 0x20, which the project's model lacks) are not asked for.
 TEST_F(LadCompareViewTest, TheModelTablesReadAreTheProjects) {
-    ASSERT_NO_FATAL_FAILURE(NewPwmProject());
+    ASSERT_NO_FATAL_FAILURE(PwmProject());
     const int nDocCode = view->DocModel()->m_nModelCode & 0xFF;
+    ASSERT_EQ(nDocCode & 0x04, 0x04);
     ASSERT_EQ(nDocCode & 0x20, 0) << "a model without data links";
-    relay.SetRunning(false);
-    Line(0, {"I01", "-", "-"}, "P02");
-    view->m_editor.RefreshUsageStrings();
-    Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
-    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
-    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
-    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, nDocCode);
     relay.SetModelCode(nDocCode & ~0x04);
     relay.ClearLog();
     Command(ID_ONLINE_COMPARE);
     env.Pump();
-    std::vector<std::string> requests;
-    for (const std::string& line : relay.Log())
-        if (line.rfind("> ", 0) == 0)
-            requests.push_back(line);
-    auto asked = [&](const char* letters) {
-        for (const std::string& r : requests)
-            if (r.find(letters) != std::string::npos)
-                return true;
-        return false;
-    };
+    const std::vector<std::string> requests = relayemu::LoggedRequestBodies(relay.Log());
+    auto asked = [&](const char* body) { return std::find(requests.begin(), requests.end(), body) != requests.end(); };
     EXPECT_TRUE(asked("FRP01"));
     EXPECT_TRUE(asked("FRP02"));
     EXPECT_FALSE(asked("FRL01"));
