@@ -606,8 +606,9 @@ int CLadScan::SimPid(int i, int nIn, int nWas) {
         bStarted = 1;
         r.nErrPrev = err;
         r.nPV1 = r.nPV2 = r.nPV;
+        // The power-on evaluation starts the float as it comes and leaves the output: the output is first set
+        // at the next sampling instant, from the float plus the change, held to the MV's range.
         r.fMV = (float)(r.nTi ? kp * (err + err * ts / ti) : kp * err);
-        r.fMV = (float)Clamp16f(r.fMV);
         r.nStamp = now;
     } else if (now - r.nStamp >= (int64_t)r.nTs * 10) {
         const double d = Clamp16f((2.0 * r.nPV1 - r.nPV - r.nPV2) * td / ts);
@@ -618,8 +619,8 @@ int CLadScan::SimPid(int i, int nIn, int nWas) {
         r.nPV2 = r.nPV1;
         r.nPV1 = r.nPV;
         r.nStamp = now;
+        r.nMV = (int)r.fMV;
     }
-    r.nMV = (int)r.fMV;
     return 0;
 }
 

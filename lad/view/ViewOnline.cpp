@@ -505,7 +505,10 @@ void CZephLADDERView::OnCompareWithRelay() {
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     ViewProgress progress(*this);
     transfer::CLadTransfer pass(relay, &progress);
-    const image::ImageTarget target = RelayImageTarget();
+    // The model's tables (PWM, data link, MU) are read, and kept in the copy, by the project's model: the
+    // compare puts the relay's program beside the project as the project's model has it.
+    image::ImageTarget target = RelayImageTarget();
+    target.nModelCode = DocModelCode();
     CLadProgram copy = image::MakeCompareCopy(m_program, DocModelCode());
     std::array<int, 20> regs{};
     const int told = m_session.m_nFailuresTold;

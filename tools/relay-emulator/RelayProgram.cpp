@@ -7,6 +7,7 @@
 #include "tools/relay-emulator/Relay.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -189,11 +190,18 @@ void Relay::RegisterProgramCommands() {
                  return Reply::Error('4');
              return Reply::Data(Padded(body.substr(2), 23));
          }});
-    // Data-register reads: "HR", "DR", start address, "04"; registers never written hold 0.
+    // Data-register reads: "HR", "DR", start address, "04"; registers never written hold 0. One value of a
+    // block, a register, a temperature input or an analog output: "HR", its letters, its number, "01"; the
+    // value 0 unless a monitor table answers it.
     add({"HR", 16, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 8);
              if (auto kept = KeptAnswer(st, body))
                  return *kept;
+             static const char* const kOneValue[] = {"AS", "MD", "PI", "MX", "AR", "DR", "AT", "AQ"};
+             if (body.compare(6, 2, "01") == 0 &&
+                 std::any_of(std::begin(kOneValue), std::end(kOneValue),
+                             [&](const char* k) { return body.compare(2, 2, k) == 0; }))
+                 return Reply::Data(Padded(body.substr(2), 22));
              if (body.compare(2, 2, "DR") != 0)
                  return Reply::Error('4');
              return Reply::Data(Padded(body.substr(2), 40));

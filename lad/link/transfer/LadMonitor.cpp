@@ -111,8 +111,10 @@ void VisibleMonitorLines(const CLadProgram& program, int nTop, int nHeight, Moni
     for (int row = 0; row < std::min(nAbove, kDisplayRows); ++row)
         if (program.m_lineFlags[row] == 1)
             ++nComments;
+    // Its last line is counted from the first before that is held to the grid: at the top of the ladder the
+    // range ends two lines before the value lines'.
     plan.nParamFirst = std::clamp(nAbove - nComments, 0, nGrid);
-    plan.nParamLast = std::clamp(plan.nParamFirst + nSpan, plan.nParamFirst, nGrid);
+    plan.nParamLast = std::clamp(nAbove - nComments + nSpan, plan.nParamFirst, nGrid);
 }
 
 int CLadMonitor::Exchange(const std::string& letters, int nCommand, BYTE* pReply) {
@@ -323,25 +325,29 @@ int CLadMonitor::ReadOperandValue(int nKind, int nNumber) {
         case kImageAnalogScaled:
         case kImageAnalog:
             return AnalogValue(nKind, nNumber);
+        // One operand's own value: "HR", its letters, its number and "01"; the sign at byte 13, five digits
+        // after it (an analog output's digits alone).
         case kImageAT: {
-            if (nNumber < 1 || nNumber > 4 || Exchange("HRAT0104", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
+            if (nNumber < 1 || nNumber > 4 || Exchange("HRAT" + Hex2(nNumber) + "01", kCmdMonValue, r) !=
+                                                   CRelayProtocol::kReplyOk)
                 return 0;
             const int k = nNumber - 1;
-            const int v = SignedDigits(r, 13 + 6 * k);
+            const int v = SignedDigits(r, 13);
             m_state.m_analogRecs[k][0] = v;
             m_state.m_tempInValues[k] = float(v) * 0.01f;
             return v;
         }
         case kImageAQ: {
-            if (nNumber < 1 || nNumber > 4 || Exchange("HRAQ0104", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
+            if (nNumber < 1 || nNumber > 4 || Exchange("HRAQ" + Hex2(nNumber) + "01", kCmdMonValue, r) !=
+                                                   CRelayProtocol::kReplyOk)
                 return 0;
-            const int v = Digits(r, 15 + 6 * (nNumber - 1), 4);
+            const int v = Digits(r, 14, 5);
             m_state.m_analogRecs[nNumber + 3][0] = v;
             return v;
         }
         case kImageDR: {
             if (nNumber < 1 || nNumber > 240 ||
-                Exchange("HRDR" + Hex2(nNumber) + "04", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
+                Exchange("HRDR" + Hex2(nNumber) + "01", kCmdMonValue, r) != CRelayProtocol::kReplyOk)
                 return 0;
             const int v = SignedDigits(r, 13);
             // Registers 201-240 too are the run's own while monitoring, not the project's.

@@ -200,10 +200,33 @@ TEST_F(ValueTest, PidIntegratesOnThePerformanceCounter) {
     Slot(e + 17, 0);   // Td
     Line(0, {"-", "-", "-"}, "PI01");
     Start();
-    // First: Kp (e + e Ts / Ti) = 110; then every scan (400 ms, past Ts) adds Kp e Ts / Ti = 10.
-    EXPECT_EQ(Run(4, &s.m_simPI[0].nMV), (Seq{110, 120, 130, 140}));
+    // The power-on evaluation sets the float to Kp (e + e Ts / Ti) = 110 and leaves the output; then every scan
+    // (400 ms, past Ts) adds Kp e Ts / Ti = 10 and the output takes the float.
+    EXPECT_EQ(Run(4, &s.m_simPI[0].nMV), (Seq{0, 120, 130, 140}));
     Slot(e + 14, 0); // no integral: nothing changes with a constant error
     EXPECT_EQ(Run(2, &s.m_simPI[0].nMV), (Seq{140, 140}));
+}
+
+// The power-on evaluation only starts the controller: the MV float takes Kp (e + e Ts / Ti) as it comes, and
+// the MV output is first set at the next sampling instant, from that float plus the change, held to
+// -32768..32767. SV 30000, PV 0, Kp 2.00, no integral, no derivative: the float starts at 2 x 30000 = 60000 and
+// the output stays 0. At the next scan (400 ms, past Ts) PV is 10000: e = 20000, the change is
+// 2 x (20000 - 30000) = -20000, and the float 60000 - 20000 = 40000 is held at 32767. A constant error then
+// changes nothing.
+TEST_F(ValueTest, PidOutputFollowsTheSamplingStepsFromTheFirstFloat) {
+    BYTE* e = Entry(LadTable::PI, 30, 1);
+    Slot(e + 2, 30000); // SV
+    Slot(e + 5, 0);     // PV
+    Slot(e + 8, 10);    // Ts 0.10 s
+    Slot(e + 11, 200);  // Kp 2.00
+    Slot(e + 14, 0);    // no integral
+    Slot(e + 17, 0);    // no derivative
+    Line(0, {"-", "-", "-"}, "PI01");
+    Start();
+    EXPECT_EQ(Run(1, &s.m_simPI[0].nMV), (Seq{0}));
+    EXPECT_FLOAT_EQ(s.m_simPI[0].fMV, 60000.0f);
+    Slot(e + 5, 10000); // PV
+    EXPECT_EQ(Run(2, &s.m_simPI[0].nMV), (Seq{32767, 32767}));
 }
 
 // ---- MX

@@ -256,6 +256,32 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
         }
         return d;
     }
+    // The newer relay's one value: "HR", the letters, the number as two hex digits, "01"; the request's name,
+    // then a sign and five digits (an analog output's hundredths).
+    if (!m_older && body.size() == 8 && body.compare(0, 2, "HR") == 0 && body.compare(6, 2, "01") == 0) {
+        const std::string kind = body.substr(2, 2);
+        const int n = Hex2(body, 4);
+        long long v = 0;
+        if (kind == "AS" && n >= 1 && n <= 31)
+            v = s.m_runAS[n - 1].nResult;
+        else if (kind == "MD" && n >= 1 && n <= 31)
+            v = s.m_runMD[n - 1].nResult;
+        else if (kind == "PI" && n >= 1 && n <= 15)
+            v = s.m_simPI[n - 1].nMV;
+        else if (kind == "MX" && n >= 1 && n <= 15)
+            v = s.m_runMX[n - 1].nOut;
+        else if (kind == "AR" && n >= 1 && n <= 15)
+            v = s.m_simAR[n - 1].nOut;
+        else if (kind == "DR" && n >= 1 && n <= 240)
+            v = lad::RegisterValue(*m_program, s, n - 1);
+        else if (kind == "AT" && n >= 1 && n <= 4)
+            v = s.m_analogRecs[n - 1][0];
+        else if (kind == "AQ" && n >= 1 && n <= 4)
+            v = (long long)(s.m_fAnalogOut[n - 1] * 100.0f + 0.5f);
+        else
+            return std::nullopt;
+        return body.substr(2) + (v < 0 ? '-' : '+') + DecimalDigits(v < 0 ? -v : v, 5);
+    }
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace lad::transfer {
@@ -35,6 +36,16 @@ protected:
     }
     BYTE* Entry(LadTable t, int nEntryBytes, int n) {
         return program.TableBytes(t).data() + 1 + nEntryBytes * (n - 1);
+    }
+    // One parameter refresh for a view at the top of the ladder, 620 pixels high; true when it did not fail.
+    bool RefreshParamsAtTheTop() {
+        m_relay.ClearLog();
+        MonitorPollPlan plan;
+        VisibleMonitorLines(program, 0, 620, plan);
+        CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+        CLadMonitor monitor(protocol, program, state, plan);
+        monitor.RefreshMonitorParams();
+        return !monitor.m_bFailed;
     }
 
     // Scripted replies of every element area: state i of area letter is digit (i + shift) % 2.
@@ -254,7 +265,8 @@ TEST_F(LadMonitorTest, BlockValuesGoToTheRunRecordsOfTheLinesOnScreen) {
         m_relay.SetMonitorReply("BRC02", "000" "000123");            // short form: the count
         m_relay.SetMonitorReply("BRC03", "000" "0150" "000077"); // long form: gate time and count
         m_relay.SetMonitorReply("HRAS0401", "000000-00012");
-        m_relay.SetMonitorReply("HRDR0504", "000000+00321+00000+00000+00000");
+        // A data register coil's value: its own register alone ("01", command 133).
+        m_relay.SetMonitorReply("HRDR0501", "000000+00321");
         m_relay.SetMonitorReply("BRP01", "000" "0500" "00009");
         m_relay.SetMonitorReply("HRAR0201", "000000+04000");
         m_relay.ClearLog();
@@ -286,7 +298,7 @@ TEST_F(LadMonitorTest, BlockValuesGoToTheRunRecordsOfTheLinesOnScreen) {
         EXPECT_EQ(state.m_simAR[1].nOut, 4000);
         const std::vector<std::string> got = Requests();
         EXPECT_EQ(std::count(got.begin(), got.end(), "BRT09"), 0) << "line 40 is off screen";
-        EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& s) { return s.rfind("HRDR", 0) == 0 && s != "HRDR0504"; }),
+        EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& s) { return s.rfind("HRDR", 0) == 0 && s != "HRDR0501"; }),
                   c.bRegisters ? 8 : 0);
         g_link.Close();
     }
@@ -313,18 +325,77 @@ TEST_F(LadMonitorTest, ParametersReadTheOperandsTheyNameAndKeepConstants) {
     state.Reset(program);
     m_relay.SetMonitorReply("BRC02", "000" "000321");
     m_relay.SetMonitorReply("BRC05", "000" "012345");
-    m_relay.ClearLog();
-    MonitorPollPlan plan;
-    VisibleMonitorLines(program, 0, 620, plan);
-    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
-    CLadMonitor monitor(protocol, program, state, plan);
-    monitor.RefreshMonitorParams();
-    EXPECT_FALSE(monitor.m_bFailed);
+    EXPECT_TRUE(RefreshParamsAtTheTop());
     EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "BRC02", "BRC05"}));
     EXPECT_EQ(state.m_runT[0].nPreset, 321);
     EXPECT_EQ(state.m_runC[1].nCount, 321);
     EXPECT_EQ(state.m_runT[2].nPreset, 1234);
     EXPECT_EQ(state.m_runT[3].nPreset, 9999);
+}
+
+// At the top of the ladder the parameter rows are counted from top / 62 - 2 = -2: a 620-pixel view gives
+// rows -2 .. -2 + 10 + 3 = 11 (last exclusive), then held to the grid: rows 0-10. The counter preset of C01 on
+// row 10 is read ("BRC02"); C03 on row 11 lies past the parameter rows (its "BRC04" is not asked).
+TEST_F(LadMonitorTest, TheParameterRowsAtTheTopEndTwoRowsBeforeTheValueRows) {
+    OpenLink(false);
+    m_relay.SetFirmware("3.1");
+    Coil(10, "\x07T01");
+    BYTE* t1 = Entry(LadTable::T, 10, 1);
+    t1[1] = 0x11;
+    t1[2] = 0xC2; // preset: the count of C02
+    Coil(11, "\x07T03");
+    BYTE* t3 = Entry(LadTable::T, 10, 3);
+    t3[1] = 0x11;
+    t3[2] = 0xC4; // preset: the count of C04
+    state.Reset(program);
+    m_relay.SetMonitorReply("BRC02", "000" "000321");
+    m_relay.SetMonitorReply("BRC04", "000" "000654");
+    EXPECT_TRUE(RefreshParamsAtTheTop());
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "BRC02"}));
+    EXPECT_EQ(state.m_runT[0].nPreset, 321);
+    EXPECT_EQ(state.m_runT[2].nPreset, 0);
+}
+
+// A parameter naming a data register, an analog output or a temperature input asks the relay for that one
+// operand: "HR", the two letters, its number as two hex digits and "01" (command 133), and takes the value from
+// the reply's sign at byte 13 and five digits at 14-18 (an analog output's digits alone). T01's preset is DR05
+// (321), T02's AQ02 (500), T03's AT03 (-125, a preset of 0); each value also lands in its own record. T04's
+// DR06 has no scripted reply: the emulator's own answer, the value 0, keeps the monitor going.
+TEST_F(LadMonitorTest, AParameterNamingARegisterOrAnAnalogValueReadsThatOneOperand) {
+    OpenLink(false);
+    m_relay.SetFirmware("3.1");
+    const BYTE refs[4][2] = {{3, 5}, {2, 2}, {1, 3}, {3, 6}}; // DR05, AQ02, AT03, DR06
+    for (int k = 0; k < 4; ++k) {
+        char coil[5];
+        std::snprintf(coil, sizeof coil, "\x07T%02d", k + 1);
+        Coil(k, coil);
+        BYTE* t = Entry(LadTable::T, 10, k + 1);
+        t[1] = 0x11;
+        t[2] = 0xA0;
+        t[3] = refs[k][0];
+        t[6] = refs[k][1];
+    }
+    state.Reset(program);
+    m_relay.SetMonitorReply("HRDR0501", "000000" "+00321");
+    m_relay.SetMonitorReply("HRAQ0201", "000000" "-00500");
+    m_relay.SetMonitorReply("HRAT0301", "000000" "-00125");
+    m_relay.ClearLog();
+    MonitorPollPlan plan;
+    plan.fFirmwareVersion = 3.1f;
+    VisibleMonitorLines(program, 0, 620, plan);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadMonitor monitor(protocol, program, state, plan);
+    monitor.RefreshMonitorParams();
+    EXPECT_FALSE(monitor.m_bFailed);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "HRDR0501", "HRAQ0201", "HRAT0301", "HRDR0601"}));
+    EXPECT_EQ(state.m_runT[0].nPreset, 321);
+    EXPECT_EQ(state.m_runDR[4].nValue, 321);
+    EXPECT_EQ(state.m_runT[1].nPreset, 500) << "an analog output's digits without their sign";
+    EXPECT_EQ(state.m_analogRecs[5][0], 500);
+    EXPECT_EQ(state.m_runT[2].nPreset, 0);
+    EXPECT_EQ(state.m_analogRecs[2][0], -125);
+    EXPECT_FLOAT_EQ(state.m_tempInValues[2], -1.25f);
+    EXPECT_EQ(state.m_runT[3].nPreset, 0);
 }
 
 // A comparator's Ax and Ay read from the relay are taken as the simulation's comparator takes its values,
@@ -365,7 +436,8 @@ TEST(LadMonitorLines, TheScreenGivesTheLinesOfBothReaders) {
         int valueFirst, valueLast, paramFirst, paramLast;
     };
     const Case cases[] = {
-        {0, 620, 0, 0, 13, 0, 13},
+        // At the top: the value rows from 0 to 0 + 13, the parameter rows from -2 to -2 + 13, held to 0 .. 11.
+        {0, 620, 0, 0, 13, 0, 11},
         {62 * 10, 620, 0, 8, 21, 8, 21},
         // Two comment rows above the screen move the parameter lines, not the value lines.
         {62 * 10, 620, 2, 8, 21, 6, 19},

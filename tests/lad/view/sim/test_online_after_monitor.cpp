@@ -177,6 +177,8 @@ TEST_F(LadAfterMonitorTest, SaveAndWriteAfterAMonitorCarryTheProjectsRegisters) 
     relay.With([](relayemu::RelayState& st) { st.selectorSettings['U'] = "010000000000"; });
     relay.SetMonitorReply("HRDRD804", std::string(6, '0') + "+00000+02026+00012+00015");
     relay.SetMonitorReply("HRDRE004", std::string(6, '0') + "+00007+00000+00000+00000");
+    // DR E0's coil reads its own register as one value.
+    relay.SetMonitorReply("HRDRE001", std::string(6, '0') + "+00007");
     Answer(false);
     Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
     ASSERT_EQ(view->m_session.m_bMonitor, 1);

@@ -6,6 +6,9 @@
 
 #include "lad/dialogs/CompareResultDlg.h"
 #include "lad/link/image/LadCompare.h"
+#include "tools/relay-emulator/RelayFrame.h"
+
+#include <algorithm>
 
 namespace lad::test {
 namespace {
@@ -99,6 +102,29 @@ TEST_F(LadCompareViewTest, WriteThenCompareListsNothingOnEitherGeneration) {
         env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
         CloseLink();
     }
+}
+
+// Which model tables the compare reads goes by the project's model: a project of a model with PWM outputs
+// (model code bit 0x04), linked to its relay, whose relay then answers the compare's "MR" with a model code
+// that lacks that bit, still has both PWM entries read ("FRP01", "FRP02"); the data link and MU tables
+// (bit 0x20, which the project's model lacks) are not asked for.
+TEST_F(LadCompareViewTest, TheModelTablesReadAreTheProjects) {
+    ASSERT_NO_FATAL_FAILURE(PwmProject());
+    const int nDocCode = view->DocModel()->m_nModelCode & 0xFF;
+    ASSERT_EQ(nDocCode & 0x04, 0x04);
+    ASSERT_EQ(nDocCode & 0x20, 0) << "a model without data links";
+    relay.SetModelCode(nDocCode & ~0x04);
+    relay.ClearLog();
+    Command(ID_ONLINE_COMPARE);
+    env.Pump();
+    const std::vector<std::string> requests = relayemu::LoggedRequestBodies(relay.Log());
+    auto asked = [&](const char* body) { return std::find(requests.begin(), requests.end(), body) != requests.end(); };
+    EXPECT_TRUE(asked("FRP01"));
+    EXPECT_TRUE(asked("FRP02"));
+    EXPECT_FALSE(asked("FRL01"));
+    EXPECT_FALSE(asked("GRMU01"));
+    EXPECT_NE(view->m_pCompareDlg, nullptr);
+    EXPECT_EQ(view->DocModel()->m_nModelCode & 0xFF, nDocCode);
 }
 
 // Compare is enabled with the link up only above firmware 2.0.

@@ -178,8 +178,8 @@ TEST_F(LadOnlineViewTest, AMonitoredStoredRegisterIsTheRuns) {
     Line(1, {"-", "-", "-"}, "DRCB");
     Linked();
     ScriptRunningRelay();
-    // Four values of a sign and five digits from byte 13: DR CB to CE.
-    relay.SetMonitorReply("HRDRCB04", "000000+01234+00000+00000+00000");
+    // The coil's own register: a sign and five digits from byte 13.
+    relay.SetMonitorReply("HRDRCB01", "000000+01234");
     MonitorTheRunningRelay();
     EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234);
     Command(ID_ONLINE_QUIT);
