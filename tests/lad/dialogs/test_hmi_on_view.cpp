@@ -1,7 +1,7 @@
 // The HMI screen editor on QuarnLAD's real view: Edit > HMI Editor (32773) opens it on H01, scripted list
 // picks, clicks and keys write the screen bytes assembled by hand from the screen format, OK writes the
-// program (screens, flags, user glyphs), marks the document and takes an undo step; the close question after
-// a change of the check box alone; OK's refusal of a text-row screen (61710) keeps the editor open there.
+// program (screens, flags, user glyphs), marks the document and takes an undo step; closing after a change of
+// the check box alone, which asks nothing; OK's refusal of a text-row screen (61710) keeps the editor open there.
 #include "lad/dialogs/HmiScreenDlg.h"
 
 #include "lad/dialogs/AnalogGainDlg.h"
@@ -155,18 +155,34 @@ TEST_F(HmiOnViewTest, TheGainDialogKeepsTheEditorDisabledWhileItIsOpen) {
     EXPECT_TRUE(bEditorEnabledAfter) << "the editor takes clicks again once the gain dialog is gone";
 }
 
-// Only the check box changed: closing asks (61622), and No leaves the program as it was.
-TEST_F(HmiOnViewTest, CloseAfterTheCheckBoxAloneAsks) {
+// The check box is no change of the screens: closing after it alone ends the editor at once, without the
+// question (61622), and the flag is not written; the flag goes to the program with OK, and with Yes to the
+// question that a change of a screen brings.
+TEST_F(HmiOnViewTest, CloseAfterTheCheckBoxAloneClosesWithoutAQuestion) {
     const CLadProgram before = view->m_program;
     env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
         d.Click(CHmiScreenDlg::kScreenFlag);
-        env.Respond().ExpectMessageBox("save", IDNO);
+        // No message box is expected: a question would fail the test, and an editor left open after the
+        // close box would be reported as unanswered.
         ::SendMessage(d.Window(), WM_CLOSE, 0, 0);
     });
     Command(ID_EDIT_HMI);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(view->m_program == before);
+    EXPECT_EQ(view->m_program.m_tblH[1 + 1], before.m_tblH[1 + 1]);
     EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    // A screen changed as well: the question comes, and Yes writes the flag with the screen.
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        d.Click(CHmiScreenDlg::kScreenFlag);
+        d.Press('A');
+        env.Respond().ExpectMessageBox("save", IDYES);
+        ::SendMessage(d.Window(), WM_CLOSE, 0, 0);
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_hmiPages[1][0], 'a'); // the key without shift
+    EXPECT_EQ(view->m_program.m_tblH[1 + 1], 0x10);
 }
 
 // A text-row screen holding a user glyph in row 2: OK is refused with 61710 naming the screen, the editor

@@ -355,7 +355,7 @@ TEST_F(HmiModelTest, TextRowScreensRefuseEveryOtherByte) {
 TEST_F(HmiModelTest, WriteBackScreensFlagsAndGlyphs) {
     m.SelectScreen(4);
     m.SetScreenFlag(1);
-    EXPECT_TRUE(m.m_bModified); // the flag alone is a change
+    EXPECT_FALSE(m.m_bModified); // the check box is not tracked
     m.TypeChar('A');
     m.m_userGlyphs[3][0] = 0x81;
     m.WriteBack(program);
