@@ -461,3 +461,45 @@ TEST_F(HmiOnViewTest, AClickOnTheLcdGivesTheKeysBackToTheScreen) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The set-value previews through the editor's own lists: the clock switch R01 of mode 4 (its day by byte 3,
+// 10 mod 7 = "We", then 23:59 and :07) over rows 0-2, then counter C02 of mode 8, selector 3 (bytes 4, 5 and
+// 7: "067890" and the mark 497) in row 3; OK writes the four whole-row fields.
+TEST_F(HmiOnViewTest, ClockAndModeEightCounterPreviewsFromTheLists) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_cells + p.CellOffset(1, p.CellsPerLine() - 1), "\7R01", 4);
+    std::memcpy(p.m_cells + p.CellOffset(2, p.CellsPerLine() - 1), "\7C02", 4);
+    BYTE* r = p.m_tblR + 1;
+    r[1] = 0x40, r[3] = 10, r[4] = 0x23, r[5] = 0x59, r[7] = 0x07;
+    BYTE* c = p.m_tblC + 1 + 10;
+    c[1] = 0x80, c[4] = 0x06, c[5] = 0x78, c[7] = 0x90;
+    auto glyphs = [](const char* text) {
+        std::vector<int> g;
+        for (const char* ch = text; *ch; ++ch)
+            g.push_back(*ch == ':' ? kHmiGlyphColon : *ch + 247);
+        return g;
+    };
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        const int* shown = Dlg(d).m_model.m_glyph[0];
+        d.SelectComboIndex(1128, 0); // R01's three-row field at the cursor, cell 0
+        EXPECT_EQ(std::vector<int>(shown + 8, shown + 10), glyphs("We"));
+        EXPECT_EQ(std::vector<int>(shown + 21, shown + 26), glyphs("23:59"));
+        EXPECT_EQ(std::vector<int>(shown + 39, shown + 42), glyphs(":07"));
+        EXPECT_EQ(Dlg(d).m_model.m_nCursor, 48);
+        d.SelectComboIndex(1127, 2); // C02 selector 3, row 3
+        EXPECT_EQ(std::vector<int>(shown + 53, shown + 59), glyphs("067890"));
+        EXPECT_EQ(shown[59], 497);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const char* rows[4] = {"\xF0R01 1", "\xF0R01 2", "\xF0R01 3", "\xF0" "C02 3"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(ScreenRow(p, 1, row), std::string(rows[row]) + std::string(10, ' ')) << row;
+}
+
+} // namespace
+} // namespace lad::test
