@@ -316,6 +316,8 @@ CCellEdit* CEditListCtrl::EditSubItem(int nItem, int nColumn) {
     int nFormat = 0;
     if (!CellEditorRect(nItem, nColumn, rect, nFormat))
         return nullptr;
+    if (m_bNarrowValueColumn && nColumn == kEditListValueColumn)
+        rect.right = std::max(rect.left + 1, rect.right - kNarrowValueEditBy);
     DWORD dwAlign = nFormat == LVCFMT_LEFT ? ES_LEFT : nFormat == LVCFMT_RIGHT ? ES_RIGHT : ES_CENTER;
     auto* pEdit = new CCellEdit(this, nItem, nColumn, GetItemText(nItem, nColumn));
     if (!pEdit->Create(dwAlign | WS_BORDER | WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rect, this, kCellEditId))

@@ -84,6 +84,10 @@ public:
 
     CCellEdit* m_pEdit = nullptr;
     CCellCombo* m_pCombo = nullptr;
+    // Set by its owner: the editor of the value column (kEditListValueColumn) leaves the cell's last
+    // kNarrowValueEditBy pixels free.
+    int m_bNarrowValueColumn = 0;
+    static constexpr int kNarrowValueEditBy = 18;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

@@ -43,6 +43,7 @@ BOOL CDataRegisterTableDlg::OnInitDialog() {
     m_list.DeleteAllItems();
     if (CHeaderCtrl* pHeader = m_list.GetHeaderCtrl())
         pHeader->EnableWindow(FALSE);
+    m_list.m_bNarrowValueColumn = 1;
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES);
     CRect client;
     m_list.GetClientRect(&client);

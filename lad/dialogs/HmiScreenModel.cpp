@@ -125,10 +125,9 @@ void CHmiScreenModel::SelectScreen(int nScreen) {
 }
 
 void CHmiScreenModel::SetScreenFlag(int bFlag) {
-    bFlag = bFlag ? 1 : 0;
-    if (m_screenFlag[m_nScreen] != bFlag)
-        m_bModified = 1; // a flag alone is a change too: the close question asks about it
-    m_screenFlag[m_nScreen] = bFlag;
+    // The flag is no change of the screens: it leaves the modified mark alone, so closing after the check box
+    // alone asks nothing and drops it; OK writes it.
+    m_screenFlag[m_nScreen] = bFlag ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

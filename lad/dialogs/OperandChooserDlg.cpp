@@ -140,15 +140,18 @@ BOOL COperandChooserDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && m_number.GetSafeHwnd() && GetFocus() == &m_number) {
         const ChooserTab& tab = m_tabs[(size_t)CurrentTab()];
         const UINT key = (UINT)pMsg->wParam;
+        const bool bOpen = m_number.GetDroppedState() != FALSE;
+        // Any key on the closed list is the first of two: one that names no digit (an arrow key, F4) counts as
+        // none, so the second key then makes the number alone.
+        if (tab.nLastNumber > 0 && !bOpen)
+            m_nFirstKey = (int)key;
         if (tab.nLastNumber > 0 && HexKeyValue(key) >= 0) {
-            const bool bOpen = m_number.GetDroppedState() != FALSE;
             // The keys name a number: its entry in the list 01..last.
             const std::optional<int> entry = TypeAheadIndex(tab.nLastNumber, bOpen, (UINT)(m_nFirstKey & 0xFF), key,
                                                             TypeAheadBeyond::Ignore);
             if (!bOpen) {
                 // The key is the first of two; '0' opens no list (the list's own keys take it), but a list the
                 // user then opens takes the second key after it: 0 then C is 0C.
-                m_nFirstKey = (int)key;
                 if (key == '0')
                     return CDialog::PreTranslateMessage(pMsg);
                 m_number.SetCurSel(entry ? *entry : -1);

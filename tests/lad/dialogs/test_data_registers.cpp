@@ -221,5 +221,30 @@ TEST_F(DataRegisterOnViewTest, EscAfterEnterKeepsTheValueTheCellShows) {
     EXPECT_EQ(p.m_tblDR[4], 0x67);
 }
 
+// The value column's editor leaves 18 pixels of the cell free at its right (the table sets the list's
+// narrow-value-column mark); the source column's drop-down keeps the cell's width.
+TEST_F(DataRegisterOnViewTest, TheValueEditorIsNarrowerThanItsCell) {
+    EditFirstValue([](CDataRegisterTableDlg& dlg) {
+        CRect edit, cell;
+        dlg.m_list.m_pEdit->GetWindowRect(&edit);
+        dlg.m_list.ScreenToClient(&edit);
+        dlg.m_list.GetSubItemRect(0, CDataRegisterTableDlg::kValueColumn, LVIR_BOUNDS, cell);
+        EXPECT_EQ(edit.left, cell.left);
+        EXPECT_EQ(edit.Width(), dlg.m_list.GetColumnWidth(CDataRegisterTableDlg::kValueColumn) - 18);
+        platform::test::PressKey(VK_ESCAPE);
+    });
+    env.Respond().Expect(CDataRegisterTableDlg::IDD, [](DialogDriver& d) {
+        auto& dlg = *static_cast<CDataRegisterTableDlg*>(d.Dialog());
+        ClickCell(dlg, 0, CDataRegisterTableDlg::kSourceColumn);
+        ASSERT_NE(dlg.m_list.m_pCombo, nullptr);
+        CRect combo;
+        dlg.m_list.m_pCombo->GetWindowRect(&combo);
+        EXPECT_EQ(combo.Width(), dlg.m_list.GetColumnWidth(CDataRegisterTableDlg::kSourceColumn));
+        d.Cancel();
+    });
+    Command(ID_EDIT_DATA_REGISTERS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace lad::test

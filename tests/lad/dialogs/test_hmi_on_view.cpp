@@ -1,7 +1,7 @@
 // The HMI screen editor on QuarnLAD's real view: Edit > HMI Editor (32773) opens it on H01, scripted list
 // picks, clicks and keys write the screen bytes assembled by hand from the screen format, OK writes the
-// program (screens, flags, user glyphs), marks the document and takes an undo step; the close question after
-// a change of the check box alone; OK's refusal of a text-row screen (61710) keeps the editor open there.
+// program (screens, flags, user glyphs), marks the document and takes an undo step; closing after a change of
+// the check box alone, which asks nothing; OK's refusal of a text-row screen (61710) keeps the editor open there.
 #include "lad/dialogs/HmiScreenDlg.h"
 
 #include "lad/dialogs/AnalogGainDlg.h"
@@ -155,18 +155,34 @@ TEST_F(HmiOnViewTest, TheGainDialogKeepsTheEditorDisabledWhileItIsOpen) {
     EXPECT_TRUE(bEditorEnabledAfter) << "the editor takes clicks again once the gain dialog is gone";
 }
 
-// Only the check box changed: closing asks (61622), and No leaves the program as it was.
-TEST_F(HmiOnViewTest, CloseAfterTheCheckBoxAloneAsks) {
+// The check box is no change of the screens: closing after it alone ends the editor at once, without the
+// question (61622), and the flag is not written; the flag goes to the program with OK, and with Yes to the
+// question that a change of a screen brings.
+TEST_F(HmiOnViewTest, CloseAfterTheCheckBoxAloneClosesWithoutAQuestion) {
     const CLadProgram before = view->m_program;
     env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
         d.Click(CHmiScreenDlg::kScreenFlag);
-        env.Respond().ExpectMessageBox("save", IDNO);
+        // No message box is expected: a question would fail the test, and an editor left open after the
+        // close box would be reported as unanswered.
         ::SendMessage(d.Window(), WM_CLOSE, 0, 0);
     });
     Command(ID_EDIT_HMI);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(view->m_program == before);
+    EXPECT_EQ(view->m_program.m_tblH[1 + 1], before.m_tblH[1 + 1]);
     EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    // A screen changed as well: the question comes, and Yes writes the flag with the screen.
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        d.Click(CHmiScreenDlg::kScreenFlag);
+        d.Press('A');
+        env.Respond().ExpectMessageBox("save", IDYES);
+        ::SendMessage(d.Window(), WM_CLOSE, 0, 0);
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_hmiPages[1][0], 'a'); // the key without shift
+    EXPECT_EQ(view->m_program.m_tblH[1 + 1], 0x10);
 }
 
 // A text-row screen holding a user glyph in row 2: OK is refused with 61710 naming the screen, the editor
@@ -441,6 +457,48 @@ TEST_F(HmiOnViewTest, AClickOnTheLcdGivesTheKeysBackToTheScreen) {
     Command(ID_EDIT_HMI);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(ScreenRow(view->m_program, 1, 2), std::string("   K7") + std::string(11, ' '));
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The set-value previews through the editor's own lists: the clock switch R01 of mode 4 (its day by byte 3,
+// 10 mod 7 = "We", then 23:59 and :07) over rows 0-2, then counter C02 of mode 8, selector 3 (bytes 4, 5 and
+// 7: "067890" and the mark 497) in row 3; OK writes the four whole-row fields.
+TEST_F(HmiOnViewTest, ClockAndModeEightCounterPreviewsFromTheLists) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_cells + p.CellOffset(1, p.CellsPerLine() - 1), "\7R01", 4);
+    std::memcpy(p.m_cells + p.CellOffset(2, p.CellsPerLine() - 1), "\7C02", 4);
+    BYTE* r = p.m_tblR + 1;
+    r[1] = 0x40, r[3] = 10, r[4] = 0x23, r[5] = 0x59, r[7] = 0x07;
+    BYTE* c = p.m_tblC + 1 + 10;
+    c[1] = 0x80, c[4] = 0x06, c[5] = 0x78, c[7] = 0x90;
+    auto glyphs = [](const char* text) {
+        std::vector<int> g;
+        for (const char* ch = text; *ch; ++ch)
+            g.push_back(*ch == ':' ? kHmiGlyphColon : *ch + 247);
+        return g;
+    };
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        const int* shown = Dlg(d).m_model.m_glyph[0];
+        d.SelectComboIndex(1128, 0); // R01's three-row field at the cursor, cell 0
+        EXPECT_EQ(std::vector<int>(shown + 8, shown + 10), glyphs("We"));
+        EXPECT_EQ(std::vector<int>(shown + 21, shown + 26), glyphs("23:59"));
+        EXPECT_EQ(std::vector<int>(shown + 39, shown + 42), glyphs(":07"));
+        EXPECT_EQ(Dlg(d).m_model.m_nCursor, 48);
+        d.SelectComboIndex(1127, 2); // C02 selector 3, row 3
+        EXPECT_EQ(std::vector<int>(shown + 53, shown + 59), glyphs("067890"));
+        EXPECT_EQ(shown[59], 497);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const char* rows[4] = {"\xF0R01 1", "\xF0R01 2", "\xF0R01 3", "\xF0" "C02 3"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(ScreenRow(p, 1, row), std::string(rows[row]) + std::string(10, ' ')) << row;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -355,7 +356,7 @@ TEST_F(HmiModelTest, TextRowScreensRefuseEveryOtherByte) {
 TEST_F(HmiModelTest, WriteBackScreensFlagsAndGlyphs) {
     m.SelectScreen(4);
     m.SetScreenFlag(1);
-    EXPECT_TRUE(m.m_bModified); // the flag alone is a change
+    EXPECT_FALSE(m.m_bModified); // the check box is not tracked
     m.TypeChar('A');
     m.m_userGlyphs[3][0] = 0x81;
     m.WriteBack(program);
@@ -463,6 +464,133 @@ TEST_F(HmiModelTest, RandomEditsRebuildToTheSameGlyphs) {
                     ASSERT_EQ(copy.m_glyph[s][c], m.m_glyph[s][c])
                         << "step " << step << " screen " << s << " cell " << c;
         }
+    }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The glyphs of a preview as a text: a character stands for its glyph (code + 247), '_' for a blank, '=' the
+// separator, '.' ':' '-' the point, colon and dash, '#' the placeholder, and '[' ']' for the marks 496/497
+// (counters) or 367/368 (comparators), given apart.
+std::vector<int> Glyphs(const char* text, int markA = 0, int markB = 0) {
+    std::vector<int> g;
+    for (const char* s = text; *s; ++s) {
+        switch (*s) {
+            case '_': g.push_back(kHmiGlyphBlank); break;
+            case '=': g.push_back(kHmiGlyphSeparator); break;
+            case '.': g.push_back(kHmiGlyphPoint); break;
+            case ':': g.push_back(kHmiGlyphColon); break;
+            case '-': g.push_back(kHmiGlyphDash); break;
+            case '#': g.push_back(kHmiGlyphPlaceholder); break;
+            case '[': g.push_back(markA); break;
+            case ']': g.push_back(markB); break;
+            default: g.push_back((unsigned char)*s + 247); break;
+        }
+    }
+    return g;
+}
+
+// The set-value previews a user meets by choosing the clock switch's, the comparator's and the mode-8
+// counter's items, each on a fresh editor with the cursor at cell 0: the cells worked by hand from the tables
+// of the whole-row value field (day names and units are the editor's "Su".."Sa", "On", "Off", "V").
+TEST_F(HmiModelTest, ValuePreviewsOfClocksComparatorsAndModeEightCounters) {
+    const struct {
+        const char* what;
+        int table; // 0 clock R01, 1 comparator G01, 2 counter C02
+        std::vector<int> entry;
+        HmiList list;
+        const char* item;
+        int rows;
+        std::vector<int> want; // rows x 16 glyphs from cell 0
+    } cases[] = {
+        // Mode 1: days 1 (Mo) and 5 (Fr), 08:30 on, 17:45 off.
+        {"clock mode 1", 0, {0x81, 0x10, 1, 5, 0x08, 0x30, 0x17, 0x45}, kListClock, "R01 set", 3,
+         Glyphs("_R01=Mo-Fr______"
+                "_____08:30On____"
+                "_____17:45Off___")},
+        // Mode 2 as mode 1: days 7 (Su) and 13 (Sa).
+        {"clock mode 2", 0, {0x81, 0x20, 7, 13, 0x00, 0x01, 0x23, 0x59}, kListClock, "R01 set", 3,
+         Glyphs("_R01=Su-Sa______"
+                "_____00:01On____"
+                "_____23:59Off___")},
+        // Mode 3: six two-digit values, the point between the second-row and third-row pairs.
+        {"clock mode 3", 0, {0x81, 0x30, 0x24, 0x12, 0x31, 0x08, 0x30, 0x17}, kListClock, "R01 set", 3,
+         Glyphs("_R01=24-12______"
+                "_____31.08On____"
+                "_____30.17Off___")},
+        // Mode 4: the day of byte 3 (10 mod 7 = We) in cells 8-9, 23:59 and :07.
+        {"clock mode 4", 0, {0x81, 0x40, 0x00, 10, 0x23, 0x59, 0x99, 0x07}, kListClock, "R01 set", 3,
+         Glyphs("_R01=___We______"
+                "_____23:59______"
+                "_______:07______")},
+        // Comparator Ax: code byte 6 and value byte 4 as four digits with a point, the volt unit in cell 10,
+        // the mark 367 in cell 12.
+        {"comparator digits", 1, {0x81, 0x10, 0, 0, 0x34, 0x56, 0x12, 0x78}, kListCompare, "G01 Ax", 1,
+         Glyphs("_G01=12.34V_[___", 367)},
+        // Ay: code byte 7 and value byte 5, mark 368.
+        {"comparator Ay digits", 1, {0x81, 0x10, 0, 0, 0x34, 0x56, 0x12, 0x78}, kListCompare, "G01 Ay", 1,
+         Glyphs("_G01=78.56V_[___", 368)},
+        // Codes 160-241, 254 and 255 give four blanks (no point: V0 is blank).
+        {"comparator code 160", 1, {0x81, 0x10, 0, 0, 0x34, 0, 160, 0}, kListCompare, "G01 Ax", 1,
+         Glyphs("_G01=_____V_[___", 367)},
+        {"comparator code 241", 1, {0x81, 0x10, 0, 0, 0x34, 0, 241, 0}, kListCompare, "G01 Ax", 1,
+         Glyphs("_G01=_____V_[___", 367)},
+        {"comparator code 254", 1, {0x81, 0x10, 0, 0, 0, 0x34, 0, 254}, kListCompare, "G01 Ay", 1,
+         Glyphs("_G01=_____V_[___", 368)},
+        {"comparator code 255", 1, {0x81, 0x10, 0, 0, 0x34, 0, 255, 0}, kListCompare, "G01 Ax", 1,
+         Glyphs("_G01=_____V_[___", 367)},
+        // Codes 242-253 name an operand by the value byte: 242 " V%.2X", 246 "AT%.2X", 253 "AR%.2X".
+        {"comparator code 242", 1, {0x81, 0x10, 0, 0, 0x05, 0, 242, 0}, kListCompare, "G01 Ax", 1,
+         Glyphs("_G01=_V05_V_[___", 367)},
+        {"comparator code 246", 1, {0x81, 0x10, 0, 0, 0, 0x0B, 0, 246}, kListCompare, "G01 Ay", 1,
+         Glyphs("_G01=AT0B_V_[___", 368)},
+        {"comparator code 253", 1, {0x81, 0x10, 0, 0, 0x0F, 0, 253, 0}, kListCompare, "G01 Ax", 1,
+         Glyphs("_G01=AR0F_V_[___", 367)},
+        // Selector 3: byte 2 as for timers (digits of bytes 2 and 3), no mark.
+        {"comparator selector 3", 1, {0x81, 0x10, 0x01, 0x50}, kListCompare, "G01 set3(l)", 1,
+         Glyphs("_G01=01.50V_____")},
+        // Counter of mode 8, selector 1: bytes 8 and 9 with a point.
+        {"counter 8 selector 1", 2, {0x82, 0x80, 0x01, 0x23, 0x06, 0x78, 0x45, 0x90, 0x12, 0x34}, kListCounter,
+         "C02 set 1(l)", 1, Glyphs("_C02=12.34______")},
+        // Selector 2: bytes 2, 3 and 6, then the mark 496; selector 3: bytes 4, 5 and 7, the mark 497.
+        {"counter 8 selector 2", 2, {0x82, 0x80, 0x01, 0x23, 0x06, 0x78, 0x45, 0x90, 0x12, 0x34}, kListCounter,
+         "C02 set 2(l)", 1, Glyphs("_C02=012345[____", 496)},
+        {"counter 8 selector 3", 2, {0x82, 0x80, 0x01, 0x23, 0x06, 0x78, 0x45, 0x90, 0x12, 0x34}, kListCounter,
+         "C02 set 3(l)", 1, Glyphs("_C02=067890[____", 497)},
+        // Selector 2 naming DR05 (R = 160, kind byte 3 = 3, number byte 6): four characters and two blanks.
+        {"counter 8 selector 2 reference", 2, {0x82, 0x80, 160, 3, 0, 0, 0x05, 0, 0, 0}, kListCounter,
+         "C02 set 2(l)", 1, Glyphs("_C02=DR05__[____", 496)},
+        // Selector 1 naming T03 by the high nibble 0xB: " T03", no point.
+        {"counter 8 selector 1 reference", 2, {0x82, 0x80, 0, 0, 0, 0, 0, 0, 0xB3, 0}, kListCounter,
+         "C02 set 1(l)", 1, Glyphs("_C02=_T03_______")},
+    };
+    for (const auto& c : cases) {
+        CLadProgram p = program;
+        BYTE* table = c.table == 0 ? p.m_tblR : c.table == 1 ? p.m_tblG : p.m_tblC;
+        const int n = c.table == 2 ? 2 : 1;
+        std::memset(table + 1 + 10 * (n - 1), 0, 10);
+        int k = 0;
+        for (int b : c.entry)
+            table[1 + 10 * (n - 1) + k++] = (BYTE)b;
+        CHmiScreenModel fresh;
+        fresh.Open(p, HmiEditorSettings{});
+        fresh.BuildLists(HmiListTexts{"pre", "cur", "val", "(l)", "set3", "set"});
+        m = fresh;
+        Pick(c.list, c.item);
+        ASSERT_EQ((int)c.want.size(), 16 * c.rows) << c.what;
+        for (int cell = 0; cell < 16 * c.rows; ++cell)
+            EXPECT_EQ(m.m_glyph[0][cell], c.want[(size_t)cell]) << c.what << " cell " << cell;
+        // Opened again, the glyphs rebuilt from the stored codes are the same.
+        CLadProgram written = p;
+        m.WriteBack(written);
+        CHmiScreenModel again;
+        again.Open(written, HmiEditorSettings{});
+        for (int cell = 0; cell < 16 * c.rows; ++cell)
+            EXPECT_EQ(again.m_glyph[0][cell], c.want[(size_t)cell]) << c.what << " reopened, cell " << cell;
     }
 }
 

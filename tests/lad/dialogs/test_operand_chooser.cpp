@@ -216,6 +216,29 @@ TEST_F(ChooserDlgTest, ZeroIsTheFirstKeyOfTwo) {
     EXPECT_EQ(Cell(cell), "M02-");
 }
 
+// Every key typed on the closed list is the first key of two, also one that names no digit (an arrow key, F4
+// that opens the list): the second key then makes the number alone, 02, not a number made with a digit typed
+// before the arrow key.
+TEST_F(ChooserDlgTest, AnyKeyOnTheClosedListIsTheFirstKey) {
+    char cell[4] = {'M', '0', '5', '-'};
+    int z = 0;
+    CString note;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        d.Focus(COperandChooserDlg::kNumber);
+        d.Press('1');
+        d.Press('5');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "15");
+        d.Press(VK_DOWN);
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "16");
+        ::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_SHOWDROPDOWN, TRUE, 0);
+        d.Press('2');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "02");
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    EXPECT_EQ(Cell(cell), "M02-");
+}
+
 TEST_F(ChooserDlgTest, BasicModelShiftAndEmptyCell) {
     host.basic = true;
     host.shift = true;
