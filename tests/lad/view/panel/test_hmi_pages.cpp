@@ -4,6 +4,8 @@
 #include "PanelTestHost.h"
 
 #include "lad/sim/LadRunState.h"
+#include "lad/dialogs/HmiScreenModel.h"
+#include "tests/lad/dialogs/HmiEditorScript.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,39 @@ TEST(LadHmiPages, ModeEightCounterInRowFieldLeavesTheTextAfterIt) {
     f.program.m_tblC[1 + 10 * 2 + 1] = 0x10;
     f.panel.BuildHmiPage(1);
     EXPECT_EQ(f.Cells(0, 6), (std::vector<int>{P, 314, D(0), D(3), P, P}));
+}
+
+// An analog output's and a temperature input's fields laid out in a text row by the HMI editor: the panel
+// shows them, while nothing runs, as the editor (and the printout) does, "#AQ01#" and "#AT02##", with the
+// characters typed after them in their own cells; running, the output's value takes five cells (02.50) and
+// the temperature's seven (a blank sign, 0023.5), and the typed characters stay where they were.
+TEST(LadHmiPages, AnalogOutputAndTemperatureFieldsInTextRowsShowAsTheEditorLaysThemOut) {
+    HmiFixture f;
+    HmiEditorScript script(f.program);
+    CHmiScreenModel& editor = script.editor;
+    editor.SetCursor(0);
+    script.Type("AB");
+    script.Insert(kListAnalogAQ, "AQ01");
+    script.Type("XY");
+    editor.SetCursor(16);
+    script.Type("CD");
+    script.Insert(kListAnalogAT, "AT02");
+    script.Type("Z");
+    editor.WriteBack(f.program);
+    f.panel.BuildHmiPage(1);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(f.Cells(16 * r, 16), std::vector<int>(editor.m_glyph[0] + 16 * r, editor.m_glyph[0] + 16 * r + 16))
+            << "row " << r << " as the editor shows it";
+    EXPECT_EQ(f.Cells(2, 6), (std::vector<int>{P, 312, 328, D(0), D(1), P}));
+    EXPECT_EQ(f.Cells(18, 7), (std::vector<int>{P, 312, 331, D(0), D(2), P, P}));
+
+    f.Run();
+    f.host.run.aqValues[0] = 2.5f;
+    f.host.run.tempValues[1] = 23.5f;
+    f.panel.BuildHmiPage(1);
+    const int gX = f.panel.m_glyphMap['X'], gY = f.panel.m_glyphMap['Y'], gZ = f.panel.m_glyphMap['Z'];
+    EXPECT_EQ(f.Cells(2, 8), (std::vector<int>{D(0), D(2), PT, D(5), D(0), B, gX, gY}));
+    EXPECT_EQ(f.Cells(18, 8), (std::vector<int>{B, D(0), D(0), D(2), D(3), PT, D(5), gZ}));
 }
 
 TEST(LadHmiPages, BitLinesAndTheirMarks) {
