@@ -364,5 +364,32 @@ TEST(LadHmiPages, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) 
     }
 }
 
+// A comparator whose reference is a data register holding more than its four-digit field shows (32000): the run
+// takes the reference as 99.99 at most, and the HMI field shows 99.99 in digits (the thousands of 32000 taken
+// as a digit would be the glyph 295 + 32, a letter, before the point).
+TEST(LadHmiPages, ComparatorReferenceFromALargeRegisterShowsTheFieldsLargestValue) {
+    RunScreenHmi f;
+    f.Rung(0, {"-", "-", "-"}, "H01");
+    f.Rung(1, {"-", "-", "-"}, "DR01");
+    f.Rung(2, {"-", "-", "-"}, "G01");
+    f.program.m_tblH[1 + 1] = 0x10;
+    BYTE* dr = f.program.m_tblDR + 1;
+    dr[1] = 0x03, dr[2] = 0x20, dr[3] = 0x00; // DR01: the constant 32000
+    BYTE* g = f.program.m_tblG + 1;
+    // G01 in mode 1: inputs A01 and A02, the reference DR01 (0xA0, kind 3, number in byte 8).
+    g[1] = 0x10, g[2] = 0xA0, g[3] = 0x03, g[4] = 1, g[5] = 2, g[6] = 0xF3, g[7] = 0xF3, g[8] = 0x01;
+    std::memset(f.program.m_hmiPages[1], ' ', 64);
+    const BYTE line[] = {0xF1, 'G', '0', '1', ' ', '3'};
+    std::memcpy(f.program.m_hmiPages[1], line, sizeof line);
+    f.Simulate();
+    f.Scan();
+    f.Scan();
+    ASSERT_EQ(f.records->m_runG[0].nR, 9999);
+    ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
+    f.Paint();
+    EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells + 5, f.panel.m_lcdCells + 10),
+              (std::vector<int>{D(9), D(9), PT, D(9), D(9)}));
+}
+
 } // namespace
 } // namespace lad::test
