@@ -796,6 +796,40 @@ TEST(LadHmiFields, ClockSwitchDatesAreSteppedAndStored) {
     EXPECT_EQ(r[3], 0x27);
 }
 
+// The cursor on a clock switch's lines in the edit: the years of a mode-3 switch (a digit in cell 5, the dash
+// in cell 7) take Left and Right digit by digit within cells 5-9, passing over the dash (5, 6, 8, 9 and no
+// further), and Up steps the digit under the cursor; a date line (the point in cell 7) jumps between cells 6
+// and 9 (as a weekday line does, ClockSwitchWeekdaysInAnotherLanguage). OK stores the years as shown.
+TEST(LadHmiFields, ClockSwitchCursorMovesOnItsLines) {
+    EditFixture f;
+    BYTE* r = f.R(1);
+    r[1] = 0x30, r[2] = 0x26, r[3] = 0x27, r[4] = 0x01, r[5] = 0x31, r[6] = 0x12, r[7] = 0x25;
+    for (int k = 0; k < 3; ++k)
+        f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+    f.ShowOffline();
+    f.Keys({kKeySelect, kKeySelect});
+    ASSERT_EQ(f.panel.m_nLcdCursor, 5);
+    const std::vector<std::pair<int, int>> moves = {{kKeyLeft, 5},  {kKeyRight, 6}, {kKeyRight, 8}, {kKeyRight, 9},
+                                                    {kKeyRight, 9}, {kKeyLeft, 8},  {kKeyLeft, 6},  {kKeyRight, 8}};
+    for (const auto& [key, cell] : moves) {
+        f.Press(key);
+        EXPECT_EQ(f.panel.m_nLcdCursor, cell);
+    }
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(0).substr(5, 5), "26-37");
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[2], 0x26);
+    EXPECT_EQ(r[3], 0x37);
+    // The on date: month (6) and day (9) by jumps.
+    f.Keys({kKeyDown, kKeySelect});
+    ASSERT_EQ(f.panel.m_nLcdCursor, 16 + 6);
+    for (const auto& [key, cell] : std::vector<std::pair<int, int>>{{kKeyRight, 9}, {kKeyRight, 9}, {kKeyLeft, 6},
+                                                                    {kKeyLeft, 6}}) {
+        f.Press(key);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 16 + cell);
+    }
+}
+
 // A clock switch's weekdays on an HMI page in another panel language (chosen on the menu's language page): the
 // field shows its own pairs (MO-FR) in every language; Up on the first weekday steps from the day shown to
 // Tuesday, written in the language's two cells (French M A, Chinese 二 as 1216 and 7, Russian В Т as the Latin B

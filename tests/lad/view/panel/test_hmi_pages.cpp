@@ -4,6 +4,8 @@
 #include "PanelTestHost.h"
 
 #include "lad/sim/LadRunState.h"
+#include "lad/dialogs/HmiScreenModel.h"
+#include "tests/lad/dialogs/HmiEditorScript.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,39 @@ TEST(LadHmiPages, ModeEightCounterInRowFieldLeavesTheTextAfterIt) {
     EXPECT_EQ(f.Cells(0, 6), (std::vector<int>{P, 314, D(0), D(3), P, P}));
 }
 
+// An analog output's and a temperature input's fields laid out in a text row by the HMI editor: the panel
+// shows them, while nothing runs, as the editor (and the printout) does, "#AQ01#" and "#AT02##", with the
+// characters typed after them in their own cells; running, the output's value takes five cells (02.50) and
+// the temperature's seven (a blank sign, 0023.5), and the typed characters stay where they were.
+TEST(LadHmiPages, AnalogOutputAndTemperatureFieldsInTextRowsShowAsTheEditorLaysThemOut) {
+    HmiFixture f;
+    HmiEditorScript script(f.program);
+    CHmiScreenModel& editor = script.editor;
+    editor.SetCursor(0);
+    script.Type("AB");
+    script.Insert(kListAnalogAQ, "AQ01");
+    script.Type("XY");
+    editor.SetCursor(16);
+    script.Type("CD");
+    script.Insert(kListAnalogAT, "AT02");
+    script.Type("Z");
+    editor.WriteBack(f.program);
+    f.panel.BuildHmiPage(1);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(f.Cells(16 * r, 16), std::vector<int>(editor.m_glyph[0] + 16 * r, editor.m_glyph[0] + 16 * r + 16))
+            << "row " << r << " as the editor shows it";
+    EXPECT_EQ(f.Cells(2, 6), (std::vector<int>{P, 312, 328, D(0), D(1), P}));
+    EXPECT_EQ(f.Cells(18, 7), (std::vector<int>{P, 312, 331, D(0), D(2), P, P}));
+
+    f.Run();
+    f.host.run.aqValues[0] = 2.5f;
+    f.host.run.tempValues[1] = 23.5f;
+    f.panel.BuildHmiPage(1);
+    const int gX = f.panel.m_glyphMap['X'], gY = f.panel.m_glyphMap['Y'], gZ = f.panel.m_glyphMap['Z'];
+    EXPECT_EQ(f.Cells(2, 8), (std::vector<int>{D(0), D(2), PT, D(5), D(0), B, gX, gY}));
+    EXPECT_EQ(f.Cells(18, 8), (std::vector<int>{B, D(0), D(0), D(2), D(3), PT, D(5), gZ}));
+}
+
 TEST(LadHmiPages, BitLinesAndTheirMarks) {
     HmiFixture f;
     f.Run();
@@ -327,6 +362,33 @@ TEST(LadHmiPages, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) 
         EXPECT_EQ(f.Row(0).substr(0, 2), "X.") << "display page 1";
         EXPECT_EQ(f.Row(1).substr(0, 2), "Y.");
     }
+}
+
+// A comparator whose reference is a data register holding more than its four-digit field shows (32000): the run
+// takes the reference as 99.99 at most, and the HMI field shows 99.99 in digits (the thousands of 32000 taken
+// as a digit would be the glyph 295 + 32, a letter, before the point).
+TEST(LadHmiPages, ComparatorReferenceFromALargeRegisterShowsTheFieldsLargestValue) {
+    RunScreenHmi f;
+    f.Rung(0, {"-", "-", "-"}, "H01");
+    f.Rung(1, {"-", "-", "-"}, "DR01");
+    f.Rung(2, {"-", "-", "-"}, "G01");
+    f.program.m_tblH[1 + 1] = 0x10;
+    BYTE* dr = f.program.m_tblDR + 1;
+    dr[1] = 0x03, dr[2] = 0x20, dr[3] = 0x00; // DR01: the constant 32000
+    BYTE* g = f.program.m_tblG + 1;
+    // G01 in mode 1: inputs A01 and A02, the reference DR01 (0xA0, kind 3, number in byte 8).
+    g[1] = 0x10, g[2] = 0xA0, g[3] = 0x03, g[4] = 1, g[5] = 2, g[6] = 0xF3, g[7] = 0xF3, g[8] = 0x01;
+    std::memset(f.program.m_hmiPages[1], ' ', 64);
+    const BYTE line[] = {0xF1, 'G', '0', '1', ' ', '3'};
+    std::memcpy(f.program.m_hmiPages[1], line, sizeof line);
+    f.Simulate();
+    f.Scan();
+    f.Scan();
+    ASSERT_EQ(f.records->m_runG[0].nR, 9999);
+    ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
+    f.Paint();
+    EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells + 5, f.panel.m_lcdCells + 10),
+              (std::vector<int>{D(9), D(9), PT, D(9), D(9)}));
 }
 
 } // namespace

@@ -1070,6 +1070,115 @@ TEST(LadValuePageKeys, APwmsStepZeroShowsWhileSimulating) {
     EXPECT_EQ(f.Text(21, 1), " ");
 }
 
+// A block's mode stepped on its value page with the keys shows the new mode's page cell for cell as the mode
+// change's layout table gives it (the timer with time base 1 and the data link on station 0, where the page
+// painted from the entry with the new mode's reset bytes and the fixed cells of the table agree; the ramp's
+// mode steps on its second part, which stays on show): from the
+// identity to the mode digit, Select, then Up or Down; each row names the mode digit the key gives and cells
+// of the page (text cells by their characters, frame and mark cells by their glyphs).
+TEST(LadValuePageKeys, ModeSteppedOnTheValuePagesShowsTheNewModesCells) {
+    using EntryOf = BYTE* (*)(CLadProgram&);
+    struct Cells {
+        int from;
+        const char* text; // nullptr: the glyph below
+        int glyph;
+    };
+    struct Step {
+        int key;
+        const char* mode;
+        std::vector<Cells> cells;
+    };
+    struct Case {
+        const char* kind;
+        EntryOf entry;
+        std::vector<BYTE> bytes; // from byte 1 of the entry
+        int modeCell;
+        std::vector<ValueKeys::Step> walk;
+        std::vector<Step> steps;
+        int inputsAt = 0;          // the entry's input bytes (a letter and a number each), 0 none
+        std::vector<BYTE> inputs{}; // from inputsAt
+    };
+    const Case cases[] = {
+        // T01 in mode 2, time base 1 (its second input I02).
+        {" T", [](CLadProgram& p) { return Entry(p.m_tblT, 10, 1); }, {0x21, 0x12, 0x34, 'I', 0x02}, 4,
+         {{kU, 18}, {kU, 4}},
+         {{kD, "1", {{18, "1", 0}, {19, nullptr, 407}, {36, "00.00Sec", 0}, {48, "   ", 0}, {51, nullptr, 472}}},
+          {kD, "0", {{18, " ", 0}, {19, nullptr, 371}, {36, "        ", 0}, {48, "   ", 0}, {51, nullptr, 472}}},
+          {kU, "1", {{18, "1", 0}, {19, nullptr, 407}, {36, "00.00Sec", 0}, {51, nullptr, 472}}},
+          {kU, "2", {{18, "1", 0}, {36, "00.00Sec", 0}, {48, "Low", 0}, {51, nullptr, 372}}},
+          {kU, "3", {{36, "00.00Sec", 0}, {48, "Low", 0}, {51, nullptr, 372}}},
+          {kU, "4", {{48, "Low", 0}, {51, nullptr, 372}}},
+          {kU, "5", {{36, "00.00Sec", 0}, {48, "   ", 0}, {51, nullptr, 472}}}}},
+        // C01 in mode 1 (its count input I03, reset input I04, preset 000123).
+        {" C", [](CLadProgram& p) { return Entry(p.m_tblC, 10, 1); },
+         {0x13, 0x00, 0x01, 'I', 0x03, 'I', 0x04, 0x23}, 4,
+         {{kU, 16}, {kU, 4}},
+         {{kU, "2", {{16, "Low", 0}, {19, nullptr, 407}, {37, "000000", 0}, {48, "Low", 0}, {51, nullptr, 372}}},
+          {kU, "3", {{16, "Low", 0}, {37, "000000", 0}, {48, "Low", 0}}},
+          {kU, "4", {{16, "Low", 0}, {48, "Low", 0}}},
+          {kU, "5", {{16, "Low", 0}, {48, "Low", 0}}},
+          {kU, "6", {{16, "Low", 0}, {48, "Low", 0}}},
+          {kU, "7", {{16, "I01", 0}, {19, nullptr, 407}, {21, "      ", 0}, {37, "000000", 0}, {48, "Low", 0},
+                     {51, nullptr, 372}, {53, "      ", 0}}},
+          {kU, "8", {{16, "I01", 0}, {19, nullptr, 407}, {21, "00.00", 0}, {37, "000000", 0}, {48, "   ", 0},
+                     {51, nullptr, 472}, {53, "000000", 0}}},
+          {kD, "7", {{16, "I01", 0}, {48, "Low", 0}, {51, nullptr, 372}, {53, "      ", 0}}}}},
+        // P01 in mode 1, step 1, its three inputs unused.
+        {" P", [](CLadProgram& p) { return Entry(p.m_tblP, 100, 1); }, {0x11}, 4,
+         {{kL, 41}, {kU, 18}, {kU, 4}},
+         {{kU, "2", {{11, " ", 0}, {16, "   ", 0}, {19, nullptr, 371}, {32, "   ", 0}, {35, nullptr, 371},
+                     {37, "00001", 0}, {48, "   ", 0}, {51, nullptr, 472}, {53, "00000", 0}}},
+          {kD, "1", {{11, "1", 0}, {16, "Low", 0}, {19, nullptr, 407}, {22, "    ", 0}, {32, "Low", 0},
+                     {35, nullptr, 407}, {37, "00000", 0}, {48, "Low", 0}, {51, nullptr, 372},
+                     {53, "00001", 0}}}},
+         50, {'L', 'o', 'L', 'o', 'L', 'o'}},
+        // P01 in mode 2 whose inputs still name I01-I03: mode 1 shows them, as OK keeps them (the mode's reset
+        // leaves the inputs; the table's "Low" would show inputs the block does not have).
+        {" P", [](CLadProgram& p) { return Entry(p.m_tblP, 100, 1); }, {0x20}, 4,
+         {{kL, 40}, {kU, 31}, {kU, 4}},
+         {{kD, "1", {{16, "I01", 0}, {32, "I02", 0}, {48, "I03", 0}, {37, "00000", 0}, {53, "00001", 0}}}},
+         50, {'I', 1, 'I', 2, 'I', 3}},
+        // AR01 in mode 1: its mode digit is reached on the second part (Down from line 3 of the first part to
+        // line 0 of the second, Left to cell 2). The table's cells are those of the first part (cell 63 '1');
+        // written over the second part they would mix both parts' labels and values, so the second part of
+        // the new mode shows, laid out for mode 2 (its values one line lower, the time with its point), the
+        // inputs "Low" as the table has them.
+        {"AR", [](CLadProgram& p) { return Entry(p.m_tblAR, 30, 1); }, {0x10, 0x00, 0x01, 0x00}, 2,
+         {{kL, 41}, {kD, 57}, {kD, 5}, {kL, 2}},
+         {{kU, "2", {{16, "Low", 0}, {20, " 00000", 0}, {32, "Low", 0}, {36, " 00000", 0},
+                     {52, " 0000.0", 0}, {63, nullptr, 297}}}},
+         23, {'L', 'o', 'L', 'o'}},
+        // L01 in mode 2 with three words from W01; on station 1 mode 1 takes the words W09-W11.
+        {" L", [](CLadProgram& p) { return Entry(p.m_tblL, 10, 1); }, {0x32, 'M', 0x10, 0x01}, 4,
+         {{kU, 18}, {kU, 4}},
+         {{kD, "1", {{37, nullptr, 497}, {40, nullptr, 497}, {52, "W09", 0}, {55, nullptr, 480}, {56, "11", 0}}},
+          {kU, "2", {{37, nullptr, 496}, {40, nullptr, 496}, {52, "W01", 0}, {55, nullptr, 480}, {56, "03", 0}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ValueKeys f;
+        BYTE* e = c.entry(f.program);
+        std::copy(c.bytes.begin(), c.bytes.end(), e + 1);
+        std::copy(c.inputs.begin(), c.inputs.end(), e + c.inputsAt);
+        f.ChooseValuePage(c.kind);
+        f.Walk(c.walk);
+        ASSERT_EQ(f.panel.m_nLcdCursor, c.modeCell);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.mode);
+            f.Press(s.key);
+            EXPECT_EQ(f.Text(c.modeCell, 1), s.mode);
+            for (const Cells& k : s.cells) {
+                if (k.text)
+                    EXPECT_EQ(f.Text(k.from, (int)std::strlen(k.text)), k.text) << "cells from " << k.from;
+                else
+                    EXPECT_EQ(f.panel.m_lcdCells[k.from], k.glyph) << "cell " << k.from;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace lad::test
 
