@@ -23,7 +23,6 @@ using namespace panel;
 
 namespace {
 
-
 // The value range of a set-up field while it is edited (page 1-3, cursor cell): {min, max}; max -1 none.
 struct FieldRange {
     int lo, hi;
