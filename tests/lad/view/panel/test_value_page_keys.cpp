@@ -1002,6 +1002,25 @@ TEST(LadValuePageKeys, LeftFromTheSignCellBesideAnInputStays) {
     }
 }
 
+// Key-hold switched on while a PI or ramp value is edited: the two-part pages let Left and Right through as
+// in the edit without it (one cell within the field); only while browsing do they show the other part.
+TEST(LadValuePageKeys, KeyHoldInAnEditOfATwoPartPageStillMovesInTheField) {
+    for (const char* kind : {"PI", "AR"}) {
+        SCOPED_TRACE(kind);
+        ValueKeys f;
+        f.ChooseValuePage(kind);
+        f.Walk({{kL, 41}});
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        const std::string part = f.Text(63, 1);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Walk({{kL, 40}, {kL, 39}, {kR, 40}});
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 4);
+        EXPECT_EQ(f.Text(63, 1), part) << "the part shown stays";
+    }
+}
+
 // OK on a clock switch's parameter page keeps the cursor on the field: R01's weekday (cell 37 on line 2 in
 // modes 1 and 2, cell 9 in mode 4), Select, Up, OK stores the next day and leaves the cursor there, from which
 // Down goes on as from the field (line 3's weekday 53; the kind letter 13 in mode 4). A timer's commit moves
