@@ -618,6 +618,7 @@ private:
     // Left and Right first: the value forms of display pages 11 (mA) and 12 (degrees F) switch, with key-hold
     // off while the arrow keys are no inputs, with key-hold on while they are; FALSE where key-hold leaves
     // the key nothing to do (it acts only on display pages 11-13 and a two-part block's value page).
+    bool BlockPageMovesUnderKeyHold() const;
     bool DisplayFormKey();
     // Left (-1) or Right (+1) on the set-up, analog or clock page; FALSE on any other page.
     bool MoveOnSettingsPage(int d);

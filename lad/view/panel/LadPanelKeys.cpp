@@ -1302,12 +1302,12 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
-    if (!m_bKeyHold && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (BlockPageMovesUnderKeyHold() && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(-1);
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold &&
+    if (m_nPanelLevel == 2 && BlockPageMovesUnderKeyHold() &&
         (m_nPanelMenu == 3 || (OnValuePage() && m_nPanelEditMode == 5))) {
         BlockLeftRight(-1);
         m_host.RepaintView();
@@ -1345,12 +1345,12 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
-    if (!m_bKeyHold && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (BlockPageMovesUnderKeyHold() && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(+1);
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold &&
+    if (m_nPanelLevel == 2 && BlockPageMovesUnderKeyHold() &&
         (m_nPanelMenu == 3 || (OnValuePage() && m_nPanelEditMode == 5))) {
         BlockLeftRight(+1);
         m_host.RepaintView();
@@ -1376,6 +1376,13 @@ void CLadPanel::OnPanelRightKey() {
     if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
         BuildLcdScreen();
     m_host.RepaintView();
+}
+
+// The block pages' moves run without key-hold, and with it while the two-part flag is set (a PI or ramp page
+// shown): browsing, the held key has shown the other part before; in an edit or the block choice it moves as
+// without key-hold.
+bool CLadPanel::BlockPageMovesUnderKeyHold() const {
+    return !m_bKeyHold || m_bValueFieldAlt != 0;
 }
 
 bool CLadPanel::DisplayFormKey() {

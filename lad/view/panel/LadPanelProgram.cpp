@@ -636,7 +636,10 @@ void CLadPanel::ProgramDelete() {
 
 void CLadPanel::WriteDeleteLinePrompt() {
     const int row = 16 * (m_nLcdTopRow + 2);
-    std::fill(m_lcdCells + row, m_lcdCells + row + 32, kGlyphBlank);
+    // Columns 0-11 of line 2 (the words and the line number) and the answer line below; columns 12-15 of line
+    // 2 keep the coil that program line shows.
+    std::fill(m_lcdCells + row, m_lcdCells + row + 12, kGlyphBlank);
+    std::fill(m_lcdCells + row + 16, m_lcdCells + row + 32, kGlyphBlank);
     PutWord(row, kDeleteLineWord);
     PutText(row + 9, Format("%.3d", m_nLcdCursor / 16 + 1).c_str());
     PutEscOkLine(row + 16);

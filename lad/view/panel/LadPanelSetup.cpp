@@ -23,8 +23,6 @@ using namespace panel;
 
 namespace {
 
-inline constexpr int kGlyphQuestion = 310;
-
 // The value range of a set-up field while it is edited (page 1-3, cursor cell): {min, max}; max -1 none.
 struct FieldRange {
     int lo, hi;
@@ -869,9 +867,11 @@ void CLadPanel::CommitClock() {
 
 void CLadPanel::ShowClearBlockQuestion() {
     const int w = WindowBase();
-    std::fill(m_lcdCells + w + 32, m_lcdCells + w + 64, kGlyphBlank);
+    // The words take columns 0-11 of line 2; columns 12-15 keep what the page shows there (on a value page the
+    // block's identity, so the question names the block it clears). The answer line below is written whole.
+    std::fill(m_lcdCells + w + 32, m_lcdCells + w + 44, kGlyphBlank);
+    std::fill(m_lcdCells + w + 48, m_lcdCells + w + 64, kGlyphBlank);
     PutWord(w + 32, kClearBlockWord);
-    m_lcdCells[w + 44] = kGlyphQuestion;
     PutEscOkLine(w + 48);
 }
 

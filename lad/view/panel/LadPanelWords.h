@@ -114,7 +114,8 @@ inline const LanguageWord kAnalogOffsetWord = {"OFFSET", "OFFSET", "DÉCALAGE", 
                                                "DESVIO", "偏置",   "OFFSET",   "СМЕЩ",   "FÖRSKJ"};
 
 // The program page's questions. The delete-line question's word stands before the line number in column 9 (at
-// most eight cells); the clear-block question's before its question mark in column 12 (at most eleven).
+// most eight cells); the clear-block question's in columns 0-11, before the identity the page shows in 12-15
+// (at most twelve).
 inline const LanguageWord kDeleteLineWord = {"DEL LINE", "LÖSCHEN", "EFFACER", "CANCELLA", "BORRAR",
                                              "APAGAR",   "清除行",  "WISSEN",  "УДАЛ СТР", "RADERA"};
 inline const LanguageWord kClearBlockWord = {"CLEAR BLOCK", "BLOCK LÖSCH", "EFF. BLOC",   "CANC BLOCCO", "BORRAR BLOQ",

@@ -298,8 +298,8 @@ TEST(LadPanelLanguage, OptionSetupAnalogAndPasswordPagesInTheLanguage) {
 }
 
 // The program page's questions: key-hold Delete on a line asks in the language (Chinese: 清除行, the line
-// number after it), on a block page the clear-block question (Russian: С Б Р О С  Б Л О К А, then the question
-// mark).
+// number after it), on a block page the clear-block question (Russian: С Б Р О С  Б Л О К А, the page's
+// identity kept beside it).
 TEST(LadPanelLanguage, DeleteQuestionsInTheLanguage) {
     {
         LanguageFixture f;
@@ -317,11 +317,13 @@ TEST(LadPanelLanguage, DeleteQuestionsInTheLanguage) {
     f.ChooseLanguage(9);
     f.OpenLine(1); // the value pages, T01
     ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+    const int w = f.panel.WindowBase();
+    const Glyphs identity = f.Cells(w + 44, 4);
     f.panel.OnPanelRightButton();
     f.Press(kKeyDel);
     ASSERT_EQ(f.panel.m_nPanelEditMode, 89);
-    const int w = f.panel.WindowBase();
-    EXPECT_EQ(f.Cells(w + 32, 13), (Glyphs{314, 664, 327, 326, 314, B, 664, 671, 326, 322, 312, B, 310}));
+    EXPECT_EQ(f.Cells(w + 32, 12), (Glyphs{314, 664, 327, 326, 314, B, 664, 671, 326, 322, 312, B}));
+    EXPECT_EQ(f.Cells(w + 44, 4), identity);
 }
 
 } // namespace

@@ -843,6 +843,27 @@ namespace {
 
 // ---- the clear-block question
 
+// The clear-block question writes its words in columns 0-11 of the window's line 2 and the answer line below;
+// columns 12-15 of line 2 keep what the page shows there, on a value page the block's identity, so the question
+// names the block it clears: T01's value page from the main menu, key-hold (right button) and Delete.
+TEST(LadPanelMenu, ClearBlockQuestionKeepsTheIdentityBesideItsWords) {
+    MenuFixture f;
+    f.OpenLine(1); // the value pages, T01
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    auto text = [&](int from, int count) {
+        std::string t;
+        for (int i = 0; i < count; ++i)
+            t += panel::CharFromGlyph(f.panel.m_lcdCells[from + i]);
+        return t;
+    };
+    ASSERT_EQ(text(44, 4), " T01");
+    f.panel.OnPanelRightButton(); // key-hold
+    f.Press(panel::kKeyDel);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 89);
+    EXPECT_EQ(text(32, 16), "CLEAR BLOCK  T01") << "the words in columns 0-11, the identity beside them";
+    EXPECT_EQ(f.panel.WindowText()[3], "ESC {310}   OK {310}    ");
+}
+
 TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
     struct Case {
         char kind;
@@ -876,12 +897,15 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         ASSERT_EQ(f.panel.m_nPanelMenu, 2);
         f.panel.PaintBlockValuePage(' ', c.kind, c.n);
         f.panel.m_nPanelEditMode = 3;
+        const std::vector<int> identity(f.panel.m_lcdCells + 44, f.panel.m_lcdCells + 48);
         f.panel.OnPanelRightButton(); // key-hold
         ASSERT_EQ(f.panel.m_bKeyHold, 1);
         f.panel.OnPanelDelKey();
         ASSERT_EQ(f.panel.m_nPanelEditMode, 89) << c.kind;
         EXPECT_EQ(f.panel.m_bKeyHold, 0);
-        EXPECT_EQ(f.panel.WindowText()[2].substr(0, 17), "CLEAR BLOCK {310}");
+        EXPECT_EQ(f.panel.WindowText()[2].substr(0, 12), "CLEAR BLOCK ");
+        EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells + 44, f.panel.m_lcdCells + 48), identity)
+            << "the block's identity stays beside the question";
         EXPECT_EQ(f.panel.WindowText()[3], "ESC {310}   OK {310}    ") << "the answer line: Back keeps, OK clears";
         const int modified = f.host.modified, undoSteps = f.host.undoSteps;
         if (c.bOk)

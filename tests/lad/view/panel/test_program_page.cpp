@@ -594,7 +594,7 @@ TEST(LadProgramPage, DeleteClearsCellsAndLinesWithAnUndoStep) {
     panel.m_bKeyHold = 1;
     panel.OnPanelDelKey();
     EXPECT_EQ(panel.m_nPanelEditMode, 88);
-    EXPECT_EQ(panel.WindowText()[2], "DEL LINE 002    ");
+    EXPECT_EQ(panel.WindowText()[2], "DEL LINE 002{771}Q03") << "line 2's coil stays beside the question";
     panel.OnPanelOkKey();
     EXPECT_EQ(std::string(program.m_cells + 16, 4), "I04-");
     EXPECT_EQ(program.m_links[16 + 2], 0);
@@ -672,6 +672,20 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesItself) {
         f.Press(panel::kKeyDel);
         EXPECT_EQ(f.program.m_cells[19], 0);
     }
+}
+
+// The delete-line question writes columns 0-11 of the window's line 2 (its words and the cursor's line number)
+// and the answer line below; columns 12-15 of line 2 keep the coil that program line shows.
+TEST(LadProgramPage, DeleteLineQuestionKeepsTheCoilOfItsLine) {
+    PanelFixture f;
+    Line(f.program, 0, "I01-            ");
+    Line(f.program, 2, "I03-        \7Q05");
+    OpenProgramPage(f);
+    f.panel.OnPanelRightButton(); // key-hold on
+    f.Press(panel::kKeyDel);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 88);
+    EXPECT_EQ(f.panel.WindowText()[2], "DEL LINE 001{771}Q05") << "the line's coil stays on show";
+    EXPECT_EQ(f.panel.WindowText()[3], "ESC {310}   OK {310}    ");
 }
 
 // Key-hold Delete asks "DEL LINE" and ends key-hold: the OK that deletes the line is a plain OK, and the next

@@ -435,6 +435,28 @@ TEST(LadValuePageKeys, ComparatorConstantKeepsItsPointUnderUpAndDown) {
     EXPECT_EQ(e[4], 0x34);
 }
 
+// The comparator's reference value 12.34 on line 3 of its parameter page (the point in 3.6): the cursor rests on
+// the point in the edit as on lines 1 and 2, and Up and Down leave the value as it is there; OK stores it.
+TEST(LadValuePageKeys, ComparatorReferenceValueKeepsItsPointUnderUpAndDown) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblG, 10, 1);
+    e[1] = 0x10, e[2] = 0x12, e[3] = 0x34, e[8] = 0x00;
+    f.ChooseParamPage(" G");
+    ASSERT_EQ(f.Text(52, 5), "12.34");
+    f.Walk({{kU, 52}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Walk({{kR, 53}, {kR, 54}});
+    for (int key : {kU, kD, kU}) {
+        f.Press(key);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 293) << "the point stays under the cursor";
+        EXPECT_EQ(f.Text(52, 5), "12.34") << "key " << key;
+    }
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 0x12);
+    EXPECT_EQ(e[3], 0x34);
+}
+
 // PI's and MX's mode (0-3, byte 1's low half). On the value page it shows in cell 2, reached from the first
 // stop of the line beside it (PI: line 1's sign cell; MX: line 0's first digit) by Left and left again by
 // Right; Up and Down step it 0-3 and leave the page's fields, Back drops the steps, OK stores it into byte
@@ -977,6 +999,25 @@ TEST(LadValuePageKeys, LeftFromTheSignCellBesideAnInputStays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         check(c);
+    }
+}
+
+// Key-hold switched on while a PI or ramp value is edited: the two-part pages let Left and Right through as
+// in the edit without it (one cell within the field); only while browsing do they show the other part.
+TEST(LadValuePageKeys, KeyHoldInAnEditOfATwoPartPageStillMovesInTheField) {
+    for (const char* kind : {"PI", "AR"}) {
+        SCOPED_TRACE(kind);
+        ValueKeys f;
+        f.ChooseValuePage(kind);
+        f.Walk({{kL, 41}});
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        const std::string part = f.Text(63, 1);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Walk({{kL, 40}, {kL, 39}, {kR, 40}});
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 4);
+        EXPECT_EQ(f.Text(63, 1), part) << "the part shown stays";
     }
 }
 
