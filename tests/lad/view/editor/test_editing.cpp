@@ -550,6 +550,75 @@ TEST_F(Editing, RangeDragAndPanelPin) {
     EXPECT_EQ(host.cursor, 183u);
 }
 
+// The pointer's cursor by tool, place and event, worked from the cursor table: the coil tools of a move and of a
+// release, the tools taking 199 beside the coil only on a move, the link tool not on a release, a text line
+// (cursor B on a move; on a release the contact tools go on to 182, the line tool 171, a coil tool over the coil
+// zone 198), the fifth contact zone and the coil zone of 6-cell lines by event, and move mode.
+TEST_F(Editing, CursorByToolPlaceAndEvent) {
+    host.commentTexts[0] = "text";
+    editor.SetCursor(0, 3);
+    Key('W'); // row 3 is a text line
+    ASSERT_EQ(program.m_lineFlags[3], 1);
+    enum Event { Move, Down, Up };
+    struct Case {
+        const char* name;
+        bool bWide;
+        int tool;
+        int primeDx; // a move there first (-1000: none)
+        Event event;
+        int dx, row;
+        UINT cursor;
+    } cases[] = {
+        {"H beside the coil", false, kKindH, -1000, Move, 10, 1, 199},
+        {"H over the coil", false, kKindH, -1000, Move, 380, 1, 198},
+        {"AS beside the coil on a move", false, kKindAS, -1000, Move, 10, 1, 199},
+        {"AS beside the coil on a release keeps it", false, kKindAS, 380, Up, 10, 1, 198},
+        {"SHIFT is no coil tool of a release", false, kKindShift, 10, Up, 380, 1, 199},
+        {"link tool over a link place", false, kToolVLink, -1000, Move, 70, 1, 165},
+        {"link tool elsewhere", false, kToolVLink, -1000, Move, 10, 1, 166},
+        {"link tool: a release sets none", false, kToolVLink, 10, Up, 70, 1, 166},
+        {"line tool over a contact", false, kToolLine, -1000, Move, 10, 1, 170},
+        {"line tool over a link place", false, kToolLine, -1000, Move, 70, 1, 171},
+        {"delete tool in the lines", false, kToolDelete, -1000, Move, 10, 1, 190},
+        {"delete tool beside them", false, kToolDelete, -1000, Move, 500, 1, 191},
+        {"line tool on a text line, move", false, kToolLine, -1000, Move, 10, 3, 182},
+        {"line tool on a text line, release", false, kToolLine, 10, Up, 10, 3, 171},
+        {"Q over the coil of a text line, move", false, kKindQ, -1000, Move, 380, 3, 182},
+        {"Q over the coil of a text line, release", false, kKindQ, 10, Up, 380, 3, 198},
+        {"X in the fifth contact's move zone", true, kKindX, -1000, Move, 470, 1, 183},
+        {"X there on a release", true, kKindX, 470, Up, 470, 1, 182},
+        {"Q left of the move's coil zone", true, kKindQ, -1000, Move, 595, 1, 182},
+        {"Q there on a press: the press's coil zone", true, kKindQ, -1000, Down, 595, 1, 198},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((program.m_bWideLines != 0) != c.bWide)
+            editor.OnGridVariant(c.bWide);
+        ASSERT_EQ(program.m_bWideLines != 0, c.bWide);
+        const int x0 = editor.GridLeft();
+        editor.SelectTool(c.tool);
+        const int y = 20 + 62 * c.row + 5;
+        if (c.primeDx != -1000)
+            editor.OnMouseMove(CPoint(x0 + c.primeDx, y), false);
+        const CLadProgram before = program;
+        const CPoint pt(x0 + c.dx, y);
+        if (c.event == Move)
+            editor.OnMouseMove(pt, false);
+        else if (c.event == Down)
+            editor.OnLButtonDown(pt);
+        else
+            editor.OnLButtonUp(pt);
+        EXPECT_EQ(host.cursor, c.cursor);
+        EXPECT_TRUE(program == before) << "a contact tool pressed at a link place places nothing";
+    }
+    // Move mode (the right button drops the tool): 163 over the lines, the system arrow beside them.
+    editor.OnRButtonUp(CPoint(editor.GridLeft() + 10, 87));
+    editor.OnMouseMove(CPoint(editor.GridLeft() + 10, 87), false);
+    EXPECT_EQ(host.cursor, 163u);
+    editor.OnMouseMove(CPoint(editor.GridLeft() + 700, 87), false);
+    EXPECT_EQ(host.cursor, 0u);
+}
+
 TEST_F(Editing, GridSwitchClearsUndo) {
     Key('I');
     editor.SetCursor(6, 0);
