@@ -775,6 +775,35 @@ TEST_F(AnalogInputPanelTest, AScaledValueAppliesItsQuarterNotTheShownVolts) {
     Command(ID_VIEW_SIMULATOR);
 }
 
+// The panel belongs to the view whose window holds it: with another project's view active, its mode button
+// flips its own view's mode (the panel changes mode every time) and its values go to its own view.
+TEST_F(AnalogInputPanelTest, WithAnotherProjectActiveThePanelKeepsToItsOwnView) {
+    CLorvoPCView* pOwner = pView;
+    CLorvoPCDoc* pOtherDoc = NewProject(3);
+    ASSERT_NE(pOtherDoc, nullptr);
+    CLorvoPCView* pOther = pOtherDoc->FirstView();
+    ASSERT_NE(pOther, pOwner);
+    Frame()->MDIActivate(pOwner->GetParentFrame());
+    ASSERT_EQ(ActiveView(), pOwner);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pOwner->m_simulator.m_bSimulation, 1);
+    if (!pOwner->m_pAnalogInDlg->GetSafeHwnd() || !pOwner->m_pAnalogInDlg->IsWindowVisible())
+        Command(ID_PANEL_ANALOG_INPUT);
+    pPanel = pOwner->m_pAnalogInDlg;
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    Frame()->MDIActivate(pOther->GetParentFrame());
+    ASSERT_EQ(ActiveView(), pOther);
+    for (int expected : {1, 0, 1}) {
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogInputPanelDlg::kModeButton, BN_CLICKED), 0);
+        EXPECT_EQ(pPanel->m_bScaledMode, expected);
+        EXPECT_EQ(pOwner->m_inputPanelValues.m_bAnalogInScaled, expected);
+        EXPECT_EQ(pOther->m_inputPanelValues.m_bAnalogInScaled, 0);
+    }
+    Type(CAnalogInputPanelDlg::kScaledEdit[1], "20.00");
+    EXPECT_FLOAT_EQ(pOwner->m_program.m_analogValues[6], 5.0f);
+    EXPECT_FLOAT_EQ(pOther->m_program.m_analogValues[6], 0.0f);
+}
+
 // Ai05 drives a comparator "Ax >= reference" (5 V) enabled by a High block; its output lights Q01. A value
 // typed on the panel switches Q01 at the next scan, in volts and in scaled mode alike.
 TEST_F(AnalogInputPanelTest, TheChannelSwitchesAComparatorInSimulation) {
