@@ -109,12 +109,15 @@ void CAnalogPanelDlgBase::OnChangeScaled(int c) {
         strMax.Format("%4.2f", (double)kMaxScaled);
         SetDlgItemText(kScaledEdit[c], strMax);
     }
-    m_fValue[c] = x * 0.25f;
+    // The volts edit shows the quarter in hundredths, and its change applies that shown text; the quarter
+    // itself is then applied, so a scaled step finer than four hundredths is not lost to the edit's rounding.
+    const float fValue = x * 0.25f;
+    m_fValue[c] = fValue;
     CString strVolts;
-    strVolts.Format("%4.2f", (double)m_fValue[c]);
+    strVolts.Format("%4.2f", (double)fValue);
     SetDlgItemText(kVoltsEdit[c], strVolts);
-    SetPositions(c, Hundredths(m_fValue[c]));
-    ApplyChannel(c, m_fValue[c]);
+    SetPositions(c, Hundredths(fValue));
+    ApplyChannel(c, fValue);
 }
 
 BOOL CAnalogPanelDlgBase::OnCommand(WPARAM wParam, LPARAM lParam) {

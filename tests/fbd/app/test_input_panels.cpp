@@ -739,6 +739,71 @@ TEST_F(AnalogInputPanelTest, ScaledModeTakesFourTimesTheVolts) {
     EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[6], 0.0f);
 }
 
+// In scaled mode a typed scaled value gives a quarter of it in volts, to the view, the count and the block:
+// the volts edit shows that value in hundredths, and its own change applies the shown text first, but the
+// scaled value's quarter is what stays applied (10.01 gives 2.5025 V and the count 1025, not 2.50 and 1024).
+TEST_F(AnalogInputPanelTest, AScaledValueAppliesItsQuarterNotTheShownVolts) {
+    CItemBase* pAi = Add(BlockType::AnalogInput, "Ai05", CPoint(60, 60));
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    if (!pView->m_pAnalogInDlg->GetSafeHwnd() || !pView->m_pAnalogInDlg->IsWindowVisible())
+        Command(ID_PANEL_ANALOG_INPUT);
+    pPanel = pView->m_pAnalogInDlg;
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogInputPanelDlg::kModeButton, BN_CLICKED), 0);
+    ASSERT_EQ(pPanel->m_bScaledMode, 1);
+    const struct {
+        const char* scaled;
+        float volts;      // applied
+        const char* shown; // the volts edit
+        int count;
+        int pos;
+    } steps[] = {
+        {"10.01", 2.5025f, "2.50", 1025, 250},
+        {"00.03", 0.0075f, "0.01", 3, 0},
+        {"39.96", 9.99f, "9.99", 4092, 999},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.scaled);
+        Type(CAnalogInputPanelDlg::kScaledEdit[0], s.scaled);
+        EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[0]), CString(s.shown));
+        EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[5], s.volts);
+        EXPECT_FLOAT_EQ(static_cast<CAinput*>(pAi)->m_fValue, s.volts);
+        EXPECT_EQ(pView->m_inputPanelValues.m_analogCounts[4], s.count);
+        EXPECT_EQ(Pos(CAnalogInputPanelDlg::kSlider[0], TBM_GETPOS), s.pos);
+    }
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// The panel belongs to the view whose window holds it: with another project's view active, its mode button
+// flips its own view's mode (the panel changes mode every time) and its values go to its own view.
+TEST_F(AnalogInputPanelTest, WithAnotherProjectActiveThePanelKeepsToItsOwnView) {
+    CLorvoPCView* pOwner = pView;
+    CLorvoPCDoc* pOtherDoc = NewProject(3);
+    ASSERT_NE(pOtherDoc, nullptr);
+    CLorvoPCView* pOther = pOtherDoc->FirstView();
+    ASSERT_NE(pOther, pOwner);
+    Frame()->MDIActivate(pOwner->GetParentFrame());
+    ASSERT_EQ(ActiveView(), pOwner);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pOwner->m_simulator.m_bSimulation, 1);
+    if (!pOwner->m_pAnalogInDlg->GetSafeHwnd() || !pOwner->m_pAnalogInDlg->IsWindowVisible())
+        Command(ID_PANEL_ANALOG_INPUT);
+    pPanel = pOwner->m_pAnalogInDlg;
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    Frame()->MDIActivate(pOther->GetParentFrame());
+    ASSERT_EQ(ActiveView(), pOther);
+    for (int expected : {1, 0, 1}) {
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogInputPanelDlg::kModeButton, BN_CLICKED), 0);
+        EXPECT_EQ(pPanel->m_bScaledMode, expected);
+        EXPECT_EQ(pOwner->m_inputPanelValues.m_bAnalogInScaled, expected);
+        EXPECT_EQ(pOther->m_inputPanelValues.m_bAnalogInScaled, 0);
+    }
+    Type(CAnalogInputPanelDlg::kScaledEdit[1], "20.00");
+    EXPECT_FLOAT_EQ(pOwner->m_program.m_analogValues[6], 5.0f);
+    EXPECT_FLOAT_EQ(pOther->m_program.m_analogValues[6], 0.0f);
+}
+
 // Ai05 drives a comparator "Ax >= reference" (5 V) enabled by a High block; its output lights Q01. A value
 // typed on the panel switches Q01 at the next scan, in volts and in scaled mode alike.
 TEST_F(AnalogInputPanelTest, TheChannelSwitchesAComparatorInSimulation) {
