@@ -173,5 +173,21 @@ TEST_F(FindOnViewTest, FindNextMovesTheViewsCursorAndScrollsTheLineIntoSight) {
     d.Cancel();
 }
 
+// Enter in the Find window does nothing: no search runs and the window stays; Escape hides it.
+TEST_F(FindOnViewTest, EnterIsSwallowedAndEscapeHides) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_cells + p.CellOffset(4, 1), "I05-", 4);
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
+    DialogDriver d(view->m_pFindDlg->GetSafeHwnd(), CFindOperandDlg::IDD);
+    d.Type(CFindOperandDlg::kOperandEdit, "I5");
+    d.Press(VK_RETURN);
+    EXPECT_EQ(view->m_editor.m_cellSel[2][4], 0) << "Enter ran no Find Next";
+    EXPECT_TRUE(view->m_pFindDlg->IsWindowVisible());
+    d.Press(VK_ESCAPE);
+    EXPECT_FALSE(view->m_pFindDlg->IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(view->m_pFindDlg->GetSafeHwnd()));
+}
+
 } // namespace
 } // namespace lad::test
