@@ -456,5 +456,23 @@ TEST_F(ReplaceOnViewTest, EditReplaceFromTheMenuWritesAnUndoStep) {
     EXPECT_TRUE(view->m_pReplaceDlg->IsWindowVisible());
 }
 
+// Enter in the Replace window is its Replace (the question comes, Yes writes); Escape hides the window.
+TEST_F(ReplaceOnViewTest, EnterReplacesAndEscapeHides) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_cells + p.CellOffset(4, 1), "X02", 3);
+    Command(ID_EDIT_REPLACE);
+    ASSERT_NE(view->m_pReplaceDlg, nullptr);
+    DialogDriver d(view->m_pReplaceDlg->GetSafeHwnd(), CReplaceDlg::IDD);
+    d.Type(CReplaceDlg::kFindEdit, "X2");
+    d.Type(CReplaceDlg::kReplaceEdit, "M3F");
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& q) { q.Ok(); });
+    d.Press(VK_RETURN);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(4, 1), 3), "M3F");
+    d.Press(VK_ESCAPE);
+    EXPECT_FALSE(view->m_pReplaceDlg->IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(view->m_pReplaceDlg->GetSafeHwnd()));
+}
+
 } // namespace
 } // namespace lad::test
