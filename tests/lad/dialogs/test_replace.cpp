@@ -456,22 +456,29 @@ TEST_F(ReplaceOnViewTest, EditReplaceFromTheMenuWritesAnUndoStep) {
     EXPECT_TRUE(view->m_pReplaceDlg->IsWindowVisible());
 }
 
-// Enter in the Replace window is its Replace (the question comes, Yes writes); Escape hides the window.
+// Enter in the Replace window is its Replace: the question comes; No writes nothing and steps the cursor two
+// columns on from the match. Escape hides the window and keeps it.
 TEST_F(ReplaceOnViewTest, EnterReplacesAndEscapeHides) {
-    CLadProgram& p = view->m_program;
-    std::memcpy(p.m_cells + p.CellOffset(4, 1), "X02", 3);
+    CLadProgram& prog = view->m_program;
+    std::memcpy(prog.m_cells + prog.CellOffset(6, 0), "T01-", 4);
     Command(ID_EDIT_REPLACE);
-    ASSERT_NE(view->m_pReplaceDlg, nullptr);
-    DialogDriver d(view->m_pReplaceDlg->GetSafeHwnd(), CReplaceDlg::IDD);
-    d.Type(CReplaceDlg::kFindEdit, "X2");
-    d.Type(CReplaceDlg::kReplaceEdit, "M3F");
-    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& q) { q.Ok(); });
-    d.Press(VK_RETURN);
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(4, 1), 3), "M3F");
-    d.Press(VK_ESCAPE);
-    EXPECT_FALSE(view->m_pReplaceDlg->IsWindowVisible());
-    EXPECT_TRUE(::IsWindow(view->m_pReplaceDlg->GetSafeHwnd()));
+    CReplaceDlg* pWnd = view->m_pReplaceDlg.get();
+    ASSERT_NE(pWnd, nullptr);
+    DialogDriver window(pWnd->GetSafeHwnd(), CReplaceDlg::IDD);
+    window.Type(CReplaceDlg::kFindEdit, "T1");
+    window.Type(CReplaceDlg::kReplaceEdit, "T2");
+    bool bAsked = false;
+    env.Respond().Expect(CQuestionDlg::IDD, [&](DialogDriver& q) {
+        bAsked = true;
+        q.Cancel();
+    });
+    window.Press(VK_RETURN);
+    EXPECT_TRUE(bAsked);
+    EXPECT_EQ(std::string(prog.m_cells + prog.CellOffset(6, 0), 4), "T01-");
+    EXPECT_EQ(view->m_editor.m_cellSel[2][6], 1) << "No steps the cursor two columns on";
+    window.Press(VK_ESCAPE);
+    EXPECT_FALSE(pWnd->IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(pWnd->GetSafeHwnd()));
 }
 
 } // namespace
