@@ -4,6 +4,8 @@
 
 #include "common/dialogs/MessageDlg.h"
 
+#include "platform/ui/Edit.h"
+
 #include <algorithm>
 
 namespace {
@@ -60,8 +62,18 @@ void CPasswordEditRule::OnChange() {
         WipeText(m_strLast);
         m_strLast = text;
     } else {
+        // The caret stays where the refused key went in: put back at the text's start, the keys typed after it
+        // went in front of the digits before it, unseen behind the dots ("a", Z, 1 became "1a"), and that
+        // password went to the relay.
+        CEdit* pEdit = static_cast<CEdit*>(m_pDialog->GetDlgItem(m_nEdit));
+        int nStart = 0, nEnd = 0;
+        if (pEdit)
+            pEdit->GetSel(nStart, nEnd);
+        const int nCaret = std::clamp(nEnd - (text.GetLength() - m_strLast.GetLength()), 0, m_strLast.GetLength());
         m_bRestoring = true;
         m_pDialog->SetDlgItemText(m_nEdit, m_strLast);
+        if (pEdit)
+            pEdit->SetSel(nCaret, nCaret);
         m_bRestoring = false;
     }
     WipeText(text);

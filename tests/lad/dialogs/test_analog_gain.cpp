@@ -255,5 +255,28 @@ TEST_F(AnalogGainDialogTest, GainThatIsNoIntegerStoresNothing) {
     EXPECT_TRUE(program == before);
 }
 
+// The offsets typed key by key into the edits: a lone 0 is refused, "+05" stops at "+0" (a second character
+// 0 of three), "-51" at "-5" (beyond -50), "-50" is taken; OK stores sign and digits by hand.
+TEST_F(AnalogGainDialogTest, OffsetsTypedKeyByKeyFollowTheirRules) {
+    const INT_PTR result = Run(false, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
+        const struct {
+            int k;
+            const char* typed;
+            const char* kept;
+        } typing[] = {{1, "0", "+0"}, {2, "+05", "+0"}, {3, "-51", "-5"}, {4, "-50", "-50"}, {5, "+", "+"}};
+        for (const auto& t : typing) {
+            d.Type(CAnalogGainDlg::OffsetEdit(t.k), t.typed);
+            EXPECT_STREQ(d.Text(CAnalogGainDlg::OffsetEdit(t.k)), t.kept) << t.typed;
+        }
+        d.Ok();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(EntryBytes(program, 1), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(EntryBytes(program, 2), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(EntryBytes(program, 3), (std::vector<int>{0x00, 0x10, 0x10, 0x05}));
+    EXPECT_EQ(EntryBytes(program, 4), (std::vector<int>{0x00, 0x10, 0x10, 0x50}));
+    EXPECT_EQ(EntryBytes(program, 5), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
+}
+
 } // namespace
 } // namespace lad::test

@@ -4,6 +4,7 @@
 #include "lad/dialogs/FindOperandDlg.h"
 
 #include "tests/common/controls/UiSupport.h"
+#include "tests/lad/dialogs/LadViewTest.h"
 
 #include "platform/testing/Snapshot.h"
 
@@ -128,6 +129,64 @@ TEST_F(FindDialogTest, ClickOnTheSelectedRowMovesTheCursorBack) {
     clickRow(1);
     EXPECT_EQ(host.line, 5);
     EXPECT_EQ(host.column, 4);
+}
+
+using FindOnViewTest = LadViewTest;
+
+// On QuarnLAD's real view: Edit > Find, the operand typed, Find Next downward from the cursor's cell sets the
+// one cursor mark at the match; a match far below is scrolled into sight; upward goes back to the first one;
+// Find All lists both with their display lines.
+TEST_F(FindOnViewTest, FindNextMovesTheViewsCursorAndScrollsTheLineIntoSight) {
+    CLadProgram& p = view->m_program;
+    ASSERT_GE(p.m_nGridLines, 150);
+    std::memcpy(p.m_cells + p.CellOffset(4, 1), "I05-", 4);
+    std::memcpy(p.m_cells + p.CellOffset(141, 2), "I05-", 4);
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
+    ASSERT_TRUE(view->m_pFindDlg->IsWindowVisible());
+    DialogDriver d(view->m_pFindDlg->GetSafeHwnd(), CFindOperandDlg::IDD);
+    d.SetText(CFindOperandDlg::kOperandEdit, "I5");
+    d.Click(CFindOperandDlg::kFindNext);
+    auto marks = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (int col = 0; col < kSelColumns; ++col)
+            for (int line = 0; line < kDisplayRows; ++line)
+                if (view->m_editor.m_cellSel[col][line])
+                    out.emplace_back(line, col);
+        return out;
+    };
+    EXPECT_EQ(marks(), (std::vector<std::pair<int, int>>{{4, 2}}));
+    d.Click(CFindOperandDlg::kFindNext);
+    EXPECT_EQ(marks(), (std::vector<std::pair<int, int>>{{141, 4}}));
+    CRect rc;
+    view->GetClientRect(&rc);
+    const int top = view->GetScrollPosition().y;
+    EXPECT_LE(top, kGridTop + 141 * kRowPixels) << "line 141 is not below the view's top";
+    EXPECT_GE(top + rc.Height(), kGridTop + 142 * kRowPixels) << "line 141 is in sight";
+    d.Click(CFindOperandDlg::kUpward);
+    d.Click(CFindOperandDlg::kFindNext);
+    EXPECT_EQ(marks(), (std::vector<std::pair<int, int>>{{4, 2}}));
+    d.Click(CFindOperandDlg::kFindAll);
+    ASSERT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 2);
+    EXPECT_STREQ(view->m_pFindDlg->m_list.GetItemText(0, 2), "005");
+    EXPECT_STREQ(view->m_pFindDlg->m_list.GetItemText(1, 2), "142");
+    d.Cancel();
+}
+
+// Enter in the Find window does nothing: no search runs and the window stays; Escape hides it.
+TEST_F(FindOnViewTest, EnterIsSwallowedAndEscapeHides) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_cells + p.CellOffset(4, 1), "I05-", 4);
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
+    DialogDriver d(view->m_pFindDlg->GetSafeHwnd(), CFindOperandDlg::IDD);
+    d.Type(CFindOperandDlg::kOperandEdit, "I5");
+    d.Press(VK_RETURN);
+    EXPECT_EQ(view->m_editor.m_cellSel[2][4], 0) << "Enter ran no Find Next";
+    EXPECT_TRUE(view->m_pFindDlg->IsWindowVisible());
+    d.Press(VK_ESCAPE);
+    EXPECT_FALSE(view->m_pFindDlg->IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(view->m_pFindDlg->GetSafeHwnd()));
 }
 
 } // namespace

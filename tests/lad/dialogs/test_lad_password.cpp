@@ -193,5 +193,27 @@ TEST_F(LadPasswordTest, NewPasswordTheRelayRefusesIsNotStored) {
     }
 }
 
+// Keys typed into the new password's edit: a key that is no hex digit is dropped and the keys after it go on
+// where it would have stood, the fifth key finds the edit full; OK sends the four digits upper case.
+TEST_F(LadPasswordTest, TypedKeysKeepFourHexDigits) {
+    relay.SetPassword(0);
+    DialogDriver d = Open();
+    ASSERT_EQ(dlg.m_bHasPassword, 0);
+    d.Type(CPasswordDlg::kLadNewEdit, "aZ1");
+    EXPECT_STREQ(d.Text(CPasswordDlg::kLadNewEdit), "a1");
+    // Between the two digits: the refused key leaves the caret there.
+    d.Press(VK_LEFT);
+    d.Press('Z');
+    d.Press('2');
+    EXPECT_STREQ(d.Text(CPasswordDlg::kLadNewEdit), "a21");
+    d.Type(CPasswordDlg::kLadNewEdit, "1b2c3");
+    EXPECT_STREQ(d.Text(CPasswordDlg::kLadNewEdit), "1b2c");
+    relay.ClearLog();
+    d.Ok();
+    EXPECT_EQ(Frames(), std::vector<std::string>{RawRequest("PA1B2C")});
+    EXPECT_EQ(host.programPassword, 0x1B2C);
+    EXPECT_EQ(RelayPassword(), 0x1B2Cu);
+}
+
 } // namespace
 } // namespace lad::test

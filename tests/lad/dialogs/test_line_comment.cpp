@@ -5,6 +5,9 @@
 
 #include "tests/common/controls/UiSupport.h"
 
+#include "platform/testing/Input.h"
+#include "platform/ui/Clipboard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,6 +62,39 @@ TEST_F(LineCommentTest, TextsKeepTheirLimitAndGoToTheirSlots) {
     });
     EXPECT_EQ(RunLineCommentDialog(nullptr, program, 4, changed), IDCANCEL);
     EXPECT_TRUE(program == before);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The user's own way into the edits: a paste (Ctrl+V) and a typed key are judged as a whole, as any change is.
+TEST_F(LineCommentTest, APasteOrAKeyBeyond51CharactersIsRefusedWhole) {
+    using platform::test::kCtrl;
+    const std::string s51(51, 'a'), s60(60, 'b');
+    bool changed = false;
+    env.Respond().Expect(CLineCommentDlg::IDD, [&](DialogDriver& d) {
+        auto paste = [&](int nId, const std::string& text) {
+            d.Focus(nId);
+            d.Press('A', kCtrl);
+            platform::SetClipboardText(text.c_str());
+            d.Press('V', kCtrl);
+        };
+        paste(1044, s60);
+        EXPECT_STREQ(d.Text(1044), "") << "60 characters pasted into an empty edit";
+        paste(1044, s51);
+        EXPECT_STREQ(d.Text(1044), s51.c_str()) << "51 characters pasted";
+        d.Press(VK_END);
+        d.Press('C');
+        EXPECT_STREQ(d.Text(1044), s51.c_str()) << "the 52nd character typed";
+        d.Focus(1011);
+        d.Press('X');
+        EXPECT_EQ(d.Text(1011).GetLength(), 1) << "a key within the limit is taken";
+        d.Ok();
+    });
+    ASSERT_EQ(RunLineCommentDialog(nullptr, program, 4, changed), IDOK);
+    EXPECT_TRUE(changed);
+    EXPECT_STREQ(program.Comment(4, 1), s51.c_str());
+    EXPECT_STREQ(program.Comment(4, 0), "first");
+    EXPECT_STREQ(program.Comment(4, 2), "third");
+    EXPECT_EQ(CString(program.Comment(4, 3)).GetLength(), 1);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

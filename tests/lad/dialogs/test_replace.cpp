@@ -456,5 +456,30 @@ TEST_F(ReplaceOnViewTest, EditReplaceFromTheMenuWritesAnUndoStep) {
     EXPECT_TRUE(view->m_pReplaceDlg->IsWindowVisible());
 }
 
+// Enter in the Replace window is its Replace: the question comes; No writes nothing and steps the cursor two
+// columns on from the match. Escape hides the window and keeps it.
+TEST_F(ReplaceOnViewTest, EnterReplacesAndEscapeHides) {
+    CLadProgram& prog = view->m_program;
+    std::memcpy(prog.m_cells + prog.CellOffset(6, 0), "T01-", 4);
+    Command(ID_EDIT_REPLACE);
+    CReplaceDlg* pWnd = view->m_pReplaceDlg.get();
+    ASSERT_NE(pWnd, nullptr);
+    DialogDriver window(pWnd->GetSafeHwnd(), CReplaceDlg::IDD);
+    window.Type(CReplaceDlg::kFindEdit, "T1");
+    window.Type(CReplaceDlg::kReplaceEdit, "T2");
+    bool bAsked = false;
+    env.Respond().Expect(CQuestionDlg::IDD, [&](DialogDriver& q) {
+        bAsked = true;
+        q.Cancel();
+    });
+    window.Press(VK_RETURN);
+    EXPECT_TRUE(bAsked);
+    EXPECT_EQ(std::string(prog.m_cells + prog.CellOffset(6, 0), 4), "T01-");
+    EXPECT_EQ(view->m_editor.m_cellSel[2][6], 1) << "No steps the cursor two columns on";
+    window.Press(VK_ESCAPE);
+    EXPECT_FALSE(pWnd->IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(pWnd->GetSafeHwnd()));
+}
+
 } // namespace
 } // namespace lad::test
