@@ -400,7 +400,9 @@ void CPanelEmulator::CommitHmiClockSwitch() {
             k->m_nOffHour = run.m_nOffHour = m_nEditHour2, k->m_nOffMinute = run.m_nOffMinute = m_nEditMinute2;
         }
     }
+    // The commit ends as on every other line: the parameters fed by sources take their values.
     m_bHmiValueEdit = 0;
+    ApplySourcedParameters();
     ShowHmiScreen(m_nCurHmi);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
