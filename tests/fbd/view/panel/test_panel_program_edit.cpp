@@ -1059,3 +1059,35 @@ TEST(PanelProgramEdit, KeyedTimerKeepsTheOperandOfItsSecondInput) {
 
 } // namespace
 } // namespace fbd::paneltest
+
+namespace fbd::paneltest {
+namespace {
+
+// While the simulation runs, program editing still opens a block's parameter page (OK on "Par"), and Left and
+// Right walk the page's fields by the block's rows as offline: the timer's preset 00.00 from its first digit,
+// Right over the point and back.
+TEST(PanelProgramEdit, ParameterPageFromProgramEditingWalksItsFieldsWhileSimulating) {
+    EditFixture f;
+    f.Put(5, "Q01");
+    f.Put(20, "B001");
+    f.Connect("Q01", "1", "B001");
+    f.panel.EnterKeyPad();
+    f.host.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    f.Open();
+    f.Keys("LLLU"); // Q01's input, into the timer B001, its first input, its parameter entry
+    ASSERT_EQ(f.panel.m_nPanelCursor, 49);
+    f.Keys("O");
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 36);
+    f.Keys("R");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 37);
+    f.Keys("R"); // over the point
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.Keys("L");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 37);
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001") << "no block is stepped";
+}
+
+} // namespace
+} // namespace fbd::paneltest
