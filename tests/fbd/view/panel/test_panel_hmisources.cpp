@@ -581,3 +581,36 @@ TEST(PanelHmiSources, BrandWordKeepsTheSourceUnderSelect) {
         EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
     }
 }
+
+// The value edit of a data register's or an analog output's line whose value is fed by an operand opens on the
+// operand while the simulation runs (the line showed the running value), so OK without a change keeps the link
+// instead of storing the running value as a constant and unlinking the pin.
+TEST(PanelHmiSources, RegisterAndOutputLinesKeepTheirSourceThroughOk) {
+    struct Case {
+        const char* what;
+        BlockType type;
+        const char* symbol;
+        char kind;
+        int pin;
+    };
+    const Case cases[] = {{"data register", BlockType::DataRegister, "B001", 'D', 2},
+                          {"analog output", BlockType::AnalogOutput, "AQ01", 'O', 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceFixture f;
+        CItemBase* b = AddBlock(f.prog, c.type, c.symbol);
+        if (c.type == BlockType::DataRegister) {
+            static_cast<CDR*>(b)->m_nDrNo = 1;
+            static_cast<CDR*>(b)->m_nPreset = 123;
+        }
+        AddPin(f.prog, b, "0", 1);
+        AddInputPin(f.prog, b, c.pin, "V01");
+        f.host.values[{c.symbol, c.pin}] = 42;
+        OpenLine(f, {0xF0, static_cast<unsigned char>(c.kind), '0', '1', ' ', '1'});
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        const PinRecord* in = InputPin(f.prog, c.symbol, std::to_string(c.pin).c_str());
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->m_strConnection, "V01");
+    }
+}
