@@ -583,8 +583,8 @@ TEST(PanelHmiSources, BrandWordKeepsTheSourceUnderSelect) {
 }
 
 // The value edit of a data register's or an analog output's line whose value is fed by an operand opens on the
-// operand while the simulation runs (the line showed the running value), so OK without a change keeps the link
-// instead of storing the running value as a constant and unlinking the pin.
+// operand while the simulation runs (the line showed a value, not the operand), so OK without a change keeps
+// the link instead of storing the digits shown as a constant and unlinking the pin.
 TEST(PanelHmiSources, RegisterAndOutputLinesKeepTheirSourceThroughOk) {
     struct Case {
         const char* what;
