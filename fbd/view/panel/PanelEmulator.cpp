@@ -1723,7 +1723,9 @@ void CPanelEmulator::LeftRight(int right) {
         MoveClockCursor(right);
         return;
     }
-    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() &&
+    // Also while the program runs: a page opened from program editing walks its fields (only the value steps
+    // wait for the run to stop).
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 &&
         (MoveCompareCursor(right) || MoveClockSwitchCursor(right) || ParamPageLeftRight(right)))
         return; // along the fields of the page by its rows (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {

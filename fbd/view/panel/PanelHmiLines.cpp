@@ -99,7 +99,7 @@ void CPanelEmulator::LoadHmiClockSwitchEdit(const CItemBase* pSwitch, int s, int
             else if (s == 2)
                 m_nEditHour = k->m_nOnHour, m_nEditMinute = k->m_nOnMinute;
             else if (s == 3)
-                m_nEditMinute2 = k->m_nOffMinute;
+                m_nEditHour2 = k->m_nOffHour, m_nEditMinute2 = k->m_nOffMinute;
             break;
         default:
             if (s == 1)
@@ -275,7 +275,7 @@ std::vector<int> ClockSwitchColumns(int mode, int s) {
     if (mode == 2)
         return s == 1 ? std::vector<int>{5, 6, 8, 9} : std::vector<int>{6, 9};
     if (mode == 3)
-        return s == 2 ? std::vector<int>{6, 9} : std::vector<int>{9};
+        return s == 1 ? std::vector<int>{9} : std::vector<int>{6, 9}; // the OFF line: the hour before its colon
     return {6, 9};
 }
 
@@ -315,16 +315,13 @@ void CPanelEmulator::StepHmiClockSwitch(int nStep) {
         int& w = col == 6 ? m_nEditWeekday : m_nEditWeekday2;
         w = ring(w, 0, 6);
         WriteWeekdayShort(w, m_nPanelCursor - 1, m_nPanelCursor);
-    } else if (s == 2 || (s == 3 && k->m_nMode != 3)) {
+    } else if (s == 2 || s == 3) {
         int& hour = s == 2 ? m_nEditHour : m_nEditHour2;
         int& minute = s == 2 ? m_nEditMinute : m_nEditMinute2;
         if (col == 6)
             hour = ring(hour, 0, 23), PutTwoDigits(L + 5, hour);
         else if (col == 9)
             minute = ring(minute, 0, 59), PutTwoDigits(L + 8, minute);
-    } else if (s == 3) {
-        m_nEditMinute2 = ring(m_nEditMinute2, 0, 59);
-        PutTwoDigits(L + 8, m_nEditMinute2);
     }
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
@@ -389,7 +386,7 @@ void CPanelEmulator::CommitHmiClockSwitch() {
         else if (s == 2)
             k->m_nOnHour = run.m_nOnHour = m_nEditHour, k->m_nOnMinute = run.m_nOnMinute = m_nEditMinute;
         else if (s == 3)
-            k->m_nOffMinute = run.m_nOffMinute = m_nEditMinute2;
+            k->m_nOffHour = run.m_nOffHour = m_nEditHour2, k->m_nOffMinute = run.m_nOffMinute = m_nEditMinute2;
     } else {
         if (s == 1) {
             k->m_nOnWeekday = run.m_nOnWeekday = m_nEditWeekday;
@@ -400,7 +397,9 @@ void CPanelEmulator::CommitHmiClockSwitch() {
             k->m_nOffHour = run.m_nOffHour = m_nEditHour2, k->m_nOffMinute = run.m_nOffMinute = m_nEditMinute2;
         }
     }
+    // The commit ends as on every other line: the parameters fed by sources take their values.
     m_bHmiValueEdit = 0;
+    ApplySourcedParameters();
     ShowHmiScreen(m_nCurHmi);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }

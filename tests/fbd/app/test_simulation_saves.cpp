@@ -602,6 +602,68 @@ INSTANTIATE_TEST_SUITE_P(
         HmiLineCommit{"ConstantTyped", false, "SDDSUO", 5.0f, "Ai01", 40, "Ai01", 12.0f}),
     [](const ::testing::TestParamInfo<HmiLineCommit>& info) { return info.param.name; });
 
+// OK on a clock switch's line ends as on the other lines: while the simulation stands paused after Ai01 went to
+// 3.00 V on the slider panel, OK on R01's ON time (H01's fourth line, the hour up from 08 to 09) brings the
+// presets fed by Ai01 in for the run; after Simulator off the project holds, and Save writes, their own presets
+// and the hour the user stored.
+TEST_F(HmiLineSavesTest, ClockSwitchLineWhilePausedLeavesTheSourcedPresetsTheProjects) {
+    Open(1);
+    if (HasFatalFailure())
+        return;
+    DrawHmiLineProgram();
+    if (HasFatalFailure())
+        return;
+    auto* r = static_cast<CRTC*>(PlaceOnSheet(pView, 22, "B005", CPoint(300, 680)));
+    r->m_nRtcNo = 1, r->m_nMode = 0, r->m_nOnHour = 8, r->m_nOnMinute = 30;
+    LinkOnSheet(pView, "I01", "B005", "1");
+    PlaceOnSheet(pView, 8, "M01", CPoint(600, 680));
+    LinkOnSheet(pView, "B005", "M01", "1");
+    auto* h = static_cast<CHMI*>(pView->m_editor.FindBlock("H01"));
+    ASSERT_NE(h, nullptr);
+    const unsigned char line[6] = {0xF0, 'R', '0', '1', ' ', '2'};
+    std::memcpy(h->m_screen + 48, line, sizeof line);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ClickButton(pView->m_pIoStatusPanel, CInputStatusDlg::kFirstI);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(Shown(pSlider));
+    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil(
+        [&] { return pView->m_panel.m_nHmiCount == 1 && std::abs(PresetsOf(pView).t1 - 6.75f) < 1e-4f; },
+        5000, 10));
+    Command(ID_SIM_PAUSE);
+    ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); }); // no align
+    Command(ID_VIEW_FBD);
+    ASSERT_TRUE(Shown(pSlider));
+    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "3.00");
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ShowHmiScreensByHand(env, pView);
+    PressPanelKeys(pView, "SDDDSUO");
+    ASSERT_EQ(pView->m_panel.m_bHmiValueEdit, 0) << "committed";
+    EXPECT_EQ(r->m_nOnHour, 9);
+    {
+        SCOPED_TRACE("while paused, after OK");
+        EXPECT_NEAR(PresetsOf(pView).t1, 3.0f, 1e-4f) << "the run's value of T01's source";
+    }
+    env.Time().Advance(800);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    const Presets want{5.0f, "Ai01", 40, "Ai01", 7.0f, 2.0f};
+    {
+        SCOPED_TRACE("after Simulator off");
+        ExpectPresets(PresetsOf(pView), want);
+    }
+    SCOPED_TRACE("saved");
+    ExpectPresets(Saved("clockline.gfb"), want);
+    auto* saved = dynamic_cast<CRTC*>(pView ? pView->m_editor.FindBlock("B005") : nullptr);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->m_nOnHour, 9);
+}
+
 // Without a run the sources' values are the project's: OK on T01's line gives the presets fed by Ai01 the
 // value of their source (2.50 V, as Ai01's property dialog set it: T01 and T02 2.50, C01 250), and Save
 // writes them. No HMI block is active without a run: the screens are shown by hand.

@@ -474,3 +474,46 @@ TEST(PanelHmiLines, WholeLineAnalogInput) {
                            "                "});
     ExpectEditable(f.panel, {});
 }
+
+// The OFF line of a clock switch in mode 3 shows its minute after the colon (column 7); Left from the minute
+// goes to column 6 as on every line whose column 7 holds the colon, where Up steps the switch's OFF hour (the
+// two digits appear before the colon), and OK stores the hour and the minute into the switch and its running
+// copy. The hour starts from the switch's own value: OK on the minute alone keeps it, also below another
+// switch's OFF line whose hour the screen loaded last.
+TEST(PanelHmiLines, PulseSwitchOffLineLeftReachesTheOffHour) {
+    PanelFixture f;
+    CRTC* pulse = AddClockSwitch(f.prog, "B001", 1, 3, {2, 0, 6, 45, 7, 50, 1, 1, 1, 1});
+    CRTC* daily = AddClockSwitch(f.prog, "B002", 2, 0, {1, 5, 8, 30, 17, 5, 1, 1, 1, 1});
+    CHMI* hmi = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '3'}, {0xF0, 'R', '0', '2', ' ', '3'}});
+    hmi->m_nValue = 1;
+    SelectFieldInSimulation(f);
+    ASSERT_EQ(f.panel.m_bHmiEditing, 1);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 9);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyUp); // the minute 50 -> 51
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(pulse->m_nOffMinute, 51);
+    EXPECT_EQ(pulse->m_nOffHour, 7) << "the switch's own OFF hour, not R02's 17";
+    EXPECT_EQ(daily->m_nOffHour, 17);
+
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 6);
+    f.panel.PressKey(panel::kKeyLeft); // the first value: the cursor stays
+    EXPECT_EQ(f.panel.m_nPanelCursor, 6);
+    f.panel.PressKey(panel::kKeyUp); // the OFF hour 07 -> 08
+    ExpectLine(f.panel, 0, "     08:51      ");
+    f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 9);
+    f.panel.PressKey(panel::kKeyDown); // 51 -> 50
+    ExpectLine(f.panel, 0, "     08:50      ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(pulse->m_nOffHour, 8);
+    EXPECT_EQ(pulse->m_nOffMinute, 50);
+    EXPECT_EQ(pulse->m_run.m_nOffHour, 8);
+    EXPECT_EQ(pulse->m_run.m_nOffMinute, 50);
+    EXPECT_EQ(pulse->m_nOnHour, 6);
+    EXPECT_EQ(pulse->m_nOnMinute, 45);
+}

@@ -154,6 +154,32 @@ TEST(PanelHmiSources, TimerPresetLinkedToV01ThenAq01) {
     EXPECT_TRUE(aqInput);
 }
 
+// OK on a clock switch's line ends as OK on any other line: every parameter fed by a source takes the
+// source's value, and every comparator brings its reference as set into use. Here, while the run stands (no
+// scan since), T01's preset fed by a source giving 3.50 shows 3.50 after the clock switch's ON time was
+// stored, as it would after OK on T01's own line; G01's reference, set to 6.50 after the run took 2.00, is
+// the one the run works with.
+TEST(PanelHmiSources, ClockSwitchLineCommitBringsTheSourcedParametersIn) {
+    SourceFixture f;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B001"));
+    daily->m_nRtcNo = 1;
+    daily->m_nOnHour = 8, daily->m_nOnMinute = 30;
+    CTimer* t = AddTimer(f.prog, "B002", 1, 0, 5.0f);
+    CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B003"));
+    g->m_nBlockNo = 1, g->m_nMode = 3, g->m_fRefValue = 6.5f, g->m_fCurRef = 2.0f;
+    AddEnabledScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '2'}, {0xF0, 'T', '0', '1', ' ', '1'}});
+    f.host.values[{"B002", 2}] = 350; // what the preset's source gives (time base 0: hundredths)
+    f.StartSimulation();
+    f.OpenFirstField();
+    f.Press(panel::kKeyUp); // 08 -> 09
+    f.Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(daily->m_nOnHour, 9);
+    EXPECT_NEAR(t->m_fPreset1, 3.5f, 1e-4);
+    EXPECT_NEAR(t->m_fRunPreset1, 3.5f, 1e-4);
+    EXPECT_NEAR(g->m_fCurRef, 6.5f, 1e-4);
+}
+
 // A constant typed on an HMI line over the operand chosen there unlinks the parameter's pin as the sheet's
 // unlink does: the pin names no source, and the next value edit opens on the constant, not on the operand.
 // The timer's preset, the counter's preset, the comparator's first value, the data register's value and the
@@ -553,5 +579,38 @@ TEST(PanelHmiSources, BrandWordKeepsTheSourceUnderSelect) {
         f.Press(panel::kKeySelect);
         EXPECT_EQ(Cells(f.panel, 0, 5, 9), match ? "05.00" : " V01 ") << "match " << match;
         EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    }
+}
+
+// The value edit of a data register's or an analog output's line whose value is fed by an operand opens on the
+// operand while the simulation runs (the line showed a value, not the operand), so OK without a change keeps
+// the link instead of storing the digits shown as a constant and unlinking the pin.
+TEST(PanelHmiSources, RegisterAndOutputLinesKeepTheirSourceThroughOk) {
+    struct Case {
+        const char* what;
+        BlockType type;
+        const char* symbol;
+        char kind;
+        int pin;
+    };
+    const Case cases[] = {{"data register", BlockType::DataRegister, "B001", 'D', 2},
+                          {"analog output", BlockType::AnalogOutput, "AQ01", 'O', 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceFixture f;
+        CItemBase* b = AddBlock(f.prog, c.type, c.symbol);
+        if (c.type == BlockType::DataRegister) {
+            static_cast<CDR*>(b)->m_nDrNo = 1;
+            static_cast<CDR*>(b)->m_nPreset = 123;
+        }
+        AddPin(f.prog, b, "0", 1);
+        AddInputPin(f.prog, b, c.pin, "V01");
+        f.host.values[{c.symbol, c.pin}] = 42;
+        OpenLine(f, {0xF0, static_cast<unsigned char>(c.kind), '0', '1', ' ', '1'});
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        const PinRecord* in = InputPin(f.prog, c.symbol, std::to_string(c.pin).c_str());
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->m_strConnection, "V01");
     }
 }

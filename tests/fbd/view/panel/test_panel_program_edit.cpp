@@ -1058,3 +1058,60 @@ TEST(PanelProgramEditScreens, PwmValuesCycleTheirSource) {
 
 } // namespace
 } // namespace fbd::paneltest
+
+namespace fbd::paneltest {
+namespace {
+
+// A timer made on the keys carries the inputs the sheet gives its mode: in mode 1 the second input (row 32,
+// pin "2") takes its operand from the keys and keeps it in the program; the first input stays free.
+TEST(PanelProgramEdit, KeyedTimerKeepsTheOperandOfItsSecondInput) {
+    EditFixture f;
+    f.Put(5, "Q01");
+    f.Open();
+    f.Keys("LOUUO"); // Fn: a new timer behind Q01's input, its mode on cell 9
+    f.Keys("UO");    // mode 1, confirmed: the timer enters the program
+    ASSERT_EQ(static_cast<CTimer*>(f.panel.m_pPanelBlock)->m_nMode, 1);
+    f.Keys("RLLL"); // back to Q01, into the timer on its name, onto its first input
+    EXPECT_EQ(f.panel.m_nPanelCursor, 17);
+    f.Keys("UU"); // over the parameter entry to the second input
+    ASSERT_EQ(f.panel.m_nPanelCursor, 33);
+    f.Keys("OOUO"); // Co, the operand I01, confirmed
+    EXPECT_EQ(f.Source("B001", "2"), "I01");
+    EXPECT_EQ(f.Source("B001", "1"), "");
+    ExpectLine(f.panel, 2, " I01{407} {408}{408}{266}{486} {374}Q01 ");
+}
+
+} // namespace
+} // namespace fbd::paneltest
+
+namespace fbd::paneltest {
+namespace {
+
+// While the simulation runs, program editing still opens a block's parameter page (OK on "Par"), and Left and
+// Right walk the page's fields by the block's rows as offline: the timer's preset 00.00 from its first digit,
+// Right over the point and back.
+TEST(PanelProgramEdit, ParameterPageFromProgramEditingWalksItsFieldsWhileSimulating) {
+    EditFixture f;
+    f.Put(5, "Q01");
+    f.Put(20, "B001");
+    f.Connect("Q01", "1", "B001");
+    f.panel.EnterKeyPad();
+    f.host.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    f.Open();
+    f.Keys("LLLU"); // Q01's input, into the timer B001, its first input, its parameter entry
+    ASSERT_EQ(f.panel.m_nPanelCursor, 49);
+    f.Keys("O");
+    ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 36);
+    f.Keys("R");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 37);
+    f.Keys("R"); // over the point
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.Keys("L");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 37);
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001") << "no block is stepped";
+}
+
+} // namespace
+} // namespace fbd::paneltest
