@@ -24,6 +24,14 @@ protected:
     PanelFixture f;
     void SetUp() override { f.panel.EnterKeyPad(); }
     void Press(int key) { f.panel.PressKey(key); }
+    // The simulation runs with the HMI block's enable on, and its scan shows the screen.
+    void SimulateWithScreenOn(CHMI* hmi) {
+        hmi->m_nValue = 1; // enabled
+        f.modes.bSimulation = true;
+        f.panel.SimulationSwitched(true);
+        f.panel.OnLiveStep();
+        EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    }
 };
 
 std::vector<unsigned char> Bytes(const char* text) {
@@ -567,11 +575,7 @@ TEST(PanelHmi, MessageScreen) {
 TEST_F(PanelKeys, MessageRowBelowTheFirstWhileSimulating) {
     CHMI* hmi = AddHmi(f.prog, "H01", {Bytes("SPEED OK"), Bytes("PUMP ON"), {0xF3, 'A', 'L', 'E', 'R', 'T'},
                                        Bytes("CALL 112")});
-    hmi->m_nValue = 1; // enabled
-    f.modes.bSimulation = true;
-    f.panel.SimulationSwitched(true);
-    f.panel.OnLiveStep();
-    ASSERT_EQ(f.panel.m_nHmiCount, 1);
+    SimulateWithScreenOn(hmi);
     ExpectLine(f.panel, 0, "ALARM OK        ");
     ExpectLine(f.panel, 1, "                ");
     ExpectLine(f.panel, 2, "                ");
@@ -589,11 +593,7 @@ TEST_F(PanelKeys, TimerPresetEditedFromTheKeysWhileSimulating) {
     timer->m_fPreset1 = 5.0f;
     timer->m_fRunPreset1 = 5.0f;
     CHMI* hmi = AddHmi(f.prog, "H01", {Bytes("PRESET"), {0xF0, 'T', '0', '1', ' ', '1'}});
-    hmi->m_nValue = 1; // enabled
-    f.modes.bSimulation = true;
-    f.panel.SimulationSwitched(true);
-    f.panel.OnLiveStep();
-    EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    SimulateWithScreenOn(hmi);
     ExpectLine(f.panel, 1, " T01{308}05.00Sec   ");
 
     Press(panel::kKeySelect); // field selection
