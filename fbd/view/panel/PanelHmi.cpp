@@ -231,15 +231,16 @@ void CPanelEmulator::ShowHmiScreen(int n) {
             continue;
         }
         if (r[0] == 0xF3) {
-            if (row != 0)
-                continue;
+            // A message row, on whichever row it stands: the message fills line 0 (the word while the program
+            // runs, with the lines below cleared; else the first row's bytes as they are); the rows after it
+            // are still written.
             if (live) {
                 PutWord(0, "ALARM");
                 for (int i = 16; i < 64; ++i)
                     m_lcd.Put(i, kGlyphBlank);
             } else {
                 for (int c = 1; c < 16; ++c)
-                    m_lcd.Put(c, r[c] + 247);
+                    m_lcd.Put(c, screen[c] + 247);
             }
             continue;
         }

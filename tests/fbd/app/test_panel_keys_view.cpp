@@ -869,6 +869,38 @@ TEST_F(PanelKeysViewTest, SimulatorSwitchKeepsTheMenusAndTheParameterPage) {
     EXPECT_TRUE(armed) << "the link poll's timer";
 }
 
+// Key-hold turned on over the data-register list survives the Simulator, which puts the panel on the main
+// menu's first line. There Back does nothing in key-hold mode and the right button does not turn the mode off,
+// so Up and Down still move the pointer: Down to the register line, OK, and the right button ends the mode on
+// the list. Keys that did nothing in key-hold mode would leave no panel key that works.
+TEST_F(PanelKeysViewTest, KeyHoldThatSurvivesTheSimulatorStillMovesTheMainMenuPointer) {
+    auto* t = static_cast<CTimer*>(PlaceOnSheet(pView, 20, "B001", CPoint(200, 100)));
+    t->m_nTimerNo = 1;
+    Wire({"B001"});
+    KeyPad();
+    OpenMenuLine(3); // the data-register list
+    ASSERT_EQ(Panel().m_nPanelMenu, 4);
+    RightButton();
+    ASSERT_EQ(Panel().m_bKeyHold, 1);
+    SimulatorOn();
+    ASSERT_EQ(Panel().m_nPanelMenu, 0);
+    ASSERT_EQ(Panel().m_nPanelCursor, 0);
+    ASSERT_EQ(Panel().m_bKeyHold, 1) << "nothing on the way turns the mode off";
+    Key(panel::kKeyBack);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2) << "Back does nothing in key-hold mode";
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    RightButton();
+    EXPECT_EQ(Panel().m_bKeyHold, 1) << "the right button does not toggle the mode on the main menu";
+    Keys({panel::kKeyDown, panel::kKeyDown, panel::kKeyDown});
+    EXPECT_EQ(Panel().m_nPanelCursor, 48);
+    Key(panel::kKeyUp);
+    EXPECT_EQ(Panel().m_nPanelCursor, 32);
+    Keys({panel::kKeyDown, panel::kKeyOk});
+    ASSERT_EQ(Panel().m_nPanelMenu, 4);
+    RightButton();
+    EXPECT_EQ(Panel().m_bKeyHold, 0);
+}
+
 // With the arrow keys as inputs Z01-Z04: Ctrl pressed on the status screen, then Ctrl+F (View > FBD) opens its
 // question, and Ctrl is let go while the question has the keyboard. Back on the Key Pad, Up is Z01 only while
 // held: no Ctrl latch is left behind.

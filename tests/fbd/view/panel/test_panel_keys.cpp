@@ -24,6 +24,14 @@ protected:
     PanelFixture f;
     void SetUp() override { f.panel.EnterKeyPad(); }
     void Press(int key) { f.panel.PressKey(key); }
+    // The simulation runs with the HMI block's enable on, and its scan shows the screen.
+    void SimulateWithScreenOn(CHMI* hmi) {
+        hmi->m_nValue = 1; // enabled
+        f.modes.bSimulation = true;
+        f.panel.SimulationSwitched(true);
+        f.panel.OnLiveStep();
+        EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    }
 };
 
 std::vector<unsigned char> Bytes(const char* text) {
@@ -562,6 +570,18 @@ TEST(PanelHmi, MessageScreen) {
     ExpectLine(f.panel, 1, "second row      "); // the rows after the message are still written
 }
 
+// A message row below the first one, on the screen the simulation shows: it is a message all the same. The
+// message word takes the start of line 0, lines 1-3 are cleared, and the rows after it are still written.
+TEST_F(PanelKeys, MessageRowBelowTheFirstWhileSimulating) {
+    CHMI* hmi = AddHmi(f.prog, "H01", {Bytes("SPEED OK"), Bytes("PUMP ON"), {0xF3, 'A', 'L', 'E', 'R', 'T'},
+                                       Bytes("CALL 112")});
+    SimulateWithScreenOn(hmi);
+    ExpectLine(f.panel, 0, "ALARM OK        ");
+    ExpectLine(f.panel, 1, "                ");
+    ExpectLine(f.panel, 2, "                ");
+    ExpectLine(f.panel, 3, "CALL 112        ");
+}
+
 // The done-when script: while the simulation runs an HMI screen shows a timer's preset; Select chooses the
 // field, Select opens it, Up/Down and Left/Right change the digits, OK writes the preset into the block (and
 // its running copy), and the screen shows the new value.
@@ -573,11 +593,7 @@ TEST_F(PanelKeys, TimerPresetEditedFromTheKeysWhileSimulating) {
     timer->m_fPreset1 = 5.0f;
     timer->m_fRunPreset1 = 5.0f;
     CHMI* hmi = AddHmi(f.prog, "H01", {Bytes("PRESET"), {0xF0, 'T', '0', '1', ' ', '1'}});
-    hmi->m_nValue = 1; // enabled
-    f.modes.bSimulation = true;
-    f.panel.SimulationSwitched(true);
-    f.panel.OnLiveStep();
-    EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    SimulateWithScreenOn(hmi);
     ExpectLine(f.panel, 1, " T01{308}05.00Sec   ");
 
     Press(panel::kKeySelect); // field selection

@@ -1170,3 +1170,35 @@ TEST(ShiftKeys, RightAndLeftCrossFromTheKindToTheStartInAValueEdit) {
 }
 
 } // namespace
+
+// Every timer mode that has a parameter page (0-6), opened from the parameter list: Down from the name to the
+// preset, Right along it onto its unit (41), then Down: the cursor lands on cell 57 in every mode (the second
+// preset's unit in mode 6, a blank cell in the others), and Up from there goes back to the unit.
+TEST(TimerKeys, DownFromTheUnitGoesToCell57InEveryMode) {
+    for (int mode = 0; mode <= 6; ++mode) {
+        SCOPED_TRACE(mode);
+        PanelFixture f;
+        CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+        t->m_nTimerNo = 1;
+        t->m_nMode = mode;
+        if (mode == 6)
+            t->m_nTimerNo2 = 2;
+        t->m_nTimeBase1 = 0, t->m_fPreset1 = 12.34f;
+        t->m_nTimeBase2 = 0, t->m_fPreset2 = 1.5f;
+        f.panel.EnterKeyPad();
+        f.panel.PressKey(panel::kKeyBack);
+        f.panel.PressKey(D);
+        f.panel.PressKey(panel::kKeyOk); // the parameter list on the timer's name
+        ASSERT_EQ(f.panel.m_pPanelBlock, t);
+        ASSERT_EQ(f.panel.m_nPanelCursor, 0);
+        f.panel.PressKey(D);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 36);
+        for (int i = 0; i < 5 && f.panel.m_nPanelCursor != 41; ++i)
+            f.panel.PressKey(R);
+        ASSERT_EQ(f.panel.m_nPanelCursor, 41);
+        f.panel.PressKey(D);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 57);
+        f.panel.PressKey(U);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 41);
+    }
+}

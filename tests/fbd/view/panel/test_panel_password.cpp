@@ -217,6 +217,23 @@ TEST_F(PanelPassword, SelectTypesAtThePromptInKeyHold) {
     EXPECT_EQ(f.panel.m_nPanelLevel, 2);
 }
 
+// A password with the digits A-F is typed at the prompt as on the password page that set it: the prompt opens
+// with the cursor on its last digit (39), the four digits stand on 36-39 and step through 0-F. Digits stepped
+// only 0-9 on cells 28-31 could never be reached from 39 nor give B or F: the right password would be refused.
+TEST_F(PanelPassword, PromptTakesAPasswordWithHexDigits) {
+    ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
+    f.prog.m_nPassword = 0x1B0F;
+    const int digits[4] = {0x1, 0xB, 0x0, 0xF};
+    Type(digits);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    ExpectLine(f.panel, 2, "    1B0F        ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+}
+
 // The prompt's cursor in the blink's on phase: the block cursor on the digit while the prompt waits for
 // Select, the typing underline (the cell keeps its digit) only while the digits are typed. A wrong password
 // leaves the prompt waiting for Select again: the block cursor, not the underline.
