@@ -69,9 +69,9 @@ CString BlockInfoText(const CItemBase& block) {
     if (block.m_nType == Code(BlockType::High) || block.m_nType == Code(BlockType::Low)) {
         const int n = sym.GetLength();
         const CString tail = n > 3 ? sym.Right(3) : sym;
-        // The state the constant gives: 1 for High, 0 for Low.
-        return ResourceText(block.m_nType == Code(BlockType::High) ? kStrHigh : kStrLow) + tail + " " +
-               (block.m_nType == Code(BlockType::High) ? "1" : "0") + " " + ResourceText(kStrStatus);
+        // The word, the number and " 1 status", the same line for both constants.
+        return ResourceText(block.m_nType == Code(BlockType::High) ? kStrHigh : kStrLow) + tail + " 1 " +
+               ResourceText(kStrStatus);
     }
     if (const UINT nWord = KindWordId(block.m_nType))
         return sym + " " + ResourceText(nWord);

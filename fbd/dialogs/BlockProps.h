@@ -26,7 +26,7 @@ BlockPropsFrame BlockPropsFrameOf(int nType);
 int ParseBlockNumber(const CString& strNumber);
 
 // The information line of the plain dialog for a block: "High" or "Low" with the last three characters of
-// the symbol and " 1 status" (" 0 status" for Low); the symbol and the kind word for pulse, RS and the logic
+// the symbol and " 1 status" (both constants alike); the symbol and the kind word for pulse, RS and the logic
 // gates; else the symbol and a blank.
 CString BlockInfoText(const CItemBase& block);
 

@@ -889,6 +889,113 @@ TEST_F(BlockDispatchTest, PwmTypeTwoDropsItsInputs) {
         EXPECT_LT(pView->m_editor.FindPinIndex(pPwm->m_strSymbol, pin, 0), 0) << pin;
 }
 
+// The pins and links of mode changes, row by row, on wires drawn with the Connect tool: a link re-created by
+// the edits joins the same source pin to the input it moved with.
+TEST_F(BlockDispatchTest, ModeChangesMoveTheLinksWithTheirPins) {
+    ASSERT_TRUE(Open());
+    CSheetEditor& e = pView->m_editor;
+    auto source = [&](const CString& block, const char* no) {
+        const int i = e.FindPinIndex(block, no, 0);
+        return i >= 0 ? e.PinAt(i).m_strConnection : CString("-");
+    };
+    auto hasPin = [&](const CString& block, const char* no, int kind) {
+        return e.FindPinIndex(block, no, kind) >= 0;
+    };
+    auto outLinks = [&](const CString& block, const char* no) {
+        const int i = e.FindPinIndex(block, no, 1);
+        return i >= 0 ? e.PinAt(i).m_nLinkCount : -1;
+    };
+    // Sources: analog inputs Ai01 to Ai03 and a timer feeding outputs.
+    const int a1 = Place(ID_TOOL_ANALOG_INPUT, {60, 60});
+    const int a2 = Place(ID_TOOL_ANALOG_INPUT, {60, 200});
+    const int a3 = Place(ID_TOOL_ANALOG_INPUT, {60, 340});
+    const CString ai1 = e.BlockAt(a1)->m_strSymbol, ai2 = e.BlockAt(a2)->m_strSymbol,
+                  ai3 = e.BlockAt(a3)->m_strSymbol;
+
+    // Timer in mode 0, input 2 linked: mode 1 puts the link at input 3 with a new unlinked input 2 (5 pins);
+    // back in mode 0 input 2 is gone and input 3 is input 2 again, with its link.
+    CTimer* t = PlaceTimer({370, 60}, [](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 1); // mode 0
+        d.Ok();
+    });
+    ASSERT_NE(t, nullptr);
+    const CString ts = t->m_strSymbol;
+    Link(ai1, "0", ts, "2");
+    ASSERT_STREQ(source(ts, "2"), ai1);
+    auto timerMode = [&](int nEntry) {
+        env.Respond().Expect(CTimerDlg::IDD, [nEntry](DialogDriver& d) {
+            d.SelectComboIndex(CTimerDlg::kModeCombo, nEntry);
+            d.Ok();
+        });
+        DoubleClick(t);
+    };
+    timerMode(2); // mode 1
+    ASSERT_EQ(t->m_nMode, 1);
+    EXPECT_EQ(t->m_nPinCount, 5);
+    EXPECT_STREQ(source(ts, "3"), ai1) << "A to B: the link of input 2 at input 3";
+    EXPECT_TRUE(hasPin(ts, "2", 0));
+    EXPECT_STRNE(source(ts, "2"), ai1) << "A to B: a new unlinked input 2";
+    timerMode(1); // mode 0
+    ASSERT_EQ(t->m_nMode, 0);
+    EXPECT_EQ(t->m_nPinCount, 4);
+    EXPECT_FALSE(hasPin(ts, "3", 0)) << "B to A: input 3 renumbered 2";
+    EXPECT_STREQ(source(ts, "2"), ai1) << "B to A: the link came with its pin";
+
+    // Counter: its preset input 4 linked; into mode 7 the link is at input 3 and input 5 is new and
+    // unlinked (7 pins); out of mode 7 it goes back to input 4 and input 5 goes (6 pins).
+    if ((pView->GetDocument()->m_nModelCode & 0x08) == 0) {
+        env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+        const int c = Place(ID_TOOL_COUNTER, {370, 240});
+        CItemBase* pc = e.BlockAt(c);
+        const CString cs = pc->m_strSymbol;
+        Link(ai2, "0", cs, "4");
+        ASSERT_STREQ(source(cs, "4"), ai2);
+        auto counterMode = [&](int nEntry) {
+            env.Respond().Expect(CCounterDlg::IDD, [nEntry](DialogDriver& d) {
+                d.SelectComboIndex(CCounterDlg::kModeCombo, nEntry);
+                d.Ok();
+            });
+            DoubleClick(pc);
+        };
+        counterMode(8); // mode 7
+        ASSERT_EQ(static_cast<CCounter*>(pc)->m_nMode, 7);
+        EXPECT_EQ(pc->m_nPinCount, 7);
+        EXPECT_STREQ(source(cs, "3"), ai2) << "into mode 7: the preset link at input 3";
+        EXPECT_TRUE(hasPin(cs, "5", 0));
+        EXPECT_STRNE(source(cs, "5"), ai2);
+        counterMode(1); // mode 0
+        ASSERT_EQ(static_cast<CCounter*>(pc)->m_nMode, 0);
+        EXPECT_EQ(pc->m_nPinCount, 6);
+        EXPECT_FALSE(hasPin(cs, "5", 0));
+        EXPECT_STREQ(source(cs, "4"), ai2) << "out of mode 7: the link back at input 4";
+    }
+
+    // Comparator in mode 0: Ay (3) and the reference (4) linked; mode 3 loses the Ay link and the reference
+    // link moves with its pin to 3 (4 pins).
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAnalogCompareDlg::kModeCombo, 1); // mode 0
+        d.Ok();
+    });
+    const int g = Place(ID_TOOL_ANALOG_COMPARE, {370, 420});
+    CItemBase* pg = e.BlockAt(g);
+    const CString gs = pg->m_strSymbol;
+    Link(ai1, "0", gs, "3");
+    Link(ai3, "0", gs, "4");
+    ASSERT_STREQ(source(gs, "3"), ai1);
+    ASSERT_STREQ(source(gs, "4"), ai3);
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAnalogCompareDlg::kModeCombo, 4); // mode 3
+        d.Ok();
+    });
+    DoubleClick(pg);
+    ASSERT_EQ(static_cast<CAnalogCompare*>(pg)->m_nMode, 3);
+    EXPECT_EQ(pg->m_nPinCount, 4);
+    EXPECT_FALSE(hasPin(gs, "4", 0));
+    EXPECT_STREQ(source(gs, "3"), ai3) << "the reference link moved with its pin from 4 to 3";
+    EXPECT_EQ(outLinks(ai1, "0"), 1) << "the Ay link is gone (Ai01 still feeds the timer)";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // Every wired dialog opens when its block is placed, with the proposed number, and again by a double click;
 // each one's picture is kept as an artefact.
 TEST_F(BlockDispatchTest, EachWiredDialogOpensOnPlacingAndDoubleClick) {

@@ -434,8 +434,8 @@ TEST_F(BlockPropsTest, NumberedDialogsReadWholeAndNameTheBlockAsTheLcdDoes) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// High and Low: the caption names the constant and the line gives the state it supplies (Low's 0, never the
-// 1 of High's line).
+// High and Low: the caption names the constant; the information line is the word, the symbol's last three
+// characters and " 1 status" for both constants alike.
 TEST_F(BlockPropsTest, HighAndLowNameTheirState) {
     ASSERT_TRUE(Open());
     const int h = Place(ID_TOOL_HIGH, {120, 120});
@@ -446,7 +446,7 @@ TEST_F(BlockPropsTest, HighAndLowNameTheirState) {
         int nIndex;
         const char* caption;
         const char* state;
-    } rows[] = {{h, "High", " 1 status"}, {l, "Low", " 0 status"}};
+    } rows[] = {{h, "High", " 1 status"}, {l, "Low", " 1 status"}};
     for (const auto& r : rows) {
         const CString sym = pView->m_editor.BlockAt(r.nIndex)->m_strSymbol;
         CString info, caption;

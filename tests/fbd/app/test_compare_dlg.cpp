@@ -128,6 +128,34 @@ TEST_F(AnalogCompareDlgTest, LinkedValuesAndTheSecondCapacityFile) {
     });
 }
 
+// The values typed key by key in their masks: the point of "##.##" is the field's own, so the digits alone
+// give the value (0750 is 07.50, 1234 is 12.34), the parameter takes up to three digits; OK reads them so.
+TEST_F(AnalogCompareDlgTest, ValuesAreTypedInTheirMasks) {
+    CmpDlg dlg;
+    Preset(dlg);
+    CString ax, ay, ref, param;
+    const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
+        d.Type(CmpDlg::kAxEdit, "0750");
+        d.Type(CmpDlg::kAyEdit, "0005");
+        d.Type(CmpDlg::kRefEdit, "1234");
+        d.Type(CmpDlg::kParamEdit, "045");
+        ax = d.Text(CmpDlg::kAxEdit);
+        ay = d.Text(CmpDlg::kAyEdit);
+        ref = d.Text(CmpDlg::kRefEdit);
+        param = d.Text(CmpDlg::kParamEdit);
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_STREQ(ax, "07.50");
+    EXPECT_STREQ(ay, "00.05");
+    EXPECT_STREQ(ref, "12.34");
+    EXPECT_STREQ(param, "045");
+    EXPECT_NEAR(dlg.m_fAx, 7.5f, 0.0001f);
+    EXPECT_NEAR(dlg.m_fAy, 0.05f, 0.0001f);
+    EXPECT_NEAR(dlg.m_fRef, 12.34f, 0.0001f);
+    EXPECT_EQ(dlg.m_nParam, 45);
+}
+
 TEST_F(AnalogCompareDlgTest, OkRefusesANumberInUse) {
     pool->MarkNumber(OperandKind::Comparator, 3);
     CmpDlg dlg;

@@ -116,6 +116,45 @@ TEST_F(CounterDlgTest, ModesShowTheirFields) {
     EXPECT_EQ(dlg.m_nPreset, 100);
 }
 
+// The values typed key by key in their masks: six digits of the preset in a counting mode; in the 1 kHz
+// compare mode the window time's point is the field's own (0525 is 05.25 s) and the two levels take six
+// digits each. OK reads them so.
+TEST_F(CounterDlgTest, ValuesAreTypedInTheirMasks) {
+    CCounterDlg dlg;
+    Preset(dlg);
+    CString preset;
+    ASSERT_EQ(Run(dlg, [&](platform::test::DialogDriver& d) {
+                  d.Type(CCounterDlg::kPresetEdit, "012345");
+                  preset = d.Text(CCounterDlg::kPresetEdit);
+                  d.Ok();
+              }),
+              IDOK);
+    EXPECT_STREQ(preset, "012345");
+    EXPECT_EQ(dlg.m_nPreset, 12345);
+
+    CCounterDlg fast;
+    Preset(fast);
+    fast.m_nMode = 7;
+    CString time, upper, lower;
+    ASSERT_EQ(Run(fast, [&](platform::test::DialogDriver& d) {
+                  d.Type(CCounterDlg::kCmpTimeEdit, "0525");
+                  d.Type(CCounterDlg::kCmpValue1Edit, "123456");
+                  d.Type(CCounterDlg::kCmpValue2Edit, "000789");
+                  time = d.Text(CCounterDlg::kCmpTimeEdit);
+                  upper = d.Text(CCounterDlg::kCmpValue1Edit);
+                  lower = d.Text(CCounterDlg::kCmpValue2Edit);
+                  d.Ok();
+              }),
+              IDOK);
+    EXPECT_STREQ(time, "05.25");
+    EXPECT_STREQ(upper, "123456");
+    EXPECT_STREQ(lower, "000789");
+    EXPECT_NEAR(fast.m_fCmpTime, 5.25f, 0.0001f);
+    EXPECT_EQ(fast.m_nCmpValue1, 123456);
+    EXPECT_EQ(fast.m_nCmpValue2, 789);
+    EXPECT_EQ(fast.m_nPreset, 100) << "the preset the mode leaves out comes back as it was";
+}
+
 // Only a changed number is checked: a used one is refused with its text; a mode change alone closes.
 TEST_F(CounterDlgTest, OkRefusesANumberInUse) {
     pool->MarkNumber(OperandKind::Counter, 2);

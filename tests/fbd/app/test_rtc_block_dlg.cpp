@@ -155,6 +155,46 @@ TEST_F(RtcBlockDlgTest, OkChecksTimesAndDates) {
     EXPECT_EQ(dlg.m_nDayOff, 29);
 }
 
+// The times and dates typed key by key in their "##" fields, and what OK takes of them: the times in the
+// daily mode, the dates (years as two-digit texts) in the monthly mode.
+TEST_F(RtcBlockDlgTest, TimesAndDatesAreTypedInTheirMasks) {
+    RtcBlkDlg daily;
+    Preset(daily);
+    ASSERT_EQ(Run(daily, [&](platform::test::DialogDriver& d) {
+                  d.Type(RtcBlkDlg::kHourOn, "09");
+                  d.Type(RtcBlkDlg::kMinuteOn, "45");
+                  d.Type(RtcBlkDlg::kHourOff, "17");
+                  d.Type(RtcBlkDlg::kMinuteOff, "05");
+                  EXPECT_STREQ(d.Text(RtcBlkDlg::kMinuteOff), "05");
+                  d.Ok();
+              }),
+              IDOK);
+    EXPECT_EQ(daily.m_nHourOn, 9);
+    EXPECT_EQ(daily.m_nMinuteOn, 45);
+    EXPECT_EQ(daily.m_nHourOff, 17);
+    EXPECT_EQ(daily.m_nMinuteOff, 5);
+
+    RtcBlkDlg monthly;
+    Preset(monthly);
+    monthly.m_nMode = 2;
+    ASSERT_EQ(Run(monthly, [&](platform::test::DialogDriver& d) {
+                  d.Type(RtcBlkDlg::kYearOn, "08");
+                  d.Type(RtcBlkDlg::kMonthOn, "02");
+                  d.Type(RtcBlkDlg::kDayOn, "29");
+                  d.Type(RtcBlkDlg::kYearOff, "10");
+                  d.Type(RtcBlkDlg::kMonthOff, "12");
+                  d.Type(RtcBlkDlg::kDayOff, "31");
+                  d.Ok();
+              }),
+              IDOK);
+    EXPECT_STREQ(monthly.m_strYearOn, "08");
+    EXPECT_EQ(monthly.m_nMonthOn, 2);
+    EXPECT_EQ(monthly.m_nDayOn, 29);
+    EXPECT_STREQ(monthly.m_strYearOff, "10");
+    EXPECT_EQ(monthly.m_nMonthOff, 12);
+    EXPECT_EQ(monthly.m_nDayOff, 31);
+}
+
 TEST_F(RtcBlockDlgTest, OkRefusesANumberInUse) {
     pool->MarkNumber(OperandKind::Rtc, 2);
     RtcBlkDlg dlg;

@@ -221,6 +221,35 @@ TEST_F(TimerDlgTest, BasesAndModesLayTheFieldsOut) {
     EXPECT_NEAR(dlg.m_fValue1, 12.34f, 0.001f);
 }
 
+// The time value typed key by key in the mask of its base: the point is the mask's, put in by the field, so
+// the digits alone give the value (0525 in base 0 is 05.25 s; 0123 in base 1 is 012.3 s; 0042 in base 3 is
+// 42 min), and OK takes it as typed.
+TEST_F(TimerDlgTest, ValuesAreTypedInTheMaskOfTheirBase) {
+    const struct {
+        int base;
+        const char* keys;
+        const char* shown;
+        float value;
+    } rows[] = {{0, "0525", "05.25", 5.25f}, {1, "0123", "012.3", 12.3f}, {2, "0750", "0750", 750.f},
+                {3, "0042", "0042", 42.f}};
+    for (const auto& r : rows) {
+        CTimerDlg dlg;
+        Preset(dlg);
+        dlg.m_nBase1 = r.base;
+        dlg.m_fValue1 = 1.f;
+        CString shown;
+        Run(dlg, [&](platform::test::DialogDriver& d) {
+            d.Type(CTimerDlg::kValue1Edit, r.keys);
+            shown = d.Text(CTimerDlg::kValue1Edit);
+            d.Ok();
+        });
+        EXPECT_STREQ(shown, r.shown) << r.base;
+        EXPECT_EQ(dlg.m_nBase1, r.base);
+        EXPECT_NEAR(dlg.m_fValue1, r.value, 0.001f) << r.base;
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // While a simulation or monitor runs every input is disabled; OK gives the values back as they were.
 TEST_F(TimerDlgTest, ReadOnlyWhileRunning) {
     CTimerDlg dlg;
