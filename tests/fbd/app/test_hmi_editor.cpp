@@ -654,6 +654,33 @@ TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
     EXPECT_EQ((BYTE)h.m_screen[20], 0x7B);
 }
 
+// The user clicks the cell that a special screen may not hold (0x7B in row 1) and presses OK: the message
+// names H01 and the editor stays open with the cursor where the user put it, so the key typed next replaces
+// that cell and the next OK stores the screen.
+TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheCursorOnItsCell) {
+    auto& h = Add<CHMI>(10, "H01");
+    h.m_screen[0] = (char)0xF3;
+    h.m_screen[20] = (char)0x7B;
+    env.Respond().ExpectMessageBox("H01: a special screen holds a character", IDOK);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        d.Ok();
+        ASSERT_TRUE(::IsWindow(d.Window()));
+        EXPECT_EQ(dlg->m_model.m_nCursor, 20);
+        if (dlg->m_model.m_nCursor != 20) {
+            d.Cancel();
+            return;
+        }
+        d.Press('K', platform::test::kShift);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[20], 'K');
+    EXPECT_EQ((BYTE)h.m_screen[0], 0xF3);
+}
+
 // AQ02 set to a current output in its own dialog (mode 1, "Current 0-20mA"): the setting row Edit > HMI/Text
 // writes for it ends in the current unit, glyphs 356 and 312 in columns 11 and 12, which the HMI block keeps;
 // AQ01, a voltage output, gets the voltage unit, glyph 333 in column 11.
