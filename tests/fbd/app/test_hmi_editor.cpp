@@ -95,6 +95,14 @@ protected:
         dlg->m_fieldList.GetItemRect(nEntry, &rc, LVIR_BOUNDS);
         Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
     }
+    // H01 as a special screen holding 0x7B in row 1 (cell 20), which OK refuses once with message 62428.
+    CHMI& AddRefusedSpecialScreen() {
+        auto& h = Add<CHMI>(10, "H01");
+        h.m_screen[0] = (char)0xF3;
+        h.m_screen[20] = (char)0x7B;
+        env.Respond().ExpectMessageBox("H01: a special screen holds a character", IDOK);
+        return h;
+    }
     static void Snapshot(platform::test::DialogDriver& d, const char* name) {
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/" + name);
@@ -640,10 +648,7 @@ TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {
 }
 
 TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
-    auto& h = Add<CHMI>(10, "H01");
-    h.m_screen[0] = (char)0xF3;
-    h.m_screen[20] = (char)0x7B;
-    env.Respond().ExpectMessageBox("H01: a special screen holds a character", IDOK);
+    auto& h = AddRefusedSpecialScreen();
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_CHECKED);
         d.Ok();
@@ -658,10 +663,7 @@ TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
 // names H01 and the editor stays open with the cursor where the user put it, so the key typed next replaces
 // that cell and the next OK stores the screen.
 TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheCursorOnItsCell) {
-    auto& h = Add<CHMI>(10, "H01");
-    h.m_screen[0] = (char)0xF3;
-    h.m_screen[20] = (char)0x7B;
-    env.Respond().ExpectMessageBox("H01: a special screen holds a character", IDOK);
+    auto& h = AddRefusedSpecialScreen();
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
         ASSERT_NE(dlg, nullptr);
