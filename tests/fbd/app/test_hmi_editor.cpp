@@ -935,6 +935,42 @@ TEST_F(HmiEditorRun, ClearCharacterButtonClearsTheFirstUserCharacter) {
     EXPECT_EQ(std::string((const char*)view->m_program.m_userGlyphs + 32, 32), std::string(32, '\x5A'));
 }
 
+// A palette click where an item stands: on row 0 of a special screen the row goes and the screen is a plain
+// one again, the character written at the clicked cell (check box 1291 cleared, 1342 disabled); on a timer's
+// value row (row 1) the row goes, the field list is emptied and the timer's entry is no longer selected.
+TEST_F(HmiEditorRun, PaletteClickOnAnItemsRowErasesTheItemFirst) {
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CTimer>(20, "B001").m_nTimerNo = 1;
+    h.m_screen[0] = (char)0xF3;
+    std::memcpy(h.m_screen + 1, "12", 2);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_CHECKED);
+        Click(d.Window(), dlg->LcdCell(3).CenterPoint());
+        Click(d.Window(), dlg->PaletteCell('A' - 0x20).CenterPoint());
+        EXPECT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_UNCHECKED);
+        EXPECT_FALSE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        EXPECT_EQ(dlg->m_model.m_nCursor, 4);
+        PickField(dlg, d.Window(), "B001", 16, 2); // "Current value(unit)"
+        ASSERT_EQ(dlg->m_model.Cur().m_codes[16], 0xF1);
+        const int item = dlg->m_nCurBlockItem;
+        ASSERT_GE(item, 0);
+        Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        ASSERT_GT(dlg->m_fieldList.GetItemCount(), 0);
+        Click(d.Window(), dlg->PaletteCell('z' - 0x20).CenterPoint());
+        EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+        EXPECT_EQ(dlg->m_blockList.GetItemState(item, LVIS_SELECTED), 0u);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    std::string row0(16, ' '), row1(16, ' ');
+    row0[3] = 'A';
+    row1[4] = 'z';
+    EXPECT_EQ(std::string(h.m_screen, 16), row0);
+    EXPECT_EQ(std::string(h.m_screen + 16, 16), row1);
+}
+
 TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {
     auto& h = Add<CHMI>(10, "H01");
     Add<CTimer>(20, "B001").m_nTimerNo = 1;
