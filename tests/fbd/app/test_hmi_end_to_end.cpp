@@ -382,6 +382,43 @@ TEST_F(HmiEndToEnd, CancelledTimerDialogBlanksReferencesToAMissingTimer) {
 
 // The panel paged to an HMI screen with its Select key shows the edited screen at the editor's OK (no scan
 // runs to refresh it); Cancel leaves it.
+// The built-in table's first two characters carry the pattern numbers 0 and 1 in their second cell: picked
+// from the table palette at cells 0 and 2 with "ok" typed behind, the screen reaches the relay and comes back
+// from it whole, the 0x00 and 0x01 read as pattern numbers, never as the end of the text.
+TEST_F(HmiEndToEnd, TableCharactersWithPatternsZeroAndOneTravelWhole) {
+    DrawProgram();
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(0).CenterPoint());
+        d.Click(CHmiEditorDlg::kPaletteTable);
+        Click(d.Window(), dlg->PaletteCell(0).CenterPoint());
+        Click(d.Window(), dlg->PaletteCell(1).CenterPoint());
+        d.Click(CHmiEditorDlg::kPaletteChars);
+        d.Press('O');
+        d.Press('K');
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    std::string want(64, ' ');
+    const unsigned char row0[6] = {0xFF, 0x00, 0xFF, 0x01, 'o', 'k'};
+    std::memcpy(want.data(), row0, sizeof row0);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    ASSERT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
+
+    EXPECT_EQ(WriteAndReadBackH01(), want);
+    // Read into the view with its screen wiped (the unsaved project is not saved first).
+    std::memset(FindHmi(pView, "H01")->m_screen, ' ', 64);
+    env.Respond().ExpectMessageBox("Do you want to save it?", IDNO);
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(HmiEndToEnd, PanelShowsTheEditAtOk) {
     DrawProgram();
     Command(ID_VIEW_KEYPAD);
