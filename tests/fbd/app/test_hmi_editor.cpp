@@ -248,13 +248,60 @@ TEST_F(HmiEditorRun, PaletteAndLcdCellsShowTheLcdCharacterPictures) {
                     << cases[i].what << " in the palette, large " << large;
                 Click(d.Window(), dlg->LcdCell((int)i).CenterPoint());
                 Click(d.Window(), dlg->PaletteCell(entry).CenterPoint());
-                EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, dlg->LcdCell((int)i), glyph, 18), 0)
+                // The picture fills the cell, 13 of its 14 pixels' width in the large layout.
+                CRect picture = dlg->LcdCell((int)i);
+                if (large)
+                    picture.right = picture.left + 13;
+                EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, picture, glyph, 18), 0)
                     << cases[i].what << " on the LCD, large " << large;
             }
             d.Cancel();
         });
         Command(ID_EDIT_HMI_TEXT);
     }
+}
+
+// In the large layout a character's picture fills 13 x 23 pixels at the left of its 14 x 23 cell: the cell's
+// last pixel column stays the LCD's ground like the gap between cells, and the picture's dots land where a
+// 13-pixel-wide stretch puts them. The bar (0xE8) and the letters carry dots in the picture's last column.
+TEST_F(HmiEditorRun, LargeLayoutPaintsEachCharacterThirteenPixelsWide) {
+    Add<CHMI>(10, "H01");
+    view->m_bLargeFonts = 1;
+    const auto& cases = hmi_test::kPictureCases;
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const int entry = dlg->m_model.m_palette.Find(cases[i].code);
+            ASSERT_GE(entry, 0) << cases[i].what;
+            Click(d.Window(), dlg->LcdCell((int)i).CenterPoint());
+            Click(d.Window(), dlg->PaletteCell(entry).CenterPoint());
+        }
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, 700, 560);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 700, 560, RGB(255, 255, 255));
+        dlg->PaintEditor(dc);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const CRect cell = dlg->LcdCell((int)i);
+            ASSERT_EQ(cell.Width(), 14);
+            int painted = 0;
+            for (int y = cell.top; y < cell.bottom; ++y)
+                painted += dc.GetPixel(cell.left + 13, y) != dc.GetPixel(cell.right, y);
+            EXPECT_EQ(painted, 0) << cases[i].what << ": pixels of the cell's 14th column that are no ground";
+        }
+        dc.SelectObject(pOld);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const CRect cell = dlg->LcdCell((int)i);
+            const CRect picture(cell.left, cell.top, cell.left + 13, cell.bottom);
+            const int glyph = dlg->m_model.m_palette.glyphs[dlg->m_model.m_palette.Find(cases[i].code)];
+            EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, picture, glyph, 18), 0) << cases[i].what;
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
 }
 
 // With large fonts the large layout's geometry serves painting and the mouse alike.
