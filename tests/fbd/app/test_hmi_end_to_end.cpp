@@ -743,5 +743,29 @@ TEST_F(HmiEndToEnd, ReadScreenShowsADataRegisterFieldAsItsWriterDrawsIt) {
     EXPECT_EQ(reopened, want);
 }
 
+
+// A timer setting fed by a block's output shows that block's name, "B" and its number in three decimal
+// digits: timer B001 (mode 1, its setting on pin 2) fed by B012 gets B, 0, 1, 2 from column 5 of its setting
+// row, and the unit label stays in columns 10-12.
+TEST_F(HmiEndToEnd, SettingFedByABlockOutputShowsTheBlocksName) {
+    DrawProgram();
+    CItemBase* source = AddBlock(20, "B012", CPoint(60, 400));
+    pView->m_editor.CreateBlockPins(source);
+    LinkPins(pView->m_program, "B012", "B001", "2");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        PickField(d, "B001", 0, "on delay time(unit)");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    CHMI* h = FindHmi(pView, "H01");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(ScreenOf(h).substr(0, 6), std::string("\xF0" "T01 1", 6));
+    // 'B' is glyph 66 + 247, the digits 295 + d, then a blank and the seconds' label.
+    EXPECT_EQ(std::vector<int>(h->m_nCellGlyph + 5, h->m_nCellGlyph + 13),
+              (std::vector<int>{313, 295, 296, 297, 279, 330, 348, 346}));
+}
+
 } // namespace
 } // namespace fbd::test
