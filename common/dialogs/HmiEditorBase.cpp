@@ -27,6 +27,8 @@ constexpr COLORREF kInk = RGB(20, 30, 20);
 // The glyph ids that stand for the ASCII characters '!' to 'z' (code + 247).
 constexpr int kFirstAsciiGlyph = 33 + 247;
 constexpr int kLastAsciiGlyph = 122 + 247;
+// The width of a character's picture on the LCD of the large layout.
+constexpr int kLargeGlyphWidth = 13;
 } // namespace
 
 CHmiEditorBase::CHmiEditorBase(UINT nIDTemplate, CWnd* pParent, const HmiEditorControls& controls)
@@ -76,7 +78,12 @@ void CHmiEditorBase::PaintEditor(CDC& dc) {
         const int g = CellGlyph(c);
         const bool bPair = (g == kPairBuiltin || g == kPairUser) && c % kLcdColumns != kLcdColumns - 1;
         if (!bPair) {
-            DrawGlyph(dc, LcdCell(c), g, false);
+            // In the large layout a character's picture is 13 pixels wide; a wider cell (as the mouse finds
+            // it) keeps the LCD's ground in its last columns, like the gap between cells.
+            CRect rc = LcdCell(c);
+            if (m_bLargeLayout)
+                rc.right = std::min(rc.right, rc.left + kLargeGlyphWidth);
+            DrawGlyph(dc, rc, g, false);
             continue;
         }
         CRect rc = LcdCell(c);

@@ -7,6 +7,7 @@
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -627,10 +628,18 @@ void CHmiEditModel::PutHex(int nCell, int nNumber, bool bGlyphs) {
     }
 }
 
+// A block output's name, "B" and the block number in three decimal digits, shows its letter and then the
+// digits of the number; any other operand's name shows its characters.
 void CHmiEditModel::PutName(int nCell, const CString& strName, int nMax) {
+    int digits[3] = {0, 0, 0};
+    const bool bBlockOutput = strName.GetLength() == 4 && strName[0] == 'B' &&
+                              std::isdigit((unsigned char)strName[1]) && std::isdigit((unsigned char)strName[2]) &&
+                              std::isdigit((unsigned char)strName[3]);
+    if (bBlockOutput)
+        ParseThreeDigits(strName, digits);
     const int end = (RowOf(nCell) + 1) * kScreenColumns;
     for (int i = 0; i < strName.GetLength() && i < nMax && nCell + i < end; ++i)
-        Cur().m_glyphs[nCell + i] = CharToGlyph(strName[i]);
+        Cur().m_glyphs[nCell + i] = bBlockOutput && i > 0 ? kGlyphDigit0 + digits[i - 1] : CharToGlyph(strName[i]);
 }
 
 int CHmiEditModel::FormatValueDigits(int nKind, int nUnit, int* digits, float fValue) {

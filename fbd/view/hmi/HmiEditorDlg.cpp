@@ -361,8 +361,12 @@ bool CHmiEditorDlg::Apply() {
     UpdateData(TRUE);
     const int bad = m_model.FirstInvalidSpecialScreen();
     if (bad >= 0) {
+        // The refused screen is shown with the cursor where the user left it, so the cell can be mended
+        // at once (choosing a screen in the combo starts at cell 0; this is no such choice).
+        const int cursor = m_model.m_nCursor;
         m_combo.SetCurSel(bad);
         m_model.SelectScreen(bad);
+        m_model.m_nCursor = cursor;
         SyncScreenControls();
         Repaint();
         CString text, name;

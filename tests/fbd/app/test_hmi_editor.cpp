@@ -95,6 +95,14 @@ protected:
         dlg->m_fieldList.GetItemRect(nEntry, &rc, LVIR_BOUNDS);
         Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
     }
+    // H01 as a special screen holding 0x7B in row 1 (cell 20), which OK refuses once with message 62428.
+    CHMI& AddRefusedSpecialScreen() {
+        auto& h = Add<CHMI>(10, "H01");
+        h.m_screen[0] = (char)0xF3;
+        h.m_screen[20] = (char)0x7B;
+        env.Respond().ExpectMessageBox("H01: a special screen holds a character", IDOK);
+        return h;
+    }
     static void Snapshot(platform::test::DialogDriver& d, const char* name) {
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/" + name);
@@ -240,13 +248,60 @@ TEST_F(HmiEditorRun, PaletteAndLcdCellsShowTheLcdCharacterPictures) {
                     << cases[i].what << " in the palette, large " << large;
                 Click(d.Window(), dlg->LcdCell((int)i).CenterPoint());
                 Click(d.Window(), dlg->PaletteCell(entry).CenterPoint());
-                EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, dlg->LcdCell((int)i), glyph, 18), 0)
+                // The picture fills the cell, 13 of its 14 pixels' width in the large layout.
+                CRect picture = dlg->LcdCell((int)i);
+                if (large)
+                    picture.right = picture.left + 13;
+                EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, picture, glyph, 18), 0)
                     << cases[i].what << " on the LCD, large " << large;
             }
             d.Cancel();
         });
         Command(ID_EDIT_HMI_TEXT);
     }
+}
+
+// In the large layout a character's picture fills 13 x 23 pixels at the left of its 14 x 23 cell: the cell's
+// last pixel column stays the LCD's ground like the gap between cells, and the picture's dots land where a
+// 13-pixel-wide stretch puts them. The bar (0xE8) and the letters carry dots in the picture's last column.
+TEST_F(HmiEditorRun, LargeLayoutPaintsEachCharacterThirteenPixelsWide) {
+    Add<CHMI>(10, "H01");
+    view->m_bLargeFonts = 1;
+    const auto& cases = hmi_test::kPictureCases;
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const int entry = dlg->m_model.m_palette.Find(cases[i].code);
+            ASSERT_GE(entry, 0) << cases[i].what;
+            Click(d.Window(), dlg->LcdCell((int)i).CenterPoint());
+            Click(d.Window(), dlg->PaletteCell(entry).CenterPoint());
+        }
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, 700, 560);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 700, 560, RGB(255, 255, 255));
+        dlg->PaintEditor(dc);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const CRect cell = dlg->LcdCell((int)i);
+            ASSERT_EQ(cell.Width(), 14);
+            int painted = 0;
+            for (int y = cell.top; y < cell.bottom; ++y)
+                painted += dc.GetPixel(cell.left + 13, y) != dc.GetPixel(cell.right, y);
+            EXPECT_EQ(painted, 0) << cases[i].what << ": pixels of the cell's 14th column that are no ground";
+        }
+        dc.SelectObject(pOld);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const CRect cell = dlg->LcdCell((int)i);
+            const CRect picture(cell.left, cell.top, cell.left + 13, cell.bottom);
+            const int glyph = dlg->m_model.m_palette.glyphs[dlg->m_model.m_palette.Find(cases[i].code)];
+            EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, picture, glyph, 18), 0) << cases[i].what;
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
 }
 
 // With large fonts the large layout's geometry serves painting and the mouse alike.
@@ -640,10 +695,7 @@ TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {
 }
 
 TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
-    auto& h = Add<CHMI>(10, "H01");
-    h.m_screen[0] = (char)0xF3;
-    h.m_screen[20] = (char)0x7B;
-    env.Respond().ExpectMessageBox("H01: a special screen holds a character", IDOK);
+    auto& h = AddRefusedSpecialScreen();
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_CHECKED);
         d.Ok();
@@ -652,6 +704,30 @@ TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
     });
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_EQ((BYTE)h.m_screen[20], 0x7B);
+}
+
+// The user clicks the cell that a special screen may not hold (0x7B in row 1) and presses OK: the message
+// names H01 and the editor stays open with the cursor where the user put it, so the key typed next replaces
+// that cell and the next OK stores the screen.
+TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheCursorOnItsCell) {
+    auto& h = AddRefusedSpecialScreen();
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        d.Ok();
+        ASSERT_TRUE(::IsWindow(d.Window()));
+        EXPECT_EQ(dlg->m_model.m_nCursor, 20);
+        if (dlg->m_model.m_nCursor != 20) {
+            d.Cancel();
+            return;
+        }
+        d.Press('K', platform::test::kShift);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[20], 'K');
+    EXPECT_EQ((BYTE)h.m_screen[0], 0xF3);
 }
 
 // AQ02 set to a current output in its own dialog (mode 1, "Current 0-20mA"): the setting row Edit > HMI/Text
@@ -904,6 +980,42 @@ TEST_F(HmiEditorRun, ClearCharacterButtonClearsTheFirstUserCharacter) {
     ASSERT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
     EXPECT_EQ(std::string((const char*)view->m_program.m_userGlyphs, 32), std::string(32, '\0'));
     EXPECT_EQ(std::string((const char*)view->m_program.m_userGlyphs + 32, 32), std::string(32, '\x5A'));
+}
+
+// A palette click where an item stands: on row 0 of a special screen the row goes and the screen is a plain
+// one again, the character written at the clicked cell (check box 1291 cleared, 1342 disabled); on a timer's
+// value row (row 1) the row goes, the field list is emptied and the timer's entry is no longer selected.
+TEST_F(HmiEditorRun, PaletteClickOnAnItemsRowErasesTheItemFirst) {
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CTimer>(20, "B001").m_nTimerNo = 1;
+    h.m_screen[0] = (char)0xF3;
+    std::memcpy(h.m_screen + 1, "12", 2);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_CHECKED);
+        Click(d.Window(), dlg->LcdCell(3).CenterPoint());
+        Click(d.Window(), dlg->PaletteCell('A' - 0x20).CenterPoint());
+        EXPECT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_UNCHECKED);
+        EXPECT_FALSE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        EXPECT_EQ(dlg->m_model.m_nCursor, 4);
+        PickField(dlg, d.Window(), "B001", 16, 2); // "Current value(unit)"
+        ASSERT_EQ(dlg->m_model.Cur().m_codes[16], 0xF1);
+        const int item = dlg->m_nCurBlockItem;
+        ASSERT_GE(item, 0);
+        Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        ASSERT_GT(dlg->m_fieldList.GetItemCount(), 0);
+        Click(d.Window(), dlg->PaletteCell('z' - 0x20).CenterPoint());
+        EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+        EXPECT_EQ(dlg->m_blockList.GetItemState(item, LVIS_SELECTED), 0u);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    std::string row0(16, ' '), row1(16, ' ');
+    row0[3] = 'A';
+    row1[4] = 'z';
+    EXPECT_EQ(std::string(h.m_screen, 16), row0);
+    EXPECT_EQ(std::string(h.m_screen + 16, 16), row1);
 }
 
 TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {

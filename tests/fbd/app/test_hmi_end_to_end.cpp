@@ -382,6 +382,43 @@ TEST_F(HmiEndToEnd, CancelledTimerDialogBlanksReferencesToAMissingTimer) {
 
 // The panel paged to an HMI screen with its Select key shows the edited screen at the editor's OK (no scan
 // runs to refresh it); Cancel leaves it.
+// The built-in table's first two characters carry the pattern numbers 0 and 1 in their second cell: picked
+// from the table palette at cells 0 and 2 with "ok" typed behind, the screen reaches the relay and comes back
+// from it whole, the 0x00 and 0x01 read as pattern numbers, never as the end of the text.
+TEST_F(HmiEndToEnd, TableCharactersWithPatternsZeroAndOneTravelWhole) {
+    DrawProgram();
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(0).CenterPoint());
+        d.Click(CHmiEditorDlg::kPaletteTable);
+        Click(d.Window(), dlg->PaletteCell(0).CenterPoint());
+        Click(d.Window(), dlg->PaletteCell(1).CenterPoint());
+        d.Click(CHmiEditorDlg::kPaletteChars);
+        d.Press('O');
+        d.Press('K');
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    std::string want(64, ' ');
+    const unsigned char row0[6] = {0xFF, 0x00, 0xFF, 0x01, 'o', 'k'};
+    std::memcpy(want.data(), row0, sizeof row0);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    ASSERT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
+
+    EXPECT_EQ(WriteAndReadBackH01(), want);
+    // Read into the view with its screen wiped (the unsaved project is not saved first).
+    std::memset(FindHmi(pView, "H01")->m_screen, ' ', 64);
+    env.Respond().ExpectMessageBox("Do you want to save it?", IDNO);
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(HmiEndToEnd, PanelShowsTheEditAtOk) {
     DrawProgram();
     Command(ID_VIEW_KEYPAD);
@@ -704,6 +741,30 @@ TEST_F(HmiEndToEnd, ReadScreenShowsADataRegisterFieldAsItsWriterDrawsIt) {
     });
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_EQ(reopened, want);
+}
+
+
+// A timer setting fed by a block's output shows that block's name, "B" and its number in three decimal
+// digits: timer B001 (mode 1, its setting on pin 2) fed by B012 gets B, 0, 1, 2 from column 5 of its setting
+// row, and the unit label stays in columns 10-12.
+TEST_F(HmiEndToEnd, SettingFedByABlockOutputShowsTheBlocksName) {
+    DrawProgram();
+    CItemBase* source = AddBlock(20, "B012", CPoint(60, 400));
+    pView->m_editor.CreateBlockPins(source);
+    LinkPins(pView->m_program, "B012", "B001", "2");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        PickField(d, "B001", 0, "on delay time(unit)");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    CHMI* h = FindHmi(pView, "H01");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(ScreenOf(h).substr(0, 6), std::string("\xF0" "T01 1", 6));
+    // 'B' is glyph 66 + 247, the digits 295 + d, then a blank and the seconds' label.
+    EXPECT_EQ(std::vector<int>(h->m_nCellGlyph + 5, h->m_nCellGlyph + 13),
+              (std::vector<int>{313, 295, 296, 297, 279, 330, 348, 346}));
 }
 
 } // namespace
