@@ -654,11 +654,10 @@ void CLadPanel::OnPanelBackKey() {
                 ReturnToMainMenu(6);
             break;
         case 8:
+            // The RUN form's password page: Back only leaves the edit. The page keeps the digits it showed; OK
+            // stores nothing outside the edit and Select starts the next entry from cleared digits.
             if (m_nPanelEditMode == 10 && m_bPanelRun) {
                 m_nPanelEditMode = 0;
-                std::fill(m_editDigits + 4, m_editDigits + 8, 0);
-                BuildLcdPasswordPage();
-                TakeCursorGlyph();
             } else {
                 ReturnToMainMenu(7);
             }

@@ -180,6 +180,39 @@ TEST(LadPanelKeys, PasswordPageTakesHexDigitsAndBackKeepsThePassword) {
     EXPECT_EQ(f.program.m_nPassword, 0);
 }
 
+// The RUN form's password page (8): Back in the edit only leaves it. The page keeps the digits it showed, the
+// password is unchanged, OK outside the edit stores nothing, and Select starts a new entry from 0000.
+TEST(LadPanelKeys, RunPasswordPageBackOnlyLeavesTheEdit) {
+    PanelFixture f;
+    f.StartSimulation();
+    f.Press(kKeyBack);
+    for (int i = 0; i < 7; ++i)
+        f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 8);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    f.Press(kKeyUp);
+    f.Press(kKeyUp); // the fourth digit 0 -> 2
+    f.Press(kKeyLeft);
+    f.Press(kKeyDown); // the third digit 0 -> F
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 8);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    const int shown[4] = {295, 295, panel::GlyphFromChar('F'), 297}; // 0 0 F 2, as the edit showed them
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(f.panel.m_lcdCells[36 + i], shown[i]) << 36 + i;
+    EXPECT_EQ(f.panel.m_lcdCells[11], 367) << "still no password";
+    EXPECT_EQ(f.program.m_nPassword, 0);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.program.m_nPassword, 0) << "OK outside the edit stores nothing";
+    EXPECT_EQ(f.host.modified, 0);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(f.panel.m_lcdCells[36 + i], 295) << "a new entry starts at 0000";
+}
+
 // OK on the password page with four hex digits typed by the keys: no password yet, the digits become it (FFFF
 // counts as none); with one, the same digits remove it and others keep it (the masked glyph under the
 // cursor).
