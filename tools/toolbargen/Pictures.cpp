@@ -306,7 +306,6 @@ Raster Bar(Rgb c) {
     return Raster(20, 2, c);
 }
 
-
 // The PWM dialog's pictures: 240 x 80, the size of the place the dialog paints them at. A navy wave on white
 // over a grey time axis, its measures as black dimension lines with their letters.
 constexpr int kWaveWidth = 240, kWaveHeight = 80;
