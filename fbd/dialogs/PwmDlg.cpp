@@ -445,14 +445,17 @@ void CPWMDlg::OnPaint() {
     const bool stages = ComboSel(kTypeCombo) == 0;
     CBitmap bmp;
     if (bmp.LoadBitmap(stages ? kBitmapStages : kBitmapSingle)) {
+        // The picture at its own size, unscaled, from the place's top-left corner.
+        BITMAP bm{};
+        bmp.GetBitmap(&bm);
         CDC mem;
         mem.CreateCompatibleDC(&dc);
         CBitmap* old = mem.SelectObject(&bmp);
-        dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+        dc.BitBlt(rc.left, rc.top, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCCOPY);
         mem.SelectObject(old);
         return;
     }
-    // Without the picture in the resources: the wave drawn in its place.
+    // A resource library without the picture: the wave drawn in its place.
     dc.FillSolidRect(&rc, RGB(255, 255, 255));
     CPen pen(PS_SOLID, 1, RGB(0, 0, 128));
     CPen* oldPen = dc.SelectObject(&pen);

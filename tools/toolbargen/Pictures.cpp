@@ -2,8 +2,12 @@
 // layout at two scales, so the high-DPI picture is the normal one, only larger.
 #include "tools/toolbargen/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace toolbargen {
 
@@ -302,6 +306,106 @@ Raster Bar(Rgb c) {
     return Raster(20, 2, c);
 }
 
+// The PWM dialog's pictures: 240 x 80, the size of the place the dialog paints them at. A navy wave on white
+// over a grey time axis, its measures as black dimension lines with their letters.
+constexpr int kWaveWidth = 240, kWaveHeight = 80;
+constexpr int kWaveLow = 54, kWaveHigh = 22, kWaveLeft = 12;
+
+// 5 x 7 letters for the measures.
+const std::map<char, Art>& MeasureFont() {
+    static const std::map<char, Art> font = {
+        {'T', {"kkkkk", "..k..", "..k..", "..k..", "..k..", "..k..", "..k.."}},
+        {'t', {".k...", ".k...", "kkkk.", ".k...", ".k...", ".k..k", "..kk."}},
+        {'n', {".....", ".....", "k.kk.", "kk..k", "k...k", "k...k", "k...k"}},
+        {'f', {"..kk.", ".k..k", ".k...", "kkkk.", ".k...", ".k...", ".k..."}},
+        {'1', {"..k..", ".kk..", "..k..", "..k..", "..k..", "..k..", ".kkk."}},
+        {'/', {"....k", "....k", "...k.", "..k..", ".k...", "k....", "k...."}},
+    };
+    return font;
+}
+
+// A text centred on x with its top at y, one pixel between letters.
+void MeasureText(Raster& r, int cx, int top, const std::string& text) {
+    const int width = static_cast<int>(text.size()) * 6 - 1;
+    int x = cx - width / 2;
+    for (char c : text) {
+        r.Draw(x, top, MeasureFont().at(c));
+        x += 6;
+    }
+}
+
+// A horizontal dimension line from x0 to x1 at y with arrow heads pointing at both ends.
+void Dimension(Raster& r, int x0, int x1, int y) {
+    r.HLine(x0, x1, y, kBlack);
+    for (int d = 1; d <= 3; ++d) {
+        r.VLine(x0 + d, y - d, y + d, kBlack);
+        r.VLine(x1 - d, y - d, y + d, kBlack);
+    }
+}
+
+// A dotted grey extension line at x from y0 to y1, marking where a measure starts or ends on the wave.
+void Extension(Raster& r, int x, int y0, int y1) {
+    for (int y = std::min(y0, y1); y <= std::max(y0, y1); y += 2)
+        r.Set(x, y, kGrey);
+}
+
+// A wave of pulses, two pixels thick: each pulse rises at its start and falls `width` later.
+void Pulses(Raster& r, const std::vector<int>& starts, int width, int end) {
+    int x = kWaveLeft;
+    for (int start : starts) {
+        r.Fill(x, kWaveLow - 1, start, kWaveLow, kNavy);
+        r.Fill(start, kWaveHigh, start + 1, kWaveLow, kNavy);
+        r.Fill(start, kWaveHigh, start + width, kWaveHigh + 1, kNavy);
+        r.Fill(start + width - 1, kWaveHigh, start + width, kWaveLow, kNavy);
+        x = start + width;
+    }
+    r.Fill(x, kWaveLow - 1, end, kWaveLow, kNavy);
+}
+
+Raster WaveCanvas() {
+    Raster r(kWaveWidth, kWaveHeight, kWhite);
+    r.Frame(0, 0, kWaveWidth - 1, kWaveHeight - 1, kGrey);
+    // The time axis under the wave, with its arrow head on the right.
+    r.HLine(4, kWaveWidth - 6, kWaveLow + 2, kGrey);
+    for (int d = 1; d <= 3; ++d)
+        r.VLine(kWaveWidth - 6 - d, kWaveLow + 2 - d, kWaveLow + 2 + d, kGrey);
+    return r;
+}
+
+// Bitmap 228, the eight-stage type: a pulse of width t repeated every period T.
+Raster PwmStagesPicture() {
+    Raster r = WaveCanvas();
+    const int period = 72, width = 30;
+    Pulses(r, {kWaveLeft, kWaveLeft + period, kWaveLeft + 2 * period}, width, kWaveWidth - 12);
+    Extension(r, kWaveLeft, 12, kWaveHigh);
+    Extension(r, kWaveLeft + width - 1, 12, kWaveHigh);
+    Dimension(r, kWaveLeft, kWaveLeft + width - 1, 14);
+    MeasureText(r, kWaveLeft + width / 2, 3, "t");
+    Extension(r, kWaveLeft + period, kWaveLow, kWaveLow + 12);
+    Dimension(r, kWaveLeft, kWaveLeft + period, kWaveLow + 10);
+    MeasureText(r, kWaveLeft + period / 2, kWaveLow + 13, "T");
+    return r;
+}
+
+// Bitmap 3014, the pulse output: a train of n equal pulses at frequency f, then the output stays low.
+Raster PwmPulseTrainPicture() {
+    Raster r = WaveCanvas();
+    const int period = 24, width = 12, count = 5;
+    std::vector<int> starts;
+    for (int i = 0; i < count; ++i)
+        starts.push_back(kWaveLeft + i * period);
+    Pulses(r, starts, width, kWaveWidth - 12);
+    const int last = starts.back() + width - 1;
+    Extension(r, kWaveLeft, 12, kWaveHigh);
+    Extension(r, last, 12, kWaveHigh);
+    Dimension(r, kWaveLeft, last, 14);
+    MeasureText(r, (kWaveLeft + last) / 2, 3, "n");
+    Extension(r, kWaveLeft + period, kWaveLow, kWaveLow + 12);
+    Dimension(r, kWaveLeft, kWaveLeft + period, kWaveLow + 10);
+    MeasureText(r, kWaveLeft + period / 2, kWaveLow + 13, "1/f");
+    return r;
+}
+
 } // namespace
 
 std::vector<CursorPicture> PaintCursors() {
@@ -368,6 +472,13 @@ std::vector<BitmapPicture> PaintBitmaps() {
         // The glyph dialog blinks the underline of the selected cell: 769 shows it, 768 wipes it.
         {768, "glyph-blink-off", Bar(kWhite), true},
         {769, "glyph-blink-on", Bar(kBlack), true},
+    };
+}
+
+std::vector<BitmapPicture> PaintFbdBitmaps() {
+    return {
+        {228, "pwm-stages", PwmStagesPicture(), true},
+        {3014, "pwm-pulse-train", PwmPulseTrainPicture(), true},
     };
 }
 

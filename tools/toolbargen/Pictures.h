@@ -1,7 +1,7 @@
 // The other pictures of the FBD shell that follow no block rule: the cursors of the sheet, panel and dialogs,
-// the program and document icons, the model picture of the model selection dialog and the blink bars of the
-// user glyph dialog. Cursors and icons are 16-colour pictures whose transparent parts are fuchsia, the
-// colour the manifest names as transparent.
+// the program and document icons, the model picture of the model selection dialog, the blink bars of the
+// user glyph dialog and the PWM dialog's waves. Cursors and icons are 16-colour pictures whose transparent
+// parts are fuchsia, the colour the manifest names as transparent.
 #pragma once
 
 #include "tools/toolbargen/Raster.h"
@@ -36,5 +36,9 @@ std::vector<CursorPicture> PaintCursors();
 std::vector<IconPicture> PaintIcons();
 // The model pictures 4000 (screens above 96 dpi) and 4001, and the glyph dialog's blink bars 768 and 769.
 std::vector<BitmapPicture> PaintBitmaps();
+// QuarnFBD's own: the PWM dialog's waves, 228 for the eight-stage type (pulse width t repeated every period
+// T) and 3014 for the pulse output (n pulses at frequency f), each 240 x 80, the size of the place they are
+// painted at.
+std::vector<BitmapPicture> PaintFbdBitmaps();
 
 } // namespace toolbargen

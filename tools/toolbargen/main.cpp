@@ -1,6 +1,6 @@
 // quarn_toolbargen: draws the FBD library's (or, with --program lad, the LAD library's) toolbar strips in the
 // button order of its toolbar source, and the shell's cursors, icons, model pictures and glyph-dialog blink
-// bars, with the manifests the resource packer takes them in by. Usage:
+// bars (and QuarnFBD's PWM dialog waves), with the manifests the resource packer takes them in by. Usage:
 //   quarn_toolbargen <toolbars.txt> <output folder> [--preview <file.ppm>] [--commands <list>]
 //                    [--program fbd|lad]
 // The preview is a contact sheet (strips, cursors, icons, enlarged) for a person to look at.
@@ -18,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,7 +128,11 @@ int Run(const std::string& source, const std::string& outDir, const std::string&
         sheet.Add(strip, 3);
         sheet.NewRow();
     }
-    for (const BitmapPicture& p : PaintBitmaps()) {
+    std::vector<BitmapPicture> pictures = PaintBitmaps();
+    if (!bLad)
+        for (BitmapPicture& p : PaintFbdBitmaps())
+            pictures.push_back(std::move(p));
+    for (const BitmapPicture& p : pictures) {
         if (!bitmapIds.insert(p.id).second)
             throw std::invalid_argument("bitmap " + std::to_string(p.id) + " is drawn twice");
         std::string name = p.name + ".bmp";

@@ -264,6 +264,53 @@ TEST_F(PwmDlgTest, PulseTrainTypeOfP01) {
         EXPECT_EQ(block.m_nPeriod[k], 1) << "a type change resets every stage";
 }
 
+// The picture over 1400's place is bitmap 228 of the resource library while the type list is at its first
+// entry and bitmap 3014 once the other entry is chosen, each copied pixel for pixel to the place's top-left
+// corner.
+TEST_F(PwmDlgTest, ThePictureIsTheBitmapOfTheType) {
+    // The colours of a bitmap of the resource library, row by row.
+    auto bitmapPixels = [](UINT nId, CSize& size) {
+        std::vector<COLORREF> pixels;
+        CBitmap bmp;
+        if (!bmp.LoadBitmap(nId))
+            return pixels;
+        BITMAP bm{};
+        bmp.GetBitmap(&bm);
+        size = CSize(bm.bmWidth, bm.bmHeight);
+        CDC mem;
+        mem.CreateCompatibleDC(nullptr);
+        CBitmap* old = mem.SelectObject(&bmp);
+        for (int y = 0; y < bm.bmHeight; ++y)
+            for (int x = 0; x < bm.bmWidth; ++x)
+                pixels.push_back(mem.GetPixel(x, y));
+        mem.SelectObject(old);
+        return pixels;
+    };
+    // The pixels of the dialog's client area (from its place's top-left corner) that differ from the bitmap.
+    auto differences = [&](Driver& d, UINT nId) {
+        CSize size;
+        const std::vector<COLORREF> want = bitmapPixels(nId, size);
+        EXPECT_FALSE(want.empty()) << "bitmap " << nId << " is in the resource library";
+        CRect rcPlace, rcWindow;
+        ::GetWindowRect(d.Control(PwmDlg::kPicture), &rcPlace);
+        ::GetWindowRect(d.Window(), &rcWindow);
+        const platform::Surface shot = d.Snapshot();
+        int n = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                n += shot.GetColor(rcPlace.left - rcWindow.left + x, rcPlace.top - rcWindow.top + y) !=
+                     want[static_cast<size_t>(y * size.cx + x)];
+        return want.empty() ? -1 : n;
+    };
+    Run([&](Driver& d) {
+        EXPECT_EQ(differences(d, PwmDlg::kBitmapStages), 0) << "the eight-stage picture";
+        EXPECT_GT(differences(d, PwmDlg::kBitmapSingle), 100) << "the two pictures differ";
+        d.SelectComboIndex(PwmDlg::kTypeCombo, 1);
+        EXPECT_EQ(differences(d, PwmDlg::kBitmapSingle), 0) << "the pulse-output picture";
+        d.Cancel();
+    });
+}
+
 // The number list holds the free PWM numbers and the block's own; only 01 may change the type, and choosing
 // a number from the list while the type is the pulse train goes back to the eight stages.
 TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
