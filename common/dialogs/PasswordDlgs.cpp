@@ -2,6 +2,7 @@
 // it refuses it.
 #include "common/dialogs/PasswordDlgs.h"
 
+#include "common/dialogs/EditPutBack.h"
 #include "common/dialogs/MessageDlg.h"
 
 #include "platform/ui/Edit.h"
@@ -65,15 +66,8 @@ void CPasswordEditRule::OnChange() {
         // The caret stays where the refused key went in: put back at the text's start, the keys typed after it
         // went in front of the digits before it, unseen behind the dots ("a", Z, 1 became "1a"), and that
         // password went to the relay.
-        CEdit* pEdit = static_cast<CEdit*>(m_pDialog->GetDlgItem(m_nEdit));
-        int nStart = 0, nEnd = 0;
-        if (pEdit)
-            pEdit->GetSel(nStart, nEnd);
-        const int nCaret = std::clamp(nEnd - (text.GetLength() - m_strLast.GetLength()), 0, m_strLast.GetLength());
         m_bRestoring = true;
-        m_pDialog->SetDlgItemText(m_nEdit, m_strLast);
-        if (pEdit)
-            pEdit->SetSel(nCaret, nCaret);
+        PutBackRefusedKey(static_cast<CEdit*>(m_pDialog->GetDlgItem(m_nEdit)), text, m_strLast);
         m_bRestoring = false;
     }
     WipeText(text);

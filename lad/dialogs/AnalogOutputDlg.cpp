@@ -1,6 +1,8 @@
 // The analog output dialog: its controls over the channels' rules.
 #include "lad/dialogs/AnalogOutputDlg.h"
 
+#include "common/dialogs/EditPutBack.h"
+
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 
@@ -118,7 +120,7 @@ void CAnalogOutputDlg::OnModeChange(UINT nId) {
     RefreshChannels();
 }
 
-// A refused keystroke puts the text from before it back; nothing is said.
+// A refused keystroke puts the text from before it back, the caret where the key went in; nothing is said.
 void CAnalogOutputDlg::OnValueChange(UINT nId) {
     const int n = ChannelOfControl((int)nId);
     if (m_bRefreshing || n < 0)
@@ -126,7 +128,7 @@ void CAnalogOutputDlg::OnValueChange(UINT nId) {
     const CString text = GetText((int)nId);
     if (!TypeAnalogOutValue(m_channels[n], text)) {
         m_bRefreshing = true;
-        SetText((int)nId, m_strShown[0][n]);
+        PutBackRefusedKey(static_cast<CEdit*>(GetDlgItem((int)nId)), text, m_strShown[0][n]);
         m_bRefreshing = false;
         return;
     }
@@ -143,7 +145,7 @@ void CAnalogOutputDlg::OnNumberChange(UINT nId) {
     const CString text = GetText((int)nId);
     if (!TypeAnalogOutNumber(m_channels[n], text)) {
         m_bRefreshing = true;
-        SetText((int)nId, m_strShown[1][n]);
+        PutBackRefusedKey(static_cast<CEdit*>(GetDlgItem((int)nId)), text, m_strShown[1][n]);
         m_bRefreshing = false;
         return;
     }

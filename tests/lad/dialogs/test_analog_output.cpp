@@ -273,5 +273,33 @@ TEST_F(AnalogOutputOnViewTest, MenuCommandWritesTheProgramAndIsGreyedWhileMonito
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
+// Keys typed one by one into a value edit: a refused key leaves the text before it and the keys after it go on
+// where it would have stood. 4, 0, x, 5 give 405: raw 405, constant 405 x 0.244140625 = 98.88, rounded 0099.
+TEST_F(AnalogOutputOnViewTest, ARefusedKeyLeavesTheCaretWhereItWentIn) {
+    env.Respond().Expect(CAnalogOutputDlg::IDD, [](DialogDriver& d) {
+        d.Type(1007, "4");
+        d.Press('0');
+        d.Press('X');
+        EXPECT_STREQ(d.Text(1007), "40");
+        d.Press('5');
+        EXPECT_STREQ(d.Text(1007), "405");
+        // The number edit the same way: channel 3 on a data register, 0, g, a give 0a (register 10).
+        d.SelectComboIndex(1284, 7);
+        d.Type(1248, "0");
+        d.Press('G');
+        d.Press('A');
+        EXPECT_STREQ(d.Text(1248), "0a");
+        d.Ok();
+    });
+    Command(ID_EDIT_ANALOG_OUTPUTS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_tblAQ[11], 0x00);
+    EXPECT_EQ(view->m_program.m_tblAQ[12], 0x00);
+    EXPECT_EQ(view->m_program.m_tblAQ[13], 0x99);
+    EXPECT_EQ(view->m_program.m_drStoredValues[0xD5 - 201], 405);
+    EXPECT_EQ(view->m_program.m_tblAQ[21], 0x80);
+    EXPECT_EQ(view->m_program.m_tblAQ[22], 0x0A);
+}
+
 } // namespace
 } // namespace lad::test
