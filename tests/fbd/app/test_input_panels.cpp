@@ -633,6 +633,15 @@ protected:
         return s;
     }
     int Pos(int nId, UINT msg) { return (int)pPanel->SendDlgItemMessage(nId, msg, 0, 0); }
+    // Simulator on for the view pV, then the analog input panel by its command where the run did not show it.
+    void SimulateWithThePanel(CLorvoPCView* pV) {
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pV->m_simulator.m_bSimulation, 1);
+        if (!pV->m_pAnalogInDlg->GetSafeHwnd() || !pV->m_pAnalogInDlg->IsWindowVisible())
+            Command(ID_PANEL_ANALOG_INPUT);
+        pPanel = pV->m_pAnalogInDlg;
+        ASSERT_TRUE(pPanel->IsWindowVisible());
+    }
     int Width() {
         CRect rc;
         pPanel->GetWindowRect(&rc);
@@ -744,12 +753,7 @@ TEST_F(AnalogInputPanelTest, ScaledModeTakesFourTimesTheVolts) {
 // scaled value's quarter is what stays applied (10.01 gives 2.5025 V and the count 1025, not 2.50 and 1024).
 TEST_F(AnalogInputPanelTest, AScaledValueAppliesItsQuarterNotTheShownVolts) {
     CItemBase* pAi = Add(BlockType::AnalogInput, "Ai05", CPoint(60, 60));
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    if (!pView->m_pAnalogInDlg->GetSafeHwnd() || !pView->m_pAnalogInDlg->IsWindowVisible())
-        Command(ID_PANEL_ANALOG_INPUT);
-    pPanel = pView->m_pAnalogInDlg;
-    ASSERT_TRUE(pPanel->IsWindowVisible());
+    ASSERT_NO_FATAL_FAILURE(SimulateWithThePanel(pView));
     pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogInputPanelDlg::kModeButton, BN_CLICKED), 0);
     ASSERT_EQ(pPanel->m_bScaledMode, 1);
     const struct {
@@ -785,12 +789,7 @@ TEST_F(AnalogInputPanelTest, WithAnotherProjectActiveThePanelKeepsToItsOwnView) 
     ASSERT_NE(pOther, pOwner);
     Frame()->MDIActivate(pOwner->GetParentFrame());
     ASSERT_EQ(ActiveView(), pOwner);
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pOwner->m_simulator.m_bSimulation, 1);
-    if (!pOwner->m_pAnalogInDlg->GetSafeHwnd() || !pOwner->m_pAnalogInDlg->IsWindowVisible())
-        Command(ID_PANEL_ANALOG_INPUT);
-    pPanel = pOwner->m_pAnalogInDlg;
-    ASSERT_TRUE(pPanel->IsWindowVisible());
+    ASSERT_NO_FATAL_FAILURE(SimulateWithThePanel(pOwner));
     Frame()->MDIActivate(pOther->GetParentFrame());
     ASSERT_EQ(ActiveView(), pOther);
     for (int expected : {1, 0, 1}) {
@@ -825,12 +824,7 @@ TEST_F(AnalogInputPanelTest, TheChannelSwitchesAComparatorInSimulation) {
     LinkPins(program, "Ai05", "B001", "2");
     LinkPins(program, "B001", "Q01", "1");
     program.m_linkTable.RouteAll(program.m_pinTable);
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    if (!pView->m_pAnalogInDlg->GetSafeHwnd() || !pView->m_pAnalogInDlg->IsWindowVisible())
-        Command(ID_PANEL_ANALOG_INPUT);
-    pPanel = pView->m_pAnalogInDlg;
-    ASSERT_TRUE(pPanel->IsWindowVisible());
+    ASSERT_NO_FATAL_FAILURE(SimulateWithThePanel(pView));
     CItemBase* pQ = pView->m_editor.FindBlock("Q01");
     const struct {
         int edit;

@@ -517,6 +517,57 @@ protected:
         pView = pOpened ? pOpened->FirstView() : nullptr;
         return pView ? PresetsOf(pView) : Presets{};
     }
+    // A Zeph-12HR-D project (Ai01 and Ai02) with the program above drawn on its sheet.
+    void OpenWithHmiLineProgram() {
+        Open(1);
+        if (HasFatalFailure())
+            return;
+        DrawHmiLineProgram();
+    }
+    // The slider panel of the run RunWithAi01At675 started.
+    CSimAnalogDlg* pSlider = nullptr;
+    // Simulator on with I01 on and Ai01 at 6.75 V on the slider panel, then View > Key Pad: waits until H01 is
+    // shown and the run has written 6.75 into T01's preset.
+    void RunWithAi01At675() {
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+        ClickButton(pView->m_pIoStatusPanel, CInputStatusDlg::kFirstI);
+        pSlider = pView->m_pSliderPanel;
+        ASSERT_TRUE(Shown(pSlider));
+        TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
+        Command(ID_VIEW_KEYPAD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+        ASSERT_TRUE(env.Time().AdvanceUntil(
+            [&] { return pView->m_panel.m_nHmiCount == 1 && std::abs(PresetsOf(pView).t1 - 6.75f) < 1e-4f; },
+            5000, 10));
+    }
+    // Simulation > Pause, then Ai01 to 3.00 V: the slider panel belongs to the sheet's view, so View > FBD, the
+    // value, View > Key Pad. No scan while paused shows the active screen again: the screens by hand.
+    void PauseAndSetAi01To300() {
+        Command(ID_SIM_PAUSE);
+        ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
+        env.Respond().Expect(CQuestionDlg::IDD,
+                             [](platform::test::DialogDriver& d) { d.Cancel(); }); // no align
+        Command(ID_VIEW_FBD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+        ASSERT_TRUE(Shown(pSlider));
+        TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "3.00");
+        Command(ID_VIEW_KEYPAD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+        ShowHmiScreensByHand(env, pView);
+    }
+    // Simulator off once the panel's commit has settled: the project, and the file Save writes, hold `want`.
+    void StopThenExpectSaved(const Presets& want, const std::string& file) {
+        env.Time().Advance(800);
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+        {
+            SCOPED_TRACE("after Simulator off");
+            ExpectPresets(PresetsOf(pView), want);
+        }
+        SCOPED_TRACE("saved");
+        ExpectPresets(Saved(file), want);
+    }
 };
 
 // While the simulation runs (I01 on, Ai01 at 6.75 V on the slider panel, so the run shows 6.75 in the presets
@@ -542,51 +593,15 @@ class HmiLineCommitTest : public HmiLineSavesTest, public ::testing::WithParamIn
 
 TEST_P(HmiLineCommitTest, TheRunsValuesStayOutOfTheProject) {
     const HmiLineCommit& c = GetParam();
-    Open(1); // Zeph-12HR-D: Ai01 and Ai02
-    if (HasFatalFailure())
-        return;
-    DrawHmiLineProgram();
-    if (HasFatalFailure())
-        return;
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    ClickButton(pView->m_pIoStatusPanel, CInputStatusDlg::kFirstI);
-    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
-    ASSERT_TRUE(Shown(pSlider));
-    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
-    Command(ID_VIEW_KEYPAD);
-    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
-    ASSERT_TRUE(env.Time().AdvanceUntil(
-        [&] { return pView->m_panel.m_nHmiCount == 1 && std::abs(PresetsOf(pView).t1 - 6.75f) < 1e-4f; },
-        5000, 10));
+    ASSERT_NO_FATAL_FAILURE(OpenWithHmiLineProgram());
+    ASSERT_NO_FATAL_FAILURE(RunWithAi01At675());
     if (c.bPause) {
-        // The slider panel belongs to the sheet's view: View > FBD, the value, View > Key Pad.
-        Command(ID_SIM_PAUSE);
-        ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
-        env.Respond().Expect(CQuestionDlg::IDD,
-                             [](platform::test::DialogDriver& d) { d.Cancel(); }); // no align
-        Command(ID_VIEW_FBD);
-        ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
-        ASSERT_TRUE(Shown(pSlider));
-        TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "3.00");
-        Command(ID_VIEW_KEYPAD);
-        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
-        // No scan while paused has shown the active screen again: the screens by hand.
-        ShowHmiScreensByHand(env, pView);
+        ASSERT_NO_FATAL_FAILURE(PauseAndSetAi01To300());
     }
     PressPanelKeys(pView, c.keys);
     ASSERT_EQ(pView->m_panel.m_bHmiValueEdit, 0) << "committed";
     EXPECT_TRUE(pDoc->IsModified());
-    env.Time().Advance(800);
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
-    const Presets want{c.t1, c.t1Source, c.c1, c.c1Source, 7.0f, c.t3};
-    {
-        SCOPED_TRACE("after Simulator off");
-        ExpectPresets(PresetsOf(pView), want);
-    }
-    SCOPED_TRACE("saved");
-    ExpectPresets(Saved(std::string(c.name) + ".gfb"), want);
+    StopThenExpectSaved({c.t1, c.t1Source, c.c1, c.c1Source, 7.0f, c.t3}, std::string(c.name) + ".gfb");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -607,12 +622,7 @@ INSTANTIATE_TEST_SUITE_P(
 // presets fed by Ai01 in for the run; after Simulator off the project holds, and Save writes, their own presets
 // and the hour the user stored.
 TEST_F(HmiLineSavesTest, ClockSwitchLineWhilePausedLeavesTheSourcedPresetsTheProjects) {
-    Open(1);
-    if (HasFatalFailure())
-        return;
-    DrawHmiLineProgram();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(OpenWithHmiLineProgram());
     auto* r = static_cast<CRTC*>(PlaceOnSheet(pView, 22, "B005", CPoint(300, 680)));
     r->m_nRtcNo = 1, r->m_nMode = 0, r->m_nOnHour = 8, r->m_nOnMinute = 30;
     LinkOnSheet(pView, "I01", "B005", "1");
@@ -622,26 +632,8 @@ TEST_F(HmiLineSavesTest, ClockSwitchLineWhilePausedLeavesTheSourcedPresetsThePro
     ASSERT_NE(h, nullptr);
     const unsigned char line[6] = {0xF0, 'R', '0', '1', ' ', '2'};
     std::memcpy(h->m_screen + 48, line, sizeof line);
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    ClickButton(pView->m_pIoStatusPanel, CInputStatusDlg::kFirstI);
-    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
-    ASSERT_TRUE(Shown(pSlider));
-    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
-    Command(ID_VIEW_KEYPAD);
-    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
-    ASSERT_TRUE(env.Time().AdvanceUntil(
-        [&] { return pView->m_panel.m_nHmiCount == 1 && std::abs(PresetsOf(pView).t1 - 6.75f) < 1e-4f; },
-        5000, 10));
-    Command(ID_SIM_PAUSE);
-    ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
-    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); }); // no align
-    Command(ID_VIEW_FBD);
-    ASSERT_TRUE(Shown(pSlider));
-    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "3.00");
-    Command(ID_VIEW_KEYPAD);
-    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
-    ShowHmiScreensByHand(env, pView);
+    ASSERT_NO_FATAL_FAILURE(RunWithAi01At675());
+    ASSERT_NO_FATAL_FAILURE(PauseAndSetAi01To300());
     PressPanelKeys(pView, "SDDDSUO");
     ASSERT_EQ(pView->m_panel.m_bHmiValueEdit, 0) << "committed";
     EXPECT_EQ(r->m_nOnHour, 9);
@@ -649,16 +641,8 @@ TEST_F(HmiLineSavesTest, ClockSwitchLineWhilePausedLeavesTheSourcedPresetsThePro
         SCOPED_TRACE("while paused, after OK");
         EXPECT_NEAR(PresetsOf(pView).t1, 3.0f, 1e-4f) << "the run's value of T01's source";
     }
-    env.Time().Advance(800);
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
-    const Presets want{5.0f, "Ai01", 40, "Ai01", 7.0f, 2.0f};
-    {
-        SCOPED_TRACE("after Simulator off");
-        ExpectPresets(PresetsOf(pView), want);
-    }
+    ASSERT_NO_FATAL_FAILURE(StopThenExpectSaved({5.0f, "Ai01", 40, "Ai01", 7.0f, 2.0f}, "clockline.gfb"));
     SCOPED_TRACE("saved");
-    ExpectPresets(Saved("clockline.gfb"), want);
     auto* saved = dynamic_cast<CRTC*>(pView ? pView->m_editor.FindBlock("B005") : nullptr);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->m_nOnHour, 9);
@@ -668,12 +652,7 @@ TEST_F(HmiLineSavesTest, ClockSwitchLineWhilePausedLeavesTheSourcedPresetsThePro
 // value of their source (2.50 V, as Ai01's property dialog set it: T01 and T02 2.50, C01 250), and Save
 // writes them. No HMI block is active without a run: the screens are shown by hand.
 TEST_F(HmiLineSavesTest, WithoutARunTheSourcesValueIsTheProjects) {
-    Open(1);
-    if (HasFatalFailure())
-        return;
-    DrawHmiLineProgram();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(OpenWithHmiLineProgram());
     env.Respond().Expect(CAinputDlg::IDD, [](platform::test::DialogDriver& d) {
         d.SetText(CAinputDlg::kValueEdit, "2.50");
         d.Ok();

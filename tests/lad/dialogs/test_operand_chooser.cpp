@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ using platform::test::DialogDriver;
 
 std::string Cell(const char c[4]) {
     return std::string(c, 4);
+}
+
+// Focuses the number list and types the keys one after the other, as the user does.
+void TypeOnNumberList(DialogDriver& d, std::initializer_list<UINT> keys) {
+    d.Focus(COperandChooserDlg::kNumber);
+    for (UINT key : keys)
+        d.Press(key);
 }
 
 TEST(OperandChooser, TabsPerModel) {
@@ -107,9 +115,7 @@ TEST_F(ChooserDlgTest, PresetTabFormAndTwoKeyEntry) {
         EXPECT_STREQ(dlg.m_strNote, "lamp");
         EXPECT_FALSE(d.IsVisible(COperandChooserDlg::kZOption));
         // Two keys into the list: 1 then F selects 1F, and the comment shown follows.
-        d.Focus(COperandChooserDlg::kNumber);
-        d.Press('1');
-        d.Press('F');
+        TypeOnNumberList(d, {'1', 'F'});
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "1F");
         EXPECT_STREQ(dlg.m_strNote, "pump");
         d.Click(COperandChooserDlg::kOpen);
@@ -127,9 +133,7 @@ TEST_F(ChooserDlgTest, KeysBeyondTheListAndTheLineTab) {
     CString note;
     env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
         // On the I tab (12 numbers) 1 then 5 makes 0x15, beyond the list: the second key alone, 05.
-        d.Focus(COperandChooserDlg::kNumber);
-        d.Press('1');
-        d.Press('5');
+        TypeOnNumberList(d, {'1', '5'});
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "05");
         d.Press(VK_NUMPAD0); // the pad's 0 opens the list, then C: 0C
         d.Press('C');
@@ -185,8 +189,7 @@ TEST_F(ChooserDlgTest, InputTabListsTwelveAndAKeyBeyondKeepsTheCell) {
     EXPECT_EQ(Cell(cell), "i07-");
     char zc[4] = {'Z', '0', '3', '-'};
     env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
-        d.Focus(COperandChooserDlg::kNumber);
-        d.Press('9'); // beyond Z01-Z04
+        TypeOnNumberList(d, {'9'}); // beyond Z01-Z04
         EXPECT_EQ(::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_GETCURSEL, 0, 0), CB_ERR);
         d.Press(VK_RETURN); // closes the list
         d.Press(VK_RETURN); // the dialog's OK
@@ -202,9 +205,7 @@ TEST_F(ChooserDlgTest, ZeroIsTheFirstKeyOfTwo) {
     int z = 0;
     CString note;
     env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
-        d.Focus(COperandChooserDlg::kNumber);
-        d.Press('1');
-        d.Press('5');
+        TypeOnNumberList(d, {'1', '5'});
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "15");
         d.Press('0');
         ::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_SHOWDROPDOWN, TRUE, 0);
@@ -224,9 +225,7 @@ TEST_F(ChooserDlgTest, AnyKeyOnTheClosedListIsTheFirstKey) {
     int z = 0;
     CString note;
     env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
-        d.Focus(COperandChooserDlg::kNumber);
-        d.Press('1');
-        d.Press('5');
+        TypeOnNumberList(d, {'1', '5'});
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "15");
         d.Press(VK_DOWN);
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "16");
@@ -250,9 +249,7 @@ TEST_F(ChooserDlgTest, BasicModelShiftAndEmptyCell) {
         EXPECT_EQ(dlg.m_tabKinds.GetItemCount(), 13);
         EXPECT_EQ(dlg.m_tabKinds.GetCurSel(), 6);
         EXPECT_EQ(d.Checked(COperandChooserDlg::kClosed), BST_CHECKED); // shift held
-        d.Focus(COperandChooserDlg::kNumber);
-        d.Press('1');
-        d.Press('F');
+        TypeOnNumberList(d, {'1', 'F'});
         EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "0F"); // 1F is beyond a basic model's list
         d.Ok();
     });

@@ -49,6 +49,12 @@ struct EditFixture {
             }
         }
     }
+    // Q01 fed by the counter B001 in mode 6, whose first input is a high-speed input.
+    void PutHighSpeedCounterBehindQ01() {
+        Put(5, "Q01");
+        static_cast<CCounter*>(Put(21, "B001"))->m_nMode = 6;
+        Connect("Q01", "1", "B001");
+    }
     // The main menu, then OK on its first line: program editing on Q01.
     void Open() {
         panel.m_nPanelLevel = 1;
@@ -356,10 +362,7 @@ TEST(PanelProgramEdit, ConfirmWithoutStepKeepsThePins) {
 // A counter in a high-speed mode names its pin 1 "HS-I0n".
 TEST(PanelProgramEdit, HighSpeedCounterInputIsNamedHs) {
     EditFixture f;
-    f.Put(5, "Q01");
-    CItemBase* c = f.Put(21, "B001");
-    static_cast<CCounter*>(c)->m_nMode = 6;
-    f.Connect("Q01", "1", "B001");
+    f.PutHighSpeedCounterBehindQ01();
     f.Open();
     f.Keys("LL");
     ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
@@ -379,10 +382,7 @@ TEST(PanelProgramEdit, HighSpeedCounterInputIsNamedHs) {
 // an analog comparator too: no "HS-I0" or "Ai0" name is made from it.
 TEST(PanelProgramEdit, NopDisconnectsAHighSpeedInput) {
     EditFixture f;
-    f.Put(5, "Q01");
-    CItemBase* c = f.Put(21, "B001");
-    static_cast<CCounter*>(c)->m_nMode = 6;
-    f.Connect("Q01", "1", "B001");
+    f.PutHighSpeedCounterBehindQ01();
     f.Open();
     f.Keys("LLL"); // into the counter, onto its input row 0
     ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
@@ -714,12 +714,6 @@ TEST(PanelProgramEdit, FactoryNamesTheNextFreeBlock) {
     EXPECT_EQ(f.panel.m_panelPins.m_pins[0].m_strPinNo, "1");
 }
 
-} // namespace
-} // namespace fbd::paneltest
-
-namespace fbd::paneltest {
-namespace {
-
 // Screens of function blocks: the high-speed input a counter takes, the timer's second input by mode.
 TEST(PanelProgramEditScreens, CounterAndTimerInputs) {
     struct Case {
@@ -887,12 +881,6 @@ TEST(PanelProgramEditScreens, ParameterPageFromTheProgramScreen) {
     EXPECT_EQ(f.panel.m_nPanelLevel, 2);
 }
 
-} // namespace
-} // namespace fbd::paneltest
-
-namespace fbd::paneltest {
-namespace {
-
 // The program replaced under the panel (a read, an undo): the next key starts over at the main menu instead of
 // using the blocks that went with the old program.
 TEST(PanelProgramEditScreens, ProgramReplacedUnderThePanel) {
@@ -914,12 +902,6 @@ TEST(PanelProgramEditScreens, ProgramReplacedUnderThePanel) {
         EXPECT_TRUE(f.panel.m_panelBlockStack.empty());
     }
 }
-
-} // namespace
-} // namespace fbd::paneltest
-
-namespace fbd::paneltest {
-namespace {
 
 // OK on the name of a new HMI, PWM, shift register or data link coil, reached from Q01 by Up on the kind
 // (Q, Y, M, N, H, L, P, S), opens its parameter page at once; Back returns to the coil.
@@ -1008,12 +990,6 @@ TEST(PanelProgramEditScreens, UpDownOnTheBlockNameStay) {
     }
 }
 
-} // namespace
-} // namespace fbd::paneltest
-
-namespace fbd::paneltest {
-namespace {
-
 // A PWM step's width and period take an operand on the Key Pad: from program editing (Up on the kind to P01,
 // OK on its name) Select opens the value and Select again walks V01, A01, AT01, AQ01, the first function block
 // and the constant; OK stores the operand the cells show.
@@ -1056,12 +1032,6 @@ TEST(PanelProgramEditScreens, PwmValuesCycleTheirSource) {
     ExpectLine(f.panel, 3, " TT1{308}B004       ");
 }
 
-} // namespace
-} // namespace fbd::paneltest
-
-namespace fbd::paneltest {
-namespace {
-
 // A timer made on the keys carries the inputs the sheet gives its mode: in mode 1 the second input (row 32,
 // pin "2") takes its operand from the keys and keeps it in the program; the first input stays free.
 TEST(PanelProgramEdit, KeyedTimerKeepsTheOperandOfItsSecondInput) {
@@ -1080,12 +1050,6 @@ TEST(PanelProgramEdit, KeyedTimerKeepsTheOperandOfItsSecondInput) {
     EXPECT_EQ(f.Source("B001", "1"), "");
     ExpectLine(f.panel, 2, " I01{407} {408}{408}{266}{486} {374}Q01 ");
 }
-
-} // namespace
-} // namespace fbd::paneltest
-
-namespace fbd::paneltest {
-namespace {
 
 // While the simulation runs, program editing still opens a block's parameter page (OK on "Par"), and Left and
 // Right walk the page's fields by the block's rows as offline: the timer's preset 00.00 from its first digit,

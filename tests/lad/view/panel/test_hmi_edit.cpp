@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -88,6 +90,14 @@ struct EditFixture : PanelFixtureOn<EditHost> {
     BYTE* C(int n) { return program.m_tblC + 1 + 10 * (n - 1); }
     BYTE* G(int n) { return program.m_tblG + 1 + 10 * (n - 1); }
     BYTE* R(int n) { return program.m_tblR + 1 + 10 * (n - 1); }
+    // Clock switch R01 with its bytes 1-7 (mode, weekdays or years, on, off), its three lines on page 1.
+    BYTE* ClockSwitchOnPage1(const std::array<BYTE, 7>& bytes) {
+        BYTE* r = R(1);
+        std::copy(bytes.begin(), bytes.end(), r + 1);
+        for (int k = 0; k < 3; ++k)
+            Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+        return r;
+    }
 
     std::unique_ptr<CLadRunState> records = std::make_unique<CLadRunState>();
 };
@@ -735,10 +745,7 @@ TEST(LadHmiFields, TimerPresetOfEachTimeBase) {
 // off time; each is edited and stored into its own bytes (4-5 on, 6-7 off), the weekdays kept.
 TEST(LadHmiFields, ClockSwitchOnAndOffTimesAreReachable) {
     EditFixture f;
-    BYTE* r = f.R(1);
-    r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x30, r[6] = 0x17, r[7] = 0x45; // MO-FR 08:30 17:45
-    for (int k = 0; k < 3; ++k)
-        f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+    BYTE* r = f.ClockSwitchOnPage1({0x10, 1, 5, 0x08, 0x30, 0x17, 0x45}); // MO-FR 08:30 17:45
     f.ShowOffline();
     EXPECT_EQ(f.Text(0).substr(5, 5), "MO-FR");
     f.Press(kKeySelect);
@@ -767,10 +774,7 @@ TEST(LadHmiFields, ClockSwitchOnAndOffTimesAreReachable) {
 // shown.
 TEST(LadHmiFields, ClockSwitchDatesAreSteppedAndStored) {
     EditFixture f;
-    BYTE* r = f.R(1);
-    r[1] = 0x30, r[2] = 0x26, r[3] = 0x27, r[4] = 0x01, r[5] = 0x31, r[6] = 0x12, r[7] = 0x25;
-    for (int k = 0; k < 3; ++k)
-        f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+    BYTE* r = f.ClockSwitchOnPage1({0x30, 0x26, 0x27, 0x01, 0x31, 0x12, 0x25});
     f.ShowOffline();
     EXPECT_EQ(f.Text(0).substr(5, 5), "26-27");
     EXPECT_EQ(f.Text(1).substr(5, 5), "01.31");
@@ -802,10 +806,7 @@ TEST(LadHmiFields, ClockSwitchDatesAreSteppedAndStored) {
 // and 9 (as a weekday line does, ClockSwitchWeekdaysInAnotherLanguage). OK stores the years as shown.
 TEST(LadHmiFields, ClockSwitchCursorMovesOnItsLines) {
     EditFixture f;
-    BYTE* r = f.R(1);
-    r[1] = 0x30, r[2] = 0x26, r[3] = 0x27, r[4] = 0x01, r[5] = 0x31, r[6] = 0x12, r[7] = 0x25;
-    for (int k = 0; k < 3; ++k)
-        f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+    BYTE* r = f.ClockSwitchOnPage1({0x30, 0x26, 0x27, 0x01, 0x31, 0x12, 0x25});
     f.ShowOffline();
     f.Keys({kKeySelect, kKeySelect});
     ASSERT_EQ(f.panel.m_nLcdCursor, 5);
@@ -857,10 +858,7 @@ TEST(LadHmiFields, ClockSwitchWeekdaysInAnotherLanguage) {
         f.Keys({kKeyBack, kKeyBack});
         ASSERT_EQ(f.panel.m_nPanelLevel, 1);
 
-        BYTE* r = f.R(1);
-        r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x30, r[6] = 0x17, r[7] = 0x45; // MO-FR 08:30 17:45
-        for (int k = 0; k < 3; ++k)
-            f.Line(1, k, {0xF0, 'R', '0', '1', ' ', (BYTE)('1' + k)});
+        BYTE* r = f.ClockSwitchOnPage1({0x10, 1, 5, 0x08, 0x30, 0x17, 0x45}); // MO-FR 08:30 17:45
         f.ShowOffline();
         EXPECT_EQ(f.Text(0).substr(5, 5), "MO-FR");
         f.Press(kKeySelect);
