@@ -5,6 +5,7 @@
 #include "lad/dialogs/blocktable/PageOperands.h"
 
 #include "common/HexDigits.h"
+#include "common/dialogs/EditPutBack.h"
 #include "common/dialogs/OperandEdit.h"
 
 #include <algorithm>
@@ -293,7 +294,11 @@ void CKindNibblePage::ConstantTyped(int g) {
             back.Format("%.5d", ReadKindNibble(old).nValue);
         else
             back = m_consts[(size_t)g];
-        SetText(gr.nConst, back);
+        // The caret stays where the refused key went in, so the keys after it go on after the digits before it.
+        const bool guard = m_bShowing;
+        m_bShowing = true;
+        PutBackRefusedKey(static_cast<CEdit*>(GetDlgItem(gr.nConst)), text, back);
+        m_bShowing = guard;
         m_consts[(size_t)g] = back;
         return;
     }
