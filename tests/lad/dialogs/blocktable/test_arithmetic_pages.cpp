@@ -396,5 +396,22 @@ TEST_F(ArithmeticPageTest, ARefusedConstantKeyLeavesTheCaretWhereItWentIn) {
     EXPECT_EQ(Bytes(e + 12, e + 15), (Bytes{0x03, 0x27, 0x60}));
 }
 
+// A two-level ramp's parameter 1 (-10000..20000), typed key by key: -1000, then 1 (-10001, refused: the stored
+// -1000 comes back as -01000), Backspace (-0100) and 5 give -01005, that is -1005.
+TEST_F(ArithmeticPageTest, ARefusedRampConstantKeyLeavesTheCaretWhereItWentIn) {
+    BYTE* e = Entry(program.m_tblAR, 30, 1);
+    e[2] = 0x10;
+    Open("AR", 1, [&](DialogDriver& d) {
+        d.Type(1009, "-1000");
+        d.Press('1');
+        EXPECT_EQ(d.Text(1009), "-01000");
+        d.Press(VK_BACK);
+        d.Press('5');
+        EXPECT_EQ(d.Text(1009), "-01005");
+        d.Ok();
+    });
+    EXPECT_EQ(Bytes(e + 3, e + 6), (Bytes{0x10, 0x10, 0x05}));
+}
+
 } // namespace
 } // namespace lad::test
