@@ -2,7 +2,6 @@
 #include "lad/dialogs/blocktable/RampPage.h"
 
 #include "common/HexDigits.h"
-#include "common/dialogs/EditPutBack.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -298,11 +297,7 @@ void CBlockPageAR::ConstantTyped(int g) {
     if (v < lo || v > hi) {
         CString back;
         back.Format("%.5d", ReadKindNibble(old).nValue);
-        // The caret stays where the refused key went in, so the keys after it go on after the digits before it.
-        const bool guard = m_bShowing;
-        m_bShowing = true;
-        PutBackRefusedKey(static_cast<CEdit*>(GetDlgItem(gr.nConst)), text, back);
-        m_bShowing = guard;
+        PutBackText(gr.nConst, text, back);
         m_consts[(size_t)g] = back;
         return;
     }
