@@ -5,6 +5,7 @@
 #include "lad/dialogs/blocktable/PageOperands.h"
 
 #include "common/HexDigits.h"
+#include "common/dialogs/EditPutBack.h"
 #include "common/dialogs/OperandEdit.h"
 
 #include <algorithm>
@@ -242,6 +243,14 @@ void CKindNibblePage::SetText(int nId, const CString& strText) {
     m_bShowing = guard;
 }
 
+void CKindNibblePage::PutBackText(int nId, const CString& strRefused, const CString& strBefore) {
+    // Keeping the caret lets the keys after a refused one go on after the characters before it.
+    const bool guard = m_bShowing;
+    m_bShowing = true;
+    PutBackRefusedKey(static_cast<CEdit*>(GetDlgItem(nId)), strRefused, strBefore);
+    m_bShowing = guard;
+}
+
 void CKindNibblePage::KindChosen(int g) {
     if (m_bShowing || g < 0 || g >= (int)m_layout.groups.size())
         return;
@@ -293,7 +302,7 @@ void CKindNibblePage::ConstantTyped(int g) {
             back.Format("%.5d", ReadKindNibble(old).nValue);
         else
             back = m_consts[(size_t)g];
-        SetText(gr.nConst, back);
+        PutBackText(gr.nConst, text, back);
         m_consts[(size_t)g] = back;
         return;
     }

@@ -95,6 +95,8 @@ protected:
     // A constant typed into group g's constant edit: checked and stored, or the previous text put back.
     virtual void ConstantTyped(int g);
     void SetText(int nId, const CString& strText);
+    // Puts strBefore back into the edit after its text became strRefused, the caret where the refused key went in.
+    void PutBackText(int nId, const CString& strRefused, const CString& strBefore);
 
     Layout m_layout;
     bool m_bShowing = false; // the page writes its controls: their change handlers stay out

@@ -297,7 +297,7 @@ void CBlockPageAR::ConstantTyped(int g) {
     if (v < lo || v > hi) {
         CString back;
         back.Format("%.5d", ReadKindNibble(old).nValue);
-        SetText(gr.nConst, back);
+        PutBackText(gr.nConst, text, back);
         m_consts[(size_t)g] = back;
         return;
     }

@@ -380,5 +380,38 @@ TEST_F(ArithmeticPageTest, PidUnsignedConstantsTakeDigitsOnly) {
     EXPECT_EQ(Bytes(e + 9, e + 12), (Bytes{0x00, 0x00, 0x25}));
 }
 
+// Keys typed one by one into the Kp constant edit: 3276, then 9 (32769, out of range: the kept text comes back),
+// then 0 go on after the digits before the refused key and give 32760.
+TEST_F(ArithmeticPageTest, ARefusedConstantKeyLeavesTheCaretWhereItWentIn) {
+    BYTE* e = Entry(program.m_tblPI, 30, 4);
+    const BYTE start[21] = {0x10, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+    std::memcpy(e + 2, start, sizeof start);
+    Open("PI", 4, [&](DialogDriver& d) {
+        d.Type(1239, "3276");
+        d.Press('9');
+        EXPECT_EQ(d.Text(1239), "3276");
+        d.Press('0');
+        d.Ok();
+    });
+    EXPECT_EQ(Bytes(e + 12, e + 15), (Bytes{0x03, 0x27, 0x60}));
+}
+
+// A two-level ramp's parameter 1 (-10000..20000), typed key by key: -1000, then 1 (-10001, refused: the stored
+// -1000 comes back as -01000), Backspace (-0100) and 5 give -01005, that is -1005.
+TEST_F(ArithmeticPageTest, ARefusedRampConstantKeyLeavesTheCaretWhereItWentIn) {
+    BYTE* e = Entry(program.m_tblAR, 30, 1);
+    e[2] = 0x10;
+    Open("AR", 1, [&](DialogDriver& d) {
+        d.Type(1009, "-1000");
+        d.Press('1');
+        EXPECT_EQ(d.Text(1009), "-01000");
+        d.Press(VK_BACK);
+        d.Press('5');
+        EXPECT_EQ(d.Text(1009), "-01005");
+        d.Ok();
+    });
+    EXPECT_EQ(Bytes(e + 3, e + 6), (Bytes{0x10, 0x10, 0x05}));
+}
+
 } // namespace
 } // namespace lad::test
