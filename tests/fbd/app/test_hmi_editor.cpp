@@ -478,6 +478,42 @@ TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
     EXPECT_EQ(std::string(h.m_screen, 6), std::string("\xF3") + "123  ");
 }
 
+// Typing on the character palette: the key's character with the keyboard's state (Shift gives '!' on the '1'
+// key, Caps Lock upper-case letters, neither lower case), a keypad digit its digit, the cursor one cell on and
+// from cell 63 back to cell 0; with the built-in table shown the keys write nothing. The text edit keeps at
+// most eleven characters.
+TEST_F(HmiEditorRun, TypedKeysWriteTheirCharactersAndWrapAtTheLastCell) {
+    auto& h = Add<CHMI>(10, "H01");
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        d.Type(CHmiEditorDlg::kTextEdit, "ABCDEFGHIJKL");
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kTextEdit), "ABCDEFGHIJK");
+        platform::test::Click(d.Window(), dlg->LcdCell(0).CenterPoint());
+        d.Press('1', platform::test::kShift);
+        d.Press('A');
+        d.Press(VK_NUMPAD7);
+        d.Press(VK_CAPITAL);
+        d.Press('B');
+        d.Press(VK_CAPITAL);
+        d.Press(VK_SPACE);
+        EXPECT_EQ(dlg->m_model.m_nCursor, 5);
+        platform::test::Click(d.Window(), dlg->LcdCell(63).CenterPoint());
+        d.Press('Z');
+        EXPECT_EQ(dlg->m_model.m_nCursor, 0);
+        d.Click(CHmiEditorDlg::kPaletteTable);
+        platform::test::Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        d.Press('Q');
+        EXPECT_EQ(dlg->m_model.m_nCursor, 20);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    std::string want(64, ' ');
+    want.replace(0, 5, "!a7B ");
+    want[63] = 'z';
+    EXPECT_EQ(std::string(h.m_screen, 64), want);
+}
+
 TEST_F(HmiEditorRun, ClearAsksFirst) {
     auto& h = Add<CHMI>(10, "H01");
     h.m_screen[5] = 'q';
