@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "AppTestSupport.h"
+#include "ParamListDriver.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -1063,6 +1064,43 @@ TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {
     view->m_editor.m_bHasSelection = 1;
     view->m_editor.DeleteSelection();
     EXPECT_EQ(std::string(h.m_screen, 16), std::string(16, ' '));
+}
+
+// The details follow the selection: another item shows its block, a deselection keeps the last details on
+// view; after a double-click edit the rebuilt list has no selection and the details show the edited block.
+TEST_F(HmiEditorRun, ParametersListDetailsFollowTheSelectionAndStayAfterADeselection) {
+    Add<CItemBase>(14, "High01", "start");
+    Add<CItemBase>(15, "Low01", "stop");
+    env.Respond().Expect(CHighLowDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SetText(CHighLowDlg::kLabelEdit, "halt");
+        d.Ok();
+    });
+    env.Respond().Expect(CParamListDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CParamListDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        auto* list = static_cast<CListCtrl*>(dlg->GetDlgItem(CParamListDlg::kList));
+        ASSERT_EQ(list->GetItemCount(), 2);
+        auto clickItem = [&](int i) {
+            CRect rc;
+            ASSERT_TRUE(list->GetItemRect(i, &rc, LVIR_BOUNDS));
+            platform::test::Click(list->GetSafeHwnd(), rc.CenterPoint());
+        };
+        clickItem(0);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "High\nLabel:\n  start");
+        clickItem(1);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "Low\nLabel:\n  stop");
+        list->SetItemState(1, 0, LVIS_SELECTED);
+        EXPECT_EQ(list->GetSelectedCount(), 0u);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "Low\nLabel:\n  stop");
+        DoubleClickParamListItem(d, 1);
+        EXPECT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetSelectedCount(), 0u);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "Low\nLabel:\n  halt");
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    EXPECT_STREQ(view->m_program.m_blockList.m_blocks[1]->m_strLabel, "halt");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 TEST_F(HmiEditorRun, ParametersListShowsRowsAndEditsABlock) {
