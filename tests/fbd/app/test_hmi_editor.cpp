@@ -515,6 +515,31 @@ TEST_F(HmiEditorRun, TypedKeysWriteTheirCharactersAndWrapAtTheLastCell) {
     EXPECT_EQ(std::string(h.m_screen, 64), want);
 }
 
+// A special screen from the twenty-first screen on (H15 here, loaded special from its block) takes no text:
+// button 1342 says so in a plain message box and opens no text dialog; row 0 keeps its digits.
+TEST_F(HmiEditorRun, SpecialTextIsRefusedFromTheTwentyFirstScreenOn) {
+    CHMI* last = nullptr;
+    for (int n = 1; n <= 21; ++n) {
+        CString name;
+        name.Format("H%.2X", n);
+        last = &Add<CHMI>(10, name);
+    }
+    last->m_screen[0] = (char)0xF3;
+    std::memcpy(last->m_screen + 1, "42", 2);
+    env.Respond().ExpectMessageBox("only allowed on screens 1 to 20", IDOK);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(CHmiEditorDlg::kScreenCombo, 20);
+        ASSERT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_CHECKED);
+        ASSERT_TRUE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        d.Click(CHmiEditorDlg::kTextButton);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(env.Respond().DialogCount(CShortTextDlg::IDD), 0);
+    EXPECT_EQ(std::string(last->m_screen, 4), std::string("\xF3") + "42 ");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(HmiEditorRun, ClearAsksFirst) {
     auto& h = Add<CHMI>(10, "H01");
     h.m_screen[5] = 'q';
