@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "AppTestSupport.h"
+#include "ParamListDriver.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -476,6 +477,67 @@ TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
     });
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_EQ(std::string(h.m_screen, 6), std::string("\xF3") + "123  ");
+}
+
+// Typing on the character palette: the key's character with the keyboard's state (Shift gives '!' on the '1'
+// key, Caps Lock upper-case letters, neither lower case), a keypad digit its digit, the cursor one cell on and
+// from cell 63 back to cell 0; with the built-in table shown the keys write nothing. The text edit keeps at
+// most eleven characters.
+TEST_F(HmiEditorRun, TypedKeysWriteTheirCharactersAndWrapAtTheLastCell) {
+    auto& h = Add<CHMI>(10, "H01");
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        d.Type(CHmiEditorDlg::kTextEdit, "ABCDEFGHIJKL");
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kTextEdit), "ABCDEFGHIJK");
+        platform::test::Click(d.Window(), dlg->LcdCell(0).CenterPoint());
+        d.Press('1', platform::test::kShift);
+        d.Press('A');
+        d.Press(VK_NUMPAD7);
+        d.Press(VK_CAPITAL);
+        d.Press('B');
+        d.Press(VK_CAPITAL);
+        d.Press(VK_SPACE);
+        EXPECT_EQ(dlg->m_model.m_nCursor, 5);
+        platform::test::Click(d.Window(), dlg->LcdCell(63).CenterPoint());
+        d.Press('Z');
+        EXPECT_EQ(dlg->m_model.m_nCursor, 0);
+        d.Click(CHmiEditorDlg::kPaletteTable);
+        platform::test::Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        d.Press('Q');
+        EXPECT_EQ(dlg->m_model.m_nCursor, 20);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    std::string want(64, ' ');
+    want.replace(0, 5, "!a7B ");
+    want[63] = 'z';
+    EXPECT_EQ(std::string(h.m_screen, 64), want);
+}
+
+// A special screen from the twenty-first screen on (H15 here, loaded special from its block) takes no text:
+// button 1342 says so in a plain message box and opens no text dialog; row 0 keeps its digits.
+TEST_F(HmiEditorRun, SpecialTextIsRefusedFromTheTwentyFirstScreenOn) {
+    CHMI* last = nullptr;
+    for (int n = 1; n <= 21; ++n) {
+        CString name;
+        name.Format("H%.2X", n);
+        last = &Add<CHMI>(10, name);
+    }
+    last->m_screen[0] = (char)0xF3;
+    std::memcpy(last->m_screen + 1, "42", 2);
+    env.Respond().ExpectMessageBox("only allowed on screens 1 to 20", IDOK);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(CHmiEditorDlg::kScreenCombo, 20);
+        ASSERT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_CHECKED);
+        ASSERT_TRUE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        d.Click(CHmiEditorDlg::kTextButton);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(env.Respond().DialogCount(CShortTextDlg::IDD), 0);
+    EXPECT_EQ(std::string(last->m_screen, 4), std::string("\xF3") + "42 ");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 TEST_F(HmiEditorRun, ClearAsksFirst) {
@@ -1027,6 +1089,43 @@ TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {
     view->m_editor.m_bHasSelection = 1;
     view->m_editor.DeleteSelection();
     EXPECT_EQ(std::string(h.m_screen, 16), std::string(16, ' '));
+}
+
+// The details follow the selection: another item shows its block, a deselection keeps the last details on
+// view; after a double-click edit the rebuilt list has no selection and the details show the edited block.
+TEST_F(HmiEditorRun, ParametersListDetailsFollowTheSelectionAndStayAfterADeselection) {
+    Add<CItemBase>(14, "High01", "start");
+    Add<CItemBase>(15, "Low01", "stop");
+    env.Respond().Expect(CHighLowDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SetText(CHighLowDlg::kLabelEdit, "halt");
+        d.Ok();
+    });
+    env.Respond().Expect(CParamListDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CParamListDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        auto* list = static_cast<CListCtrl*>(dlg->GetDlgItem(CParamListDlg::kList));
+        ASSERT_EQ(list->GetItemCount(), 2);
+        auto clickItem = [&](int i) {
+            CRect rc;
+            ASSERT_TRUE(list->GetItemRect(i, &rc, LVIR_BOUNDS));
+            platform::test::Click(list->GetSafeHwnd(), rc.CenterPoint());
+        };
+        clickItem(0);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "High\nLabel:\n  start");
+        clickItem(1);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "Low\nLabel:\n  stop");
+        list->SetItemState(1, 0, LVIS_SELECTED);
+        EXPECT_EQ(list->GetSelectedCount(), 0u);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "Low\nLabel:\n  stop");
+        DoubleClickParamListItem(d, 1);
+        EXPECT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetSelectedCount(), 0u);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "Low\nLabel:\n  halt");
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    EXPECT_STREQ(view->m_program.m_blockList.m_blocks[1]->m_strLabel, "halt");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 TEST_F(HmiEditorRun, ParametersListShowsRowsAndEditsABlock) {

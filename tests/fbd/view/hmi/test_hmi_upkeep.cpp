@@ -125,5 +125,56 @@ TEST_F(HmiUpkeep, NoScreenNoChange) {
     EXPECT_EQ((BYTE)Row(0)[0], 0xF2);
 }
 
+// Whole-row items of the clock switch, comparator and data register kinds, and a second timer number: each
+// row is kept or blanked whole by the block it names and, for a comparator, by whether its mode offers the
+// parameter the row's digit asks for. Blocks in the mode that offers no item are passed over.
+TEST_F(HmiUpkeep, RowItemsOfClockComparatorRegisterAndSecondTimer) {
+    auto& rtcOff = blocks.Add<CRTC>(22, "B001");
+    rtcOff.m_nRtcNo = 1, rtcOff.m_nMode = 4; // mode 5: passed over
+    auto& rtc = blocks.Add<CRTC>(22, "B002");
+    rtc.m_nRtcNo = 2, rtc.m_nMode = 0;
+    auto& gOff = blocks.Add<CAnalogCompare>(23, "B003");
+    gOff.m_nBlockNo = 3, gOff.m_nMode = 5; // mode 6: passed over
+    auto& g = blocks.Add<CAnalogCompare>(23, "B004");
+    g.m_nBlockNo = 3, g.m_nMode = 3; // mode 4: no second reference
+    auto& dr = blocks.Add<CDR>(39, "B005");
+    dr.m_nDrNo = 4;
+    Timer("B006", 6, 6).m_nTimerNo2 = 7; // mode 7 with its second timer number 7
+    struct Case {
+        const char* item; // columns 1-5 after the 0xF0 marker
+        bool kept;
+    };
+    const Case cases[] = {
+        {"R01 1", false}, {"R02 1", true},  {"G03 2", false}, {"G03 1", true},
+        {"D04 1", true},  {"D05 1", false}, {"T07 1", true},  {"T08 1", false},
+    };
+    for (const Case& c : cases) {
+        std::memset(h->m_screen, ' ', 64);
+        Mark(0, 0xF0), Put(1, c.item);
+        Run();
+        EXPECT_EQ((BYTE)Row(0)[0], c.kept ? 0xF0 : 0x20) << c.item;
+        EXPECT_EQ(Row(0).substr(1, 5), c.kept ? std::string(c.item) : std::string(5, ' ')) << c.item;
+    }
+}
+
+// In-row fields of the comparator and data register kinds: a comparator in mode 6 met first ends the search
+// and blanks the field (six cells), a data register field is kept by its register; the scan goes on one cell
+// after a comparator field, seven after a data register field.
+TEST_F(HmiUpkeep, ComparatorAndRegisterFields) {
+    auto& gOff = blocks.Add<CAnalogCompare>(23, "B001");
+    gOff.m_nBlockNo = 9, gOff.m_nMode = 5;
+    auto& g = blocks.Add<CAnalogCompare>(23, "B002");
+    g.m_nBlockNo = 1, g.m_nMode = 0;
+    auto& dr = blocks.Add<CDR>(39, "B003");
+    dr.m_nDrNo = 2;
+    Mark(0, 0xF2), Put(1, "G01##"), Put(6, "ab");
+    Mark(16, 0xF2), Put(17, "D02##"), Put(22, "cd");
+    Mark(32, 0xF2), Put(33, "D03##"), Put(38, "ef");
+    Run();
+    EXPECT_EQ(Row(0), std::string(6, ' ') + "ab" + std::string(8, ' '));
+    EXPECT_EQ(Row(1), std::string("\xF2") + "D02##cd" + std::string(8, ' '));
+    EXPECT_EQ(Row(2), std::string(6, ' ') + "ef" + std::string(8, ' '));
+}
+
 } // namespace
 } // namespace fbd::test
