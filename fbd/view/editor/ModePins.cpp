@@ -35,23 +35,20 @@ public:
     void Renumber(int a, int b) { m_e.RenumberPin(m_b, a, b); }
     void Clear(int p, int k) { m_e.RemovePinLink(m_b, p, k); }
 
-    // The link ending at input p: the ids of its source pin and of the input, or source -1.
+    // The first link at input p (FindPinLink): the ids of its source and destination pins, or source -1.
+    // Ids, not table places: the unlinking in between may take pins out of the table.
     struct Found {
         int source = -1;
         int dest = -1;
     };
     Found Find(int p) const {
         Found f;
-        const int d = m_e.FindPinIndex(m_b->m_strSymbol, ModeNum(p), 0);
-        if (d < 0)
+        int s = -1, d = -1;
+        m_e.FindPinLink(m_b, p, 0, s, d);
+        if (s < 0 || d < 0)
             return f;
-        const int dId = m_e.PinAt(d).m_nPinId;
-        for (const LinkRecord& l : m_e.m_linkTable.m_links)
-            if (l.m_nToId == dId) {
-                f.source = l.m_nFromId;
-                f.dest = dId;
-                break;
-            }
+        f.source = m_e.PinAt(s).m_nPinId;
+        f.dest = m_e.PinAt(d).m_nPinId;
         return f;
     }
     // The found link again, between the same source pin and the input of id destId.

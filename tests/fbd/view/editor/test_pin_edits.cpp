@@ -107,6 +107,27 @@ TEST(PinEdits, RemovePinLinkKeepsACutWireAndMakesItsLinkAgain) {
     EXPECT_TRUE(e.Consistent());
 }
 
+// Both ends of a pin's first link as places in the pin table, from either end; nothing found leaves both
+// answers as they were. A mode change that moves an input learns its link's ends this way.
+TEST(PinEdits, FindPinLinkGivesBothEndsOfThePinsFirstLink) {
+    TestEditor e;
+    e.Add(2, "I01", 0, 100);
+    e.Add(24, "B001", 300, 100);
+    e.Link("I01", "0", "B001", "2");
+    const int out = e.Pin("I01", "0", 1), in = e.Pin("B001", "2", 0);
+    int s = -7, d = -7;
+    e.FindPinLink(e.FindBlock("B001"), 2, 0, s, d);
+    EXPECT_EQ(std::make_pair(s, d), std::make_pair(out, in)) << "from the input";
+    s = d = -7;
+    e.FindPinLink(e.FindBlock("I01"), 0, 1, s, d);
+    EXPECT_EQ(std::make_pair(s, d), std::make_pair(out, in)) << "from the output";
+    s = d = -7;
+    e.FindPinLink(e.FindBlock("B001"), 1, 0, s, d);
+    EXPECT_EQ(std::make_pair(s, d), std::make_pair(-7, -7)) << "an input without a link";
+    e.FindPinLink(e.FindBlock("B001"), 9, 0, s, d);
+    EXPECT_EQ(std::make_pair(s, d), std::make_pair(-7, -7)) << "no such pin";
+}
+
 TEST(PinEdits, AddRemovePinLaysThePinsOut) {
     {
         TestEditor e;
