@@ -290,6 +290,24 @@ TEST_F(CounterPageTest, ContactNumbersHoldTheirTwoCharacters) {
 // A counter in mode 7 or 8 counts on a high-speed input: OK refuses it (61690) while another counter of the
 // program in mode 7 or 8 counts on the same input, and (61717) when its own reset contact is that input. A
 // counter on the input in another mode, and a cell numbered past the table (a damaged file), take nothing.
+// A frequency counter (mode 8) has no reset contact: its bytes 6 and 7 are the number bytes of values A and
+// B, so value A 000049 (byte 6 = 0x49, the letter I) with value B 000001 on input 1 is no "own input" and OK
+// takes it.
+TEST_F(CounterPageTest, ModeEightValuesAreNoResetContact) {
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    const INT_PTR result = OpenCounter(2, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 8);
+        d.Type(1009, "49");
+        d.Type(1036, "1");
+        d.Ok();
+        if (::IsWindow(d.Window()))
+            d.Cancel();
+    });
+    EXPECT_TRUE(env.Respond().Boxes().empty()) << env.Respond().Boxes().front().text;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Got(2), (CounterBytes{0x81, 0x00, 0x00, 0x00, 0x00, 'I', 0x01, 0, 0}));
+}
+
 TEST_F(CounterPageTest, HighSpeedInputChecksOnOk) {
     const char* const kUsed = "High-speed input I01 is used by another counter!";
     const char* const kOwn = "A counter cannot use its own high-speed input here!";
