@@ -307,13 +307,15 @@ TEST_F(RampPageTest, LiveValuesWhileRunning) {
 // gives 0 + 0 - 5 = -5, AR01's ramp time (bytes 18-20) reads AS01 (0x90 0x01 0x00). Two scans of the real
 // simulation; the page shows the sixth live value as the integer part of -0.5 s and its first decimal digit,
 // each with its own sign: "%.4d.%.1d" of (0, -5) is "0000.-5", where dropping the remainder's sign showed a
-// positive half second. The tenths -15 (-1.5 s) give "-0001.-5"; the digits come from the run record's tenths
-// as they stand.
+// positive half second. The tenths -15 (-1.5 s) give "-0001.-5". AS01 giving 14 + 0 - 0 shows 1.4 s as
+// "0001.4": the digits come from the run record's tenths as they stand (taken from 1.4 as a float, the
+// decimal read 3).
 TEST_F(RampPageTest, NegativeLiveRampTimeKeepsItsSign) {
     const struct {
-        BYTE v3;
+        BYTE v1, v3;
+        int result;
         const char* text;
-    } rows[] = {{0x05, "0000.-5"}, {0x15, "-0001.-5"}};
+    } rows[] = {{0x00, 0x05, -5, "0000.-5"}, {0x00, 0x15, -15, "-0001.-5"}, {0x14, 0x00, 14, "0001.4"}};
     for (const auto& r : rows) {
         SetDefault(1, 0x20);
         Entry(1)[18] = 0x90;
@@ -322,6 +324,7 @@ TEST_F(RampPageTest, NegativeLiveRampTimeKeepsItsSign) {
         BYTE* as = program.m_tblAS;
         std::memset(as + 1, 0, 20);
         as[1] = 0x81;
+        as[4] = r.v1;
         as[10] = r.v3;
         for (int c = 0; c < program.CellsPerLine() - 1; ++c)
             std::memcpy(program.m_cells + program.CellOffset(1, c), "-00", 3);
@@ -333,7 +336,7 @@ TEST_F(RampPageTest, NegativeLiveRampTimeKeepsItsSign) {
         scan.Start();
         scan.Scan();
         scan.Scan();
-        ASSERT_EQ(host.m_state.m_runAS[0].nResult, -(r.v3 >> 4) * 10 - (r.v3 & 0x0F));
+        ASSERT_EQ(host.m_state.m_runAS[0].nResult, r.result);
         host.m_bRunning = true;
         OpenAR(1, [&](DialogDriver& d) {
             EXPECT_EQ(d.Text(1288), CString(r.text));
