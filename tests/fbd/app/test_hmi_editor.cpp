@@ -1002,6 +1002,56 @@ TEST_F(HmiEditorRun, ClickOnARowOfAModeSixComparatorSelectsIt) {
     EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
 }
 
+// A click on a bit operand's value row selects the operand's block entry and its "(unit)" entry, the entry
+// that writes such a row, for inputs, markers, N markers and Z keys. The row of an X input selects nothing:
+// the lists stay empty and no block entry is selected, though the X input is in the block list.
+TEST_F(HmiEditorRun, ClickOnABitOperandRowSelectsItsEntriesButNoneForAnXInput) {
+    ASSERT_GE(doc->m_pModel->m_nX, 1) << "the model offers X inputs";
+    ASSERT_GE(doc->m_pModel->m_nZ, 1) << "the model offers Z keys";
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CItemBase>(2, "I01");
+    Add<CItemBase>(6, "X01");
+    Add<CItemBase>(8, "M01");
+    Add<CItemBase>(32, "Z01");
+    std::memcpy(h.m_screen + 0, "\xF1I01  ", 6);
+    std::memcpy(h.m_screen + 16, "\xF1X01  ", 6);
+    std::memcpy(h.m_screen + 32, "\xF1M01  ", 6);
+    std::memcpy(h.m_screen + 48, "\xF1Z01  ", 6);
+    const struct {
+        int cell;
+        const char* block; // the block entry selected, none for the X row
+    } cases[] = {{2, "I01"}, {18, nullptr}, {37, "M01"}, {55, "Z01"}, {20, nullptr}};
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        bool bXListed = false;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            bXListed = bXListed || dlg->m_blockList.GetItemText(i, 0) == "X01";
+        ASSERT_TRUE(bXListed);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.cell);
+            Click(d.Window(), dlg->LcdCell(c.cell).CenterPoint());
+            int selected = -1;
+            for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+                if (dlg->m_blockList.GetItemState(i, LVIS_SELECTED) == LVIS_SELECTED)
+                    selected = i;
+            if (c.block == nullptr) {
+                EXPECT_EQ(selected, -1);
+                EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+                continue;
+            }
+            ASSERT_GE(selected, 0);
+            EXPECT_EQ(dlg->m_blockList.GetItemText(selected, 0), CString(c.block));
+            ASSERT_EQ(dlg->m_fieldList.GetItemCount(), 2);
+            EXPECT_EQ(dlg->m_fieldList.GetItemState(1, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+            EXPECT_EQ(dlg->m_fieldList.GetItemState(0, LVIS_SELECTED), 0u);
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+}
+
 // An in-row field of a letter that has no field width (a comparator's G, which the field upkeep also knows)
 // is left whole when a marker field is written further along its row: the writer erases the fields it knows
 // the width of, and never cuts the marker off another one, which would leave "G01" behind as text.
