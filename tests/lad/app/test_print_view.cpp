@@ -445,6 +445,7 @@ TEST_F(LadPrintViewTest, APreviewPagedWhileTheSimulationRunsBuildsOnlyThePanelsS
     ASSERT_NE(prepared[0][49], kHmiGlyphBlank) << "screen 1's special row, 'C'";
 
     // The main menu stays in use beside the preview: the simulation starts.
+    ASSERT_TRUE(Frame()->IsWindowEnabled()) << "the preview leaves the main window's menu in use";
     bool bEnabled = false, bHandled = false;
     ProbeCommand(ID_SIM_SIMULATION, bEnabled, bHandled);
     ASSERT_TRUE(bEnabled && bHandled);
