@@ -458,6 +458,40 @@ TEST_F(ReplaceOnViewTest, EditReplaceFromTheMenuWritesAnUndoStep) {
 
 // Enter in the Replace window is its Replace: the question comes; No writes nothing and steps the cursor two
 // columns on from the match. Escape hides the window and keeps it.
+// Replace All over the whole program on the real view: the cursor clicked onto line 6 (display row 5), M01 in
+// rows 1, 3, 6 and 9; one question, then the matches below the cursor (rows 6, 9) and those above it (3, 1)
+// become N02, the cursor stands on the last one handled (row 1, cell 0) and one Edit > Undo takes the whole
+// run back.
+TEST_F(ReplaceOnViewTest, ReplaceAllOverTheWholeProgramFromTheClickedCursorIsOneUndoStep) {
+    CLadProgram& p = view->m_program;
+    const std::pair<int, int> places[] = {{1, 0}, {3, 1}, {6, 2}, {9, 0}};
+    for (auto [row, cell] : places)
+        std::memcpy(p.m_cells + p.CellOffset(row, cell), "M01-", 4);
+    view->m_editor.TakeUndoSnapshot();
+    platform::test::Click(view->GetSafeHwnd(), CellClient(view, 0, 5));
+    env.Pump();
+    ASSERT_EQ(view->m_editor.m_cellSel[0][5], 1) << "the click put the cursor there";
+    Command(ID_EDIT_REPLACE);
+    DialogDriver d(view->m_pReplaceDlg->GetSafeHwnd(), CReplaceDlg::IDD);
+    d.Click(CReplaceDlg::kWhole);
+    d.SetText(CReplaceDlg::kFindEdit, "M1");
+    d.SetText(CReplaceDlg::kReplaceEdit, "N2");
+    int questions = 0;
+    env.Respond().OnDialog(CQuestionDlg::IDD, [&](DialogDriver& q) {
+        ++questions;
+        q.Ok();
+    });
+    d.Click(CReplaceDlg::kReplaceAll);
+    EXPECT_EQ(questions, 1);
+    for (auto [row, cell] : places)
+        EXPECT_EQ(std::string(p.m_cells + p.CellOffset(row, cell), 4), "N02-") << row;
+    EXPECT_EQ(view->m_editor.m_cellSel[0][1], 1) << "the last match handled is the upper one";
+    EXPECT_EQ(view->m_editor.m_cellSel[0][5], 0);
+    Command(ID_EDIT_UNDO);
+    for (auto [row, cell] : places)
+        EXPECT_EQ(std::string(p.m_cells + p.CellOffset(row, cell), 4), "M01-") << row << " after one Undo";
+}
+
 TEST_F(ReplaceOnViewTest, EnterReplacesAndEscapeHides) {
     CLadProgram& prog = view->m_program;
     std::memcpy(prog.m_cells + prog.CellOffset(6, 0), "T01-", 4);

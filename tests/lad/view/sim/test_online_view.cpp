@@ -6,6 +6,7 @@
 // System Settings' SWU frame with the build's brand flag.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
+#include "lad/dialogs/AnalogGainDlg.h"
 #include "lad/dialogs/AnalogOutputDlg.h"
 #include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
@@ -146,6 +147,32 @@ TEST_F(LadOnlineViewTest, TheWritesProgressWindowStandsAThirdAcrossAndAFifthUp) 
 // Display Language with the relay answering its "SR" with an error: the window stays after the error's
 // notice; Cancel then leaves the language the program took on OK, and the project is marked for it (closing
 // asks to save it).
+// Online > Analog Gains on a relay the user linked whose firmware is 1.6: gains typed for inputs 2 and 6 are
+// both stored in the project (input 6: 30 x, offset -5), but only input 2 goes to the relay ("AW" "2020+00"),
+// inputs 5 to 8 being beyond such a relay; the relay's input 2 holds the new values.
+TEST_F(LadOnlineViewTest, AnalogGainsOnARelayOfFirmware16SendTheFirstFourInputsOnly) {
+    relay.SetFirmware("1.6");
+    LinkByDialog();
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1) << ::testing::PrintToString(Requests());
+    relay.ClearLog();
+    env.Respond().Expect(CAnalogGainDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CAnalogGainDlg::GainEdit(2), "20");
+        d.SetText(CAnalogGainDlg::GainEdit(6), "30");
+        d.SetText(CAnalogGainDlg::OffsetEdit(6), "-5");
+        d.Ok();
+    });
+    Command(ID_ONLINE_ANALOG_GAINS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    const BYTE* in2 = view->m_program.m_tblA + AnalogGainEntry(2);
+    const BYTE* in6 = view->m_program.m_tblA + AnalogGainEntry(6);
+    EXPECT_EQ(std::vector<int>(in2 + 1, in2 + 5), (std::vector<int>{0x00, 0x20, 0x00, 0x00}));
+    EXPECT_EQ(std::vector<int>(in6 + 1, in6 + 5), (std::vector<int>{0x00, 0x30, 0x10, 0x05}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"AW2020+00"}));
+    EXPECT_EQ(relay.With([](relayemu::RelayState& st) { return st.analog[2] == "020+00" ? 1 : 0; }), 1);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
 TEST_F(LadOnlineViewTest, ALanguageTakenBeforeAFailedExchangeMarksTheProject) {
     LinkByDialog();
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);

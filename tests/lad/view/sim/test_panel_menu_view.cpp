@@ -126,6 +126,42 @@ TEST_F(LadPanelMenuViewTest, SetupPageReadsTheRelayAndFollowsTheSettingsDialog) 
     EXPECT_EQ(panel.m_lcdCells[30], 330);
 }
 
+// The same the user's way: with the set-up page open on the linked relay, Online > System Settings takes
+// station 7 and the third choice of setting 1; after OK the page shows them at once (cells 13 and 14 the
+// station's digits, glyphs 295 + digit; cell 30 the choice 3, glyph 330), the relay took the new station and
+// status pane 5 shows it ("%.2d" after the pane's label). Cancel leaves the page as it is.
+TEST_F(LadPanelMenuViewTest, SystemSettingsOkRebuildsTheOpenSetupPage) {
+    Linked();
+    MenuLine(8);
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelMenu, 9);
+    ASSERT_NE(panel.m_lcdCells[14], 295 + 7);
+    ASSERT_NE(panel.m_lcdCells[30], 330);
+    env.Respond().Expect(CSystemSetDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CSystemSetDlg::kStation, "7");
+        d.Click(CSystemSetDlg::kSetting1 + 2);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ActiveDoc()->m_nStationId, 7);
+    EXPECT_EQ(view->m_program.m_sysSettings[1], 3);
+    EXPECT_EQ(panel.m_lcdCells[13], 295);
+    EXPECT_EQ(panel.m_lcdCells[14], 295 + 7);
+    EXPECT_EQ(panel.m_lcdCells[30], 330);
+    EXPECT_EQ(Count("IW07"), 1) << "the relay took the new station";
+    const std::string pane = Pane(5).GetString();
+    EXPECT_EQ(pane.substr(pane.size() - 3), ":07") << pane;
+    env.Respond().Expect(CSystemSetDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CSystemSetDlg::kSetting1);
+        d.Cancel();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_sysSettings[1], 3);
+    EXPECT_EQ(panel.m_lcdCells[30], 330);
+}
+
 // Above firmware 3.7 the set-up page's read takes the eighth system setting from the relay's "SR" 'U' reply as
 // the settings write puts it there (the fourth field, reply bytes 14-15), not the third field (bytes 12-13,
 // the "SWU" setting times 16): the project's setting keeps the relay's value.

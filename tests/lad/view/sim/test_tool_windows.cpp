@@ -328,6 +328,30 @@ TEST_F(LadToolWindowTest, TemperaturePanelSetsTheRunState) {
     Command(ID_SIM_STOP);
 }
 
+// Put away by its command and made again during the same simulation, the temperature panel shows the values the
+// run goes on with (25.0 in AT01, -12.5 in AT03: edits, sliders at value x 10 + 1000), not 0.0 over them.
+TEST_F(LadToolWindowTest, TemperaturePanelMadeAgainShowsTheRunsValues) {
+    Command(ID_SIM_SIMULATION);
+    CTempInputPanelDlg& temp = view->m_tempInDlg;
+    ASSERT_TRUE(Visible(temp));
+    Type(temp, CTempPanelDlgBase::kEdit[0], "25.0");
+    Type(temp, CTempPanelDlgBase::kEdit[2], "-12.5");
+    Command(ID_VIEW_TEMP_INPUTS);
+    ASSERT_FALSE(temp.GetSafeHwnd()) << "the shown panel is put away";
+    Command(ID_VIEW_TEMP_INPUTS);
+    ASSERT_TRUE(Visible(temp));
+    CString text;
+    temp.GetDlgItemText(CTempPanelDlgBase::kEdit[0], text);
+    EXPECT_STREQ(text.GetString(), "25.0");
+    temp.GetDlgItemText(CTempPanelDlgBase::kEdit[2], text);
+    EXPECT_STREQ(text.GetString(), "-12.5");
+    EXPECT_EQ(((CSliderCtrl*)temp.GetDlgItem(CTempPanelDlgBase::kSlider[0]))->GetPos(), 1250);
+    EXPECT_EQ(((CSliderCtrl*)temp.GetDlgItem(CTempPanelDlgBase::kSlider[2]))->GetPos(), 875);
+    EXPECT_EQ(S().m_analogRecs[0][0], 250);
+    EXPECT_EQ(S().m_analogRecs[2][0], -125);
+    Command(ID_SIM_STOP);
+}
+
 TEST_F(LadToolWindowTest, SwitchPanelOnlyOnDataLinkModels) {
     struct Case {
         int code;
