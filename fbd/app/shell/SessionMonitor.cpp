@@ -221,8 +221,7 @@ void CRelaySession::EndMonitoring() {
     m_host.KillPartTimer(kTimerRunStart);
     m_host.PutAwayLiveWindows(TRUE);
     ClearLiveValues(false);
-    if (m_host.ShowPanelAfterMonitor())
-        StartLinkPoll();
+    ResumeLinkPoll();
     ShowStopPane();
     // The relay's program stops, unless the link failed or is no longer there.
     if (!m_bLinkFailed && m_bLinked) {
@@ -247,7 +246,15 @@ void CRelaySession::QuitMonitor() {
     JoinMonitorWorker();
     m_host.PutAwayLiveWindows(FALSE);
     ClearLiveValues(true);
-    if (m_host.ShowPanelAfterMonitor())
+    ResumeLinkPoll();
+}
+
+void CRelaySession::ResumeLinkPoll() {
+    // A block's page of the Key Pad is refreshed by the poll at once. A linked relay is polled again in every
+    // case: Monitor on stopped the link poll and its one-shot (timer 15) starts it again, so a monitor ended
+    // within its first second, which ends that one-shot too, would otherwise leave the relay unread while the
+    // status bar still says ONLINE.
+    if (m_host.ShowPanelAfterMonitor() || m_bLinked)
         StartLinkPoll();
 }
 
