@@ -112,15 +112,19 @@ void CRelaySession::StartMonitoring() {
     const bool hasPassword = ByteAt(reply, len, 12) == '1';
     KillLinkPoll();
     // The Key Pad's blink rests while the questions are open; it blinks on as before when monitoring does
-    // not start.
+    // not start. The link poll rests too; when monitoring does not start (a refusal, a cancelled question, a
+    // failed exchange that left the link open) it runs again, so the linked relay is not left unread.
     m_host.SetPanelBlink(0);
-    struct BlinkOn {
+    struct NotStarted {
         CRelaySession& s;
-        ~BlinkOn() {
-            if (!s.m_bMonitoring)
-                s.m_host.SetPanelBlink(400);
+        ~NotStarted() {
+            if (s.m_bMonitoring)
+                return;
+            s.m_host.SetPanelBlink(400);
+            if (s.m_bLinked)
+                s.StartLinkPoll();
         }
-    } blinkOn{*this};
+    } notStarted{*this};
 
     const bool read = !m_bStoppedForWrite && AskYesNo(kReadQuestion);
     if (read) {

@@ -310,6 +310,41 @@ TEST_F(SessionRelayClockTest, MonitorOffOrQuitBeforeTheMonitorsFirstSecondLeaves
     }
 }
 
+// Monitor on stops the link poll before it asks its questions. A Monitor on that then ends on a failed
+// exchange (an error reply to the display settings' read or to "RU") leaves monitoring off and the relay
+// still linked: its link poll runs again, as it does after a refused password or a cancelled save question,
+// rather than leaving the linked relay unread.
+TEST_F(SessionRelayClockTest, AMonitorOnThatEndsOnAFailedExchangePollsTheLinkedRelayAgain) {
+    for (const char* fault : {"SRU", "RU"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(pView->m_session.m_bLinked, 1);
+        std::vector<std::string> told;
+        ExpectMessage(told);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, fault, 0});
+        Mark();
+        Command(ID_VIEW_MONITOR); // no read of the relay's program
+        env.Pump();
+        relay.ClearFaults();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+        EXPECT_EQ(told, std::vector<std::string>{"Zeph the other error"});
+        const auto sent = Requests(0);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), Logged(fault)) << "the Monitor on ended at that exchange";
+        bool polls = false;
+        for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+            polls = polls || t.id == kTimerLinkPoll;
+        EXPECT_TRUE(polls) << "the link poll runs again";
+        Mark();
+        env.Time().Advance(1000);
+        env.Pump();
+        const auto polled = Requests(2);
+        ASSERT_GE(polled.size(), 2u);
+        EXPECT_EQ(polled[0], Logged("BRR01"));
+        EXPECT_EQ(polled[1], Logged("MR"));
+    }
+}
+
 // Quit with the panel on a block's page draws that page again without a cursor; at the display level the panel
 // shows its status screen. Either way the link poll runs again (the monitor's own had not started yet).
 TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
