@@ -296,8 +296,8 @@ TEST_F(SessionRelayClockTest, MonitorOffOrQuitBeforeTheMonitorsFirstSecondLeaves
         env.Pump();
         EXPECT_EQ(monitorTimers(), (std::vector<UINT>{kTimerLinkPoll}))
             << "a tick of timer 15 started the monitor's poll and redraws again";
-        // The relay is read as a linked relay is, tick after tick: its clock, its mode and (above firmware 3.0)
-        // its version; no monitor read.
+        // The relay is read as a linked relay is, tick after tick: its clock, its mode and (above
+        // firmware 3.0) its version; no monitor read.
         const auto sent = Requests(6);
         ASSERT_GE(sent.size(), 6u);
         EXPECT_EQ(sent[0], Logged("BRR01"));
@@ -345,8 +345,8 @@ TEST_F(SessionRelayClockTest, AMonitorOnThatEndsOnAFailedExchangePollsTheLinkedR
     }
 }
 
-// Quit with the panel on a block's page draws that page again without a cursor; at the display level the panel
-// shows its status screen. Either way the link poll runs again (the monitor's own had not started yet).
+// Quit with the panel on a block's page draws that page again without a cursor; at the display level the
+// panel shows its status screen. Either way the link poll runs again (the monitor's own had not started yet).
 TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
     auto* timer = static_cast<CTimer*>(Add(BlockType::Timer, "B001", CPoint(260, 60)));
     timer->m_fPreset1 = 3.5f;
