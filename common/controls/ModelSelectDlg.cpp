@@ -151,7 +151,7 @@ void CModelSelectDlg::OnOK() {
 
 void CModelSelectDlg::OnCancel() {
     IModelSelectView* pView = GetBuild() == EditorBuild::Fbd ? CurrentView() : nullptr;
-    auto timers = Cancel(pView ? pView->IsSimulating() : FALSE, pView ? pView->IsMonitoring() : FALSE);
+    auto timers = Cancel(pView ? pView->SimulationClocksRun() : FALSE, pView ? pView->IsMonitoring() : FALSE);
     CWnd* pTimerWnd = pView ? pView->GetTimerWindow() : nullptr;
     if (pTimerWnd && pTimerWnd->GetSafeHwnd())
         for (const auto& [nId, nPeriod] : timers)

@@ -21,6 +21,9 @@ public:
     // The view's monitor and simulation commands, which switch a running mode off (LAD).
     virtual void ToggleMonitor() {}
     virtual void ToggleSimulation() {}
+    // Whether the view's simulation runs its clocks: a paused run has stopped them, and a Cancel that started
+    // them again would run the paused simulation on under its Pause check.
+    virtual BOOL SimulationClocksRun() const { return IsSimulating(); }
     // The window whose timers the FBD Cancel starts again.
     virtual CWnd* GetTimerWindow() = 0;
 };

@@ -29,6 +29,18 @@ bool IntegerText(const CString& s, bool bMinus, int nMax, long lo, long hi) {
     return v >= lo && v <= hi;
 }
 
+// The gain field's mask: "#.##", with as many whole places as the gain text needs (10.00, which the Key Pad
+// and the relay hold, has two), so that the gain shows whole and OK gives it back as it was.
+CString GainMaskFor(const CString& strGain) {
+    int nWhole = strGain.Find('.');
+    if (nWhole < 0)
+        nWhole = strGain.GetLength();
+    CString mask;
+    for (int i = 0; i < std::max(1, nWhole); ++i)
+        mask += '#';
+    return mask + ".##";
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CARDlg, CDialog)
@@ -154,6 +166,10 @@ void CARDlg::LayOutMode() {
 BOOL CARDlg::OnInitDialog() {
     m_bInParamChange = true; // the first exchange writes the members' own texts
     CDialog::OnInitDialog();
+    if (const CString mask = GainMaskFor(m_strGain); mask != "#.##") {
+        m_editGain.m_behavior.SetMask(mask);
+        m_editGain.SetWindowText(m_strGain);
+    }
     m_bInParamChange = false;
     m_nOldNumber = std::max(0, ParseBlockNumber(m_strNumber));
     const int locked[7][2] = {{kLevel1, 0}, {kLevel2, 0},       {kMaxLevel, 0}, {kStartStop, 0},
@@ -182,6 +198,7 @@ void CARDlg::OnSelChangeMode() {
     m_strRate = four ? "1000" : "1";
     m_strRampTime = four ? "0010.0" : "0000.1";
     m_bInParamChange = true;
+    m_editGain.m_behavior.SetMask("#.##");
     UpdateData(FALSE);
     m_bInParamChange = false;
 }

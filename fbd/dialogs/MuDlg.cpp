@@ -5,6 +5,7 @@
 #include "fbd/blocks/BlockText.h"
 
 #include "common/app/Brands.h"
+#include "common/dialogs/ResourceFormat.h"
 #include "common/dialogs/TwoKeyEntry.h"
 #include "fbd/app/Globals.h"
 #include "fbd/program/OperandPool.h"
@@ -26,11 +27,10 @@ int EntryOf(int n, int nCount) {
     return n >= 1 && n <= nCount ? n - 1 : -1;
 }
 
-// A hint text of the resource library formatted with one register number.
+// A hint text of the resource library formatted with one register number; a library text that does not
+// take exactly one number gives way to the register's name alone.
 CString Hint(UINT nId, int nRegister) {
-    CString s;
-    s.Format(ResourceText(nId), nRegister);
-    return s;
+    return FormatResourceInts(nId, "DR%.2X", 1, nRegister);
 }
 
 } // namespace
@@ -286,9 +286,7 @@ void CMUDlg::OnOK() {
         // A number the pool has no flag for counts as used: it cannot be taken.
         const bool used = n < 1 || n > (int)g.m_used.size() || g.m_used[(size_t)n - 1] != 0;
         if (used) {
-            CString msg;
-            msg.Format(ResourceText(kStrDoubleUsed), n);
-            AfxMessageBox("MU " + msg, MB_OK);
+            AfxMessageBox("MU " + FormatResourceInts(kStrDoubleUsed, "%.2X double used!", 1, n), MB_OK);
             m_editNumber.SetFocus();
             m_editNumber.SetSel(0, -1);
             return;

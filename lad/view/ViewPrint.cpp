@@ -40,9 +40,13 @@ void CZephLADDERView::OnUpdatePrint(CCmdUI* pCmdUI) {
     pCmdUI->Enable(!m_simulator.m_bSimulation && !m_session.m_bMonitor);
 }
 
+// While the program runs the printed HMI pages build the screen the panel shows, and the panel is online
+// (it shows the live states) with the monitor and with the simulation alike.
 HmiRunState CZephLADDERView::PrintRunState() const {
     HmiRunState run;
     run.bRunning = m_simulator.m_bSimulation || m_session.m_bMonitor;
+    run.nCurHmiPage = m_panel.m_nCurHmiPage;
+    run.bPanelOnline = run.bRunning;
     return run;
 }
 

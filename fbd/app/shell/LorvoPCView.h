@@ -270,6 +270,7 @@ public:
     // ---- IModelSelectView
     BOOL IsMonitoring() const override { return m_session.m_bMonitoring; }
     BOOL IsSimulating() const override { return m_simulator.m_bSimulation; }
+    BOOL SimulationClocksRun() const override { return m_simulator.m_bSimulation && !m_simulator.m_bRefresh; }
     void ToggleMonitor() override { OnMonitor(); }
     void ToggleSimulation() override { OnSimulator(); }
     CWnd* GetTimerWindow() override { return this; }

@@ -180,9 +180,14 @@ bool CRelaySession::SetupSequence(bool bLadderPath) {
             return false;
         if (bLadderPath) {
             // The raised values are the project's settings from now on, as the XW value is: the clock
-            // settings show them and every later Write sends them.
+            // settings show them and every later Write sends them. A rule the raise changed marks the project,
+            // as the clock dialog's change does, so closing asks to save it.
+            int before[transfer::kSwnSettings];
+            std::memcpy(before, m_swnSettings, sizeof before);
             transfer::ForceSwnDefaults(m_swnSettings);
             transfer::DstFromSwn(m_swnSettings, m_prog.m_nDstMode, m_prog.m_dstRules);
+            if (std::memcmp(before, m_swnSettings, sizeof before) != 0)
+                m_settings.MarkModified();
         }
         transfer::BuildSwnFrame(*this, f, m_swnSettings);
         if (SendCommand(f, 94, r) == kFailed)

@@ -1205,9 +1205,9 @@ bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice, bool* pBitFieldUnmatc
                 continue;
             const int type = b->m_nType;
             // The field entries are those the block's field list offers for the row (its "(unit)" entries).
-            if ((letter == 'I' || letter == 'X' || letter == 'M' || letter == 'N' || letter == 'Z') &&
-                IsTypeIn(type,
-                         {BlockType::Input, BlockType::XInput, BlockType::Marker, BlockType::NMarker, BlockType::Z}) &&
+            // An X input's row is matched by no entry: a click on it leaves both lists without a selection.
+            if ((letter == 'I' || letter == 'M' || letter == 'N' || letter == 'Z') &&
+                IsTypeIn(type, {BlockType::Input, BlockType::Marker, BlockType::NMarker, BlockType::Z}) &&
                 b->m_strSymbol == symbolAt(row + 1)) {
                 nItem = i, nChoice = 1;
                 return true;

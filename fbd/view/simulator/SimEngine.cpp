@@ -1784,6 +1784,23 @@ int* CSimEngine::AreaEntry(int nKind, int n) {
     return n >= 1 && n <= size ? &table[n - 1] : nullptr;
 }
 
+void CSimEngine::Hold(CItemBase* p) {
+    m_held.insert(p);
+    if (CSwitchedElement* marks = SwitchMarksOf(p))
+        marks->m_bForced = 1;
+}
+
+void CSimEngine::EndHolds() {
+    if (m_held.empty())
+        return;
+    // Through the block list: a held block taken out of it meanwhile is not touched.
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p != nullptr && m_held.count(p) != 0)
+            if (CSwitchedElement* marks = SwitchMarksOf(p))
+                marks->m_bForced = 0;
+    m_held.clear();
+}
+
 void CSimEngine::UpdateLinkBlocks() {
     EnsureIndex();
     LoadRun();
@@ -1833,7 +1850,7 @@ void CSimEngine::ApplyLinkRangeIndexed(int nSlot, int nKind, int nFirst, int nCo
         const int value = SwitchStates()[slot - 1];
         const int block = BlockNamed(ElementName(prefix, nFirst + k));
         if (CItemBase* p = BlockAt(block)) {
-            m_held.insert(p);
+            Hold(p);
             NameIndex::BlockRun& r = Run(block);
             r.prev = r.value;
             r.value = value;
@@ -1870,7 +1887,7 @@ void CSimEngine::ShiftStepIndexed() {
         if (CItemBase* p = BlockAt(block)) {
             NameIndex::BlockRun& r = Run(block);
             r.prev = r.value;
-            m_held.insert(p);
+            Hold(p);
             r.value = on;
         }
     }
@@ -2064,7 +2081,7 @@ void CSimEngine::Stop() {
     m_firedStimuli.clear();
     for (int k = 0; k < kSwitchSlots; ++k)
         SwitchStates()[k] = 0;
-    m_held.clear();
+    EndHolds();
     m_prog.m_bPanelLive = 0;
     m_nShiftPos = 0;
 }
@@ -2144,7 +2161,7 @@ void CSimEngine::Scan() {
         before[8 + k] = io.Y[k];
     // The holds of the last scan end; every block is read in from its record (what was switched from outside
     // since the last scan included), takes its previous value and its refreshed parameters.
-    m_held.clear();
+    EndHolds();
     for (size_t i = 0; i < run.size(); ++i) {
         CItemBase* p = run[i].p;
         if (i + kPrefetchAhead < run.size())

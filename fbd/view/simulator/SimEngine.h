@@ -342,6 +342,11 @@ private:
     bool m_bTableKept = false;
     bool m_bTableInPlace = false;
     std::unordered_set<const CItemBase*> m_held;
+    // A block a data link or the shift step sets for this scan: the evaluation takes its value as it is, and
+    // a click, a key or a panel button leaves it alone (its forced mark) until the hold ends.
+    void Hold(CItemBase* p);
+    // The holds of the last scan end (at the next scan and when the run stops): the forced marks go too.
+    void EndHolds();
     mutable NameIndex m_index;
     // How deep the evaluation is in a chain of links now.
     int m_nDepth = 0;

@@ -156,10 +156,12 @@ void CBlockPage::TakeNote(int nIndex) {
 }
 
 void CBlockPage::OnSelChangeNumber() {
-    // A number change drops whatever was edited on the entry left.
+    // A number change drops whatever was edited on the entry left. The entry is shown again even when the
+    // number chosen is the one shown (typed again, or picked again in the list): its edits are dropped too,
+    // and the fields must not go on showing values that OK no longer writes.
     m_table = m_tableSaved;
     const int sel = (int)SendDlgItemMessage(kNumberCombo, CB_GETCURSEL);
-    if (sel >= 0 && sel != m_nIndex)
+    if (sel >= 0)
         ShowEntry(sel);
 }
 

@@ -362,9 +362,12 @@ void CBlockTableDlg::OnOK() {
             Refuse(conflict);
             return;
         }
+        // A counter resetting on its own high-speed input. Only mode 7 has a reset contact (bytes 6 and 7);
+        // in mode 8 those bytes are the number bytes of values A and B, which may read 'I' and the input
+        // (value A 000049, value B 000001 on I01) without naming any contact.
         const int entry = 1 + CBlockPageC::kEntryBytes * (m_nNumber - 1);
         const std::vector<BYTE>& table = m_pageC.m_table;
-        if (m_pageC.GetSafeHwnd() != nullptr && (m_pageC.m_nCounterMode == 7 || m_pageC.m_nCounterMode == 8) &&
+        if (m_pageC.GetSafeHwnd() != nullptr && m_pageC.m_nCounterMode == 7 &&
             entry + 7 < (int)table.size() && table[(size_t)entry + 6] == 'I' &&
             table[(size_t)entry + 7] == (table[(size_t)entry + 1] & 0x0F)) {
             AfxMessageBox(LoadText(kStrOwnInput), MB_OK);

@@ -115,9 +115,12 @@ int CBlockPageAR::RampTimeOfText(const CString& strText) {
 }
 
 CString CBlockPageAR::ParamSixLiveText(int nValue, int nType) {
+    // The integer part and the decimals that remain, each with its own sign (truncated towards zero), as
+    // the value in seconds or in units gives them: -0.5 s is "0000.-5", -1.5 s "-0001.-5". Taken from the
+    // tenths or hundredths as they stand, no digit is lost to a rounding (1.4 s stays "0001.4").
     CString s;
     const int whole = nValue / (nType == 2 ? 10 : 100);
-    const int part = std::abs(nValue % (nType == 2 ? 10 : 100));
+    const int part = nValue % (nType == 2 ? 10 : 100);
     if (nType == 2)
         s.Format("%.4d.%.1d", whole, part);
     else

@@ -25,7 +25,8 @@ public:
     static int GainOfText(const CString& strText, bool bCaretAtOne);
     // The stored value of a ramp time typed as text under "####.#" (tenths), or -1 when refused.
     static int RampTimeOfText(const CString& strText);
-    // The sixth live value as the page shows it: hundredths "%.2d.%.2d" (two-level) or tenths "%.4d.%.1d".
+    // The sixth live value as the page shows it: hundredths "%.2d.%.2d" (two-level) or tenths "%.4d.%.1d" of
+    // the integer part and the remainder, each signed (-5 tenths: "0000.-5").
     static CString ParamSixLiveText(int nValue, int nType);
 
     void ShowEntry(int nIndex) override;

@@ -65,16 +65,8 @@ void CBlockPageSHIFT::ShowEntry(int nIndex) {
     EntryBytes e = Entry();
     const BYTE first = e.Get(3);
     m_strStart.Format("%.2X", first);
-    SendDlgItemMessage(kBits, CB_RESETCONTENT);
     const int item = RunItem(e.Get(2));
-    if (item >= 0) {
-        for (int c = 1; c <= MaxBits(kRunLetters[item], first); ++c) {
-            CString s;
-            s.Format("%.1d", c);
-            SendDlgItemMessage(kBits, CB_ADDSTRING, 0, (LPARAM)(const char*)s);
-        }
-        SendDlgItemMessage(kBits, CB_SETCURSEL, (WPARAM)((int)e.Get(1) - 1));
-    }
+    FillBits();
     SendDlgItemMessage(kRunKind, CB_SETCURSEL, (WPARAM)std::max(item, 0));
     const BYTE letter = e.Get(4);
     // 'L' (Low) and any letter naming no operand show item 0.
@@ -90,6 +82,22 @@ void CBlockPageSHIFT::ShowEntry(int nIndex) {
     TakeNote(0);
     UpdateData(FALSE);
     m_bShowing = false;
+}
+
+void CBlockPageSHIFT::FillBits() {
+    // The counts 1 to the largest that keeps the run inside its kind, the entry's count selected; empty for
+    // a run letter naming no kind.
+    EntryBytes e = Entry();
+    SendDlgItemMessage(kBits, CB_RESETCONTENT);
+    const int item = RunItem(e.Get(2));
+    if (item < 0)
+        return;
+    for (int c = 1; c <= MaxBits(kRunLetters[item], e.Get(3)); ++c) {
+        CString s;
+        s.Format("%.1d", c);
+        SendDlgItemMessage(kBits, CB_ADDSTRING, 0, (LPARAM)(const char*)s);
+    }
+    SendDlgItemMessage(kBits, CB_SETCURSEL, (WPARAM)((int)e.Get(1) - 1));
 }
 
 void CBlockPageSHIFT::EnableEditing(bool bEnable) {
@@ -127,9 +135,12 @@ void CBlockPageSHIFT::FirstTyped() {
         return;
     EntryBytes e = Entry();
     e.Set(3, (BYTE)value);
-    // A run that no longer fits its kind shrinks to one bit; the list shows it when the entry is shown again.
+    // A run that no longer fits its kind shrinks to one bit. The bit list follows the new first number at
+    // once (the rest of the entry is not shown again, so the field keeps the text as typed): left as it was,
+    // it offered counts that carried the run past the kind's last number.
     if (last != 0 && value + e.Get(1) - 1 > last)
         e.Set(1, 1);
+    FillBits();
 }
 
 void CBlockPageSHIFT::OperandChosen() {

@@ -41,6 +41,8 @@ private:
     void RunKindChosen();
     void BitsChosen();
     void FirstTyped();
+    // Fills the bit list (combo 1071) from the entry's run kind and first number.
+    void FillBits();
     void OperandChosen();
     void OperandNumberTyped();
 

@@ -869,10 +869,28 @@ bool CLadderEditor::DeleteRowAsked(int row) {
     if (!m_host.AskDeleteRow(row + 1))
         return false;
     DeleteRow(m_program, row, &m_rows);
+    KeepCursorOnRows();
     m_host.SetModified();
     TakeUndoSnapshot();
     m_host.RelayoutKeepScroll();
     return true;
+}
+
+void CLadderEditor::KeepCursorOnRows() {
+    // The keys act on a cursor within the row count only: one left on a row the comment rows deleted took
+    // out of the count would leave every key without a cell until the next click.
+    const int rows = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
+    int column = -1;
+    for (int c = 0; c < kSelColumns; ++c)
+        for (int r = rows; r < kDisplayRows; ++r)
+            if (m_cellSel[c][r] == 1) {
+                m_cellSel[c][r] = 0;
+                if (column < 0)
+                    column = c;
+            }
+    int c, r;
+    if (column >= 0 && rows > 0 && !FindCursor(c, r))
+        m_cellSel[column][rows - 1] = 1;
 }
 
 void CLadderEditor::OnDeleteLines() {
@@ -881,6 +899,7 @@ void CLadderEditor::OnDeleteLines() {
         return;
     }
     const int n = DeleteRange(m_program, m_nSelStart, m_nSelEnd, &m_rows);
+    KeepCursorOnRows();
     m_bLinesCopied = 0;
     ClearRange();
     m_host.SetModified();

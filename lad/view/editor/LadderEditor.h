@@ -209,6 +209,8 @@ public:
     // ---- rows and lines
     // Asks for the deletion of display row `row` and deletes it on Yes; false (nothing changed) on No.
     bool DeleteRowAsked(int row);
+    // A cursor left on a row the deletion took out of the row count goes to the last row left, in its column.
+    void KeepCursorOnRows();
     void OnDeleteLines();
     void OnTrimLines();
     bool CanTrimLines() const;

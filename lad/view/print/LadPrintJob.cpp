@@ -106,15 +106,17 @@ LadPageRoute CLadPrintJob::RoutePage(int nPage, int nMaxPage) const {
     return {};
 }
 
-void CLadPrintJob::BuildHmiPageText() {
-    BlankHmiGlyphs(m_hmiGlyphs);
+void CLadPrintJob::BuildHmiPageText(bool bPreparing) {
+    const HmiRunState run = m_host.PrintRunState();
+    if (bPreparing || !run.bRunning)
+        BlankHmiGlyphs(m_hmiGlyphs);
     int blankMap[256];
     const int* pMap = m_host.PrintGlyphMap();
     if (!pMap) {
         std::fill(std::begin(blankMap), std::end(blankMap), kHmiGlyphBlank);
         pMap = blankMap;
     }
-    lad::BuildHmiPageText(m_program, *reinterpret_cast<const int(*)[256]>(pMap), m_host.PrintRunState(),
+    lad::BuildHmiPageText(m_program, *reinterpret_cast<const int(*)[256]>(pMap), run,
                           m_hmiGlyphs, [this](int l, int n, int f, int c, int s, HmiGlyphBuffer& g) {
                               m_host.BuildHmiFieldGlyphs(l, n, f, c, s, g);
                           });
@@ -166,7 +168,7 @@ BOOL CLadPrintJob::PreparePrinting(CPrintInfo* pInfo) {
             return s;
         }, m_paramList);
     BuildLinkMarks(m_program, m_bPrintComments != 0, m_printVLinks);
-    BuildHmiPageText();
+    BuildHmiPageText(true);
     pInfo->SetMaxPage((UINT)std::max(PageCount(), 1));
     if (!m_host.StandardPreparePrinting(pInfo))
         return FALSE;

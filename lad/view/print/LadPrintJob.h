@@ -170,8 +170,10 @@ public:
     // dots), or 0 with the glyph id (the library's 8 x 18 picture, combined by AND); scale in device units
     // per glyph pixel. An id without a picture or an index outside its table draws nothing.
     void DrawDllBitmap(CDC* pDC, int x, int y, int nKind, int nGlyph, float fScale);
-    // Fills m_hmiGlyphs from the program's screens (blank first).
-    void BuildHmiPageText();
+    // Fills m_hmiGlyphs from the program's screens. The preparation blanks the buffer first, and so does a page
+    // drawn while nothing runs; a page drawn while the simulation or the monitor runs (a preview paged on after
+    // the start) builds the panel's screen again over the prepared glyphs, which the other screens keep.
+    void BuildHmiPageText(bool bPreparing = false);
 
     // ---- options (none saved with the project)
     int m_bPrintHeader = 1;

@@ -5,6 +5,8 @@
 
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
+#include "fbd/app/shell/BlockDialogTable.h"
+#include "fbd/blocks/AnalogRamp.h"
 #include "fbd/dialogs/ArDlg.h"
 #include "platform/testing/Snapshot.h"
 
@@ -157,6 +159,57 @@ TEST_F(ArDlgTest, LockedAndReadOnlyRows) {
         d.Ok();
     });
     EXPECT_STREQ(ro.m_strLevel1, "100");
+}
+
+// A two-level ramp's gain runs 0.00 to 10.00 (the Key Pad and the relay take 10.00 too), but the gain field's
+// mask "#.##" has one whole place: the dialog opened on a gain of 10.00 showed no gain, and OK, with only the
+// label changed, stored 0. The field takes the places the gain needs, so 10.00 shows and stays; a gain below
+// 10 shows under "#.##" as before; the wider field still refuses a gain above 10, and the defaults of a mode
+// change come back under "#.##".
+TEST_F(ArDlgTest, GainOfTenShowsAndStays) {
+    const struct {
+        float gain;
+        const char* shown;
+    } rows[] = {{10.0f, "10.00"}, {9.99f, "9.99"}, {2.5f, "2.50"}};
+    for (const auto& row : rows) {
+        CAR ar;
+        ar.m_nType = 54;
+        ar.m_nMode = 1;
+        ar.m_fRatio = row.gain;
+        ar.m_strLabel = "old";
+        BlockDialogContext ctx;
+        ctx.pPool = pool.get();
+        ctx.strNumber = "01";
+        BlockDialogResult result;
+        env.Respond().Expect(ArDlg::IDD, [&](platform::test::DialogDriver& d) {
+            EXPECT_STREQ(d.Text(ArDlg::kGain), row.shown) << row.gain;
+            d.SetText(ArDlg::kLabelEdit, "ramp");
+            d.Ok();
+        });
+        ASSERT_EQ(RunArDialog(ar, ctx, result), IDOK);
+        EXPECT_FLOAT_EQ(ar.m_fRatio, row.gain) << "OK gives the gain back as it was";
+        EXPECT_STREQ(ar.m_strLabel, "ramp");
+    }
+    CAR ar;
+    ar.m_nType = 54;
+    ar.m_nMode = 1;
+    ar.m_fRatio = 10.0f;
+    BlockDialogContext ctx;
+    ctx.pPool = pool.get();
+    ctx.strNumber = "01";
+    BlockDialogResult result;
+    env.Respond().Expect(ArDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SetText(ArDlg::kGain, "10.50");
+        EXPECT_STREQ(d.Text(ArDlg::kGain), "10.00") << "above 10 is refused as ever";
+        d.SetText(ArDlg::kGain, "07.25");
+        EXPECT_STREQ(d.Text(ArDlg::kGain), "07.25");
+        d.SelectComboIndex(ArDlg::kModeCombo, 1);
+        d.SelectComboIndex(ArDlg::kModeCombo, 0);
+        EXPECT_STREQ(d.Text(ArDlg::kGain), "0.00") << "the default gain under the one-place mask";
+        d.Ok();
+    });
+    ASSERT_EQ(RunArDialog(ar, ctx, result), IDOK);
+    EXPECT_FLOAT_EQ(ar.m_fRatio, 0.0f);
 }
 
 } // namespace

@@ -1002,6 +1002,103 @@ TEST_F(HmiEditorRun, ClickOnARowOfAModeSixComparatorSelectsIt) {
     EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
 }
 
+// A click on a bit operand's value row selects the operand's block entry and its "(unit)" entry, the entry
+// that writes such a row, for inputs, markers, N markers and Z keys. The row of an X input selects nothing:
+// the lists stay empty and no block entry is selected, though the X input is in the block list.
+TEST_F(HmiEditorRun, ClickOnABitOperandRowSelectsItsEntriesButNoneForAnXInput) {
+    ASSERT_GE(doc->m_pModel->m_nX, 1) << "the model offers X inputs";
+    ASSERT_GE(doc->m_pModel->m_nZ, 1) << "the model offers Z keys";
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CItemBase>(2, "I01");
+    Add<CItemBase>(6, "X01");
+    Add<CItemBase>(8, "M01");
+    Add<CItemBase>(32, "Z01");
+    std::memcpy(h.m_screen + 0, "\xF1I01  ", 6);
+    std::memcpy(h.m_screen + 16, "\xF1X01  ", 6);
+    std::memcpy(h.m_screen + 32, "\xF1M01  ", 6);
+    std::memcpy(h.m_screen + 48, "\xF1Z01  ", 6);
+    const struct {
+        int cell;
+        const char* block; // the block entry selected, none for the X row
+    } cases[] = {{2, "I01"}, {18, nullptr}, {37, "M01"}, {55, "Z01"}, {20, nullptr}};
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        bool bXListed = false;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            bXListed = bXListed || dlg->m_blockList.GetItemText(i, 0) == "X01";
+        ASSERT_TRUE(bXListed);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.cell);
+            Click(d.Window(), dlg->LcdCell(c.cell).CenterPoint());
+            int selected = -1;
+            for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+                if (dlg->m_blockList.GetItemState(i, LVIS_SELECTED) == LVIS_SELECTED)
+                    selected = i;
+            if (c.block == nullptr) {
+                EXPECT_EQ(selected, -1);
+                EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+                continue;
+            }
+            ASSERT_GE(selected, 0);
+            EXPECT_EQ(dlg->m_blockList.GetItemText(selected, 0), CString(c.block));
+            ASSERT_EQ(dlg->m_fieldList.GetItemCount(), 2);
+            EXPECT_EQ(dlg->m_fieldList.GetItemState(1, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+            EXPECT_EQ(dlg->m_fieldList.GetItemState(0, LVIS_SELECTED), 0u);
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+}
+
+// A click selects an in-row field's entries only within the field's reach, counted from its marker: a timer
+// field up to 4 cells on, a counter's up to 3 in mode 8 and up to 5 in the other modes, a marker's up to 5
+// (beyond its own four cells), a Z key's up to 2. One cell further the lists stay without a selection.
+TEST_F(HmiEditorRun, ClickOnAnInRowFieldSelectsItWithinItsReach) {
+    ASSERT_GE(doc->m_pModel->m_nZ, 1) << "the model offers Z keys";
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CTimer>(20, "B001").m_nTimerNo = 1;
+    auto& fast = Add<CCounter>(21, "B002");
+    fast.m_nCounterNo = 2, fast.m_nMode = 7; // mode 8, the 1 kHz compare counter
+    Add<CCounter>(21, "B003").m_nCounterNo = 3;
+    Add<CItemBase>(8, "M05");
+    Add<CItemBase>(32, "Z01");
+    std::memcpy(h.m_screen + 0, "\xF2T01#", 5);
+    std::memcpy(h.m_screen + 16, "\xF2" "C02", 4);
+    std::memcpy(h.m_screen + 32, "\xF2" "C03##", 6);
+    std::memcpy(h.m_screen + 48, "\xF2Z01", 4);
+    std::memcpy(h.m_screen + 56, "\xF2M05", 4);
+    const struct {
+        int cell;
+        const char* block; // the block entry selected, none beyond the field's reach
+    } cases[] = {{4, "B001"}, {5, nullptr},  {19, "B002"}, {20, nullptr}, {37, "B003"},
+                 {38, nullptr}, {50, "Z01"}, {51, nullptr}, {61, "M05"},  {62, nullptr}};
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.cell);
+            Click(d.Window(), dlg->LcdCell(c.cell).CenterPoint());
+            int selected = -1;
+            for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+                if (dlg->m_blockList.GetItemState(i, LVIS_SELECTED) == LVIS_SELECTED)
+                    selected = i;
+            if (c.block == nullptr) {
+                EXPECT_EQ(selected, -1);
+                EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+                continue;
+            }
+            ASSERT_GE(selected, 0);
+            EXPECT_EQ(dlg->m_blockList.GetItemText(selected, 0).Left(4).TrimRight(), CString(c.block));
+            EXPECT_EQ(dlg->m_fieldList.GetItemState(0, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+}
+
 // An in-row field of a letter that has no field width (a comparator's G, which the field upkeep also knows)
 // is left whole when a marker field is written further along its row: the writer erases the fields it knows
 // the width of, and never cuts the marker off another one, which would leave "G01" behind as text.

@@ -8,6 +8,8 @@
 #include "fbd/blocks/AnalogBlocks.h"
 #include "fbd/blocks/AnalogCompare.h"
 #include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/SimpleBlocks.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
 
 #include "platform/testing/Input.h"
@@ -276,6 +278,56 @@ TEST_F(IoStatusPanelTest, ForcedBlocksKeepTheirStateAndMissingBlocksAreNoHindran
     Click(CInputStatusDlg::kFirstI + 4); // I05: no block
     EXPECT_EQ(Io().I[4], 1);
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstI + 4), 1);
+}
+
+// A receive data link holds the elements of its range for the scan: a click on the sheet then leaves such an
+// input as the link set it, in the block and in the view's states. Here M01 (on through High001) goes out
+// through the send link L02 to slot 5, and the receive link L01 brings slot 5 in as I01.
+TEST_F(InputPanelTest, AClickOnTheSheetLeavesAnInputADataLinkHolds) {
+    Add(BlockType::High, "High001", CPoint(60, 60));
+    Add(BlockType::Marker, "M01", CPoint(200, 60));
+    auto* send = static_cast<CLink*>(Add(BlockType::DataLink, "L02", CPoint(200, 160)));
+    auto* receive = static_cast<CLink*>(Add(BlockType::DataLink, "L01", CPoint(200, 260)));
+    CItemBase* pI01 = Add(BlockType::Input, "I01", CPoint(330, 40));
+    CItemBase* pI02 = Add(BlockType::Input, "I02", CPoint(330, 120));
+    // Mode (0 send, 1 receive), area (0 I, 4 M), first element, first slot, count.
+    const int sendParams[5] = {0, 4, 1, 5, 1}, receiveParams[5] = {1, 0, 1, 5, 1};
+    std::copy(sendParams, sendParams + 5, send->m_nParam);
+    std::copy(receiveParams, receiveParams + 5, receive->m_nParam);
+    LinkPins(pView->m_program, "High001", "M01", "1");
+    LinkPins(pView->m_program, "High001", "L02", "1");
+    LinkPins(pView->m_program, "High001", "L01", "1");
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return pI01->m_nValue == 1; }, 5000, 10));
+    ASSERT_EQ(Io().I[0], 1);
+    // The tool windows the run opened are put away, so the sheet takes the clicks.
+    const std::pair<CWnd*, UINT> windows[] = {{pView->m_pSliderPanel, ID_PANEL_ANALOG_SLIDER},
+                                              {pView->m_pAnalogInDlg, ID_PANEL_ANALOG_INPUT},
+                                              {pView->m_pIoStatusPanel, ID_PANEL_IO_STATUS},
+                                              {pView->m_pHsInputDlg, ID_PANEL_HS_INPUT},
+                                              {pView->m_pWnd34002, ID_PANEL_TEMP_INPUT}};
+    for (const auto& [pWnd, nCmd] : windows)
+        if (Shown(pWnd))
+            Command(nCmd);
+    const HWND hView = pView->GetSafeHwnd();
+    auto click = [&](const CItemBase* pBlock) {
+        const CPoint c = ClientOf(*pView, pBlock->m_ptPos + CPoint(30, 30));
+        POINT screen = c;
+        ::ClientToScreen(hView, &screen);
+        EXPECT_EQ(::WindowFromPoint(screen), hView) << "no window covers the block";
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+        env.Pump();
+    };
+    click(pI01);
+    EXPECT_EQ(pI01->m_nValue, 1);
+    EXPECT_EQ(Io().I[0], 1);
+    EXPECT_EQ(SwitchMarksOf(pI01)->m_bJustSet, 0);
+    // I02, which no link holds, switches.
+    click(pI02);
+    EXPECT_EQ(pI02->m_nValue, 1);
+    EXPECT_EQ(Io().I[1], 1);
 }
 
 TEST_F(IoStatusPanelTest, InputsTheModelLacksStayAndI07I08OfTenInputModelsKeepTheirState) {

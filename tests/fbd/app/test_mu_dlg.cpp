@@ -7,10 +7,19 @@
 #include "fbd/program/OperandPool.h"
 #include "fbd/blocks/MxMu.h"
 #include "fbd/dialogs/MuDlg.h"
+#include "platform/os/Resource.h"
+#include "platform/os/ResourceFormat.h"
 #include "platform/testing/Snapshot.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 #include <type_traits>
 
 namespace fbd::test {
@@ -212,6 +221,50 @@ TEST_F(MuDlgTest, ReadOnlyWhileRunning) {
     EXPECT_EQ(r, IDOK);
     EXPECT_EQ(block.m_nMode, 3);
     EXPECT_EQ(block.m_nDataConst, 0x04D2);
+}
+
+// A copy of the program's library in which the texts the dialog formats take a text where the dialog passes a
+// number (the double-use text 62380 and the hint of the data register, 61761): such a text is not used, as
+// the timer and MX dialogs do not use it, and the number is not lost from what the user reads ("MU %s double
+// used!" before). The hint line reads as the built-in "DR%.2X" and the double use as "MU 02 double used!".
+TEST_F(MuDlgTest, LibraryTextsThatDoNotFitTheirNumbersAreNotUsed) {
+    std::ifstream in(std::string(QUARN_BIN_DIR) + "/VEVuvu.dll", std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto view = platform::PackView::Parse(bytes);
+    ASSERT_TRUE(view.has_value());
+    const std::map<std::uint32_t, std::string> edited = {{62380, "%s double used!"},
+                                                         {61761, "Values stored from %s on"}};
+    platform::PackWriter writer;
+    for (const platform::PackEntry& e : view->Entries()) {
+        const auto data = view->Data(e);
+        std::vector<std::uint8_t> copy(data.begin(), data.end());
+        if (e.type == platform::ResourceType::String)
+            if (auto it = edited.find(e.id); it != edited.end())
+                copy.assign(it->second.begin(), it->second.end());
+        ASSERT_TRUE(writer.Add(e.type, e.id, std::move(copy)));
+    }
+    const auto path = std::filesystem::temp_directory_path() / ("edited-" + std::to_string(::getpid()) + "-VEVuvu.dll");
+    {
+        const std::vector<std::uint8_t> pack = writer.Build();
+        std::ofstream out(path, std::ios::binary);
+        out.write((const char*)pack.data(), (std::streamsize)pack.size());
+    }
+    HINSTANCE hEdited = ::LoadLibrary(path.string().c_str());
+    ASSERT_NE(hEdited, nullptr);
+    const HINSTANCE hLibrary = AfxGetResourceHandle();
+    AfxSetResourceHandle(hEdited);
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_STREQ(d.Text(MuDlg::kHintData), "DR08");
+        d.SetText(MuDlg::kNumberEdit, "02");
+        env.Respond().ExpectMessageBox("MU 02 double used!", IDOK);
+        d.Ok();
+        d.Cancel();
+    });
+    AfxSetResourceHandle(hLibrary);
+    AfxFreeLibrary(hEdited);
+    std::filesystem::remove(path);
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

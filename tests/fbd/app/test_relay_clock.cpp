@@ -213,6 +213,41 @@ TEST_F(RtcDlgTest, AChangedDaylightSavingRuleMarksTheProject) {
     EXPECT_EQ(Docs().size(), 1u);
 }
 
+// A Write to a relay in ladder edit mode raises a start week of the first week (list index 0) in the user's rule
+// to 1 before its set-up sends the rules, and the project keeps the raised rule: a changed rule, so the project
+// is marked as after the dialog's OK, and closing asks to save it. Unmarked, Close dropped it without a question
+// and the Write after the next Open sent the 0 again.
+TEST_F(RtcDlgTest, ARuleRaisedByAWriteToALadderRelayMarksTheProject) {
+    pView->m_session.m_bLinked = 0;
+    HWND hDlg = OpenRtc();
+    ASSERT_NE(hDlg, nullptr);
+    DialogDriver d(hDlg, CRtcDlg::IDD);
+    d.SelectComboIndex(CRtcDlg::kModeCombo, 3);
+    d.SelectComboIndex(CRtcDlg::kStartWeekCombo, 0);
+    d.Ok();
+    ASSERT_EQ(pView->m_program.m_nDstMode, 3);
+    ASSERT_EQ(pView->m_program.m_dstRules[2][1], 0);
+    pDoc->SetModifiedFlag(FALSE); // saved as it stands
+
+    pView->m_session.m_bLinked = 1;
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    relay.SetLadderMode(true);
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& q) { q.Ok(); }); // change the edit mode to FBD?
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& q) { q.Ok(); }); // the old data will be lost
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    pView->OnOnlineWrite();
+    env.Pump();
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(pView->m_program.m_dstRules[2][1], 1);
+    EXPECT_TRUE(pDoc->IsModified());
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](DialogDriver& q) { q.Cancel(); });
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Docs().size(), 1u);
+}
+
 // Older firmware keeps no rule: the mode goes to 0, its list is locked, and OK sends only the clock.
 TEST_F(RtcDlgTest, OlderFirmwareHasNoRule) {
     Link(2.5f);

@@ -948,6 +948,48 @@ TEST_F(ShellTest, APausedSimulationStaysPausedWhenTheCloseDoesNotGoThrough) {
     }
 }
 
+// Options > Select Model stays open to a simulating project; its dialog's Cancel starts the clocks of the
+// run again (timers 1 and 2). A paused run has them stopped, and it stays paused: the clock running on moves
+// nothing, and Pause again starts them.
+TEST_F(ShellTest, APausedSimulationStaysPausedWhenSelectModelIsCancelled) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    Command(ID_SIM_PAUSE);
+    ASSERT_EQ(pView->m_simulator.m_bRefresh, 1);
+    auto runClocks = [&] {
+        std::vector<UINT> ids;
+        for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+            if (t.id == kTimerSimScan || t.id == kTimerSimTimers)
+                ids.push_back((UINT)t.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    ASSERT_TRUE(runClocks().empty());
+
+    ASSERT_TRUE(Update(ID_SELECT_MODEL).m_bEnabled);
+    env.Respond().Expect(kModelDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_SELECT_MODEL);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(pView->m_simulator.m_bRefresh, 1);
+    EXPECT_EQ(Update(ID_SIM_PAUSE).m_nCheck, 1);
+    EXPECT_TRUE(runClocks().empty()) << "the paused run's clocks were started again";
+    env.Time().Advance(2000);
+    EXPECT_TRUE(runClocks().empty());
+
+    // Pause again: the run goes on; a Cancel over the running run gives its clocks back.
+    Command(ID_SIM_PAUSE);
+    EXPECT_EQ(pView->m_simulator.m_bRefresh, 0);
+    env.Respond().Expect(kModelDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_SELECT_MODEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(runClocks(), (std::vector<UINT>{kTimerSimScan, kTimerSimTimers}));
+}
+
 TEST_F(ShellTest, HelpShowsTheTopicOfTheFirstSelectedBlock) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -422,6 +423,54 @@ TEST_F(LadPrintViewTest, PrintPreviewShowsTheSamePagesAndWritesNoFile) {
     preview->Close();
     env.Pump();
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// A preview opened before the simulation starts and paged on while it runs: the pages drawn then build again
+// only the screen the panel shows, whose special row (0xF3) shows "phone" while the panel is online; every
+// other screen keeps the glyphs the preparation gave it.
+TEST_F(LadPrintViewTest, APreviewPagedWhileTheSimulationRunsBuildsOnlyThePanelsScreen) {
+    FillProgram(false);
+    CLadProgram& p = pView->m_program;
+    std::memset(p.m_hmiPages[2], ' ', 64);
+    std::memcpy(p.m_hmiPages[2], "PUMP ON", 7);
+    std::memcpy(p.m_hmiPages[1] + 48, "\xF3" "CALL SERVICE", 13); // screen 1's last row: the special row
+    Command(ID_FILE_PRINT_PREVIEW);
+    platform::PrintPreviewWnd* preview = platform::GetActivePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    CLadPrintJob& job = pView->m_printJob;
+    std::vector<std::vector<int>> prepared;
+    for (const auto& screen : job.m_hmiGlyphs)
+        prepared.emplace_back(std::begin(screen), std::end(screen));
+    ASSERT_NE(prepared[1][0], kHmiGlyphBlank) << "screen 2's 'P'";
+    ASSERT_NE(prepared[0][49], kHmiGlyphBlank) << "screen 1's special row, 'C'";
+
+    // The main menu stays in use beside the preview: the simulation starts.
+    ASSERT_TRUE(Frame()->IsWindowEnabled()) << "the preview leaves the main window's menu in use";
+    bool bEnabled = false, bHandled = false;
+    ProbeCommand(ID_SIM_SIMULATION, bEnabled, bHandled);
+    ASSERT_TRUE(bEnabled && bHandled);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    const int nPanelScreen = pView->m_panel.m_nCurHmiPage;
+    ASSERT_EQ(nPanelScreen, 1) << "the panel shows screen 1";
+    while (preview->NextPage()) {
+    }
+    ASSERT_EQ(preview->GetCurrentPage(), (UINT)job.PageCount()) << "the HMI pages drawn while running";
+
+    for (int s = 1; s < kHmiScreens; ++s)
+        EXPECT_EQ(std::vector<int>(std::begin(job.m_hmiGlyphs[s]), std::end(job.m_hmiGlyphs[s])),
+                  prepared[(size_t)s])
+            << "screen " << s + 1 << " as prepared";
+    const char phone[] = "phone";
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(job.m_hmiGlyphs[0][48 + c], panel::GlyphFromChar(phone[c])) << c;
+    for (int c = 5; c < 12; ++c)
+        EXPECT_EQ(job.m_hmiGlyphs[0][48 + c], kHmiGlyphBlank) << c;
+    for (int c = 0; c < 48; ++c)
+        EXPECT_EQ(job.m_hmiGlyphs[0][c], prepared[0][(size_t)c]) << "screen 1's other rows, cell " << c;
+    preview->Close();
+    Command(ID_SIM_SIMULATION);
+    env.Pump();
 }
 
 // A preview that cannot start says so in its own words, never with the box of a passed link test (the

@@ -1004,6 +1004,32 @@ TEST_F(LadShellTest, AFloatingToolbarHasNoCloseBox) {
     }
 }
 
+// View > Editing Toolbars hides the three bottom bars, a floating one with the window it floats in, and shows
+// them again, the floating window too.
+TEST_F(LadShellTest, EditingToolbarsHideAndShowAFloatingBarWithItsWindow) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CMainFrame* pFrame = Frame();
+    CToolBarEx* bars[] = {&pFrame->m_wndToolBar130, &pFrame->m_wndToolBar154, &pFrame->m_wndToolBar156};
+    pFrame->FloatControlBar(bars[1], CPoint(320, 300));
+    env.Pump();
+    ASSERT_TRUE(bars[1]->IsFloating());
+    CWnd* pMini = reinterpret_cast<CWnd*>(bars[1]->m_pDockBar)->GetParent();
+    ASSERT_NE(pMini, nullptr);
+    ASSERT_TRUE(pMini->IsWindowVisible());
+    for (const bool bShown : {false, true}) {
+        SCOPED_TRACE(bShown ? "shown again" : "hidden");
+        Command(ID_VIEW_EDIT_TOOLBARS);
+        env.Pump();
+        EXPECT_EQ(pFrame->m_bBottomBarsShown, bShown ? 1 : 0);
+        for (CToolBarEx* pBar : bars)
+            EXPECT_EQ(pBar->IsWindowVisible() != FALSE, bShown);
+        EXPECT_EQ(pMini->IsWindowVisible() != FALSE, bShown) << "the floating bar's own window";
+    }
+    pFrame->DockControlBar(bars[1], AFX_IDW_DOCKBAR_BOTTOM);
+    env.Pump();
+}
+
 TEST_F(LadShellTest, TheCloseQuestionsNoClosesWithoutSaving) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);

@@ -176,5 +176,42 @@ TEST_F(HmiUpkeep, ComparatorAndRegisterFields) {
     EXPECT_EQ(Row(2), std::string(6, ' ') + "ef" + std::string(8, ' '));
 }
 
+// Whole-row items of counters and bit operands: a counter in mode 9 is passed over and the next counter with
+// the row's number decides (mode 8 keeps every parameter digit, another mode only the digits 0 and 1); a bit
+// operand row is kept while a block of its letter's kind bears the name of columns 1-3.
+TEST_F(HmiUpkeep, RowItemsOfCountersAndBitOperands) {
+    auto& off = blocks.Add<CCounter>(21, "B010");
+    off.m_nCounterNo = 2, off.m_nMode = 8; // mode 9: passed over
+    auto& fast = blocks.Add<CCounter>(21, "B011");
+    fast.m_nCounterNo = 2, fast.m_nMode = 7; // mode 8
+    auto& plain = blocks.Add<CCounter>(21, "B012");
+    plain.m_nCounterNo = 3, plain.m_nMode = 0; // mode 1
+    auto& offOnly = blocks.Add<CCounter>(21, "B013");
+    offOnly.m_nCounterNo = 5, offOnly.m_nMode = 8; // mode 9 and no other counter 5
+    blocks.Add(2, "I01");
+    blocks.Add(6, "X01");
+    blocks.Add(9, "N01");
+    blocks.Add(32, "Z01");
+    struct Case {
+        BYTE marker;
+        const char* item; // columns 1-5
+        bool kept;
+    };
+    const Case cases[] = {
+        {0xF0, "C02 2", true},  {0xF0, "C02 3", true}, {0xF1, "C02 1", true},  {0xF0, "C03 1", true},
+        {0xF0, "C03 2", false}, {0xF0, "C04 1", false}, {0xF0, "C05 1", false}, {0xF1, "I01  ", true},
+        {0xF1, "X01  ", true},  {0xF1, "X02  ", false}, {0xF1, "N01  ", true},  {0xF1, "Z01  ", true},
+        {0xF1, "Z02  ", false}, {0xF1, "M01  ", false},
+    };
+    for (const Case& c : cases) {
+        std::memset(h->m_screen, ' ', 64);
+        Mark(16, c.marker), Put(17, c.item), Put(22, "tail");
+        Run();
+        const std::string want =
+            c.kept ? std::string(1, (char)c.marker) + c.item + "tail" + std::string(6, ' ') : std::string(16, ' ');
+        EXPECT_EQ(Row(1), want) << c.item;
+    }
+}
+
 } // namespace
 } // namespace fbd::test

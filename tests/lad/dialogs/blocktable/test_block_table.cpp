@@ -431,6 +431,48 @@ TEST_F(BlockTableTest, CancelEscAndCloseWriteNothing) {
     }
 }
 
+// Esc while the number list is open closes the list, not the dialog, and chooses nothing: the edit made
+// before stays and OK writes it (timer 05 on time base 0.01 s, 0x11). Enter in the open list takes the entry
+// it points at and leaves the dialog open.
+TEST_F(BlockTableTest, EscInAnOpenNumberListClosesOnlyTheList) {
+    SetCoil(4, C4(7, 'T', '0', '5'));
+    BYTE* e = program.m_tblT + 41;
+    e[1] = 0x13, e[2] = 0x01, e[3] = 0x50;
+    bool openAfterEsc = false, openAfterEnter = false;
+    CString shownPreset, chosen;
+    const INT_PTR result = Open(4, 0, [&](DialogDriver& d) {
+        d.SelectComboIndex(1025, 0);
+        d.Focus(CBlockPage::kNumberCombo);
+        d.Press(VK_F4);
+        EXPECT_TRUE(::SendMessage(d.Control(CBlockPage::kNumberCombo), CB_GETDROPPEDSTATE, 0, 0));
+        d.Press(VK_ESCAPE);
+        env.Pump();
+        openAfterEsc = ::IsWindow(d.Window()) != FALSE;
+        if (!openAfterEsc)
+            return;
+        shownPreset = d.Text(1009);
+        d.Press(VK_F4);
+        d.Press(VK_DOWN);
+        d.Press(VK_RETURN);
+        env.Pump();
+        openAfterEnter = ::IsWindow(d.Window()) != FALSE;
+        if (!openAfterEnter)
+            return;
+        chosen = ComboText(d, CBlockPage::kNumberCombo);
+        d.Press(VK_F4);
+        d.Press(VK_UP);
+        d.Press(VK_RETURN);
+        d.SelectComboIndex(1025, 0);
+        d.Ok();
+    });
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(shownPreset, "01.50");
+    EXPECT_EQ(chosen, "06");
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(e[1], 0x11);
+}
+
 // Enter in a field of a page is the dialog's OK, whatever kind of field has the focus: an edit, a list, a
 // radio. What the page holds is written, with the coil cell.
 TEST_F(BlockTableTest, EnterInAPageFieldIsOk) {

@@ -290,6 +290,24 @@ TEST_F(CounterPageTest, ContactNumbersHoldTheirTwoCharacters) {
 // A counter in mode 7 or 8 counts on a high-speed input: OK refuses it (61690) while another counter of the
 // program in mode 7 or 8 counts on the same input, and (61717) when its own reset contact is that input. A
 // counter on the input in another mode, and a cell numbered past the table (a damaged file), take nothing.
+// A frequency counter (mode 8) has no reset contact: its bytes 6 and 7 are the number bytes of values A and
+// B, so value A 000049 (byte 6 = 0x49, the letter I) with value B 000001 on input 1 is no "own input" and OK
+// takes it.
+TEST_F(CounterPageTest, ModeEightValuesAreNoResetContact) {
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    const INT_PTR result = OpenCounter(2, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 8);
+        d.Type(1009, "49");
+        d.Type(1036, "1");
+        d.Ok();
+        if (::IsWindow(d.Window()))
+            d.Cancel();
+    });
+    EXPECT_TRUE(env.Respond().Boxes().empty()) << env.Respond().Boxes().front().text;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Got(2), (CounterBytes{0x81, 0x00, 0x00, 0x00, 0x00, 'I', 0x01, 0, 0}));
+}
+
 TEST_F(CounterPageTest, HighSpeedInputChecksOnOk) {
     const char* const kUsed = "High-speed input I01 is used by another counter!";
     const char* const kOwn = "A counter cannot use its own high-speed input here!";
@@ -349,6 +367,53 @@ TEST_F(CounterPageTest, HighSpeedInputChecksOnOk) {
                           }),
               IDOK);
     EXPECT_EQ(Entry(2)[1], 0x72);
+}
+
+// A channel chosen in a popup of a source list goes into the operand of that list: the analog input itself
+// (first scale, channel 0) makes the preset A01, code 0xA1 with extension 0, and clears the preset's number
+// byte (byte 8, DR 05 before); the AT popup's second scale on value C, channel 2, makes it DR CC (0xA0, 3 and
+// 0xCC in the counter's extra byte, table byte 349 + 4).
+TEST_F(CounterPageTest, PopupChoicesWriteTheOperandOfTheirList) {
+    const BYTE preset[9] = {0x10, 0xA0, 3, 'L', 'o', 'L', 'o', 0x05, 0};
+    std::memcpy(Entry(4) + 1, preset, 9);
+    auto popupOf = [](DialogDriver& d, int id) {
+        auto* combo = dynamic_cast<CAnalogAddrCombo*>(CWnd::FromHandlePermanent(d.Control(id)));
+        EXPECT_NE(combo, nullptr);
+        return combo;
+    };
+    OpenCounter(4, [&](DialogDriver& d) {
+        d.SelectComboIndex(1026, 2);
+        CAnalogAddrCombo* combo = popupOf(d, 1026);
+        ASSERT_TRUE(combo != nullptr && combo->m_pAnalogInDlg->IsWindowVisible());
+        const HWND scale = combo->m_pAnalogInDlg->GetDlgItem(kPopupFirstScale)->GetSafeHwnd();
+        platform::test::Click(scale, platform::test::Centre(scale));
+        platform::test::Pump();
+        EXPECT_EQ(ComboText(d, 1026), "A");
+        EXPECT_EQ(d.Text(1003), "01");
+        d.Ok();
+    });
+    EXPECT_EQ(Got(4), (CounterBytes{0x10, 0xA1, 0x00, 'L', 'o', 'L', 'o', 0x00, 0}));
+
+    const BYTE gate[9] = {0x81, 0, 0, 0, 0, 0, 0, 0x01, 0x50};
+    std::memcpy(Entry(4) + 1, gate, 9);
+    program.m_tblC[kCounterExtraBase + 4] = 0x33;
+    OpenCounter(4, [&](DialogDriver& d) {
+        d.SelectComboIndex(1025, 5);
+        CAnalogAddrCombo* combo = popupOf(d, 1025);
+        ASSERT_TRUE(combo != nullptr && combo->m_pAqAtDlg->IsWindowVisible());
+        CAqAtDlg& popup = *combo->m_pAqAtDlg;
+        const HWND scale = popup.GetDlgItem(kPopupSecondScale)->GetSafeHwnd();
+        platform::test::Click(scale, platform::test::Centre(scale));
+        const HWND list = popup.GetDlgItem(kPopupChannelList)->GetSafeHwnd();
+        ::SendMessage(list, CB_SETCURSEL, 2, 0);
+        ::SendMessage(popup.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kPopupChannelList, CBN_SELCHANGE), (LPARAM)list);
+        platform::test::Pump();
+        EXPECT_EQ(ComboText(d, 1025), "DR");
+        EXPECT_EQ(d.Text(1230), "CC");
+        d.Ok();
+    });
+    EXPECT_EQ(Got(4), (CounterBytes{0x81, 0, 0, 0, 0, 0, 0, 0xA0, 3}));
+    EXPECT_EQ(program.m_tblC[kCounterExtraBase + 4], 0xCC);
 }
 
 } // namespace

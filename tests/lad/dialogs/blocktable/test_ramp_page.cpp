@@ -5,6 +5,7 @@
 #include "BlockTableTestSupport.h"
 
 #include "lad/dialogs/blocktable/RampPage.h"
+#include "lad/sim/LadScan.h"
 
 #include <cstring>
 #include <functional>
@@ -299,6 +300,49 @@ TEST_F(RampPageTest, LiveValuesWhileRunning) {
             EXPECT_TRUE(d.IsEnabled(1319));
             d.Ok();
         });
+    }
+}
+
+// A four-level ramp whose ramp time comes from a block that computes a negative value: AS01 on a wired line 1
+// gives 0 + 0 - 5 = -5, AR01's ramp time (bytes 18-20) reads AS01 (0x90 0x01 0x00). Two scans of the real
+// simulation; the page shows the sixth live value as the integer part of -0.5 s and its first decimal digit,
+// each with its own sign: "%.4d.%.1d" of (0, -5) is "0000.-5", where dropping the remainder's sign showed a
+// positive half second. The tenths -15 (-1.5 s) give "-0001.-5". AS01 giving 14 + 0 - 0 shows 1.4 s as
+// "0001.4": the digits come from the run record's tenths as they stand (taken from 1.4 as a float, the
+// decimal read 3).
+TEST_F(RampPageTest, NegativeLiveRampTimeKeepsItsSign) {
+    const struct {
+        BYTE v1, v3;
+        int result;
+        const char* text;
+    } rows[] = {{0x00, 0x05, -5, "0000.-5"}, {0x00, 0x15, -15, "-0001.-5"}, {0x14, 0x00, 14, "0001.4"}};
+    for (const auto& r : rows) {
+        SetDefault(1, 0x20);
+        Entry(1)[18] = 0x90;
+        Entry(1)[19] = 0x01;
+        Entry(1)[20] = 0x00;
+        BYTE* as = program.m_tblAS;
+        std::memset(as + 1, 0, 20);
+        as[1] = 0x81;
+        as[4] = r.v1;
+        as[10] = r.v3;
+        for (int c = 0; c < program.CellsPerLine() - 1; ++c)
+            std::memcpy(program.m_cells + program.CellOffset(1, c), "-00", 3);
+        std::memcpy(program.m_cells + CoilPos(program, 1), "AS01", 4);
+        std::memcpy(program.m_cells + CoilPos(program, 0), "AR01", 4);
+        host.m_program = program;
+        host.m_state.Reset(host.m_program);
+        CLadScan scan(host.m_program, host.m_state);
+        scan.Start();
+        scan.Scan();
+        scan.Scan();
+        ASSERT_EQ(host.m_state.m_runAS[0].nResult, r.result);
+        host.m_bRunning = true;
+        OpenAR(1, [&](DialogDriver& d) {
+            EXPECT_EQ(d.Text(1288), CString(r.text));
+            d.Cancel();
+        });
+        host.m_bRunning = false;
     }
 }
 

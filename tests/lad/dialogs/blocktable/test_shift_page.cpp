@@ -53,6 +53,21 @@ TEST_F(ShiftPageTest, ShowsTheEntry) {
     });
 }
 
+// A first number typed leaves the bit list offering only counts that keep the run inside its kind: a Y run
+// moved to 0A takes 1 to 3 bits (0A-0C), so no count can then carry it past Y0C.
+TEST_F(ShiftPageTest, BitListFollowsTheTypedFirstNumber) {
+    SetBytes({1, 'Y', 0x01, 'L', 'o'});
+    OpenShift([&](DialogDriver& d) {
+        EXPECT_EQ(Count(d, 1071), 8);
+        d.Type(1003, "0A");
+        EXPECT_EQ(d.Text(1003), "0A");
+        EXPECT_EQ(Count(d, 1071), 3);
+        d.SelectComboIndex(1071, 7); // the eighth count, no longer offered
+        d.Ok();
+    });
+    EXPECT_EQ(Bytes1To5(), (Bytes{1, 'Y', 0x0A, 'L', 'o'}));
+}
+
 TEST_F(ShiftPageTest, Choices) {
     using Act = std::function<void(DialogDriver&)>;
     const struct {

@@ -90,6 +90,29 @@ TEST_F(TimerPageTest, ShowsTheEntry) {
     EXPECT_EQ(Entry(5)[3], 0x50);
 }
 
+// Choosing the timer shown again in the number list drops the edits made since it was chosen: the page then
+// shows the entry as OK writes it, not the dropped values.
+TEST_F(TimerPageTest, NumberChosenAgainShowsTheDroppedEdits) {
+    const BYTE e[4] = {0x85, 0x13, 0x01, 0x50};
+    std::memcpy(Entry(5), e, sizeof e);
+    CString shownBase, shownPreset;
+    OpenTimer(5, [&](DialogDriver& d) {
+        d.SelectComboIndex(1025, 0); // time base 1: 01.50
+        EXPECT_EQ(d.Text(1009), "01.50");
+        d.Focus(CBlockPage::kNumberCombo);
+        d.Press('5'); // timer 05 again
+        ::SendMessage(d.Control(CBlockPage::kNumberCombo), CB_SHOWDROPDOWN, FALSE, 0);
+        EXPECT_EQ(ComboText(d, CBlockPage::kNumberCombo), "05");
+        shownBase = ComboText(d, 1025);
+        shownPreset = d.Text(1009);
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(5)[1], 0x13); // the edit is dropped
+    // What the page showed before OK is what OK wrote: time base 3 (item 2), preset 0150.
+    EXPECT_EQ(shownPreset, "0150");
+    EXPECT_EQ(shownBase, "1Sec");
+}
+
 TEST_F(TimerPageTest, SourcesShownFromTheirCodes) {
     const struct {
         BYTE code, ext, number;
