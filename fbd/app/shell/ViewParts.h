@@ -393,6 +393,8 @@ public:
 private:
     void StartMonitoring();
     void EndMonitoring();
+    // After monitoring: the Key Pad's page, and the link poll of a linked relay.
+    void ResumeLinkPoll();
     void LinkPollTick();
     // Joins a worker that exists (TRUE) and takes over its poll's link failure.
     bool JoinMonitorWorker();
