@@ -52,26 +52,6 @@ protected:
     void Linked() { LadRelayViewTest::Linked(relay.Station()); }
     using LadRelayViewTest::Linked;
 
-    // Online > Link as the user links: the link settings dialog as `choose` leaves it (by default on the relay's
-    // pseudo-terminal, COM3, the first port listed), OK, then the "linked" notice acknowledged.
-    void LinkByDialog(const std::function<void(platform::test::DialogDriver&)>& choose =
-                          [](platform::test::DialogDriver& d) { d.SelectComboIndex(linkdlg::kPortCombo, 0); }) {
-        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
-            choose(d);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK);
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-    // Online > Link and the dialog's Close Link.
-    void CloseLinkByDialog() {
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-
     // The letters of the requests the relay took since the log was cleared.
     std::vector<std::string> Requests() { return relayemu::LoggedRequestBodies(relay.Log()); }
     int Count(const std::string& letters) {
