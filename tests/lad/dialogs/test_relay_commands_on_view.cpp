@@ -15,7 +15,6 @@
 #include "platform/testing/Input.h"
 #include "platform/ui/Clipboard.h"
 
-#include <chrono>
 #include <string>
 
 namespace lad::test {
@@ -35,6 +34,7 @@ protected:
             return;
         relay.SetFirmware("3.2");
         LinkTheRelay();
+        ASSERT_FALSE(ActiveDoc()->IsModified()) << "the link leaves the new project as it was";
     }
     void TearDown() override {
         if (view) {
@@ -43,15 +43,13 @@ protected:
         }
         LadRelayViewTest::TearDown();
     }
-    // Online > Link on the relay's port; the link test found the relay and its firmware, and the project is
-    // as it was.
+    // Online > Link on the relay's port: the link test found the relay and its firmware.
     void LinkTheRelay() {
         LinkByDialog();
         ASSERT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
         ASSERT_FLOAT_EQ(view->m_session.m_fFirmwareVersion, 3.2f);
         relay.ClearLog();
-        ActiveDoc()->SetModifiedFlag(FALSE);
     }
 };
 
@@ -87,12 +85,7 @@ TEST_F(RelayCommandsOnViewTest, PasswordCommandShowsTheWindowTheRelaysModeAsks) 
     ASSERT_EQ(view->m_session.m_bReading, 1);
     ProbeCommand(ID_ONLINE_PASSWORD, bEnabled, bHandled);
     EXPECT_FALSE(bEnabled);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (view->m_session.m_bReading && std::chrono::steady_clock::now() < deadline) {
-        Advance(100);
-        env.Pump();
-    }
-    ASSERT_EQ(view->m_session.m_bReading, 0);
+    ASSERT_TRUE(env.Time().AdvanceUntil([this] { return view->m_session.m_bReading == 0; }, 60000, 100));
     // Greyed without the link: Online > Link's Close Link.
     CloseLinkByDialog();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
@@ -154,8 +147,12 @@ TEST_F(RelayCommandsOnViewTest, PasswordChangeWindowKeepsTheRelaysPasswordWhenIt
 }
 
 TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
-    // A model with data links (code bit 0x20): L1 sends (entry byte 1 = 0x11), L2 receives words 33-.
-    ActiveDoc()->m_nModelCode = 0x30;
+    // A relay of a model with data links (code bit 0x20), linked again: the project takes its model. L1 sends
+    // (entry byte 1 = 0x11), L2 receives words 33-.
+    CloseLinkByDialog();
+    relay.SetModelCode(0x30);
+    LinkTheRelay();
+    ASSERT_EQ(ActiveDoc()->m_nModelCode, 0x30);
     BYTE* l1 = view->m_program.m_tblL + 1;
     BYTE* l2 = view->m_program.m_tblL + 11;
     l1[1] = 0x11;
@@ -276,17 +273,15 @@ TEST_F(RelayCommandsOnViewTest, LinkPollTakesTheRelaysModelAndMovesTheSendingLin
     l1[4] = 0x01;
     relay.ClearLog();
     // The status poll the link started, tick by tick until it took the model, within a minute.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ActiveDoc()->m_nModelCode != 0x30 && std::chrono::steady_clock::now() < deadline) {
-        Advance(100);
-        env.Pump();
-    }
-    EXPECT_EQ(ActiveDoc()->m_nModelCode, 0x30);
+    EXPECT_TRUE(env.Time().AdvanceUntil([this] { return ActiveDoc()->m_nModelCode == 0x30; }, 60000, 100));
     EXPECT_EQ(l1[4], 0x09);
     EXPECT_TRUE(ActiveDoc()->IsModified());
-    // A station the relay's recovery adopts reaches the links through the link owner.
-    ActiveDoc()->m_nStationId = 10;
-    view->m_session.SyncLinkBlockStations();
+    // A station the relay's recovery adopts reaches the links: the relay now answers as station 10, the poll's
+    // request to station 1 goes unanswered, the station probe reads 10 and the user takes the relay's number.
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& d) { d.End(IDOK); });
+    relay.SetStation(10);
+    EXPECT_TRUE(env.Time().AdvanceUntil([this] { return ActiveDoc()->m_nStationId == 10; }, 60000, 100));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(l1[4], 0x17);
 }
 
