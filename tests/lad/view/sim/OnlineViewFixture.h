@@ -61,6 +61,21 @@ protected:
         return n;
     }
 
+    // The analog inputs' read of a running relay ("BRG01"): A1-A8 in hundredths of a volt, four digits each;
+    // A1 2.50 V, A5 as given, the others 0.
+    static std::string AnalogReply(int a5Hundredths) {
+        char a5[8];
+        std::snprintf(a5, sizeof a5, "%04d", a5Hundredths);
+        return "0250" + std::string(12, '0') + a5 + std::string(12, '0');
+    }
+    // The temperature inputs' read ("HRAT0104"): six characters before AT01, then AT01-AT04 in hundredths of
+    // a degree, a sign and five digits each; input n (1-4) as given, the others 0.
+    static std::string TemperatureReply(int n, int hundredths) {
+        char at[8];
+        std::snprintf(at, sizeof at, "+%05d", hundredths);
+        return std::string(size_t(6 * n), '0') + at + std::string(size_t(6 * (4 - n)), '0');
+    }
+
     // Scripted element replies of a running relay: I01 and Q01 on, everything else off.
     void ScriptRunningRelay() {
         relay.SetRunning(true);
@@ -211,22 +226,9 @@ protected:
         LadOnlineViewTest::TearDown();
     }
     // Ctrl+L, the dialog as `choose` leaves it, OK, and the "linked" message acknowledged.
-    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) {
-        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
-            choose(d);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK); // linked
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
+    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) { LinkByDialog(choose); }
     // Ctrl+L and Close Link in the dialog.
-    void CloseLink() {
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
+    void CloseLink() { CloseLinkByDialog(); }
 
     relayemu::ModuleResponder module;
 };

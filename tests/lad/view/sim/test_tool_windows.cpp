@@ -227,21 +227,7 @@ TEST_F(LadToolWindowTest, AnalogInputPanelWritesTheRunStateAndSwitchesItsMode) {
 }
 
 // The tools while monitoring a running relay linked through Online > Link.
-class LadToolWindowMonitorTest : public LadOnlineViewTest, protected ToolWindowChecks {
-protected:
-    // The analog inputs' read of a running relay: A1-A8 in hundredths of a volt, four digits each.
-    static std::string AnalogReply(int a5Hundredths) {
-        char a5[8];
-        std::snprintf(a5, sizeof a5, "%04d", a5Hundredths);
-        return "0250" + std::string(12, '0') + a5 + std::string(12, '0');
-    }
-    // The temperature inputs' read: AT02 in hundredths of a degree, a sign and five digits.
-    static std::string TemperatureReply(int at2Hundredths) {
-        char at2[8];
-        std::snprintf(at2, sizeof at2, "+%05d", at2Hundredths);
-        return std::string(12, '0') + at2 + std::string(12, '0');
-    }
-};
+class LadToolWindowMonitorTest : public LadOnlineViewTest, protected ToolWindowChecks {};
 
 // The relay linked while it runs: Monitor (not reading first) locks the analog and temperature input panels'
 // edits, sliders and scaled edits on the ladder, and the relay's values of each poll reach both panels on
@@ -288,7 +274,7 @@ TEST_F(LadToolWindowMonitorTest, WhileMonitoringThePanelsAreLockedInEitherMode) 
     ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     relay.SetMonitorReply("BRG01", AnalogReply(325));
-    relay.SetMonitorReply("HRAT0104", TemperatureReply(2150));
+    relay.SetMonitorReply("HRAT0104", TemperatureReply(2, 2150));
     ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
     CString text;
     panel.GetDlgItemText(CAnalogPanelDlgBase::kVoltsEdit[0], text);
