@@ -370,8 +370,6 @@ public:
     // and the new one's are kept from the monitor's first write of them; its input values are kept as the
     // Read left them.
     void ProgramReplaced();
-    // The user set the block's input value in its property dialog while monitoring: it stays the project's.
-    void InputValueEdited(CItemBase& block) { m_keptInputs.Adopt(m_prog, block); }
     // A block field's value confirmed on the Key Pad while monitoring: the project's from now on, also when
     // it is the relay's value the field showed.
     void StoredValueConfirmed(const CItemBase* p, const void* pField) { m_kept.Confirmed(p, pField); }
