@@ -112,15 +112,19 @@ void CRelaySession::StartMonitoring() {
     const bool hasPassword = ByteAt(reply, len, 12) == '1';
     KillLinkPoll();
     // The Key Pad's blink rests while the questions are open; it blinks on as before when monitoring does
-    // not start.
+    // not start. The link poll rests too; when monitoring does not start (a refusal, a cancelled question, a
+    // failed exchange that left the link open) it runs again, so the linked relay is not left unread.
     m_host.SetPanelBlink(0);
-    struct BlinkOn {
+    struct NotStarted {
         CRelaySession& s;
-        ~BlinkOn() {
-            if (!s.m_bMonitoring)
-                s.m_host.SetPanelBlink(400);
+        ~NotStarted() {
+            if (s.m_bMonitoring)
+                return;
+            s.m_host.SetPanelBlink(400);
+            if (s.m_bLinked)
+                s.StartLinkPoll();
         }
-    } blinkOn{*this};
+    } notStarted{*this};
 
     const bool read = !m_bStoppedForWrite && AskYesNo(kReadQuestion);
     if (read) {
@@ -221,8 +225,7 @@ void CRelaySession::EndMonitoring() {
     m_host.KillPartTimer(kTimerRunStart);
     m_host.PutAwayLiveWindows(TRUE);
     ClearLiveValues(false);
-    if (m_host.ShowPanelAfterMonitor())
-        StartLinkPoll();
+    ResumeLinkPoll();
     ShowStopPane();
     // The relay's program stops, unless the link failed or is no longer there.
     if (!m_bLinkFailed && m_bLinked) {
@@ -247,7 +250,15 @@ void CRelaySession::QuitMonitor() {
     JoinMonitorWorker();
     m_host.PutAwayLiveWindows(FALSE);
     ClearLiveValues(true);
-    if (m_host.ShowPanelAfterMonitor())
+    ResumeLinkPoll();
+}
+
+void CRelaySession::ResumeLinkPoll() {
+    // A block's page of the Key Pad is refreshed by the poll at once. A linked relay is polled again in every
+    // case: Monitor on stopped the link poll and its one-shot (timer 15) starts it again, so a monitor ended
+    // within its first second, which ends that one-shot too, would otherwise leave the relay unread while the
+    // status bar still says ONLINE.
+    if (m_host.ShowPanelAfterMonitor() || m_bLinked)
         StartLinkPoll();
 }
 

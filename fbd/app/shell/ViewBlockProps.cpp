@@ -135,12 +135,12 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         ApplyNumberedBlock(pBlock, oldNumber.value_or(0), result.strNumber, nOldMode, nOldSecond);
     if (frame.hmi == HmiRenewal::Ok || frame.hmi == HmiRenewal::Closed)
         RenewHmiReferences();
-    // An input value the user set in the dialog (Ai, V, HS-I) while the simulation or the monitor runs is the
-    // project's from now on: Simulator off and Monitor off do not put the value from before the dialog back.
+    // An input value the user set in the dialog (Ai, V, HS-I) while the simulation runs (Properties and the
+    // Parameter List reach these dialogs then) is the project's from now on: Simulator off does not put the
+    // value from before the dialog back. While monitoring no block dialog opens (the double click, the right
+    // press, Properties and the Parameter List are off), so the monitor keeps no edit of a dialog.
     if (m_simulator.m_bSimulation)
         m_simulator.InputValueEdited(*pBlock);
-    if (ctx.bEditable)
-        m_session.InputValueEdited(*pBlock);
     RecordBlockEdit();
 }
 

@@ -374,8 +374,6 @@ public:
     // and the new one's are kept from the monitor's first write of them; its input values are kept as the
     // Read left them.
     void ProgramReplaced();
-    // The user set the block's input value in its property dialog while monitoring: it stays the project's.
-    void InputValueEdited(CItemBase& block) { m_keptInputs.Adopt(m_prog, block); }
     // A block field's value confirmed on the Key Pad while monitoring: the project's from now on, also when
     // it is the relay's value the field showed.
     void StoredValueConfirmed(const CItemBase* p, const void* pField) { m_kept.Confirmed(p, pField); }
@@ -397,6 +395,8 @@ public:
 private:
     void StartMonitoring();
     void EndMonitoring();
+    // After monitoring: the Key Pad's page, and the link poll of a linked relay.
+    void ResumeLinkPoll();
     void LinkPollTick();
     // Joins a worker that exists (TRUE) and takes over its poll's link failure.
     bool JoinMonitorWorker();

@@ -545,10 +545,11 @@ void CHmiEditModel::WriteEntry(int e, bool bPaletteClick) {
     m_bModified = 1;
 }
 
-bool CHmiEditModel::TypeChar(char c) {
+bool CHmiEditModel::TypeChar(int nCode) {
     if (m_nPalette != 0)
         return false;
-    WriteEntry((unsigned char)c - 0x20, false);
+    // The character palette starts at the blank, 0x20.
+    WriteEntry(nCode < 0 ? -1 : (nCode & 0xFF) - 0x20, false);
     return true;
 }
 

@@ -73,8 +73,10 @@ public:
     // A character written at the cursor as typing and palette clicks do (erasing what it would cut, then
     // the entry, then the cursor one cell on, 63 to 0); an entry outside the palette writes nothing.
     void WriteEntry(int e, bool bPaletteClick);
-    // A typed character (palette page 0 only); false when the editor does not take it.
-    bool TypeChar(char c);
+    // A typed key: nCode its character (0-255), -1 for a key that gives none (which writes nothing but moves
+    // the cursor on, as an entry outside the palette does). Palette page 0 only; false when the editor does
+    // not take it. The dialog's keys come here.
+    bool TypeChar(int nCode);
     // The field choice nChoice of the block-list item nItem at the cursor's row; false when nothing fits.
     bool InsertBlockRow(int nItem, int nChoice);
     // The block-list item and field choice of the item under the cursor; false when none matches.

@@ -164,10 +164,10 @@ void CHmiEditorDlg::OnPaletteClicked(int k) {
     SyncScreenControls();
 }
 
-// A key of the character palette writes the entry of its character (the palette starts at the blank, 0x20).
+// A key typed while the character palette shows writes the entry of its character.
 void CHmiEditorDlg::OnCharTyped(int nCode) {
-    m_model.m_nPalette = 0;
-    m_model.WriteEntry(nCode < 0 ? -1 : nCode - 0x20, false);
+    m_model.m_nPalette = m_nPalette;
+    m_model.TypeChar(nCode);
     m_bBlink = 1;
     SyncScreenControls();
     Repaint();

@@ -59,6 +59,15 @@ private:
         for (int i = from; i < end; ++i)
             m_codes[i] = ' ';
     }
+    // The cells a 1 kHz compare counter's field at cell c holds: its four, and the '#' of a six-cell form
+    // that follow them within the row.
+    int CompareFieldCells(int c) const {
+        const int rowEnd = (c / kScreenColumns + 1) * kScreenColumns;
+        int n = 4;
+        while (n < 6 && c + n < rowEnd && Code(c + n) == '#')
+            ++n;
+        return n;
+    }
     template <class T> std::vector<const T*> All(int nType) const {
         std::vector<const T*> v;
         for (const CItemBase* p : m_blocks)
@@ -155,13 +164,15 @@ private:
                 }
                 // A field is six cells wide, four when its own counter (the first with its number) is a 1 kHz
                 // compare counter; a field whose counter is gone is blanked whole, whatever the other
-                // counters.
+                // counters. A compare counter's field written six cells wide while its counter was in
+                // another mode still holds that form's '#' placeholders in its fifth and sixth cells: they
+                // are the field's and go with it, never left behind as text.
                 const CCounter* own = nullptr;
                 for (const CCounter* cn : All<CCounter>(21))
                     if (own == nullptr && cn->m_nCounterNo == n)
                         own = cn;
                 if (!keep)
-                    Blank(c, own != nullptr && own->m_nMode == 7 ? 4 : 6);
+                    Blank(c, own != nullptr && own->m_nMode == 7 ? CompareFieldCells(c) : 6);
                 k += last != nullptr && last->m_nMode == 7 ? 4 : 7;
             } else if (letter == 'D') {
                 bool keep = false;

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/view/hmi/HmiEditorDlg.h"
 
@@ -667,6 +668,80 @@ TEST_F(HmiEndToEnd, DeletedCounterLeavesNoneOfItsFieldToTheWrite) {
     const std::string blankField = std::string(6, ' ') + "ok" + std::string(8, ' ');
     EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 16), blankField);
 
+    env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            ADD_FAILURE() << (const char*)p->m_strText;
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(WriteAndReadBackH01().substr(0, 16), blankField);
+}
+
+// Counter B003 (mode 1, number 2) gets its six-cell current value field at cell 0 of H01 with "ok" typed
+// behind it. B003's dialog then sets it to mode 8, the 1 kHz compare counter: the field stays as it was.
+// Counter B002, which comes before B003 in the diagram, is then set to mode 9 through its dialog: the first
+// counter in mode 9 ends the field's search, so the field is dropped. All six cells it holds are blanked, the
+// two '#' too (a mode-8 counter's field written four cells wide would leave them as text). B002 goes back to
+// mode 1 (the Write takes no counter in mode 9) and the Write sends H01 with blanks there and "ok" in cells
+// 6-7.
+TEST_F(HmiEndToEnd, FieldWrittenBeforeItsCounterWentToModeEightIsDroppedWhole) {
+    DrawProgram();
+    auto* before = static_cast<CCounter*>(AddBlock(21, "B002", CPoint(260, 400)));
+    before->m_nMode = 0, before->m_nCounterNo = 1;
+    auto* own = static_cast<CCounter*>(AddBlock(21, "B003", CPoint(260, 560)));
+    own->m_nMode = 0, own->m_nCounterNo = 2;
+    for (CItemBase* b : {static_cast<CItemBase*>(before), static_cast<CItemBase*>(own)})
+        pView->m_editor.CreateBlockPins(b);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) {
+        PickField(d, "B003", 0, "Current value");
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        Click(d.Window(), dlg->LcdCell(6).CenterPoint());
+        d.Press('O');
+        d.Press('K');
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    const std::string written = std::string("\xF2"
+                                            "C02##ok") +
+                                std::string(8, ' ');
+    ASSERT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 16), written);
+
+    // The counter's dialog, opened by a double click on the block: the mode list's entry index (index 0 is
+    // mode 9, index m is mode m).
+    const HWND hView = pView->GetSafeHwnd();
+    int dialogs = 0;
+    auto setMode = [&](CCounter* c, int nIndex) {
+        env.Respond().Expect(CCounterDlg::IDD, [nIndex](platform::test::DialogDriver& d) {
+            ASSERT_EQ(::SendMessage(d.Control(CCounterDlg::kModeCombo), CB_GETCOUNT, 0, 0), 9);
+            d.SelectComboIndex(CCounterDlg::kModeCombo, nIndex);
+            d.Ok();
+        });
+        const CPoint at = ClientOf(*pView, c->m_ptPos + CPoint(30, 30));
+        platform::test::Move(hView, at);
+        platform::test::DoubleClick(hView, at);
+        ASSERT_EQ(env.Respond().DialogCount(CCounterDlg::IDD), ++dialogs);
+    };
+    ASSERT_NO_FATAL_FAILURE(setMode(own, 8));
+    ASSERT_EQ(own->m_nMode, 7);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 16), written) << "the field's counter is there";
+    ASSERT_NO_FATAL_FAILURE(setMode(before, 0));
+    ASSERT_EQ(before->m_nMode, 8);
+    const std::string blankField = std::string(6, ' ') + "ok" + std::string(8, ' ');
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 16), blankField);
+    ASSERT_NO_FATAL_FAILURE(setMode(before, 1));
+    ASSERT_EQ(before->m_nMode, 0);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")).substr(0, 16), blankField);
+
+    // The counters wired as a program the relay takes, then the Write.
+    CItemBase* q2 = AddBlock(5, "Q02", CPoint(460, 560));
+    CItemBase* q3 = AddBlock(5, "Q03", CPoint(460, 400));
+    for (CItemBase* b : {q2, q3})
+        pView->m_editor.CreateBlockPins(b);
+    LinkPins(pView->m_program, "I01", "B003", "1");
+    LinkPins(pView->m_program, "B003", "Q02", "1");
+    LinkPins(pView->m_program, "I01", "B002", "1");
+    LinkPins(pView->m_program, "B002", "Q03", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
     env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) {
         if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
             ADD_FAILURE() << (const char*)p->m_strText;

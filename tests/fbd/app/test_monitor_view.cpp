@@ -4,11 +4,13 @@
 // block shows the relay's stage with that stage's period and width, on the sheet, on paper and on the Key
 // Pad's page, for both firmware generations; Monitor off gives the project's stage back, keeps the Key Pad on
 // the block's page and puts the sheet back to the Select tool, so an armed tool places nothing. Close Link
-// from a second project ends the monitor of the project holding the link.
+// from a second project ends the monitor of the project holding the link; File New is greyed while the
+// monitoring project is active, and from a second project it leaves the monitor's timers running.
 #include "RelayProgramFixture.h"
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/IoStatusPanel.h"
 #include "fbd/view/panel/PanelEmulator.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -77,6 +79,22 @@ protected:
         env.Pump();
         ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
         ASSERT_TRUE(relay.Running());
+    }
+
+    // The window of the view's project brought forward.
+    void Activate(CLorvoPCView* v) {
+        Frame()->MDIActivate(v->GetParentFrame());
+        env.Pump();
+    }
+    // A second project made by File New, then the first project's window active again: the second's view,
+    // null when none was made.
+    CLorvoPCView* SecondProject() {
+        CLorvoPCView* pSecond = NewProject(3) != nullptr ? ActiveView() : nullptr;
+        EXPECT_TRUE(pSecond != nullptr && pSecond != pView);
+        if (pSecond == nullptr || pSecond == pView)
+            return nullptr;
+        Activate(pView);
+        return pSecond;
     }
 
     // The block's text as the sheet draws it (a paint of the view) and as it prints.
@@ -265,12 +283,8 @@ TEST_P(MonitorViewTest, ExitWhileMonitoringPausesThePollDuringTheQuestion) {
 TEST_P(MonitorViewTest, CloseLinkFromAnotherProjectEndsTheMonitorOfTheProjectHoldingTheLink) {
     CPWM* w = Pwm();
     ASSERT_NE(w, nullptr);
-    CLorvoPCDoc* pSecondDoc = NewProject(3);
-    ASSERT_NE(pSecondDoc, nullptr);
-    CLorvoPCView* pSecond = ActiveView();
-    ASSERT_NE(pSecond, pView);
-    Frame()->MDIActivate(pView->GetParentFrame());
-    env.Pump();
+    CLorvoPCView* pSecond = SecondProject();
+    ASSERT_NE(pSecond, nullptr);
     ASSERT_EQ(ActiveView(), pView);
     MonitorOn();
     pView->m_session.ForceElement("I01", 1);
@@ -278,8 +292,7 @@ TEST_P(MonitorViewTest, CloseLinkFromAnotherProjectEndsTheMonitorOfTheProjectHol
     ASSERT_TRUE(PollUntil([&] { return w->m_nValue == 1 && w->m_nLiveWidth == 1500; }));
     ASSERT_EQ(Drawn(w), "Output3\nT:1200 t:1500");
 
-    Frame()->MDIActivate(pSecond->GetParentFrame());
-    env.Pump();
+    Activate(pSecond);
     ASSERT_EQ(ActiveView(), pSecond);
     bool closeEnabled = false;
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
@@ -306,6 +319,73 @@ TEST_P(MonitorViewTest, CloseLinkFromAnotherProjectEndsTheMonitorOfTheProjectHol
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(relay.Running());
     EXPECT_EQ(Drawn(w), "");
+}
+
+// File New while a project monitors. With the monitoring project active File New is greyed: its command (the
+// menu's, Ctrl+N's, the toolbar's) asks for no model and leaves the monitor's poll and redraw timers (6, 100
+// and 101) armed as they run. With a second project active File New asks for the model; the timers it stops
+// for the question and gives back are that project's, which runs none, so the first project's monitor timers
+// stay armed under the dialog and after Cancel, exactly the three, and the relay's values keep coming.
+TEST_P(MonitorViewTest, FileNewLeavesTheMonitorsTimersAsTheyRun) {
+    CPWM* w = Pwm();
+    ASSERT_NE(w, nullptr);
+    CLorvoPCView* pSecond = SecondProject();
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_EQ(ActiveView(), pView);
+    const std::vector<UINT> kMonitorTimers = {kTimerLinkPoll, kTimerMonitorRedraw, kTimerMonitorRedraw2};
+    auto armed = [](CLorvoPCView* v) {
+        std::vector<UINT> ids;
+        for (const auto& t : platform::GetTimers())
+            if (t.hwnd == v->GetSafeHwnd() &&
+                (t.id == kTimerLinkPoll || t.id == kTimerMonitorRedraw || t.id == kTimerMonitorRedraw2))
+                ids.push_back((UINT)t.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    MonitorOn();
+    // Monitoring arms its poll and redraws with a one-shot start timer.
+    for (int i = 0; i < 10 && armed(pView) != kMonitorTimers; ++i) {
+        env.Time().Advance(100);
+        env.Pump();
+    }
+    ASSERT_EQ(armed(pView), kMonitorTimers);
+
+    const int nAsked = env.Respond().DialogCount(kModelDialog);
+    const size_t nDocs = Docs().size();
+    EXPECT_FALSE(Update(ID_FILE_NEW_FBD).m_bEnabled) << "greyed while the active project monitors";
+    Command(ID_FILE_NEW_FBD);
+    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), nAsked) << "no model asked";
+    EXPECT_EQ(Docs().size(), nDocs);
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 1);
+    EXPECT_EQ(armed(pView), kMonitorTimers);
+
+    Activate(pSecond);
+    ASSERT_EQ(ActiveView(), pSecond);
+    ASSERT_TRUE(Update(ID_FILE_NEW_FBD).m_bEnabled);
+    std::vector<UINT> armedDuringDialog;
+    env.Respond().Expect(kModelDialog, [&](platform::test::DialogDriver& d) {
+        armedDuringDialog = armed(pView);
+        d.Cancel();
+    });
+    Command(ID_FILE_NEW_FBD);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Docs().size(), nDocs) << "a cancelled New makes no project";
+    EXPECT_EQ(armedDuringDialog, kMonitorTimers) << "the other project's monitor goes on while the dialog asks";
+    EXPECT_EQ(armed(pView), kMonitorTimers) << "a cancelled New leaves monitoring as it was";
+    EXPECT_TRUE(armed(pSecond).empty());
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 1);
+    // The relay's values keep coming: I01 and I02 forced on from the first project's I/O status panel run the
+    // PWM block's third stage.
+    Activate(pView);
+    ASSERT_EQ(ActiveView(), pView);
+    Command(ID_PANEL_IO_STATUS);
+    CInputStatusDlg* pIo = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(Shown(pIo));
+    for (int nId : {CInputStatusDlg::kFirstI, CInputStatusDlg::kFirstI + 1}) {
+        pIo->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pIo->m_hWnd, nId));
+        env.Pump();
+    }
+    EXPECT_TRUE(PollUntil([&] { return w->m_nValue == 1 && w->m_nLiveWidth == 1500; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, MonitorViewTest, ::testing::Values(3.1f, 2.1f),

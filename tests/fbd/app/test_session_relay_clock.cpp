@@ -263,9 +263,11 @@ TEST_F(SessionRelayClockTest, LinkChoosesTheCapacityFileByTheFirmware) {
 }
 
 // Monitor on arms the one-shot that starts the monitor's poll and redraws a second later (timer 15). Monitor
-// off or Quit before that second has passed ends it with the monitor: with the panel at its display level no
-// poll and no redraw runs afterwards, and the relay hears nothing more.
-TEST_F(SessionRelayClockTest, MonitorOffOrQuitBeforeTheMonitorsFirstSecondLeavesNoPollOrRedraw) {
+// off or Quit before that second has passed ends it with the monitor: no monitor poll and no redraw runs
+// afterwards. The link poll that Monitor on stopped runs again, as after a monitor that had got going: the
+// linked relay is still read for its clock and mode (a double click on Monitor left the relay unread, the
+// status bar saying ONLINE while a relay gone or switched to RUN went unnoticed).
+TEST_F(SessionRelayClockTest, MonitorOffOrQuitBeforeTheMonitorsFirstSecondLeavesTheLinkPollRunning) {
     const struct {
         const char* name;
         UINT command;
@@ -288,18 +290,63 @@ TEST_F(SessionRelayClockTest, MonitorOffOrQuitBeforeTheMonitorsFirstSecondLeaves
         ASSERT_EQ(monitorTimers(), (std::vector<UINT>{kTimerMonitorStart})) << "the poll waits for timer 15";
         Command(r.command);
         ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
-        EXPECT_TRUE(monitorTimers().empty());
+        EXPECT_EQ(monitorTimers(), (std::vector<UINT>{kTimerLinkPoll})) << "the link poll runs again";
         Mark();
         env.Time().Advance(5000);
         env.Pump();
-        EXPECT_TRUE(monitorTimers().empty()) << "a tick of timer 15 started the poll and redraws again";
-        EXPECT_TRUE(Requests(0).empty());
+        EXPECT_EQ(monitorTimers(), (std::vector<UINT>{kTimerLinkPoll}))
+            << "a tick of timer 15 started the monitor's poll and redraws again";
+        // The relay is read as a linked relay is, tick after tick: its clock, its mode and (above
+        // firmware 3.0) its version; no monitor read.
+        const auto sent = Requests(6);
+        ASSERT_GE(sent.size(), 6u);
+        EXPECT_EQ(sent[0], Logged("BRR01"));
+        EXPECT_EQ(sent[1], Logged("MR"));
+        const std::vector<std::string> linkPoll = {Logged("BRR01"), Logged("MR"), Logged("SRV")};
+        for (const std::string& request : sent)
+            EXPECT_NE(std::find(linkPoll.begin(), linkPoll.end(), request), linkPoll.end()) << request;
+        EXPECT_GE(std::count(sent.begin(), sent.end(), Logged("BRR01")), 2);
+        EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
     }
 }
 
-// Quit with the panel on a block's page draws that page again without a cursor and runs the link poll again
-// at once; at the display level the panel shows its status screen and the poll is left as it was (not yet
-// started by the monitor).
+// Monitor on stops the link poll before it asks its questions. A Monitor on that then ends on a failed
+// exchange (an error reply to the display settings' read or to "RU") leaves monitoring off and the relay
+// still linked: its link poll runs again, as it does after a refused password or a cancelled save question,
+// rather than leaving the linked relay unread.
+TEST_F(SessionRelayClockTest, AMonitorOnThatEndsOnAFailedExchangePollsTheLinkedRelayAgain) {
+    for (const char* fault : {"SRU", "RU"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(pView->m_session.m_bLinked, 1);
+        std::vector<std::string> told;
+        ExpectMessage(told);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, fault, 0});
+        Mark();
+        Command(ID_VIEW_MONITOR); // no read of the relay's program
+        env.Pump();
+        relay.ClearFaults();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+        EXPECT_EQ(told, std::vector<std::string>{"Zeph the other error"});
+        const auto sent = Requests(0);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), Logged(fault)) << "the Monitor on ended at that exchange";
+        bool polls = false;
+        for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+            polls = polls || t.id == kTimerLinkPoll;
+        EXPECT_TRUE(polls) << "the link poll runs again";
+        Mark();
+        env.Time().Advance(1000);
+        env.Pump();
+        const auto polled = Requests(2);
+        ASSERT_GE(polled.size(), 2u);
+        EXPECT_EQ(polled[0], Logged("BRR01"));
+        EXPECT_EQ(polled[1], Logged("MR"));
+    }
+}
+
+// Quit with the panel on a block's page draws that page again without a cursor; at the display level the
+// panel shows its status screen. Either way the link poll runs again (the monitor's own had not started yet).
 TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
     auto* timer = static_cast<CTimer*>(Add(BlockType::Timer, "B001", CPoint(260, 60)));
     timer->m_fPreset1 = 3.5f;
@@ -330,13 +377,10 @@ TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
         // Past the second of timer 15, which Quit has ended with the monitor.
         env.Time().Advance(1400);
         env.Pump();
-        if (r.blockPage) {
-            const auto sent = Requests(2);
-            ASSERT_GE(sent.size(), 2u);
-            EXPECT_EQ(sent[0], Logged("BRR01"));
-        } else {
-            EXPECT_TRUE(Requests(0).empty());
-        }
+        const auto sent = Requests(2);
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[0], Logged("BRR01"));
+        EXPECT_EQ(sent[1], Logged("MR"));
     }
 }
 

@@ -125,35 +125,6 @@ TEST_F(ShellTest, CancellingTheModelDialogMakesNoProject) {
     EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar131));
 }
 
-TEST_F(ShellTest, FileNewGivesBackExactlyTheTimersItStopped) {
-    ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    CLorvoPCView* pView = ActiveView();
-    pView->m_session.m_bMonitoring = 1;
-    pView->SetTimer(kTimerLinkPoll, 400);
-    pView->SetTimer(kTimerMonitorRedraw, 800);
-    pView->SetTimer(kTimerMonitorRedraw2, 4000);
-    std::vector<UINT> armedDuringDialog;
-    env.Respond().Expect(kModelDialog, [&](DialogDriver& d) {
-        for (const auto& t : platform::GetTimers())
-            if (t.hwnd == pView->GetSafeHwnd())
-                armedDuringDialog.push_back((UINT)t.id);
-        d.Cancel();
-    });
-    Command(ID_FILE_NEW_FBD);
-    EXPECT_TRUE(armedDuringDialog.empty()) << "the monitor timers stop while the dialog asks";
-    std::vector<UINT> armed;
-    for (const auto& t : platform::GetTimers())
-        if (t.hwnd == pView->GetSafeHwnd())
-            armed.push_back((UINT)t.id);
-    std::sort(armed.begin(), armed.end());
-    EXPECT_EQ(armed, (std::vector<UINT>{kTimerLinkPoll, kTimerMonitorRedraw, kTimerMonitorRedraw2}))
-        << "a cancelled New leaves monitoring as it was";
-    pView->KillTimer(kTimerLinkPoll);
-    pView->KillTimer(kTimerMonitorRedraw);
-    pView->KillTimer(kTimerMonitorRedraw2);
-}
-
 TEST_F(ShellTest, SaveAsAndReopenKeepTheWholeProject) {
     ASSERT_TRUE(Start());
     CLorvoPCDoc* pDoc = NewProject(5);

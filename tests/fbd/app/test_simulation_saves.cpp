@@ -15,6 +15,7 @@
 #include "fbd/dialogs/AnalogInputPanel.h"
 #include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
+#include "fbd/view/hmi/ParamListDlg.h"
 
 #include "common/dialogs/SwitchPanelDlg.h"
 
@@ -22,6 +23,7 @@
 #include "common/panel/LcdModel.h"
 
 #include "platform/testing/Input.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/SliderCtrl.h"
 
 #include <cmath>
@@ -938,43 +940,94 @@ TEST_P(MonitorSavesTest, MonitoredValuesLeaveTheSavedBytes) {
     EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
 }
 
-// An input value the user sets in its property dialog while monitoring is an edit of the project: after
-// Monitor off it stays, with what the dialog wrote beside it, while every value the relay gave goes back to the
-// project's. Ai01 set to 3.00 V: channel 1 of the analog table, V01 10 x 3.00 + 5; V02 set to 0.80 V: channel
-// 2 and Ai02 take 0.80, V02 25 x 0.80 - 7. Channel 3 keeps the project's 0.50 V (V03 1.50), V04 its 12.
-TEST_F(MonitoredProjectTest, AnInputValueSetInItsDialogWhileMonitoringStaysTheProjects) {
+// While monitoring no block's property dialog opens, so the relay's values the sheet shows are never the
+// start of an edit: a double click on Ai01 or V02 does nothing, nor does the right press (no menu), and Edit >
+// Properties (Space) and the Parameter List are greyed, their commands dropped. After Monitor off the
+// project's values are back and the same double clicks open the dialogs: Ai01 set to 3.00 V is channel 1 of
+// the analog table, V01 10 x 3.00 + 5; V02 set to 0.80 V gives channel 2 and Ai02 0.80, V02 25 x 0.80 - 7;
+// channel 3 keeps the project's 0.50 V (V03 1.50), V04 its 12. A second monitoring ends with those values.
+TEST_F(MonitoredProjectTest, NoInputDialogOpensWhileMonitoringAndOneSetAfterStaysTheProjects) {
     auto* ai1 = static_cast<CAinput*>(Block("Ai01"));
     auto* ai2 = static_cast<CAinput*>(Block("Ai02"));
-    ASSERT_TRUE(ai1 && ai2);
+    CItemBase* v2 = Block("V02");
+    ASSERT_TRUE(ai1 && ai2 && v2);
+    const HWND hView = pView->GetSafeHwnd();
+    auto onBlock = [&](const CItemBase* p) { return ClientOf(*pView, p->m_ptPos + CPoint(30, 30)); };
+    auto doubleClick = [&](const CItemBase* p) {
+        platform::test::Move(hView, onBlock(p));
+        platform::test::DoubleClick(hView, onBlock(p));
+        env.Pump();
+    };
+    // A click on Ai01 selects it, so Properties has a block to list.
+    platform::test::Move(hView, onBlock(ai1));
+    platform::test::Click(hView, onBlock(ai1));
+    ASSERT_EQ(pView->m_editor.m_nSelBlocks, 1);
     pDoc->SetModifiedFlag(FALSE);
     MonitorOn();
     PollChangingValues();
     if (HasFatalFailure())
         return;
+
+    int nMenus = 0;
+    platform::SetPopupMenuHook([&nMenus](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        ++nMenus;
+        return ID_EDIT_PROPERTIES;
+    });
+    doubleClick(ai1);
+    doubleClick(v2);
+    platform::test::Move(hView, onBlock(ai1));
+    platform::test::RightClick(hView, onBlock(ai1));
+    env.Pump();
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_EQ(nMenus, 0) << "no menu from the right press";
+    ASSERT_EQ(pView->m_editor.m_nSelBlocks, 1) << "Ai01 still selected";
+    EXPECT_FALSE(Update(ID_EDIT_PROPERTIES).m_bEnabled);
+    EXPECT_FALSE(Update(ID_EDIT_PARAMETER_LIST).m_bEnabled);
+    Command(ID_EDIT_PROPERTIES);
+    Command(ID_EDIT_PARAMETER_LIST);
+    for (UINT nDialog : {(UINT)CAinputDlg::IDD, (UINT)CVDlg::IDD, (UINT)CParamListDlg::IDD})
+        EXPECT_EQ(env.Respond().DialogCount(nDialog), 0) << "dialog " << nDialog;
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 1);
+
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    const CFbdProgram& prog = pView->m_program;
+    EXPECT_FLOAT_EQ(ai1->m_fValue, 2.5f);
+    EXPECT_FLOAT_EQ(prog.m_analogValues[1], 2.5f);
+    EXPECT_FLOAT_EQ(ai2->m_fValue, 1.2f);
+    EXPECT_FLOAT_EQ(prog.m_analogValues[2], 1.2f);
+    EXPECT_EQ(ShownNow(), m_projectShows);
+    EXPECT_FALSE(pDoc->IsModified());
+
     env.Respond().Expect(CAinputDlg::IDD, [](platform::test::DialogDriver& d) {
         d.SetText(CAinputDlg::kValueEdit, "3.00");
         d.Ok();
     });
-    pView->EditBlockParams(ai1);
+    doubleClick(ai1);
     env.Respond().Expect(CVDlg::IDD, [](platform::test::DialogDriver& d) {
         EXPECT_STREQ(d.Text(CVDlg::kNames), "V02");
         d.SetText(CVDlg::kValueEdit, "0.80");
         d.Ok();
     });
-    pView->EditBlockParams(Block("V02"));
+    doubleClick(v2);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(pDoc->IsModified());
-
+    const std::vector<std::string> edited = {"35.00", "13.00", "1.50", "12.00", "3.00", "0.80"};
+    auto expectEdited = [&] {
+        EXPECT_FLOAT_EQ(ai1->m_fValue, 3.0f);
+        EXPECT_FLOAT_EQ(prog.m_analogValues[1], 3.0f);
+        EXPECT_FLOAT_EQ(ai2->m_fValue, 0.8f);
+        EXPECT_FLOAT_EQ(prog.m_analogValues[2], 0.8f);
+        EXPECT_FLOAT_EQ(prog.m_analogValues[3], 0.5f);
+        EXPECT_EQ(ShownNow(), edited);
+    };
+    expectEdited();
+    MonitorOn();
+    ASSERT_TRUE(PollUntil([&] { return ShownValue("Ai01") != "3.00"; })) << "the relay's value shows";
     Command(ID_VIEW_MONITOR);
     ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
-    const CFbdProgram& prog = pView->m_program;
-    EXPECT_FLOAT_EQ(ai1->m_fValue, 3.0f);
-    EXPECT_FLOAT_EQ(prog.m_analogValues[1], 3.0f);
-    EXPECT_FLOAT_EQ(ai2->m_fValue, 0.8f);
-    EXPECT_FLOAT_EQ(prog.m_analogValues[2], 0.8f);
-    EXPECT_FLOAT_EQ(prog.m_analogValues[3], 0.5f);
-    const std::vector<std::string> edited = {"35.00", "13.00", "1.50", "12.00", "3.00", "0.80"};
-    EXPECT_EQ(ShownNow(), edited);
+    expectEdited();
 }
 
 // Monitor's offer to read the relay's program, taken: the Read replaces the project, and what it took stays

@@ -1,14 +1,18 @@
 // The analog inputs' gain and offset: the stored bytes and texts by hand from the input table's layout, the
-// typing rules, and the dialog (template 214) against the relay emulator over loopback TCP: the "AW" frames
-// assembled by hand, which inputs are sent by firmware, an input set back to the defaults sent too, a failed
+// typing rules, and the dialog (template 214) from Online > Analog Gains on the real view, linked through
+// Online > Link to the relay emulator where a test links (the relay's firmware as the link test reads it): the
+// "AW" frames assembled by hand, which inputs are sent by firmware, an input set back to the defaults sent too, a failed
 // exchange stopping the sending, and a gain that is no integer keeping the dialog open with nothing stored.
 #include "lad/dialogs/AnalogGainDlg.h"
 
 #include "tests/lad/dialogs/LadRelayFixture.h"
+#include "tests/lad/view/sim/RelayViewFixture.h"
 
 #include "platform/testing/Snapshot.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,31 +116,41 @@ TEST(AnalogGain, InputsToSend) {
     EXPECT_STREQ(AnalogGainFrameData(after, 3), "3010+00");
 }
 
-class AnalogGainDialogTest : public LadRelayDialogTest {
+// Online > Analog Gains on QuarnLAD's real view, the relay emulator's ladder relay at station 1 on its
+// pseudo-terminal, linked through Online > Link where a test links.
+class AnalogGainDialogTest : public LadRelayViewTest {
 protected:
-    CLadProgram program = NewProgram();
-    int stored = 0;
-
-    INT_PTR Run(bool bLinked, float fFirmware, const std::function<void(DialogDriver&, CAnalogGainDlg&)>& script,
-                std::vector<int>* pSent = nullptr) {
-        CAnalogGainDlg dlg(program, &owner);
-        dlg.m_bLinked = bLinked;
-        dlg.m_fFirmware = fFirmware;
-        dlg.m_onStored = [this] { ++stored; };
-        env.Respond().Expect(CAnalogGainDlg::IDD, [&](DialogDriver& d) { script(d, dlg); });
-        const INT_PTR result = dlg.DoModal();
-        if (pSent)
-            *pSent = dlg.m_sent;
-        return result;
+    void SetUp() override {
+        LadRelayViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartRelay(1, true);
     }
+    // Online > Link on a relay of this firmware ("x.y"): linked, the project as it was, the relay's log cleared.
+    void LinkWithFirmware(const char* pszFirmware) {
+        relay.SetFirmware(pszFirmware);
+        LinkByDialog();
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+        ASSERT_FLOAT_EQ(view->m_session.m_fFirmwareVersion, (float)std::atof(pszFirmware));
+        ASSERT_FALSE(ActiveDoc()->IsModified());
+        relay.ClearLog();
+    }
+    // Online > Analog Gains, the dialog as `script` leaves it.
+    void Run(const std::function<void(DialogDriver&)>& script) {
+        env.Respond().Expect(CAnalogGainDlg::IDD, script);
+        Command(ID_ONLINE_ANALOG_GAINS);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+    std::vector<std::string> Requests() { return RelayRequests(relay); }
 };
 
 TEST_F(AnalogGainDialogTest, OkStoresAndSendsTheChangedAndNonDefaultInputs) {
+    CLadProgram& program = view->m_program; // the project's inputs 3 and 6 away from the defaults
     SetEntry(program, 3, {0x00, 0x20, 0x00, 0x00});
     SetEntry(program, 6, {0x00, 0x11, 0x00, 0x00});
-    relay.ClearLog();
-    std::vector<int> sent;
-    const INT_PTR result = Run(true, 3.0f, [](DialogDriver& d, CAnalogGainDlg&) {
+    LinkWithFirmware("3.0");
+    Run([](DialogDriver& d) {
         EXPECT_STREQ(d.Text(CAnalogGainDlg::GainEdit(1)), "10");
         EXPECT_STREQ(d.Text(CAnalogGainDlg::OffsetEdit(1)), "+0");
         EXPECT_STREQ(d.Text(CAnalogGainDlg::GainEdit(3)), "20");
@@ -152,30 +166,31 @@ TEST_F(AnalogGainDialogTest, OkStoresAndSendsTheChangedAndNonDefaultInputs) {
         EXPECT_STREQ(d.Text(CAnalogGainDlg::OffsetEdit(5)), "+0");
         platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-analog-gain.png");
         d.Ok();
-    }, &sent);
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(stored, 1);
+    });
+    EXPECT_TRUE(ActiveDoc()->IsModified()) << "OK stored the inputs";
     EXPECT_EQ(EntryBytes(program, 2), (std::vector<int>{0x02, 0x50, 0x10, 0x05}));
     EXPECT_EQ(EntryBytes(program, 3), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
-    EXPECT_EQ(sent, (std::vector<int>{2, 3, 6}));
+    // Inputs 2, 3 and 6 sent, in that order.
     EXPECT_EQ(Requests(), (std::vector<std::string>{Logged(RawRequest("AW2250-05")), Logged(RawRequest("AW3010+00")),
                                                     Logged(RawRequest("AW6011+00"))}));
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.analog[2]; }), "250-05");
 }
 
 TEST_F(AnalogGainDialogTest, OldFirmwareSendsTheFirstFourInputsOnly) {
+    CLadProgram& program = view->m_program;
     SetEntry(program, 6, {0x00, 0x11, 0x00, 0x00});
     SetEntry(program, 1, {0x00, 0x12, 0x00, 0x00});
-    relay.ClearLog();
-    std::vector<int> sent;
-    Run(true, 1.6f, [](DialogDriver& d, CAnalogGainDlg&) { d.Ok(); }, &sent);
-    EXPECT_EQ(sent, (std::vector<int>{1}));
+    LinkWithFirmware("1.6");
+    Run([](DialogDriver& d) { d.Ok(); });
+    // Input 1 sent alone.
     EXPECT_EQ(Requests(), (std::vector<std::string>{Logged(RawRequest("AW1012+00"))}));
 }
 
 TEST_F(AnalogGainDialogTest, WithoutALinkNothingIsSent) {
+    CLadProgram& program = view->m_program;
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0) << "not linked";
     relay.ClearLog();
-    Run(false, 3.0f, [](DialogDriver& d, CAnalogGainDlg&) {
+    Run([](DialogDriver& d) {
         d.SetText(CAnalogGainDlg::GainEdit(1), "11");
         d.Ok();
     });
@@ -188,8 +203,9 @@ TEST_F(AnalogGainDialogTest, WithoutALinkNothingIsSent) {
 // gain before them back, a number in 1-999 is taken and shown as a number ("+25" as "25"). Input 3 ends at
 // 25, input 4 at 10 (0x00 0x10), input 6 at 7.
 TEST_F(AnalogGainDialogTest, GainEditsReadIntegersAsTheyAreTyped) {
+    CLadProgram& program = view->m_program;
     const CString integerMessage = platform::FrameworkString(AFX_IDP_PARSE_INT);
-    const INT_PTR result = Run(false, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
+    Run([&](DialogDriver& d) {
         const int g3 = CAnalogGainDlg::GainEdit(3), g4 = CAnalogGainDlg::GainEdit(4),
                   g6 = CAnalogGainDlg::GainEdit(6);
         env.Respond().ExpectMessageBox((const char*)integerMessage, IDOK);
@@ -210,7 +226,7 @@ TEST_F(AnalogGainDialogTest, GainEditsReadIntegersAsTheyAreTyped) {
         d.SetText(g6, "7");
         d.Ok();
     });
-    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(ActiveDoc()->IsModified()) << "OK stored the inputs";
     EXPECT_EQ(EntryBytes(program, 3), (std::vector<int>{0x00, 0x25, 0x00, 0x00}));
     EXPECT_EQ(EntryBytes(program, 4), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
     EXPECT_EQ(EntryBytes(program, 6), (std::vector<int>{0x00, 0x07, 0x00, 0x00}));
@@ -218,15 +234,25 @@ TEST_F(AnalogGainDialogTest, GainEditsReadIntegersAsTheyAreTyped) {
 
 // A failed exchange ends the sending; the program keeps what OK stored and the dialog closes.
 TEST_F(AnalogGainDialogTest, FailedExchangeStopsTheSending) {
+    CLadProgram& program = view->m_program;
+    LinkWithFirmware("3.0");
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "AW", 0});
-    std::vector<int> sent;
-    const INT_PTR result = Run(true, 3.0f, [](DialogDriver& d, CAnalogGainDlg&) {
+    Run([](DialogDriver& d) {
         d.SetText(CAnalogGainDlg::GainEdit(1), "11");
         d.SetText(CAnalogGainDlg::GainEdit(2), "12");
         d.Ok();
-    }, &sent);
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(sent, (std::vector<int>{1}));
+    });
+    // Only input 1 went out (again as it went unanswered); input 2 was not sent. The relay answered the
+    // station probe that followed with the project's number: the link stays, with nothing to tell.
+    std::vector<std::string> sent;
+    for (const std::string& r : Requests())
+        if (r.find("DAW") != std::string::npos)
+            sent.push_back(r);
+    ASSERT_FALSE(sent.empty());
+    for (const std::string& r : sent)
+        EXPECT_EQ(r, Logged(RawRequest("AW1011+00")));
+    EXPECT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(EntryBytes(program, 1), (std::vector<int>{0x00, 0x11, 0x00, 0x00}));
     EXPECT_EQ(EntryBytes(program, 2), (std::vector<int>{0x00, 0x12, 0x00, 0x00}));
 }
 
@@ -234,10 +260,11 @@ TEST_F(AnalogGainDialogTest, FailedExchangeStopsTheSending) {
 // stays open until the field is corrected. The framework's message is its integer message, already as the
 // field is emptied.
 TEST_F(AnalogGainDialogTest, GainThatIsNoIntegerStoresNothing) {
-    relay.ClearLog();
+    CLadProgram& program = view->m_program;
+    LinkWithFirmware("3.0");
     const CLadProgram before = program;
     const CString integerMessage = platform::FrameworkString(AFX_IDP_PARSE_INT);
-    const INT_PTR result = Run(true, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
+    Run([&](DialogDriver& d) {
         d.SetText(CAnalogGainDlg::GainEdit(1), "55");
         env.Respond().ExpectMessageBox((const char*)integerMessage, IDOK);
         d.SetText(CAnalogGainDlg::GainEdit(5), "");
@@ -246,19 +273,20 @@ TEST_F(AnalogGainDialogTest, GainThatIsNoIntegerStoresNothing) {
         d.Ok();
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         EXPECT_TRUE(::IsWindowVisible(d.Window()));
-        EXPECT_EQ(stored, 0);
+        EXPECT_FALSE(ActiveDoc()->IsModified());
         EXPECT_TRUE(program == before);
         EXPECT_TRUE(Requests().empty());
         d.Cancel();
     });
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(ActiveDoc()->IsModified()) << "Cancel stored nothing";
     EXPECT_TRUE(program == before);
 }
 
 // The offsets typed key by key into the edits: a lone 0 is refused, "+05" stops at "+0" (a second character
 // 0 of three), "-51" at "-5" (beyond -50), "-50" is taken; OK stores sign and digits by hand.
 TEST_F(AnalogGainDialogTest, OffsetsTypedKeyByKeyFollowTheirRules) {
-    const INT_PTR result = Run(false, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
+    CLadProgram& program = view->m_program;
+    Run([&](DialogDriver& d) {
         const struct {
             int k;
             const char* typed;
@@ -270,7 +298,7 @@ TEST_F(AnalogGainDialogTest, OffsetsTypedKeyByKeyFollowTheirRules) {
         }
         d.Ok();
     });
-    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(ActiveDoc()->IsModified()) << "OK stored the inputs";
     EXPECT_EQ(EntryBytes(program, 1), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
     EXPECT_EQ(EntryBytes(program, 2), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
     EXPECT_EQ(EntryBytes(program, 3), (std::vector<int>{0x00, 0x10, 0x10, 0x05}));

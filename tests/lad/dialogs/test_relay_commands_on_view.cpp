@@ -1,4 +1,5 @@
-// The relay's dialog commands on QuarnLAD's real view, linked to the relay emulator over loopback TCP: the
+// The relay's dialog commands on QuarnLAD's real view, linked through Online > Link to the relay emulator (a
+// relay of firmware 3.2 on its pseudo-terminal): the
 // password command (32816) reads the relay's mode and shows the program's password or the change of the
 // relay's password, modeless; system settings (32818) sends its frames and takes the new station number into
 // the document and status pane 5; analog gains (32815), also from the HMI editor's Gain/Offset button, sends
@@ -6,9 +7,10 @@
 #include "lad/dialogs/AnalogGainDlg.h"
 #include "lad/dialogs/HmiScreenDlg.h"
 #include "lad/dialogs/SystemSettingsDlg.h"
+#include "common/dialogs/QuestionDlg.h"
 
-#include "tests/lad/app/LadShellSession.h"
 #include "tests/lad/dialogs/LadRelayFixture.h"
+#include "tests/lad/view/sim/RelayViewFixture.h"
 
 #include "platform/testing/Input.h"
 #include "platform/ui/Clipboard.h"
@@ -20,28 +22,34 @@ namespace {
 
 using platform::test::DialogDriver;
 
-class RelayCommandsOnViewTest : public ::testing::Test, public LadShellSession {
+class RelayCommandsOnViewTest : public LadRelayViewTest {
 protected:
-    relayemu::Relay relay;
-    relayemu::RelayServer server{relay};
-    CZephLADDERView* view = nullptr;
-
+    // A relay of firmware 3.2 at station 1 with the project's model, linked as the user links it.
     void SetUp() override {
-        Begin();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(0), nullptr);
-        view = ActiveView();
-        ASSERT_NE(view, nullptr);
-        StartLadRelayLink(relay, server);
-        view->m_session.m_bCommPoll = 1;
-        view->m_session.m_fFirmwareVersion = 3.2f;
-        ActiveDoc()->SetModifiedFlag(FALSE);
+        LadRelayViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartRelay(1, true);
+        if (HasFatalFailure())
+            return;
+        relay.SetFirmware("3.2");
+        LinkTheRelay();
+        ASSERT_FALSE(ActiveDoc()->IsModified()) << "the link leaves the new project as it was";
     }
     void TearDown() override {
-        view->m_pwChangeDlg.reset();
-        view->m_pwEntryDlg.reset();
-        StopLadRelayLink(server);
-        End();
+        if (view) {
+            view->m_pwChangeDlg.reset();
+            view->m_pwEntryDlg.reset();
+        }
+        LadRelayViewTest::TearDown();
+    }
+    // Online > Link on the relay's port: the link test found the relay and its firmware.
+    void LinkTheRelay() {
+        LinkByDialog();
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+        ASSERT_FLOAT_EQ(view->m_session.m_fFirmwareVersion, 3.2f);
+        relay.ClearLog();
     }
 };
 
@@ -69,12 +77,18 @@ TEST_F(RelayCommandsOnViewTest, PasswordCommandShowsTheWindowTheRelaysModeAsks) 
     EXPECT_TRUE(::IsWindowVisible(view->m_pwChangeDlg->GetSafeHwnd()));
     EXPECT_EQ(view->m_pwChangeDlg->m_bHasPassword, 1);
     EXPECT_TRUE(ActiveDoc()->IsModified());
-    // Greyed without the link and while a Read runs.
-    view->m_session.m_bReading = 1;
+    // Greyed while a Read runs: Online > Read (its offer to save the changed project first answered No),
+    // until its pass on timer 11 has ended.
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& d) { d.End(IDCANCEL); });
+    Command(ID_ONLINE_READ);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bReading, 1);
     ProbeCommand(ID_ONLINE_PASSWORD, bEnabled, bHandled);
     EXPECT_FALSE(bEnabled);
-    view->m_session.m_bReading = 0;
-    view->m_session.m_bCommPoll = 0;
+    ASSERT_TRUE(env.Time().AdvanceUntil([this] { return view->m_session.m_bReading == 0; }, 60000, 100));
+    // Greyed without the link: Online > Link's Close Link.
+    CloseLinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     ProbeCommand(ID_ONLINE_PASSWORD, bEnabled, bHandled);
     EXPECT_FALSE(bEnabled);
 }
@@ -126,12 +140,19 @@ TEST_F(RelayCommandsOnViewTest, PasswordChangeWindowKeepsTheRelaysPasswordWhenIt
     CString text;
     view->m_pwChangeDlg->GetDlgItemText(CPasswordDlg::kLadOldEdit, text);
     EXPECT_TRUE(text.IsEmpty());
-    EXPECT_GE(nMessages, 1) << "the failed exchange told the user";
+    // The relay, restarted, answers the station probe that follows the failed read with the project's
+    // number: the link stays as it was, with nothing to tell.
+    EXPECT_EQ(nMessages, 0);
+    EXPECT_EQ(view->m_session.m_bCommPoll, 1);
 }
 
 TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
-    // A model with data links (code bit 0x20): L1 sends (entry byte 1 = 0x11), L2 receives words 33-.
-    ActiveDoc()->m_nModelCode = 0x30;
+    // A relay of a model with data links (code bit 0x20), linked again: the project takes its model. L1 sends
+    // (entry byte 1 = 0x11), L2 receives words 33-.
+    CloseLinkByDialog();
+    relay.SetModelCode(0x30);
+    LinkTheRelay();
+    ASSERT_EQ(ActiveDoc()->m_nModelCode, 0x30);
     BYTE* l1 = view->m_program.m_tblL + 1;
     BYTE* l2 = view->m_program.m_tblL + 11;
     l1[1] = 0x11;
@@ -166,9 +187,8 @@ TEST_F(RelayCommandsOnViewTest, UndoKeepsTheSendingLinksOnTheStationStoredSince)
     ASSERT_NE(NewProject(20), nullptr);
     view = ActiveView();
     ASSERT_EQ(ActiveDoc()->m_nModelCode, 0x30);
-    OpenTcpLink(); // linked again
-    view->m_session.m_bCommPoll = 1;
-    view->m_session.m_fFirmwareVersion = 3.2f;
+    relay.SetModelCode(0x30); // the relay of the new project's model, linked again
+    LinkTheRelay();
     env.Respond().OnDialog(159, [](DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
     const CPoint scroll = view->GetScrollPosition();
     platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
@@ -252,16 +272,16 @@ TEST_F(RelayCommandsOnViewTest, LinkPollTakesTheRelaysModelAndMovesTheSendingLin
     l1[1] = 0x41;
     l1[4] = 0x01;
     relay.ClearLog();
-    view->SetTimer(kTimerLinkPoll, 400, nullptr);
-    env.Time().Advance(400);
-    env.Pump();
-    view->KillTimer(kTimerLinkPoll);
-    EXPECT_EQ(ActiveDoc()->m_nModelCode, 0x30);
+    // The status poll the link started, tick by tick until it took the model, within a minute.
+    EXPECT_TRUE(env.Time().AdvanceUntil([this] { return ActiveDoc()->m_nModelCode == 0x30; }, 60000, 100));
     EXPECT_EQ(l1[4], 0x09);
     EXPECT_TRUE(ActiveDoc()->IsModified());
-    // A station the relay's recovery adopts reaches the links through the link owner.
-    ActiveDoc()->m_nStationId = 10;
-    view->m_session.SyncLinkBlockStations();
+    // A station the relay's recovery adopts reaches the links: the relay now answers as station 10, the poll's
+    // request to station 1 goes unanswered, the station probe reads 10 and the user takes the relay's number.
+    env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& d) { d.End(IDOK); });
+    relay.SetStation(10);
+    EXPECT_TRUE(env.Time().AdvanceUntil([this] { return ActiveDoc()->m_nStationId == 10; }, 60000, 100));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(l1[4], 0x17);
 }
 

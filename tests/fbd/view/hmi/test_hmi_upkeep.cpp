@@ -80,6 +80,33 @@ TEST_F(HmiUpkeep, CounterFieldIsBlankedOverItsOwnCounterFieldWidth) {
     EXPECT_EQ(Row(1), std::string(4, ' ') + "xy" + std::string(10, ' '));
 }
 
+// Fields of counter 2, a 1 kHz compare counter behind a counter in mode 9, so every one is dropped. A field
+// written six cells wide while counter 2 was in another mode still holds its two '#': they are the field's
+// and go with it, also the first '#' alone when a character was typed over the second. Text behind a
+// four-cell field stays, a '#' in it too.
+TEST_F(HmiUpkeep, CompareCounterFieldWrittenSixCellsWideIsBlankedWhole) {
+    auto& special = blocks.Add<CCounter>(21, "B001");
+    special.m_nCounterNo = 3, special.m_nMode = 8;
+    auto& c = blocks.Add<CCounter>(21, "B002");
+    c.m_nCounterNo = 2, c.m_nMode = 7;
+    const struct {
+        const char* written; // after the 0xF2 marker, from column 1
+        const char* left;    // the row after the upkeep
+    } rows[] = {
+        {"C02##ok", "      ok        "},
+        {"C02#xy", "     xy         "},
+        {"C02ab#", "    ab#         "},
+    };
+    for (int r = 0; r < 3; ++r)
+        Mark(16 * r, 0xF2), Put(16 * r + 1, rows[r].written);
+    // At column 10 the six-cell form ends the row.
+    Put(48, "z"), Mark(58, 0xF2), Put(59, "C02##");
+    Run();
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(Row(r), rows[r].left) << rows[r].written;
+    EXPECT_EQ(Row(3), "z" + std::string(15, ' '));
+}
+
 TEST_F(HmiUpkeep, ModeEightTimerEndsTheFieldSearchButNotTheRowSearch) {
     Timer("B001", 5, 7);
     Timer("B002", 1);

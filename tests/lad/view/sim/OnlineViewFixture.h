@@ -52,26 +52,6 @@ protected:
     void Linked() { LadRelayViewTest::Linked(relay.Station()); }
     using LadRelayViewTest::Linked;
 
-    // Online > Link as the user links: the link settings dialog as `choose` leaves it (by default on the relay's
-    // pseudo-terminal, COM3, the first port listed), OK, then the "linked" notice acknowledged.
-    void LinkByDialog(const std::function<void(platform::test::DialogDriver&)>& choose =
-                          [](platform::test::DialogDriver& d) { d.SelectComboIndex(linkdlg::kPortCombo, 0); }) {
-        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
-            choose(d);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK);
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-    // Online > Link and the dialog's Close Link.
-    void CloseLinkByDialog() {
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-
     // The letters of the requests the relay took since the log was cleared.
     std::vector<std::string> Requests() { return relayemu::LoggedRequestBodies(relay.Log()); }
     int Count(const std::string& letters) {
@@ -79,6 +59,21 @@ protected:
         for (const std::string& r : Requests())
             n += r == letters ? 1 : 0;
         return n;
+    }
+
+    // The analog inputs' read of a running relay ("BRG01"): A1-A8 in hundredths of a volt, four digits each;
+    // A1 2.50 V, A5 as given, the others 0.
+    static std::string AnalogReply(int a5Hundredths) {
+        char a5[8];
+        std::snprintf(a5, sizeof a5, "%04d", a5Hundredths);
+        return "0250" + std::string(12, '0') + a5 + std::string(12, '0');
+    }
+    // The temperature inputs' read ("HRAT0104"): six characters before AT01, then AT01-AT04 in hundredths of
+    // a degree, a sign and five digits each; input n (1-4) as given, the others 0.
+    static std::string TemperatureReply(int n, int hundredths) {
+        char at[8];
+        std::snprintf(at, sizeof at, "+%05d", hundredths);
+        return std::string(size_t(6 * n), '0') + at + std::string(size_t(6 * (4 - n)), '0');
     }
 
     // Scripted element replies of a running relay: I01 and Q01 on, everything else off.
@@ -231,22 +226,9 @@ protected:
         LadOnlineViewTest::TearDown();
     }
     // Ctrl+L, the dialog as `choose` leaves it, OK, and the "linked" message acknowledged.
-    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) {
-        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
-            choose(d);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK); // linked
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
+    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) { LinkByDialog(choose); }
     // Ctrl+L and Close Link in the dialog.
-    void CloseLink() {
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
+    void CloseLink() { CloseLinkByDialog(); }
 
     relayemu::ModuleResponder module;
 };

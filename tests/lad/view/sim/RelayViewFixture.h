@@ -1,16 +1,18 @@
 // QuarnLAD's real view against the relay emulator over loopback: a ladder relay at firmware 3.1 with the
 // project's model, listening on TCP (and a pseudo-terminal where a test opens the link through the settings
-// dialog), and the link as the link test leaves it.
+// dialog), and the link as Online > Link makes it through the settings dialog, or as the link test leaves it.
 #pragma once
 
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayServer.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace lad::test {
 
@@ -52,6 +54,26 @@ protected:
         ASSERT_NE(view->DocModel()->m_nModelCode & 0x04, 0) << "a model with PWM";
         relay.SetModelCode(view->DocModel()->m_nModelCode & 0xFF);
     }
+    // Online > Link as the user links: the link settings dialog as `choose` leaves it (by default on the relay's
+    // pseudo-terminal, COM3, the first port listed), OK, then the "linked" notice acknowledged.
+    void LinkByDialog(const std::function<void(platform::test::DialogDriver&)>& choose =
+                          [](platform::test::DialogDriver& d) { d.SelectComboIndex(linkdlg::kPortCombo, 0); }) {
+        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
+            choose(d);
+            d.Ok();
+        });
+        env.Respond().ExpectMessageBox("", IDOK);
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
+    // Online > Link and the dialog's Close Link.
+    void CloseLinkByDialog() {
+        env.Respond().Expect(kLinkComPortTemplate,
+                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
+
     // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges run
     // (the relay's firmware as the emulator was given it, "x.y").
     void Linked(int nStation, const char* pszFirmware = "3.1") {

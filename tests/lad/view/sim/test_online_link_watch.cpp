@@ -42,21 +42,9 @@ protected:
             env.Pump();
         }
     }
-    // The analog inputs' read of a running relay: A1-A8 in hundredths of a volt, four digits each.
-    static std::string AnalogReply(int a5Hundredths) {
-        char a5[8];
-        std::snprintf(a5, sizeof a5, "%04d", a5Hundredths);
-        return "0250" + std::string(12, '0') + a5 + std::string(12, '0');
-    }
-    // The temperature inputs' read: AT01 in hundredths of a degree, a sign and five digits.
     int MonitorLosingTheRelayUnder(UINT nQuestion, bool bYes);
     void MonitorReadingFirstUntilLost(const std::function<void()>& lose);
     std::vector<CString> told; // the program's messages MonitorReadingFirstUntilLost saw
-    static std::string TemperatureReply(int at1Hundredths) {
-        char at1[8];
-        std::snprintf(at1, sizeof at1, "+%05d", at1Hundredths);
-        return std::string(6, '0') + at1 + std::string(18, '0');
-    }
 };
 
 // Monitoring on the ladder (not the run screen): the analog input panel shows A5 and the temperature input
@@ -64,7 +52,7 @@ protected:
 TEST_F(LadLinkWatchTest, TheInputPanelsFollowTheRelayWhileMonitoringOnTheLadder) {
     ScriptRunningRelay();
     relay.SetMonitorReply("BRG01", AnalogReply(750));
-    relay.SetMonitorReply("HRAT0104", TemperatureReply(2150));
+    relay.SetMonitorReply("HRAT0104", TemperatureReply(1, 2150));
     Answer(false); // no read first
     Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
@@ -87,7 +75,7 @@ TEST_F(LadLinkWatchTest, TheInputPanelsFollowTheRelayWhileMonitoringOnTheLadder)
     EXPECT_EQ(shown(temp, CTempPanelDlgBase::kEdit[0]), "21.5");
 
     relay.SetMonitorReply("BRG01", AnalogReply(330));
-    relay.SetMonitorReply("HRAT0104", TemperatureReply(2340));
+    relay.SetMonitorReply("HRAT0104", TemperatureReply(1, 2340));
     // A poll started after the change, applied.
     ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
     EXPECT_EQ(shown(analog, CAnalogPanelDlgBase::kVoltsEdit[0]), "3.30");

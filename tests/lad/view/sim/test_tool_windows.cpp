@@ -1,6 +1,7 @@
 // The input tools besides the input status and analog tools on QuarnLAD's real view: the analog and
 // temperature input panels (values in the run state, the monitor's lock), the switch panel (models, link
 // bits), the high-speed input window, their places over a stop and a start, and the timed stimuli dialog.
+#include "tests/lad/view/sim/OnlineViewFixture.h"
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "common/dialogs/LanguageDlg.h"
@@ -113,16 +114,20 @@ TEST(LadElemListRules, UsedMarksFromContactsAndCoils) {
 
 // ---- on the real view
 
-class LadToolWindowTest : public LadSimViewTest {
-protected:
-    static void Type(CWnd& wnd, int nId, const char* text) {
-        wnd.SetDlgItemText(nId, text);
-        wnd.SendMessage(WM_COMMAND, MAKEWPARAM(nId, EN_CHANGE), 0);
-    }
+// Whether a tool window is shown, and whether one of its controls takes input.
+struct ToolWindowChecks {
     static bool Visible(CWnd& wnd) { return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE); }
     static bool EnabledControl(CWnd& wnd, int nId) {
         CWnd* p = wnd.GetDlgItem(nId);
         return p && p->IsWindowEnabled();
+    }
+};
+
+class LadToolWindowTest : public LadSimViewTest, protected ToolWindowChecks {
+protected:
+    static void Type(CWnd& wnd, int nId, const char* text) {
+        wnd.SetDlgItemText(nId, text);
+        wnd.SendMessage(WM_COMMAND, MAKEWPARAM(nId, EN_CHANGE), 0);
     }
     // The switch panel opened from its command and the button of link bit n (1-64) clicked; the button, or
     // null when the panel or the button is not there.
@@ -221,13 +226,29 @@ TEST_F(LadToolWindowTest, AnalogInputPanelWritesTheRunStateAndSwitchesItsMode) {
     Command(ID_SIM_STOP);
 }
 
-TEST_F(LadToolWindowTest, WhileMonitoringThePanelsAreLockedInEitherMode) {
-    view->m_session.m_bMonitor = 1;
+// The tools while monitoring a running relay linked through Online > Link.
+class LadToolWindowMonitorTest : public LadOnlineViewTest, protected ToolWindowChecks {};
+
+// The relay linked while it runs: Monitor (not reading first) locks the analog and temperature input panels'
+// edits, sliders and scaled edits on the ladder, and the relay's values of each poll reach both panels on
+// the run screen: A5 3.25 V (1331 counts) and AT02 21.5 degrees.
+TEST_F(LadToolWindowMonitorTest, WhileMonitoringThePanelsAreLockedInEitherMode) {
+    ScriptRunningRelay();
+    Answer(false); // no read first
+    LinkByDialog();
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    ASSERT_TRUE(RunUntilPolled(1));
     EXPECT_TRUE(Enabled(ID_VIEW_ANALOG_INPUT_PANEL));
     EXPECT_TRUE(Enabled(ID_VIEW_TEMP_INPUTS));
     EXPECT_FALSE(Enabled(ID_SIM_RULES)) << "the stimuli are not edited while monitoring";
-    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    // The first monitor brought up the analog input panel; its command puts it away and shows it again.
     CAnalogInputPanelDlg& panel = view->m_analogInDlg;
+    ASSERT_TRUE(Visible(panel));
+    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    ASSERT_FALSE(Visible(panel));
+    Command(ID_VIEW_ANALOG_INPUT_PANEL);
     ASSERT_TRUE(Visible(panel));
     for (int c = 0; c < 4; ++c) {
         EXPECT_FALSE(EnabledControl(panel, CAnalogPanelDlgBase::kVoltsEdit[c]));
@@ -248,19 +269,19 @@ TEST_F(LadToolWindowTest, WhileMonitoringThePanelsAreLockedInEitherMode) {
     EXPECT_TRUE(Visible(temp));
     EXPECT_FALSE(EnabledControl(temp, CTempPanelDlgBase::kEdit[0]));
 
-    // The poll's values reach both panels on the run screen.
-    view->m_panel.m_bRunScreen = 1;
-    S().m_fAnalogIn[4] = 3.25f;
-    S().m_tempInValues[1] = 21.5f;
-    view->ShowPolledPanelValues();
+    // The poll's values reach both panels on the run screen: a poll started after the relay's change, applied.
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    relay.SetMonitorReply("BRG01", AnalogReply(325));
+    relay.SetMonitorReply("HRAT0104", TemperatureReply(2, 2150));
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
     CString text;
     panel.GetDlgItemText(CAnalogPanelDlgBase::kVoltsEdit[0], text);
     EXPECT_STREQ(text.GetString(), "3.25");
     EXPECT_EQ(S().m_analogInCounts[0], 1331);
     temp.GetDlgItemText(CTempPanelDlgBase::kEdit[1], text);
     EXPECT_STREQ(text.GetString(), "21.5");
-    view->m_panel.m_bRunScreen = 0;
-    view->m_session.m_bMonitor = 0;
 }
 
 // The first place of each panel is a screen point worked from sizes alone, whatever the view's own position:
