@@ -13,6 +13,7 @@
 
 #include "common/HexDigits.h"
 #include "common/app/PostedText.h"
+#include "common/link/SerialLink.h"
 #include "common/link/TransferProgress.h"
 
 #include <cstdlib>
@@ -79,7 +80,8 @@ void CRelaySession::OnTransferTimer(UINT nId) {
         m_host.KillPartTimer(kTimerDownload);
         // The tick writes the records the Write made, whatever became of the downloading flag meanwhile: the
         // replies of the SW after the clear and of the XW are not checked, but a failed exchange clears the
-        // flag on its way, and the relay, already cleared, would be left without a program.
+        // flag on its way, and the relay, already cleared, would be left without a program. A set-up whose
+        // exchange closed the link arms no tick (OnWrite).
         if (!m_pendingRecords.empty()) {
             m_bDownloading = 1;
             DownloadStep();
@@ -166,7 +168,9 @@ bool CRelaySession::SetupSequence(bool bLadderPath) {
     const int* sys = m_prog.m_sysSettings;
     BYTE f[64], r[kReplyRoom];
     BuildSystemWriteFrame(f, lang, sys[2], sys[0], sys[1], sys[3]);
-    if (SendCommand(f, 60, r) == kFailed && bLadderPath)
+    // After the clear the SW's reply is not checked, but an exchange that closed the link ends the set-up:
+    // the frames after it would only fail on the closed port and tell the failure again.
+    if (SendCommand(f, 60, r) == kFailed && (bLadderPath || !g_link.IsOpen()))
         return false;
     if (Above(v, 3.099)) {
         BuildSettingsWriteFrame(f, 'U', lang, m_prog.m_nPanelCharset, 16 * m_nSwuSetting, sys[8], 0, 0);
@@ -290,18 +294,29 @@ void CRelaySession::OnWrite() {
         return;
     }
     if (!SetupSequence(false)) {
-        m_bDownloading = 0;
-        m_host.SetPanelBlink(400);
-        m_host.ShowNotice(kIncompleteWriteNotice);
+        EndCutWrite();
         return;
     }
     int* sys = m_prog.m_sysSettings;
     sys[7] = Above(std::atof(m_strFirmwareText.GetString()), 1.6) ? sys[4] + 2 * sys[6] : sys[4];
     BuildXwFrame(f, sys[5], sys[7]);
-    SendCommand(f, 69, r);
+    // The XW's reply is not checked either; an XW that closed the link leaves no link for the records.
+    if (SendCommand(f, 69, r) == kFailed && !g_link.IsOpen()) {
+        m_pendingRecords.clear();
+        EndCutWrite();
+        return;
+    }
     m_host.SetPartTimer(kTimerDownload, 400);
     m_host.SetPanelBlink(400);
     StartLinkPoll();
+}
+
+void CRelaySession::EndCutWrite() {
+    m_bDownloading = 0;
+    m_host.SetPanelBlink(400);
+    // A text the failed exchange posted comes first.
+    posted::ShowPendingTexts();
+    m_host.ShowNotice(kIncompleteWriteNotice);
 }
 
 void CRelaySession::DownloadStep() {

@@ -318,6 +318,10 @@ private:
     static int ModelCodeOf(const BYTE* pMr);
     bool SendPassword(bool bCancelEnds);
     bool SetupSequence(bool bLadderPath);
+    // A Write cut off after the relay's program was cleared: the downloading state ends, the Key Pad blinks
+    // again, and after the exchange's own message the user is told that the relay holds an incomplete
+    // program.
+    void EndCutWrite();
     bool CheckBeforeWrite();
     // The Read's preparation shared by Online > Read and Monitor's offer to read: the relay's model (the
     // read program is built for it; a code no brand table knows is refused with its message), the save

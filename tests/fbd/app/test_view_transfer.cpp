@@ -489,6 +489,66 @@ TEST_F(ViewTransferTest, ALineCutDuringAWriteSaysTheRelayHoldsAnIncompleteProgra
     }
 }
 
+// The relay goes silent after the clear, at the set-up's SW or at the XW (replies the Write does not check),
+// and answers no station probe either, so the failed exchange closes the link. On both firmware generations
+// the user hears of it once ("Communication Error!!!" once), then the incomplete-program notice once: nothing
+// more is sent into the closed link, neither the rest of the set-up nor the records on timer 12's tick, each
+// of which would fail on the closed port and tell the error again.
+TEST_F(ViewTransferTest, ARelayGoneDuringTheWritesSetUpIsToldOnce) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    std::vector<std::string> shown;
+    env.Respond().OnDialog(CMessageDlg::IDD, [&shown](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            shown.emplace_back(p->m_strText.GetString());
+        d.End(IDOK);
+    });
+    struct Case {
+        const char* firmware;
+        const char* silentFrom; // the first request the relay leaves unanswered
+    };
+    const Case cases[] = {{"3.1", "SW"}, {"3.1", "XW"}, {"2.1", "SW"}, {"2.1", "XW"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string("firmware ") + k.firmware + ", silent from " + k.silentFrom);
+        relay.ClearFaults();
+        relay.SetFirmware(k.firmware);
+        relay.With([](relayemu::RelayState& st) {
+            st.config.running = false;
+            return 0;
+        });
+        OpenLink();
+        LinkThisView();
+        ASSERT_EQ(pView->m_session.m_bLinked, 1);
+        ASSERT_STREQ(pView->m_session.m_strFirmwareText.GetString(), k.firmware);
+        for (const char* silent : {k.silentFrom, "IR"}) {
+            relayemu::Fault gone;
+            gone.kind = relayemu::FaultKind::NoReply;
+            gone.count = -1;
+            gone.match = silent;
+            relay.InjectFault(gone);
+        }
+        shown.clear();
+        const size_t boxesBefore = env.Respond().Boxes().size();
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        pView->OnOnlineWrite();
+        env.Time().Advance(400);
+        env.Pump();
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+        EXPECT_FALSE(g_link.IsOpen());
+        EXPECT_EQ(shown, std::vector<std::string>{"Communication Error!!!"});
+        int notices = 0;
+        for (size_t i = boxesBefore; i < env.Respond().Boxes().size(); ++i)
+            notices += env.Respond().Boxes()[i].text.Find("the relay now holds an incomplete program") >= 0;
+        EXPECT_EQ(notices, 1);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_FALSE(relay.Running());
+    }
+}
+
 TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
     const CFbdProgram before = pView->m_program;
     relayemu::Fault fault;
