@@ -178,7 +178,7 @@ TEST_F(GainOffsetTest, ALinkedRelayGetsOneFramePerInputByItsFirmware) {
     std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
     GainDlg dlg(&pView->m_session.m_settings);
     BYTE built[GainDlg::kFrameLength + 1] = {};
-    g_nStationId = 1;
+    ASSERT_EQ(g_nStationId.load(), 1); // the station the link took
     dlg.BuildFrame(built, 2, 7, 0, -3);
     EXPECT_EQ(std::string((const char*)built, GainDlg::kFrameLength), frame + cs + "\x03");
 }

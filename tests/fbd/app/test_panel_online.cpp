@@ -325,7 +325,6 @@ TEST_F(PanelOnlineTest, StationNumberReachesTheRelay) {
     EXPECT_EQ(pDoc->m_nStationId, 2);
     EXPECT_EQ(g_nStationId.load(), 2);
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.station; }), 2);
-    g_nStationId = 1;
 }
 
 // Not linked, the same commit changes the project only.
