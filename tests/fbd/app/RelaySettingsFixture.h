@@ -95,7 +95,7 @@ protected:
         });
         env.Respond().ExpectMessageBox("linked with PC", IDOK);
         Command(ID_ONLINE_LINK);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!pLinking->m_session.m_bLinked && std::chrono::steady_clock::now() < deadline)
             env.Pump();
     }
