@@ -1,5 +1,6 @@
-// A started QuarnFBD with one project whose view is linked to the emulated relay over loopback TCP: the
-// fixture of the relay settings dialogs' tests. The relay's requests are read back from its log, and a frame
+// A started QuarnFBD with one project whose view is linked to the emulated relay over loopback TCP as the
+// user links it (Online > Link Com Port, TCP/IP through the emulated link module, OK): the fixture of the
+// relay settings dialogs' tests. The relay's requests are read back from its log, and a frame
 // is compared with one assembled from its byte layout (Logged).
 #pragma once
 
@@ -7,8 +8,10 @@
 
 #include "tests/common/link/LinkFixture.h"
 
+#include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "platform/testing/Snapshot.h"
+#include "tools/relay-emulator/ModuleResponder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +31,7 @@ class RelaySettingsTest : public ShellTest {
 protected:
     relayemu::Relay relay;
     relayemu::RelayServer server{relay};
+    relayemu::ModuleResponder module; // the TCP/IP link module the link dialog finds on loopback
     CLorvoPCDoc* pDoc = nullptr;
     CLorvoPCView* pView = nullptr;
     int m_base = 0;
@@ -41,41 +45,67 @@ protected:
         ASSERT_NE(pView, nullptr);
         ASSERT_TRUE(server.ListenTcp(0));
         ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(module.Listen(0));
+        ASSERT_TRUE(module.Start());
         platform::SetSerialTcpDataPort(server.TcpPort());
+        platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
         platform::SetSerialTimeoutScale(kTcpTimeoutScale);
         CRelayProtocol::SetFrameBrand("D");
-        g_nStationId = 1;
-        g_bSearchStationId = 0;
-        g_link.SetProgram(RelayProgram::Fbd);
-        g_link.Close();
-        g_link.m_peerAddr = SOCKADDR_IN{};
-        g_link.m_peerAddr.sin_family = AF_INET;
-        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
-        g_link.Setup(19200, 8, 0, 0);
-        g_link.SetupHandshaking(2);
-        g_link.SetupReadTimer(19200, 130);
-        pDoc->m_nStationId = 1;
         Link(3.1f);
     }
 
     void TearDown() override {
-        if (pView)
-            pView->m_session.m_bLinked = 0;
+        if (pView && pView->m_session.m_bLinked && g_link.IsOpen() && !HasFatalFailure())
+            CloseLink();
         g_link.Close();
         server.Stop();
+        module.Stop();
         ShellTest::TearDown();
         platform::ResetSerialSettings();
+        g_bSearchStationId = 0; // the link dialog's station search choice stays with the process
     }
 
-    // The view as the link poll leaves it for a relay of this firmware.
+    // Online > Link Com Port as the user links the view to a stopped relay of the project's model and station
+    // with this firmware: a link open before is closed first through the same dialog.
     void Link(float fFirmware) {
-        pView->m_session.m_bLinked = 1;
-        pView->m_session.m_fFirmwareVersion = fFirmware;
+        if (pView->m_session.m_bLinked)
+            CloseLink();
         CString text;
         text.Format("%.1f", fFirmware);
-        pView->m_session.m_strFirmwareText = text;
         relay.SetFirmware((const char*)text);
+        relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+        relay.SetStation(pDoc->m_nStationId);
+        const bool bRunning = relay.Running();
+        relay.SetRunning(false); // a running relay starts the monitor at the link
+        LinkByDialog();
+        relay.SetRunning(bRunning);
+        ASSERT_EQ(pView->m_session.m_bLinked, 1);
+        ASSERT_EQ(pView->m_session.m_strFirmwareText, text);
+    }
+
+    // Online > Link Com Port on the active view with TCP/IP and the project's own station number, OK, the
+    // "linked" notice acknowledged; waits until the view is linked (or a generous deadline passed).
+    void LinkByDialog(CLorvoPCView* pLinking = nullptr) {
+        if (pLinking == nullptr)
+            pLinking = pView;
+        env.Respond().Expect(kLinkComPortTemplate, [](platform::test::DialogDriver& d) {
+            d.Click(linkdlg::kLinkTcpIp);
+            d.Click(linkdlg::kStationOwn);
+            d.Ok();
+        });
+        env.Respond().ExpectMessageBox("linked with PC", IDOK);
+        Command(ID_ONLINE_LINK);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!pLinking->m_session.m_bLinked && std::chrono::steady_clock::now() < deadline)
+            env.Pump();
+    }
+
+    // Online > Link Com Port and the dialog's Close Link.
+    void CloseLink() {
+        env.Respond().Expect(kLinkComPortTemplate,
+                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+        Command(ID_ONLINE_LINK);
+        env.Pump();
     }
 
     // Forget the requests so far.

@@ -49,7 +49,7 @@ TEST(GainOffsetShape, TextsByLength) {
 
 // Keys typed into the fields of input 1 and what the field shows after them.
 TEST_F(GainOffsetTest, KeystrokesThatBreakAFieldsRuleAreUndone) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     pView->m_program.m_analogOffsetPos[0] = pView->m_program.m_analogOffsetPos[1] = 1;
     const struct {
         int id;
@@ -82,7 +82,7 @@ TEST_F(GainOffsetTest, KeystrokesThatBreakAFieldsRuleAreUndone) {
 
 // What OK leaves in the project for each offset text; no link, so the relay hears nothing.
 TEST_F(GainOffsetTest, OkWritesTheValuesAndSignsIntoTheProjectOnly) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     const struct {
         const char* text;
         int offset;
@@ -115,7 +115,7 @@ TEST_F(GainOffsetTest, OkWritesTheValuesAndSignsIntoTheProjectOnly) {
 
 // The relay panel on its analog page shows the new values after OK; the glyph under its cursor stays.
 TEST_F(GainOffsetTest, ThePanelsAnalogPageShowsTheNewValues) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     CPanelEmulator& panel = pView->m_panel;
     panel.m_nPanelLevel = 2;
     panel.m_nPanelMenu = 10;
@@ -178,7 +178,7 @@ TEST_F(GainOffsetTest, ALinkedRelayGetsOneFramePerInputByItsFirmware) {
     std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
     GainDlg dlg(&pView->m_session.m_settings);
     BYTE built[GainDlg::kFrameLength + 1] = {};
-    g_nStationId = 1;
+    ASSERT_EQ(g_nStationId.load(), 1); // the station the link took
     dlg.BuildFrame(built, 2, 7, 0, -3);
     EXPECT_EQ(std::string((const char*)built, GainDlg::kFrameLength), frame + cs + "\x03");
 }

@@ -63,7 +63,7 @@ TEST_F(MonitorSettingsTest, ALinkedRunningRelayMonitoredAndLeftLeavesTheNewProje
     }
     ASSERT_GE(other, 0);
     // The fixture's project leaves the link to the new ones.
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     for (const UINT leave : {(UINT)ID_ONLINE_QUIT, (UINT)ID_VIEW_MONITOR}) {
         SCOPED_TRACE(leave == ID_ONLINE_QUIT ? "Quit" : "Monitor");
         CLorvoPCDoc* pNew = NewProject(3);
@@ -74,14 +74,9 @@ TEST_F(MonitorSettingsTest, ALinkedRunningRelayMonitoredAndLeftLeavesTheNewProje
         relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
         relay.SetFirmware("3.1");
         relay.SetRunning(true);
-        if (!g_link.IsOpen()) {
-            ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
-            g_link.Setup(19200, 8, 0, 0);
-        }
-        env.Respond().ExpectMessageBox("linked with PC", IDOK);
+        // Online > Link on the new project (the link it opened before was closed below).
         env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // No: no read
-        pNewView->LinkOpenedPort(FALSE, 0, 99);
-        env.Pump();
+        LinkByDialog(pNewView);
         ASSERT_EQ(pNewView->m_session.m_bLinked, 1);
         ASSERT_EQ(pNewView->m_session.m_bMonitoring, 1);
         EXPECT_EQ(pNew->m_nModelIndex, other);

@@ -325,12 +325,11 @@ TEST_F(PanelOnlineTest, StationNumberReachesTheRelay) {
     EXPECT_EQ(pDoc->m_nStationId, 2);
     EXPECT_EQ(g_nStationId.load(), 2);
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.station; }), 2);
-    g_nStationId = 1;
 }
 
 // Not linked, the same commit changes the project only.
 TEST_F(PanelOnlineTest, OfflineCommitSendsNothing) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     Mark();
     OpenMenuLine(9);
     Press(panel::kKeySelect);
@@ -526,7 +525,7 @@ TEST_F(PanelOnlineTest, QuickClockReachesTheRelayAndReturnsToTheStatusScreen) {
 
 // Write without a link: the program's message that the relay is not linked, and the main menu again.
 TEST_F(PanelOnlineTest, WriteWithoutALinkTellsSo) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     std::vector<std::string> texts;
     ExpectMessage(texts);
     Mark();

@@ -153,7 +153,7 @@ TEST_F(RtcDlgTest, EditsCorrectWhatIsTyped) {
 // Without a link: the PC's clock, the numbers locked, the rule lists following the mode; OK keeps the user's
 // rule for the project and sends nothing.
 TEST_F(RtcDlgTest, WithoutALinkTheDialogWorksOnThePcClockAndTheProject) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     Mark();
     const HWND hDlg = OpenRtc();
     ASSERT_NE(hDlg, nullptr);
@@ -191,7 +191,7 @@ TEST_F(RtcDlgTest, WithoutALinkTheDialogWorksOnThePcClockAndTheProject) {
 // The daylight-saving mode and the user's rule are saved with the project: OK with them as they were leaves
 // the project unmarked; mode 3 with the rule starting in May, OK'd, marks it, so closing asks to save it.
 TEST_F(RtcDlgTest, AChangedDaylightSavingRuleMarksTheProject) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     pDoc->SetModifiedFlag(FALSE);
     HWND hDlg = OpenRtc();
     ASSERT_NE(hDlg, nullptr);
@@ -218,7 +218,7 @@ TEST_F(RtcDlgTest, AChangedDaylightSavingRuleMarksTheProject) {
 // is marked as after the dialog's OK, and closing asks to save it. Unmarked, Close dropped it without a question
 // and the Write after the next Open sent the 0 again.
 TEST_F(RtcDlgTest, ARuleRaisedByAWriteToALadderRelayMarksTheProject) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     HWND hDlg = OpenRtc();
     ASSERT_NE(hDlg, nullptr);
     DialogDriver d(hDlg, CRtcDlg::IDD);
@@ -229,8 +229,7 @@ TEST_F(RtcDlgTest, ARuleRaisedByAWriteToALadderRelayMarksTheProject) {
     ASSERT_EQ(pView->m_program.m_dstRules[2][1], 0);
     pDoc->SetModifiedFlag(FALSE); // saved as it stands
 
-    pView->m_session.m_bLinked = 1;
-    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    Link(3.1f);
     relay.SetLadderMode(true);
     env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& q) { q.Ok(); }); // change the edit mode to FBD?
     env.Respond().Expect(CQuestionDlg::IDD, [](DialogDriver& q) { q.Ok(); }); // the old data will be lost

@@ -75,7 +75,7 @@ protected:
 
 // Not linked: the command says the relay cannot be reached and sends nothing.
 TEST_F(PasswordTest, WithoutALinkNothingIsSent) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     std::vector<std::string> texts;
     ExpectMessage(texts);
     Mark();

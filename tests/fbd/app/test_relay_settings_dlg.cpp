@@ -82,7 +82,7 @@ TEST_F(RelaySettingsTest, DisplayLanguageWritesTheChoice) {
 // Without a link the choice is kept for the project and nothing is sent (the menu entry is greyed; the dialog
 // itself works all the same).
 TEST_F(RelaySettingsTest, DisplayLanguageWithoutALinkKeepsTheChoice) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     pView->m_program.m_nPanelLanguage = 3;
     Mark();
     env.Respond().Expect(CLanguageDlg::IDD, [&](DialogDriver& d) {
@@ -148,13 +148,7 @@ TEST_F(RelaySettingsTest, DisplayLanguageReachesTheKeyPadAtOnce) {
     prog.m_nPanelCharset = 0;
 
     // The Link command against the relay.
-    pView->m_session.m_bLinked = 0;
-    relay.SetFirmware("3.2");
-    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
-    relay.SetStation(pDoc->m_nStationId);
-    env.Respond().ExpectMessageBox("linked with PC", IDOK);
-    pView->LinkOpenedPort(FALSE, 0, 99);
-    env.Pump();
+    Link(3.2f);
     ASSERT_EQ(pView->m_session.m_bLinked, 1);
 
     Command(ID_VIEW_SIMULATOR);
@@ -270,10 +264,8 @@ TEST_F(RelaySettingsTest, SetIdWritesTheSequenceOfTheFirmware) {
           Logged("SWU" "03" "00" "10" "06" "00" "00", 7), Logged("XW" "1" "3", 7)}},
     };
     for (const auto& r : rows) {
+        pDoc->m_nStationId = 1; // the project's station before the row's Set ID
         Link(r.firmware);
-        relay.SetStation(1);
-        g_nStationId = 1;
-        pDoc->m_nStationId = 1;
         CFbdProgram& p = pView->m_program;
         const int sys[9] = {2, 0, 0, 0, 1, 1, 0, 0, 6};
         std::copy(std::begin(sys), std::end(sys), p.m_sysSettings);
@@ -305,7 +297,7 @@ TEST_F(RelaySettingsTest, SetIdWritesTheSequenceOfTheFirmware) {
 
 // Typing: a station number of 100 or more becomes 99; the leading-mark radios drive the preview and list.
 TEST_F(RelaySettingsTest, SetIdEditsAndPreview) {
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
     pView->m_program.m_sysSettings[8] = 0;
     Mark();
     env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) {

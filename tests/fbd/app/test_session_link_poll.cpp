@@ -281,9 +281,10 @@ TEST_P(SessionLostMrTest, FailedModeReadClosesTheLinkAndLinkWorksAgain) {
     } else {
         // A tick that goes through shows the relay's firmware; the view is online as a Link leaves it.
         pView->m_session.OnTimer(kTimerLinkPoll);
-        pView->SetFrameStatusPane(3, " ONLINE");
+        ASSERT_NE(Pane(3).find("ONLINE"), std::string::npos) << Pane(3);
         ASSERT_NE(Pane(1).find("3.1"), std::string::npos) << Pane(1);
     }
+    const size_t boxesBefore = env.Respond().Boxes().size(); // the link's own notice among them
     relay.InjectFault({c.kind, -1, "MR", c.param});
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "IR", 0});
     Mark();
@@ -298,8 +299,8 @@ TEST_P(SessionLostMrTest, FailedModeReadClosesTheLinkAndLinkWorksAgain) {
     EXPECT_NE(Pane(1).find("*.*"), std::string::npos) << Pane(1);
     // The user is told once (the exchange's own message, as a box or the message dialog).
     std::vector<std::string> told = m_messages;
-    for (const platform::MessageBoxRecord& box : env.Respond().Boxes())
-        told.emplace_back(box.text.GetString());
+    for (size_t i = boxesBefore; i < env.Respond().Boxes().size(); ++i)
+        told.emplace_back(env.Respond().Boxes()[i].text.GetString());
     EXPECT_EQ(told, std::vector<std::string>{"Communication Error!!!"});
     // Nothing more goes to the relay: no poll runs on a closed link, and monitoring's end sent no "ST".
     const int after = relay.RequestCount();
@@ -317,15 +318,10 @@ TEST_P(SessionLostMrTest, FailedModeReadClosesTheLinkAndLinkWorksAgain) {
 
     // Link again: the port opens and the relay is identified and linked.
     relay.ClearFaults();
-    ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
-    g_link.Setup(19200, 8, 0, 0);
-    g_link.SetupHandshaking(2);
-    g_link.SetupReadTimer(19200, 130);
     relay.SetModelCode(pDoc->m_nModelCode);
     if (c.monitoring)
         env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
-    pView->LinkOpenedPort(FALSE, 0, 99);
-    env.Pump();
+    LinkByDialog();
     EXPECT_EQ(pView->m_session.m_bLinked, 1);
     EXPECT_NE(Pane(3).find("ONLINE"), std::string::npos) << Pane(3);
     Mark();

@@ -10,6 +10,8 @@
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/ToolWindows.h"
 
+#include <cstdlib>
+
 namespace fbd::test {
 namespace {
 
@@ -88,10 +90,14 @@ TEST_F(SessionRelayClockTest, ClockSwitchesRunOnTheLinkedRelaysClock) {
     EXPECT_EQ(Value("B002"), 1);
     EXPECT_EQ(Value("B003"), 0);
 
-    // Unlinked: every switch reads the PC's clock again.
+    // Unlinked (Link Com Port ends the simulation first, so it is started again): every switch reads the PC's
+    // clock again.
     g_relayClock.nWeekday = 0;
     g_relayClock.nMonth = 6;
-    pView->m_session.m_bLinked = 0;
+    CloseLink();
+    ASSERT_EQ(pView->m_session.m_bLinked, 0);
+    pView->OnSimulator();
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     pView->m_simulator.OnTimer(kTimerSimScan);
     EXPECT_EQ(Value("B001"), 0);
     EXPECT_EQ(Value("B002"), 1);
@@ -251,12 +257,9 @@ TEST_F(SessionRelayClockTest, LinkChoosesTheCapacityFileByTheFirmware) {
     } rows[] = {{"2.9", 1}, {"3.0", 0}, {"2.1", 1}, {"3.1", 0}};
     relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
     for (const auto& r : rows) {
-        pView->m_session.m_bLinked = 0;
+        CloseLink();
         pDoc->m_bUseTyp2 = 1 - r.useTyp2;
-        relay.SetFirmware(r.firmware);
-        env.Respond().ExpectMessageBox("linked with PC", IDOK);
-        pView->LinkOpenedPort(FALSE, 0, 99);
-        env.Pump();
+        Link((float)std::atof(r.firmware));
         ASSERT_EQ(pView->m_session.m_bLinked, 1) << r.firmware;
         EXPECT_EQ(pDoc->m_bUseTyp2, r.useTyp2) << r.firmware;
     }

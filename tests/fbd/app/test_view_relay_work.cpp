@@ -67,6 +67,9 @@ protected:
 // Monitor, Yes to the read, No to saving the modified project: the diagram is replaced by the relay's
 // program, read for the relay's model, which the project takes.
 TEST_F(ViewRelayWorkTest, MonitorsReadAsksToSaveAndTakesTheRelaysModel) {
+    // The link took the relay of the project's model; the relay on the line is now one of another model (model
+    // code 0x10), and no link poll ran since.
+    relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)kRelayModelIndex));
     ASSERT_NE(pDoc->m_nModelIndex, kRelayModelIndex);
     EditUnsaved();
     env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); });
