@@ -1,6 +1,6 @@
 // QuarnLAD's real view against the relay emulator over loopback: a ladder relay at firmware 3.1 with the
-// project's model, listening on TCP (and a pseudo-terminal where a test opens the link through the settings
-// dialog), and the link as Online > Link makes it through the settings dialog, or as the link test leaves it.
+// project's model, listening on TCP (and a pseudo-terminal where a test links over the serial line), and the
+// link as Online > Link makes it through the settings dialog.
 #pragma once
 
 #include "tests/lad/view/sim/SimViewFixture.h"
@@ -78,11 +78,12 @@ protected:
 
     // The link as Online > Link makes it with a relay of this station and firmware ("x.y") and the project's
     // model: the link settings dialog on the relay's pseudo-terminal (TCP/IP to the link module the test
-    // runs where bLinkOverTcp is set), the project's station or, where the
-    // relay has another, the search of that one station; then the link poll stopped so that only the test's
-    // exchanges run. The relay is a stopped one: the link to a running relay is a monitor.
+    // runs where bLinkOverTcp is set), the project's station or, where the relay has another, the search of
+    // that one station; then the link poll stopped so that only the test's exchanges run. The relay is a
+    // stopped one: the link to a running relay is a monitor.
     void Linked(int nStation, const char* pszFirmware = "3.1") {
-        ASSERT_TRUE(bLinkOverTcp || !server.PtyPath().empty()) << "the relay was started with its pseudo-terminal";
+        ASSERT_TRUE(bLinkOverTcp || !server.PtyPath().empty())
+            << "the relay was started with its pseudo-terminal";
         relay.SetStation(nStation);
         relay.SetFirmware(pszFirmware);
         relay.SetModelCode(view->DocModel()->m_nModelCode & 0xFF);

@@ -1,7 +1,8 @@
 // The panel's menu on QuarnLAD's real view, headless, under virtual time, against the relay emulator over
 // a pseudo-terminal, linked through Online > Link: the Write and Read entries pause the link poll and start
 // it again around the view's commands, the set-up page reads the relay's settings when it opens and the
-// system settings dialog's OK shows the stored settings on it; the panel's share of a simulation scan (contact glyphs, HMI pages).
+// system settings dialog's OK shows the stored settings on it; the panel's share of a simulation scan
+// (contact glyphs, HMI pages).
 #include "tests/lad/view/sim/RelayViewFixture.h"
 
 #include "common/dialogs/QuestionDlg.h"
