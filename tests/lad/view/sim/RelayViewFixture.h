@@ -1,6 +1,6 @@
 // QuarnLAD's real view against the relay emulator over loopback: a ladder relay at firmware 3.1 with the
-// project's model, listening on TCP (and a pseudo-terminal where a test opens the link through the settings
-// dialog), and the link as Online > Link makes it through the settings dialog, or as the link test leaves it.
+// project's model, listening on TCP (and a pseudo-terminal where a test links over the serial line), and the
+// link as Online > Link makes it through the settings dialog.
 #pragma once
 
 #include "tests/lad/view/sim/SimViewFixture.h"
@@ -11,8 +11,8 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayServer.h"
 
-#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace lad::test {
 
@@ -20,6 +20,8 @@ class LadRelayViewTest : public LadSimViewTest {
 protected:
     relayemu::Relay relay;
     relayemu::RelayServer server{relay};
+    // Linked() chooses TCP/IP in the link dialog (the test runs an emulated link module for its discovery).
+    bool bLinkOverTcp = false;
 
     // Starts the emulator for the new project; a pseudo-terminal is mapped as the fourth serial port (COM3).
     void StartRelay(int nStation, bool bPty) {
@@ -74,16 +76,36 @@ protected:
         env.Pump();
     }
 
-    // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges run
-    // (the relay's firmware as the emulator was given it, "x.y").
+    // The link as Online > Link makes it with a relay of this station and firmware ("x.y") and the project's
+    // model: the link settings dialog on the relay's pseudo-terminal (TCP/IP to the link module the test
+    // runs where bLinkOverTcp is set), the project's station or, where the relay has another, the search of
+    // that one station; then the link poll stopped so that only the test's exchanges run. The relay is a
+    // stopped one: the link to a running relay is a monitor.
     void Linked(int nStation, const char* pszFirmware = "3.1") {
-        OpenTcpLink();
-        g_nStationId = nStation;
-        view->SetRelayDocStationId(nStation);
-        view->m_session.m_online.strFirmwareVersion = pszFirmware;
-        view->m_session.m_online.fFirmwareVersion = (float)std::atof(pszFirmware);
-        view->m_session.m_online.nModelCode = view->DocModel()->m_nModelCode & 0xFF;
-        view->TakeLinkedRelay();
+        ASSERT_TRUE(bLinkOverTcp || !server.PtyPath().empty())
+            << "the relay was started with its pseudo-terminal";
+        relay.SetStation(nStation);
+        relay.SetFirmware(pszFirmware);
+        relay.SetModelCode(view->DocModel()->m_nModelCode & 0xFF);
+        // A link already there is closed first, as the user closes it before linking anew.
+        if (view->m_session.m_bCommPoll)
+            CloseLinkByDialog();
+        ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+        const bool bOwnStation = view->RelayDocStationId() == nStation;
+        LinkByDialog([this, bOwnStation, nStation](platform::test::DialogDriver& d) {
+            if (bLinkOverTcp)
+                d.Click(linkdlg::kLinkTcpIp);
+            else
+                d.SelectComboIndex(linkdlg::kPortCombo, 0);
+            if (!bOwnStation) {
+                const std::string station = std::to_string(nStation);
+                d.Click(linkdlg::kStationSearch);
+                d.SetText(linkdlg::kSearchFrom, station.c_str());
+                d.SetText(linkdlg::kSearchTo, station.c_str());
+            }
+        });
+        ASSERT_EQ(view->m_session.m_bCommPoll, 1) << "linked";
+        ASSERT_EQ(view->RelayDocStationId(), nStation);
         view->KillTimer(kTimerLinkPoll);
         env.Pump();
     }

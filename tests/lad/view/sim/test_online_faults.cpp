@@ -39,6 +39,12 @@ protected:
         LadOnlineViewTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The relay behind a link module over TCP/IP (a reset drops the module's client): the emulated module
+        // answers the link dialog's discovery on loopback.
+        ASSERT_TRUE(module.Listen(0));
+        ASSERT_TRUE(module.Start());
+        platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+        bLinkOverTcp = true;
         // Lines in the first two line frames, a timer, a data register and a user glyph.
         Line(0, {"I01-", "----", "----"}, "T01");
         Line(5, {"T01-", "----", "----"}, "Q02");
@@ -64,18 +70,21 @@ protected:
         relay.With([](relayemu::RelayState& st) { st.image.clear(); });
         // A new connection: the emulator takes it once it has sent what an earlier case delayed.
         const int connections = server.TcpConnections();
-        Linked(relay.Station());
+        Linked(relay.Station(), firmware);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (server.TcpConnections() == connections && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_GT(server.TcpConnections(), connections);
-        view->m_session.m_online.strFirmwareVersion = firmware;
-        view->m_session.m_online.fFirmwareVersion = (float)std::atof(firmware);
-        view->m_session.m_fFirmwareVersion = (float)std::atof(firmware);
         messages.clear();
         boxesBefore = env.Respond().Boxes().size();
         relay.ClearLog();
     }
+
+    void TearDown() override {
+        module.Stop();
+        LadOnlineViewTest::TearDown();
+    }
+    relayemu::ModuleResponder module;
 
     void Inject(const char* match, relayemu::FaultKind kind, int count = -1, int param = 0) {
         relayemu::Fault fault;

@@ -33,6 +33,8 @@ TEST_F(LadOnlineViewTest, ReadOnARunningRelayIsMonitorWithItsOfferToReadFirst) {
     };
     for (const Case c : {Case{true}, Case{false}}) {
         SCOPED_TRACE(c.bReadFirst ? "read first: Yes" : "read first: No");
+        // The relay the case before left running is stopped: the link to a running relay is a monitor.
+        relay.SetRunning(false);
         Linked();
         ScriptRunningRelay();
         view->GetDocument()->SetModifiedFlag(FALSE);

@@ -89,8 +89,8 @@ TEST_F(LadReadNotesTest, AfterAWriteTheReadKeepsEveryComment) {
         Line(0, {"I01", "-", "-"}, "Q01");
         view->m_program.m_notes.RemoveAll();
         AddComments();
-        Linked();
         relay.SetRunning(false);
+        Linked();
         Write();
         EXPECT_EQ(view->m_session.m_bNotesStale, 0) << "the relay holds the project's program";
         EditLineZero();

@@ -471,8 +471,10 @@ TEST_F(LadOnlineViewTest, ALinkLostWhileMonitoringIsToldOnceAtTheEnd) {
     EXPECT_EQ(view->m_session.m_bLinkLostMessage, 0);
     // Linked again, a later monitor end tells nothing and stops the relay.
     relay.ClearFaults();
-    relay.SetRunning(true);
+    // The relay stopped for the link (the link to a running relay is a monitor), then running again.
+    relay.SetRunning(false);
     Linked();
+    relay.SetRunning(true);
     Answer(false);
     Command(ID_ONLINE_MONITOR);
     ASSERT_EQ(view->m_session.m_bMonitor, 1) << "linked " << int(view->m_session.m_bCommPoll) << " "

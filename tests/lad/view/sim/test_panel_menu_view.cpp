@@ -1,7 +1,8 @@
 // The panel's menu on QuarnLAD's real view, headless, under virtual time, against the relay emulator over
-// loopback TCP: the Write and Read entries pause the link poll and start it again around the view's
-// commands, the set-up page reads the relay's settings when it opens and the system settings dialog's OK
-// shows the stored settings on it; the panel's share of a simulation scan (contact glyphs, HMI pages).
+// a pseudo-terminal, linked through Online > Link: the Write and Read entries pause the link poll and start
+// it again around the view's commands, the set-up page reads the relay's settings when it opens and the
+// system settings dialog's OK shows the stored settings on it; the panel's share of a simulation scan
+// (contact glyphs, HMI pages).
 #include "tests/lad/view/sim/RelayViewFixture.h"
 
 #include "common/dialogs/QuestionDlg.h"
@@ -23,13 +24,13 @@ protected:
         LadRelayViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartRelay(1, false);
+        StartRelay(1, true);
         if (HasFatalFailure())
             return;
         Command(ID_VIEW_RUN_SCREEN);
         ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
     }
-    // The link as the link test leaves it; only the panel's exchanges run.
+    // The link as Online > Link makes it; only the panel's exchanges run.
     void Linked() {
         LadRelayViewTest::Linked(1);
         relay.ClearLog();
