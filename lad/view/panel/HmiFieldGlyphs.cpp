@@ -264,16 +264,6 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type,
             putRun(10, {324, 352, 357});
     };
     if (m == 0xF2) {
-        if (kind == 'O' || kind == 'W') {
-            // An analog output's or temperature input's field shows as the HMI editor and the run screen
-            // show it: a placeholder, the two-letter name (AQ, AT) and the number, then one placeholder (AQ)
-            // or two (AT). Its letter alone ("O01") names no element the user knows.
-            putRun(0, {P, 'A' + 247, (kind == 'O' ? 'Q' : 'T') + 247, kHex[(n / 16) & 15] + 247,
-                       kHex[n % 16] + 247, P});
-            if (kind == 'W')
-                put(6, P);
-            return;
-        }
         kindAndNumber();
         if (kind == 'A' || kind == 'T') {
             put(0, P);

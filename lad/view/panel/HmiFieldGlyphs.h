@@ -26,10 +26,10 @@ void GetHmiValueGlyphs(const CLadProgram& program, char kind, int n, int type, i
 // The field of kind letter kind, element n, type at cell c of HMI page p + 1 (p 0-30) into glyphs[c + k]
 // (glyphs: the page's 64 cells). The marker byte at c chooses the layout; cells past the page are not
 // written, and an in-row field (0xF2) writes only within its span and its row, so the characters after it
-// keep their cells; an analog output's (O) and a temperature input's (W) in-row field shows as the HMI
-// editor shows it ("#AQ01#", "#AT01##"). A kind whose field reads its element's table entry (T, C, R, G, D,
-// O) writes nothing for a number past the table; every other kind writes its letter, number and separator
-// whatever the number.
+// keep their cells; an in-row field of a kind other than A, T, C, D, I, M, X and Z (an analog output O, a
+// temperature input W) writes its letter and number alone ("O01", "W01"). A kind whose field reads its
+// element's table entry (T, C, R, G, D, O) writes nothing for a number past the table; every other kind writes
+// its letter, number and separator whatever the number.
 void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type, int c, int p,
                          int glyphs[64]);
 

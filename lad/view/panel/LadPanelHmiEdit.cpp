@@ -94,13 +94,15 @@ bool CLadPanel::HmiSelectOnPage() {
 
 bool CLadPanel::HmiPageKey(int nKey) {
     // With key-hold the arrow keys still act on a selected field (Up and Down in every case, Left and Right
-    // where the display level lets them on), and Select acts on the page as it does without key-hold; the
-    // other keys take their key-hold actions.
+    // where the display level lets them on), and Select acts on the page as it does without key-hold. OK's
+    // key-hold action, the quick clock, is there only while no HMI block is on: with one on, OK acts on the
+    // page as without key-hold (it stores a value being edited). The other keys take their key-hold actions.
     const bool bArrow = nKey == kKeyUp || nKey == kKeyDown || nKey == kKeyLeft || nKey == kKeyRight;
+    const bool bPageOk = nKey == kKeyOk && m_nHmiCount > 0;
     // The release of the Select that showed the pages (held) is no Select on a page.
     const bool bHoldRelease = m_bHmiShownByHold && nKey == kKeySelect;
     m_bHmiShownByHold = 0;
-    if (!HmiPageOnDisplay() || bHoldRelease || (m_bKeyHold && !bArrow && nKey != kKeySelect))
+    if (!HmiPageOnDisplay() || bHoldRelease || (m_bKeyHold && !bArrow && nKey != kKeySelect && !bPageOk))
         return false;
     switch (nKey) {
         case kKeySelect:

@@ -4,6 +4,8 @@
 // toolbar and the keys, greyed while the program runs. PNG artefacts of each kind of page.
 #include "LadShellSession.h"
 
+#include "tests/lad/program/LadderLines.h"
+
 #include "platform/testing/Responder.h"
 
 #include "lad/link/transfer/OnlineCommands.h"
@@ -425,15 +427,21 @@ TEST_F(LadPrintViewTest, PrintPreviewShowsTheSamePagesAndWritesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
-// A preview opened before the simulation starts and paged on while it runs: the pages drawn then build again
-// only the screen the panel shows, whose special row (0xF3) shows "phone" while the panel is online; every
-// other screen keeps the glyphs the preparation gave it.
+// A preview opened from the run screen before the simulation starts and paged on while it runs: the pages
+// drawn then build again only the screen the panel shows, here screen 2 (its block H02 is on), whose special
+// row (0xF3) shows "phone" while the panel is online; every other screen keeps the glyphs the preparation gave
+// it, screen 1's special row too.
 TEST_F(LadPrintViewTest, APreviewPagedWhileTheSimulationRunsBuildsOnlyThePanelsScreen) {
     FillProgram(false);
     CLadProgram& p = pView->m_program;
+    PutLadderLine(p, 3, {"-", "-", "-"}, "H02");
+    p.m_tblH[1 + 10 * (2 - 1) + 1] = 0x10; // H02 shows screen 2
+    std::memcpy(p.m_hmiPages[1] + 48, "\xF3" "CALL SERVICE", 13); // screen 1's last row: a special row
     std::memset(p.m_hmiPages[2], ' ', 64);
     std::memcpy(p.m_hmiPages[2], "PUMP ON", 7);
-    std::memcpy(p.m_hmiPages[1] + 48, "\xF3" "CALL SERVICE", 13); // screen 1's last row: the special row
+    std::memcpy(p.m_hmiPages[2] + 48, "\xF3" "CALL PUMP CO", 13); // and screen 2's
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
     Command(ID_FILE_PRINT_PREVIEW);
     platform::PrintPreviewWnd* preview = platform::GetActivePrintPreview();
     ASSERT_NE(preview, nullptr);
@@ -443,31 +451,38 @@ TEST_F(LadPrintViewTest, APreviewPagedWhileTheSimulationRunsBuildsOnlyThePanelsS
         prepared.emplace_back(std::begin(screen), std::end(screen));
     ASSERT_NE(prepared[1][0], kHmiGlyphBlank) << "screen 2's 'P'";
     ASSERT_NE(prepared[0][49], kHmiGlyphBlank) << "screen 1's special row, 'C'";
+    ASSERT_NE(prepared[1][49], kHmiGlyphBlank) << "screen 2's special row, 'C'";
 
-    // The main menu stays in use beside the preview: the simulation starts.
+    // The main menu stays in use beside the preview: the simulation starts, and its scans turn H02 on.
     ASSERT_TRUE(Frame()->IsWindowEnabled()) << "the preview leaves the main window's menu in use";
     bool bEnabled = false, bHandled = false;
     ProbeCommand(ID_SIM_SIMULATION, bEnabled, bHandled);
     ASSERT_TRUE(bEnabled && bHandled);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    const int nPanelScreen = pView->m_panel.m_nCurHmiPage;
-    ASSERT_EQ(nPanelScreen, 1) << "the panel shows screen 1";
+    for (int ms = 0; ms < 5000 && pView->m_panel.m_nCurHmiPage != 2; ms += 100) {
+        env.Time().Advance(100);
+        env.Pump();
+    }
+    ASSERT_EQ(pView->m_panel.m_nCurHmiPage, 2) << "the panel shows screen 2";
     while (preview->NextPage()) {
     }
     ASSERT_EQ(preview->GetCurrentPage(), (UINT)job.PageCount()) << "the HMI pages drawn while running";
 
-    for (int s = 1; s < kHmiScreens; ++s)
-        EXPECT_EQ(std::vector<int>(std::begin(job.m_hmiGlyphs[s]), std::end(job.m_hmiGlyphs[s])),
-                  prepared[(size_t)s])
-            << "screen " << s + 1 << " as prepared";
+    for (int s = 0; s < kHmiScreens; ++s) {
+        if (s != 1) {
+            EXPECT_EQ(std::vector<int>(std::begin(job.m_hmiGlyphs[s]), std::end(job.m_hmiGlyphs[s])),
+                      prepared[(size_t)s])
+                << "screen " << s + 1 << " as prepared";
+        }
+    }
     const char phone[] = "phone";
     for (int c = 0; c < 5; ++c)
-        EXPECT_EQ(job.m_hmiGlyphs[0][48 + c], panel::GlyphFromChar(phone[c])) << c;
+        EXPECT_EQ(job.m_hmiGlyphs[1][48 + c], panel::GlyphFromChar(phone[c])) << c;
     for (int c = 5; c < 12; ++c)
-        EXPECT_EQ(job.m_hmiGlyphs[0][48 + c], kHmiGlyphBlank) << c;
+        EXPECT_EQ(job.m_hmiGlyphs[1][48 + c], kHmiGlyphBlank) << c;
     for (int c = 0; c < 48; ++c)
-        EXPECT_EQ(job.m_hmiGlyphs[0][c], prepared[0][(size_t)c]) << "screen 1's other rows, cell " << c;
+        EXPECT_EQ(job.m_hmiGlyphs[1][c], prepared[1][(size_t)c]) << "screen 2's other rows, cell " << c;
     preview->Close();
     Command(ID_SIM_SIMULATION);
     env.Pump();

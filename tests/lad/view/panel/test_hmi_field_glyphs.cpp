@@ -189,22 +189,25 @@ TEST(HmiFieldGlyphs, PlaceholdersAndBounds) {
 }
 
 // A temperature input (kind letter W) reads no table: the whole-line markers write its kind letter and number
-// in cells 1-3 and the separator in cell 4, and nothing more; the in-row field is the HMI editor's "#AT02##",
-// placeholders around the name AT and the number.
+// in cells 1-3 and the separator in cell 4, and nothing more. The in-row field writes the kind letter and
+// number alone, "W02" in cells 1-3, and so does an analog output's (O), "O01": no placeholder before or after
+// them (the placeholders are the in-row fields of A, T, C, D, I, M, X and Z only).
 TEST(HmiFieldGlyphs, TemperatureInputFieldsByMarker) {
     struct Case {
+        char kind;
         BYTE marker;
         int n;
         std::vector<int> cells; // cells 0-7
     } cases[] = {
-        {0xF0, 1, {B, G('W'), G('0'), G('1'), 308, B, B, B}},
-        {0xF1, 4, {B, G('W'), G('0'), G('4'), 308, B, B, B}},
-        {0xF2, 2, {P, G('A'), G('T'), G('0'), G('2'), P, P, B}},
+        {'W', 0xF0, 1, {B, G('W'), G('0'), G('1'), 308, B, B, B}},
+        {'W', 0xF1, 4, {B, G('W'), G('0'), G('4'), 308, B, B, B}},
+        {'W', 0xF2, 2, {B, G('W'), G('0'), G('2'), B, B, B, B}},
+        {'O', 0xF2, 1, {B, G('O'), G('0'), G('1'), B, B, B, B}},
     };
     for (const Case& c : cases) {
         FieldGlyphsFixture f;
-        f.Build(c.marker, 'W', c.n, 1, 16);
-        EXPECT_EQ(f.Cells(16, 8), c.cells) << std::hex << int(c.marker);
+        f.Build(c.marker, c.kind, c.n, 1, 16);
+        EXPECT_EQ(f.Cells(16, 8), c.cells) << c.kind << " " << std::hex << int(c.marker);
     }
 }
 

@@ -801,6 +801,41 @@ TEST_F(LadHmiFollowViewTest, SelectHeldWithNoPageSetUpKeepsTheStatusPage) {
     EXPECT_FALSE(blank());
 }
 
+// Key-hold on during a value edit on a page its block shows: OK opens no quick clock (that is key-hold's OK
+// only while no HMI block is on), it stores the value as OK without key-hold does and marks the project.
+// T01's preset 00.50 on line 1 of H01, H01 always on; Select, Select, Up (10.50), the right button, OK: the
+// running timer takes 10.50 on the next scans.
+TEST_F(LadHmiFollowViewTest, KeyHoldOkStoresTheValueEditOnAPageItsBlockShows) {
+    Line(0, {"-", "-", "-"}, "H01");
+    Line(1, {"I01", "-", "-"}, "T01");
+    TimerPresetPage(1);
+    CLadProgram& p = view->m_program;
+    ASSERT_NO_FATAL_FAILURE(Simulate());
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    Numpad(9); // Select: the preset's first digit
+    Numpad(9); // Select: its edit
+    Numpad(8); // Up: 10.50
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    ASSERT_NE(Lcd(1).find("10.50"), std::string::npos) << Lcd(1);
+    const CPoint at = panel.KeypadPoint(panel::kKeyOk) - view->GetScrollPosition();
+    view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    env.Pump();
+    ASSERT_EQ(panel.m_bKeyHold, 1);
+    ASSERT_FALSE(view->GetDocument()->IsModified());
+    Numpad(3); // OK
+    EXPECT_EQ(panel.m_bQuickClock, 0);
+    EXPECT_EQ(panel.m_nPanelLevel, 1);
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x10);
+    EXPECT_EQ(p.m_tblT[1 + 3], 0x50);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    Scan();
+    EXPECT_EQ(S().m_runT[0].nPreset, 1050);
+}
+
 // AQ01's set value keyed to 05.00 V on an HMI page while simulating: OK stores the digits and the converter
 // count 500 x 4096 / 1000 = 2048 into register 212, which the running program's DR212 (the page's in-row field
 // on line 2) shows at once; after the stop the project keeps it for Save and Write.
