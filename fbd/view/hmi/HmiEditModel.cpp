@@ -2,6 +2,7 @@
 #include "fbd/view/hmi/HmiEditModel.h"
 
 #include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/program/ProgramData.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace fbd {
 
@@ -113,8 +115,14 @@ void CHmiEditModel::CollectDisplayableBlocks() {
     const int nInputs = m ? std::min(m->m_nInput, 15) : 0;
     const int nX = m ? std::min(m->m_nX, 15) : 0;
     const int nZ = m ? std::min(m->m_nZ, 4) : 0;
-    for (int i = 1; i <= nInputs; ++i)
+    // The inputs are looked up by their terminals' names in the model's pool as well: an 8-input model with
+    // analog inputs calls its seventh and eighth I09 and I0A, which "I07" and "I08" never find.
+    const std::optional<COperandPool> pool = m ? std::optional<COperandPool>(std::in_place, *m) : std::nullopt;
+    for (int i = 1; i <= nInputs; ++i) {
         name.Format("I0%X", i), take(name, false);
+        if (pool && pool->Name(OperandKind::Input, i - 1) != name)
+            take(pool->Name(OperandKind::Input, i - 1), false);
+    }
     for (int i = 1; i <= nX; ++i)
         name.Format("X0%X", i), take(name, false);
     for (int i = 1; i <= nZ; ++i)
@@ -494,14 +502,16 @@ void CHmiEditModel::ClearWideCharsAtCursor() {
 bool CHmiEditModel::PutPaletteChar(int e) {
     HmiEditScreen& s = Cur();
     if (m_nPalette == 0) {
-        if (e < 0 || e >= kPaletteEntries)
-            return false;
+        // On a special screen cell 0 holds the marker: the cursor leaves it before anything is looked at, so a
+        // refused key (a letter in row 0, or one without a palette entry) still ends one cell further on.
         if (m_bSpecialScreen) {
             if (m_nCursor == 0)
                 m_nCursor = 1;
             if (m_nCursor < kScreenColumns && !(e >= 16 && e <= 25))
                 return false;
         }
+        if (e < 0 || e >= kPaletteEntries)
+            return false;
         s.m_codes[m_nCursor] = m_palette.codes[e];
         s.m_glyphs[m_nCursor] = m_palette.glyphs[e];
         return true;

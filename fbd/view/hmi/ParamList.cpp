@@ -2,6 +2,7 @@
 #include "fbd/view/hmi/ParamList.h"
 
 #include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/blocks/BlockText.h"
@@ -120,9 +121,17 @@ std::deque<int> BuildDisplayOrder(const ParamListSource& src) {
             {5, m.m_nOutput}, {6, m.m_nX},           {32, m.m_nZ},           {7, m.m_nY},     {13, m.m_nL},
             {10, m.m_nH},     {8, m.m_nMarker},      {9, m.m_nNMarker},      {38, m.m_nAQ},   {11, m.m_nPWM},
             {12, m.m_nShift}};
+        // The inputs as the model's pool names its terminals: an 8-input model with analog inputs calls its
+        // seventh and eighth I09 and I0A (the names the Input tool gives them), which the numbers 7 and 8
+        // alone never find. A block still named I07 or I08 (a diagram kept through a model change) is looked
+        // up at its terminal too.
+        const COperandPool pool(m);
         for (const auto& [kind, count] : steps)
-            for (int n = 1; n <= count; ++n)
+            for (int n = 1; n <= count; ++n) {
                 tryName(MakeOperandName(n, kind));
+                if (kind == 2)
+                    tryName(pool.Name(OperandKind::Input, n - 1));
+            }
     }
     const auto& blocks = src.pBlocks->m_blocks;
     // The constants: gathered by prefix (in selection or list order), sorted by number, then looked up.

@@ -1,6 +1,8 @@
 // The Parameters List dialog: the list, its rows and the double-click edit.
 #include "fbd/view/hmi/ParamListDlg.h"
 
+#include <algorithm>
+
 namespace fbd {
 
 BEGIN_MESSAGE_MAP(CParamListDlg, CDialog)
@@ -45,6 +47,31 @@ void CParamListDlg::FillParamList() {
     }
 }
 
+std::vector<const CItemBase*> CParamListDlg::ListedBlocks() const {
+    std::vector<const CItemBase*> listed;
+    const auto* blocks = m_source.pBlocks != nullptr ? &m_source.pBlocks->m_blocks : nullptr;
+    for (int b : m_blockOrder)
+        listed.push_back(blocks != nullptr && b >= 0 && b < (int)blocks->size() ? (*blocks)[(size_t)b] : nullptr);
+    return listed;
+}
+
+// An edit that removed or added blocks (a mode change that drops the split points of a cut wire) moves the
+// blocks after them in the block list: each entry of the order takes its block's new index, so the refilled
+// list keeps every block in its place and a row still edits the block it names. Without an edit of the block
+// list the order stays as it is.
+void CParamListDlg::FollowListedBlocks(const std::vector<const CItemBase*>& listed) {
+    if (m_source.pBlocks == nullptr || ListedBlocks() == listed)
+        return;
+    const auto& blocks = m_source.pBlocks->m_blocks;
+    std::deque<int> order;
+    for (const CItemBase* p : listed) {
+        const auto it = std::find(blocks.begin(), blocks.end(), p);
+        if (p != nullptr && it != blocks.end())
+            order.push_back((int)(it - blocks.begin()));
+    }
+    m_blockOrder = std::move(order);
+}
+
 void CParamListDlg::ShowParamDetails(int nItem) {
     if (nItem < 0 || nItem >= (int)m_rows.size())
         return;
@@ -67,8 +94,10 @@ void CParamListDlg::OnDblClkParamList(NMHDR* pNMHDR, LRESULT* pResult) {
     if (nItem == -1 || nItem >= (int)m_rows.size())
         return;
     if (m_list.GetItemState(nItem, LVIS_SELECTED) & LVIS_SELECTED) {
+        const std::vector<const CItemBase*> listed = ListedBlocks();
         if (m_editBlock)
             m_editBlock(m_rows[(size_t)nItem].m_nBlock);
+        FollowListedBlocks(listed);
         m_rows.clear();
         FillParamList();
         ShowParamDetails(nItem);

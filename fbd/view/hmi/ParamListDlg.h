@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace fbd {
 
@@ -50,6 +51,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The blocks the order names, entry by entry (null where an entry names no block).
+    std::vector<const CItemBase*> ListedBlocks() const;
+    // After an edit: the order's entries follow their blocks to their indexes in the block list now.
+    void FollowListedBlocks(const std::vector<const CItemBase*>& listed);
+
     CImageList m_imageList;
     CListCtrl m_list;
 };

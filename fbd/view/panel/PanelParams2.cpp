@@ -264,11 +264,13 @@ void CPanelEmulator::ShowSpecialBlockScreen(const CItemBase* pBlock, int editCel
             label(0, "PWM" + LastTwo(pBlock->m_strSymbol));
             label(8, Format("Mode:%d", w->m_nMode));
             if (w->m_nMode == 1) {
-                // The step shown: the one being chosen, else the running step while simulating or the relay's
-                // while monitoring, else the step last chosen on this page (whose values the commit writes).
+                // The step shown: the one being chosen, else the running step while simulating, step 1 while
+                // monitoring (the relay's running step is not this page's), else the step last chosen on this
+                // page (whose values the commit writes).
                 const int k = editCell == 21 && editValue >= 0 ? editValue
                               : modes.bSimulation             ? w->m_nRunStage + 1
-                                                              : w->ShownStage() + 1;
+                              : modes.bMonitoring             ? 1
+                                                              : w->m_nStage + 1;
                 label(24, Format("Out:Q0%d", w->m_nOutput));
                 label(17, "SET");
                 const std::string kc = Format("%d", k).substr(0, 1);

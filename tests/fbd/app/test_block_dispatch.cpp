@@ -206,6 +206,26 @@ protected:
         }
         Command(ID_TOOL_SELECT);
     }
+    // Index of the link from one block to another, -1 when there is none.
+    int LinkIndex(const char* from, const char* to) const {
+        CSheetEditor& e = pView->m_editor;
+        for (int l = 0; l < e.m_linkTable.Size(); ++l)
+            if (e.LinkAt(l).m_strFrom == from && e.LinkAt(l).m_strTo == to)
+                return l;
+        return -1;
+    }
+    // The Cuter on the middle of a link's run between its second and third bend points.
+    void Cut(const char* from, const char* to) {
+        const int l = LinkIndex(from, to);
+        ASSERT_GE(l, 0) << from << " -> " << to;
+        const LinkRecord& link = pView->m_editor.LinkAt(l);
+        const CPoint mid((link.m_points[1].x + link.m_points[2].x) / 2, (link.m_points[1].y + link.m_points[2].y) / 2);
+        Command(ID_TOOL_CUTER);
+        const CPoint c = ClientOf(*pView, mid);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+        Command(ID_TOOL_SELECT);
+    }
     size_t UndoSteps() const { return pView->m_editor.m_undo.entries.size(); }
     // A block's dialog opened by a double click and closed with OK: the text its control nControl showed.
     CString OkShowing(const CItemBase* pBlock, UINT nDialog, int nControl) {
@@ -562,32 +582,13 @@ TEST_F(BlockDispatchTest, ModeChangesKeepTheCutWiresAtATimersPins) {
     Link("I01", "0", sym, "1");
     Link(sym, "0", "Q01", "1");
     CSheetEditor& e = pView->m_editor;
-    auto linkIndex = [&](const char* from, const char* to) {
-        for (int l = 0; l < e.m_linkTable.Size(); ++l)
-            if (e.LinkAt(l).m_strFrom == from && e.LinkAt(l).m_strTo == to)
-                return l;
-        return -1;
-    };
-    auto linked = [&](const char* from, const char* to) { return linkIndex(from, to) >= 0; };
+    auto linked = [&](const char* from, const char* to) { return LinkIndex(from, to) >= 0; };
     auto fedBy = [&](const char* block, const char* no) {
         const int i = e.FindPinIndex(block, no, 0);
         return i >= 0 ? e.PinAt(i).m_strConnection : CString("-");
     };
-    // The Cuter on the middle of a link's run between its second and third bend points.
-    auto cut = [&](const char* from, const char* to) {
-        const int l = linkIndex(from, to);
-        ASSERT_GE(l, 0) << from << " -> " << to;
-        const LinkRecord& link = e.LinkAt(l);
-        const CPoint mid((link.m_points[1].x + link.m_points[2].x) / 2,
-                         (link.m_points[1].y + link.m_points[2].y) / 2);
-        Command(ID_TOOL_CUTER);
-        const CPoint c = ClientOf(*pView, mid);
-        platform::test::Move(hView, c);
-        platform::test::Click(hView, c);
-        Command(ID_TOOL_SELECT);
-    };
-    cut("I01", sym);
-    cut(sym, "Q01");
+    Cut("I01", sym);
+    Cut(sym, "Q01");
     ASSERT_EQ(pView->m_program.m_blockList.Size(), 7) << "I01, the timer, Q01 and two split pairs";
     ASSERT_STREQ(fedBy(sym, "1"), "1002");
     ASSERT_STREQ(fedBy("Q01", "1"), "1004");
@@ -616,8 +617,8 @@ TEST_F(BlockDispatchTest, ModeChangesKeepTheCutWiresAtATimersPins) {
     ASSERT_EQ(t->m_nMode, 6);
     wiresStay("mode 1 to mode 6");
     // Output 0's link starts at the output's place in mode 6, 15 below the timer's top.
-    ASSERT_GE(linkIndex(sym, "1003"), 0);
-    const LinkRecord& out = e.LinkAt(linkIndex(sym, "1003"));
+    ASSERT_GE(LinkIndex(sym, "1003"), 0);
+    const LinkRecord& out = e.LinkAt(LinkIndex(sym, "1003"));
     EXPECT_EQ(e.PinAt(e.FindPinIndexById(out.m_nFromId)).m_ptPin, t->m_ptPos + CPoint(60, 15));
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
@@ -653,6 +654,61 @@ TEST_F(BlockDispatchTest, CounterIntoAFastModeCountsAndUnlinksInputOne) {
     DoubleClick(pCounter);
     EXPECT_EQ(static_cast<CCounter*>(pCounter)->m_nMode, 5);
     EXPECT_EQ(pView->GetDocument()->m_nHighModeCounters, fast);
+}
+
+// The Parameters List's edit of a counter whose input 1 came over a cut wire: the 1 kHz mode unlinks input 1
+// and the cut wire's two split points go, so every block placed after the cut moves two places up the block
+// list. The refilled list still shows every block in its place, and a row still edits the block it names.
+TEST_F(BlockDispatchTest, AListEditThatDropsSplitPointsKeepsEveryRowOnItsBlock) {
+    ASSERT_TRUE(Open());
+    if ((pView->GetDocument()->m_nModelCode & 0x08) != 0)
+        GTEST_SKIP() << "the model has no fast counters";
+    Place(ID_TOOL_INPUT, {120, 120});
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    CItemBase* pCounter = pView->m_editor.BlockAt(Place(ID_TOOL_COUNTER, {370, 120}));
+    const CString counter = pCounter->m_strSymbol;
+    Link("I01", "0", counter, "1");
+    Cut("I01", counter);
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 4) << "I01, the counter and the cut wire's split points";
+    Place(ID_TOOL_OUTPUT, {620, 120});
+    Place(ID_TOOL_OUTPUT, {620, 300});
+    CTimer* pTimer = PlaceTimer({370, 400});
+    ASSERT_NE(pTimer, nullptr);
+    const CString timer = pTimer->m_strSymbol;
+    const std::vector<std::string> rows = {"I01", "Q01", "Q02", std::string(counter) + " ",
+                                           std::string(timer) + " "};
+    auto startsAsRows = [&](const std::vector<std::string>& items) {
+        if (items.size() != rows.size())
+            return false;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (items[i].rfind(rows[i], 0) != 0)
+                return false;
+        return true;
+    };
+
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CCounterDlg::kModeCombo, 7); // mode 6, the 1 kHz input counter
+        d.Ok();
+    });
+    env.Respond().Expect(CTimerDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CTimerDlg::kLabelEdit, "after");
+        d.Ok();
+    });
+    std::vector<std::string> before, after;
+    env.Respond().Expect(CParamListDlg::IDD, [&](DialogDriver& d) {
+        before = ParamListItems(d);
+        ASSERT_TRUE(startsAsRows(before)) << ::testing::PrintToString(before);
+        DoubleClickParamListItem(d, 3); // the counter's row
+        after = ParamListItems(d);
+        ASSERT_TRUE(startsAsRows(after)) << ::testing::PrintToString(after);
+        DoubleClickParamListItem(d, 4); // the timer's row opens the timer's dialog
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    EXPECT_EQ(static_cast<CCounter*>(pCounter)->m_nMode, 6);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 5) << "the split points went with the link";
+    EXPECT_STREQ(pTimer->m_strLabel, "after");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // A timer whose mode, time base and preset were set through its dialog, then the program simulated under

@@ -479,6 +479,43 @@ TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
     EXPECT_EQ(std::string(h.m_screen, 6), std::string("\xF3") + "123  ");
 }
 
+// A key typed on cell 0 of a special screen: the cursor first leaves the marker's cell for cell 1, then the
+// key is written there or refused, and the cursor steps on to cell 2 either way. A digit is written; a letter
+// is refused in row 0; Ctrl+A gives a character without a palette entry and is refused as well.
+TEST_F(HmiEditorRun, AKeyTypedOnCellZeroOfASpecialScreenEndsOnCellTwo) {
+    struct Case {
+        UINT vk;
+        UINT modifiers;
+        char written; // into cell 1; ' ' when refused
+        const char* what;
+    };
+    const Case cases[] = {
+        {'A', platform::test::kCtrl, ' ', "Ctrl+A, no palette entry"},
+        {'X', platform::test::kShift, ' ', "a letter"},
+        {'7', platform::test::kNoModifier, '7', "a digit"},
+    };
+    auto& h = Add<CHMI>(10, "H01");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int cursor = -1;
+        env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+            auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+            ASSERT_NE(dlg, nullptr);
+            if (d.Checked(CHmiEditorDlg::kSpecial) != BST_CHECKED)
+                d.Click(CHmiEditorDlg::kSpecial);
+            platform::test::Click(d.Window(), dlg->LcdCell(0).CenterPoint());
+            ASSERT_EQ(dlg->m_model.m_nCursor, 0);
+            d.Press(c.vk, c.modifiers);
+            cursor = dlg->m_model.m_nCursor;
+            d.Ok();
+        });
+        Command(ID_EDIT_HMI_TEXT);
+        EXPECT_EQ(cursor, 2);
+        EXPECT_EQ((BYTE)h.m_screen[0], 0xF3) << "the marker stays";
+        EXPECT_EQ(h.m_screen[1], c.written);
+    }
+}
+
 // Typing on the character palette: the key's character with the keyboard's state (Shift gives '!' on the '1'
 // key, Caps Lock upper-case letters, neither lower case), a keypad digit its digit, the cursor one cell on and
 // from cell 63 back to cell 0; with the built-in table shown the keys write nothing. The text edit keeps at

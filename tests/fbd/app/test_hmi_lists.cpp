@@ -10,9 +10,13 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/HighLowDlg.h"
+#include "fbd/dialogs/ParamList.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/view/hmi/HmiEditorDlg.h"
 
+#include "platform/gdi/Printer.h"
 #include "platform/os/Resource.h"
+#include "platform/testing/Input.h"
 #include "platform/ui/Input.h"
 
 #include <cstdio>
@@ -259,6 +263,69 @@ TEST_F(HmiListsTest, PropertiesListsTheSelectedBlocksOnly) {
     Command(ID_EDIT_PARAMETER_LIST);
     EXPECT_EQ(all, (std::vector<std::string>{"I01", "Q01", "M01", "High01", "High02", timer}));
     EXPECT_EQ(env.Respond().DialogCount(CParamListDlg::IDD), (int)cases.size() + 1);
+}
+
+// An 8-input model with analog inputs names its seventh and eighth inputs I09 and I0A, and the Input tool
+// places them under those names. The Parameters List, Properties of the whole sheet, the printed list and the
+// HMI/Text editor's block list all list the eight inputs, I09 and I0A after I06.
+TEST_F(HmiListsTest, TheSeventhAndEighthInputsOfAnEightInputAnalogModelAreListed) {
+    const std::vector<CModelTypeRec>& models = view->GetDocument()->m_pModels;
+    int nModel = -1;
+    for (int i = 0; i < (int)models.size() && nModel < 0; ++i)
+        if (models[(size_t)i].m_nInput == 8 && models[(size_t)i].m_nAnalogInput >= 1)
+            nModel = i;
+    ASSERT_GE(nModel, 0) << "a model with 8 inputs and analog inputs";
+    ASSERT_NE(NewProject(nModel), nullptr);
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    for (int k = 0; k < 8; ++k) {
+        Command(ID_TOOL_INPUT);
+        const CPoint c = ClientOf(*view, CPoint(120 + 200 * (k / 4), 60 + 90 * (k % 4)));
+        platform::test::Move(view->GetSafeHwnd(), c);
+        platform::test::Click(view->GetSafeHwnd(), c);
+        Command(ID_TOOL_SELECT);
+    }
+    const std::vector<std::string> inputs = {"I01", "I02", "I03", "I04", "I05", "I06", "I09", "I0A"};
+    std::vector<std::string> placed;
+    for (const CItemBase* p : view->m_program.m_blockList.m_blocks)
+        placed.emplace_back(p->m_strSymbol.GetString());
+    ASSERT_EQ(placed, inputs) << "the names the Input tool gives";
+
+    std::vector<std::string> listed, properties, hmiBlocks;
+    env.Respond().Expect(CParamListDlg::IDD, [&](platform::test::DialogDriver& d) {
+        listed = ParamListItems(d);
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    EXPECT_EQ(listed, inputs) << "Parameters List";
+
+    Command(ID_EDIT_SELECT_ALL);
+    env.Respond().Expect(CParamListDlg::IDD, [&](platform::test::DialogDriver& d) {
+        properties = ParamListItems(d);
+        d.Cancel();
+    });
+    Command(ID_EDIT_PROPERTIES);
+    EXPECT_EQ(properties, inputs) << "Properties";
+
+    const std::string pdf = env.Folder() + "/inputs.pdf";
+    env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
+    Command(ID_FILE_PRINT);
+    ASSERT_NE(platform::GetLastPrintedDocument(), nullptr);
+    std::vector<std::string> printed;
+    for (int b : g_paramListOrder)
+        printed.emplace_back(view->m_program.m_blockList.m_blocks.at((size_t)b)->m_strSymbol.GetString());
+    EXPECT_EQ(printed, inputs) << "the printed list";
+
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            hmiBlocks.emplace_back(dlg->m_blockList.GetItemText(i, 0).GetString());
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(hmiBlocks, inputs) << "the HMI/Text editor's block list";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // Properties is offered while blocks are selected and no monitoring runs.

@@ -1,9 +1,10 @@
 // Monitor on and off through the real view of a started QuarnFBD linked over loopback TCP to the emulated
 // relay, which runs the project's own program: I01 AND I02 (B001) into Q01, and the PWM block P01 enabled by
 // I01 whose stage the relay chooses by its inputs 2-4 (I02 on input 3: the third stage). While monitoring the
-// block shows the relay's stage with that stage's period and width, on the sheet, on paper and on the Key
-// Pad's page, for both firmware generations; Monitor off gives the project's stage back, keeps the Key Pad on
-// the block's page and puts the sheet back to the Select tool, so an armed tool places nothing. Close Link
+// block shows the relay's stage with that stage's period and width, on the sheet and on paper, for both
+// firmware generations; the Key Pad's page of the block shows step 1 then, whatever step the relay runs.
+// Monitor off gives the project's stage back, keeps the Key Pad on the block's page and puts the sheet back to
+// the Select tool, so an armed tool places nothing. Close Link
 // from a second project ends the monitor of the project holding the link; File New is greyed while the
 // monitoring project is active, and from a second project it leaves the monitor's timers running.
 #include "RelayProgramFixture.h"
@@ -36,10 +37,10 @@ protected:
         if (HasFatalFailure())
             return;
         // Stage k (shown k + 1) runs period 1000 + 100 k and width 100 + 10 k; the third stage's width is above
-        // its period, so the relay keeps the output on while it runs that stage. The project's stage is the
-        // first.
+        // its period, so the relay keeps the output on while it runs that stage. The project's stage (the step
+        // its Key Pad page was left on) is the second.
         CPWM& w = m_builder.Add<CPWM>(11, "P01");
-        w.m_nMode = 1, w.m_nOutput = 1, w.m_nPinCount = 4, w.m_nStage = 0;
+        w.m_nMode = 1, w.m_nOutput = 1, w.m_nPinCount = 4, w.m_nStage = 1;
         for (int k = 0; k < kPwmStages; ++k)
             w.m_nPeriod[k] = 1000 + 100 * k, w.m_nWidth[k] = 100 + 10 * k;
         w.m_nPeriod[2] = 1200, w.m_nWidth[2] = 1500;
@@ -51,11 +52,11 @@ protected:
         // The relay keeps this program alone, as a Write for its firmware leaves it.
         relay.With([](relayemu::RelayState& st) { st.image.clear(); });
         KeepOnRelay(GetParam());
-        // The project draws the same PWM block, its stage the first.
+        // The project draws the same PWM block, its stage the second.
         PlaceOnSheet(pView, 2, "I01", CPoint(60, 60));
         PlaceOnSheet(pView, 2, "I02", CPoint(60, 200));
         auto* p = static_cast<CPWM*>(PlaceOnSheet(pView, 11, "P01", CPoint(300, 100)));
-        p->m_nMode = w.m_nMode, p->m_nOutput = w.m_nOutput, p->m_nStage = 0;
+        p->m_nMode = w.m_nMode, p->m_nOutput = w.m_nOutput, p->m_nStage = w.m_nStage;
         std::copy(std::begin(w.m_nPeriod), std::end(w.m_nPeriod), p->m_nPeriod);
         std::copy(std::begin(w.m_nWidth), std::end(w.m_nWidth), p->m_nWidth);
         LinkOnSheet(pView, "I01", "P01", "1");
@@ -163,43 +164,44 @@ TEST_P(MonitorViewTest, APwmBlockShowsTheRelaysStageWhileMonitoring) {
         << "value " << w->m_nValue << " period " << w->m_nLivePeriod << " width " << w->m_nLiveWidth;
     EXPECT_EQ(Drawn(w), "Output3\nT:1200 t:1500");
     EXPECT_EQ(Printed(w), "Mode:3\nT:1200 t:1500");
-    // The Key Pad's page: the step, its width (TP) and its period (TT).
+    // The Key Pad's page while monitoring: step 1 with its width (TP) and period (TT), not the relay's step 3
+    // nor the project's step 2.
     Command(ID_VIEW_KEYPAD);
     ASSERT_EQ(Panel().m_bKeyPad, 1);
     OpenPwmPage();
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(Line(1).substr(0, 6), " SET 3") << Line(1);
-    EXPECT_EQ(Line(2).substr(0, 4), " TP3") << Line(2);
-    EXPECT_NE(Line(2).find("01500"), std::string::npos) << Line(2);
-    EXPECT_EQ(Line(3).substr(0, 4), " TT3") << Line(3);
-    EXPECT_NE(Line(3).find("01200"), std::string::npos) << Line(3);
-    // The page's cursor sits on the width's middle digit (cell 39). I02 off: the relay runs the first stage,
-    // and the page shows its width 100 and period 1000, the digit under the cursor included.
+    auto expectStepOne = [&](const char* when) {
+        EXPECT_EQ(Line(1).substr(0, 6), " SET 1") << when << ": " << Line(1);
+        EXPECT_EQ(Line(2).substr(0, 4), " TP1") << when << ": " << Line(2);
+        EXPECT_NE(Line(2).find("00100"), std::string::npos) << when << ": " << Line(2);
+        EXPECT_EQ(Line(3).substr(0, 4), " TT1") << when << ": " << Line(3);
+        EXPECT_NE(Line(3).find("01000"), std::string::npos) << when << ": " << Line(3);
+    };
+    expectStepOne("the relay on step 3");
+    // The relay moves to its first step and back to its third: the page stays on step 1.
     pView->m_session.ForceElement("I02", 0);
     ASSERT_TRUE(PollUntil([&] { return w->m_nLiveWidth == 100; })) << "width " << w->m_nLiveWidth;
-    EXPECT_EQ(Line(1).substr(0, 6), " SET 1") << Line(1);
-    EXPECT_NE(Line(2).find("00100"), std::string::npos) << Line(2);
-    EXPECT_NE(Line(3).find("01000"), std::string::npos) << Line(3);
+    expectStepOne("the relay on step 1");
     pView->m_session.ForceElement("I02", 1);
     ASSERT_TRUE(PollUntil([&] { return w->m_nLiveWidth == 1500; })) << "width " << w->m_nLiveWidth;
-    EXPECT_NE(Line(2).find("01500"), std::string::npos) << Line(2);
-    // The project's stage stays the first.
-    EXPECT_EQ(w->m_nStage, 0);
+    expectStepOne("the relay on step 3 again");
+    // The project's stage stays the second.
+    EXPECT_EQ(w->m_nStage, 1);
 
     // Monitor off: the project's stage again, on the Key Pad's page (which stays open) and on paper.
     Command(ID_VIEW_MONITOR);
     env.Pump();
     ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
-    EXPECT_EQ(w->m_nStage, 0);
+    EXPECT_EQ(w->m_nStage, 1);
     EXPECT_EQ(Panel().m_nPanelLevel, 2);
     EXPECT_EQ(Panel().m_nPanelMenu, 2);
     EXPECT_EQ(Panel().m_pPanelBlock, w);
-    EXPECT_EQ(Line(1).substr(0, 6), " SET 1") << Line(1);
-    EXPECT_NE(Line(2).find("00100"), std::string::npos) << Line(2);
-    EXPECT_NE(Line(3).find("01000"), std::string::npos) << Line(3);
+    EXPECT_EQ(Line(1).substr(0, 6), " SET 2") << Line(1);
+    EXPECT_NE(Line(2).find("00110"), std::string::npos) << Line(2);
+    EXPECT_NE(Line(3).find("01100"), std::string::npos) << Line(3);
     w->m_nValue = 1; // as a printout of a lit block shows it
-    EXPECT_EQ(Printed(w), "Mode:1\nT:1000 t:100");
+    EXPECT_EQ(Printed(w), "Mode:2\nT:1100 t:110");
 }
 
 // Monitor off and Stop end monitoring alike: a tool armed before is dropped, so the next click on the sheet
