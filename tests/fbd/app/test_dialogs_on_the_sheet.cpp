@@ -25,6 +25,7 @@
 #include "fbd/view/editor/EditorIds.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "platform/testing/Input.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <filesystem>
@@ -696,6 +697,68 @@ TEST_F(DialogsOnTheSheet, TheAlwaysOnClockKeepsItsOffHour) {
         d.Cancel();
     });
     EXPECT_STREQ(again, "17");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The hex fields of the data link and MODBUS dialogs keep a number entered in lower case as it was entered
+// (the first bit is not rewritten when it is accepted; the station ID and the address are masked hex edits,
+// which take a-f as they come, typed or pasted), and the block takes the value.
+TEST_F(DialogsOnTheSheet, AHexNumberEnteredInLowerCaseStaysAsEntered) {
+    ASSERT_TRUE(Open());
+    CItemBase* pBlock = Place(ID_TOOL_DATALINK, BlockType::DataLink, {370, 120});
+    ASSERT_NE(pBlock, nullptr);
+    auto* pLink = static_cast<CLink*>(pBlock);
+    CString start;
+    DoubleClick(pLink, CLinkDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CLinkDlg::kStartEdit, "a");
+        start = d.Text(CLinkDlg::kStartEdit);
+        d.Type(CLinkDlg::kCountEdit, "1");
+        d.Ok();
+    });
+    EXPECT_STREQ(start, "a");
+    EXPECT_EQ(pLink->m_nParam[2], 10);
+
+    pBlock = Place(ID_TOOL_MU, BlockType::Mu, {540, 120});
+    ASSERT_NE(pBlock, nullptr);
+    auto* pMu = static_cast<CMU*>(pBlock);
+    CString id, address;
+    auto paste = [](DialogDriver& d, int id, const char* text) {
+        d.Focus(id);
+        ::SendMessage(d.Control(id), EM_SETSEL, 0, -1);
+        platform::SetClipboardText(text);
+        d.Press('V', platform::test::kCtrl);
+    };
+    DoubleClick(pMu, CMUDlg::IDD, [&](DialogDriver& d) {
+        paste(d, CMUDlg::kIdEdit, "7f");
+        id = d.Text(CMUDlg::kIdEdit);
+        paste(d, CMUDlg::kAddressEdit, "04d2");
+        address = d.Text(CMUDlg::kAddressEdit);
+        d.Ok();
+    });
+    EXPECT_STREQ(id, "7f");
+    EXPECT_STREQ(address, "04d2");
+    EXPECT_EQ(pMu->m_nSlaveId, 0x7F);
+    EXPECT_EQ(pMu->m_nDataConst, 0x04D2);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The data link's count goes through the framework's integer exchange: a letter typed into it stays in the
+// field and gets the framework's message, and the block keeps its count.
+TEST_F(DialogsOnTheSheet, ALetterInTheLinkCountGetsTheFrameworksMessage) {
+    ASSERT_TRUE(Open());
+    CItemBase* pBlock = Place(ID_TOOL_DATALINK, BlockType::DataLink, {370, 120});
+    ASSERT_NE(pBlock, nullptr);
+    auto* pLink = static_cast<CLink*>(pBlock);
+    ASSERT_EQ(pLink->m_nParam[4], 8);
+    CString shown;
+    env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+    DoubleClick(pLink, CLinkDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CLinkDlg::kCountEdit, "4x");
+        shown = d.Text(CLinkDlg::kCountEdit);
+        d.Cancel();
+    });
+    EXPECT_STREQ(shown, "4x");
+    EXPECT_EQ(pLink->m_nParam[4], 8);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

@@ -181,6 +181,22 @@ TEST_F(FindDlgTest, FindsByIdentifierInAnyCase) {
     Command(ID_EDIT_FIND);
 }
 
+// An identifier typed in lower case stays in the field as typed; Find Next finds the block all the same.
+TEST_F(FindDlgTest, AnIdentifierTypedInLowerCaseStaysAsTyped) {
+    AddBlocks(Blocks(), {{"I01", "", 100, 300}, {"Q01", "", 100, 600}});
+    CString shown;
+    env.Respond().Expect(CFindDlg::IDD, [&](DialogDriver& d) {
+        d.Type(CFindDlg::kSymbolEdit, "q01");
+        shown = d.Text(CFindDlg::kSymbolEdit);
+        d.Click(CFindDlg::kFindNext);
+        EXPECT_EQ(Selected(), std::vector<int>{1});
+        d.Cancel();
+    });
+    Command(ID_EDIT_FIND);
+    EXPECT_STREQ(shown, "q01");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The comment text dialog opens at its point, even partly off the screen, and Cancel keeps the caller's text.
 TEST_F(FindDlgTest, CommentTextDialogAtItsPoint) {
     const CPoint points[] = {CPoint(120, 80), CPoint(-60, -30)};

@@ -104,6 +104,25 @@ TEST_F(HsiTest, TheInputWindowSetsTheViewAndEveryHighSpeedInputBlock) {
     Command(ID_PANEL_HS_INPUT);
 }
 
+// A letter typed into a value stays in the field, and Set gets the framework's integer message: neither value
+// is applied.
+TEST_F(HsiTest, ALetterInAValueGetsTheFrameworksMessageAtSet) {
+    ASSERT_NE(pHs1, nullptr);
+    Command(ID_PANEL_HS_INPUT);
+    CHsiModeDlg* pDlg = pView->m_pHsInputDlg;
+    ASSERT_TRUE(pDlg->GetSafeHwnd() && pDlg->IsWindowVisible());
+    DialogDriver d(pDlg->m_hWnd, CHsiModeDlg::IDD);
+    d.Type(CHsiModeDlg::kValue1Edit, "25x");
+    const CString shown = d.Text(CHsiModeDlg::kValue1Edit);
+    env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+    d.Click(CHsiModeDlg::kApplyButton);
+    EXPECT_STREQ(shown, "25x");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(pHs1->m_nInputValue, 1);
+    EXPECT_EQ(pView->m_program.m_nHsiModes[0], 1);
+    Command(ID_PANEL_HS_INPUT);
+}
+
 // The value window of HS-I02 (block 1): the slider, the spin and the edit move together and set the block
 // and the view's value of HS-I02 at every change.
 TEST_F(HsiTest, TheValueWindowSetsItsBlock) {

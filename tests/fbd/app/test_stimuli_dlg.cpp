@@ -110,6 +110,22 @@ TEST_F(StimuliDlgTest, TheDelayOutsideItsRangeIsRefusedWithTheFrameworksMessage)
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The delay goes through the framework's whole-number exchange: a letter typed after a digit stays in the
+// field and gets the framework's message, and the rule keeps the number typed before it.
+TEST_F(StimuliDlgTest, ALetterInTheDelayGetsTheFrameworksMessage) {
+    pView->m_program.m_stimuli = {RuleWithDelay(250)};
+    env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+    CString shown;
+    Run([&](DialogDriver& d, CTreeTabDlg& dlg) {
+        d.Type(Page::kDelayEdit, "5x");
+        shown = d.Text(Page::kDelayEdit);
+        EXPECT_EQ(dlg.m_records[0].m_nDelayMs, 5);
+        d.Cancel();
+    });
+    EXPECT_STREQ(shown, "5x");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(StimuliDlgTest, CancelKeepsTheViewsListAndOkWithoutEditsKeepsAnEqualCopy) {
     const std::vector<StimulusRecord> rules = {RuleWithDelay(100), RuleWithDelay(200)};
     pView->m_program.m_stimuli = rules;

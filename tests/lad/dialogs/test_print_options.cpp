@@ -1,5 +1,6 @@
 // The print options and project information dialogs on QuarnLAD's real view: File > Print opens the options
-// with the range of the lines in use (1 to the last, 0 to 0 without one), the options chosen change what is
+// with the range of the lines in use (1 to the last, 0 to 0 without one) and the six options (the sixth kept
+// with the others, though nothing printed depends on it), the options chosen change what is
 // printed (a PDF read back), the confirmed range is offered again, a first line of 0 prints from line 1,
 // Cancel changes nothing, Preview stores the options and shows the pages without printing; Project
 // Information (menu and command 32824) edits the eight texts cut to their fields, its ninth edit opens as
@@ -58,13 +59,14 @@ TEST_F(PrintOptionsTest, OptionsChosenChangeThePrintoutAndTheRangeIsOfferedAgain
         for (int id : CPrintRangeDlg::kOptionChecks)
             EXPECT_EQ(d.Checked(id), BST_CHECKED) << id;
         EXPECT_EQ(d.Checked(CPrintRangeDlg::kOption6), BST_CHECKED);
-        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d.Window(), CPrintRangeDlg::kOption6)))
-            << "the sixth option, which nothing printed depends on, is not offered";
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(d.Window(), CPrintRangeDlg::kOption6)))
+            << "the sixth option is offered with the five others";
         EXPECT_STREQ(d.Text(CPrintRangeDlg::kPaperCombo), "Letter");
         d.Type(CPrintRangeDlg::kFirstEdit, "3");
         d.Type(CPrintRangeDlg::kLastEdit, "5");
         d.Click(1188);
         d.Click(1189);
+        d.Click(CPrintRangeDlg::kOption6);
         d.SelectComboIndex(CPrintRangeDlg::kPaperCombo, 1);
         platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-print-options.png");
         d.Ok();
@@ -78,7 +80,7 @@ TEST_F(PrintOptionsTest, OptionsChosenChangeThePrintoutAndTheRangeIsOfferedAgain
     EXPECT_EQ(job.m_bPrintComments, 1);
     EXPECT_EQ(job.m_bPrintParams, 0);
     EXPECT_EQ(job.m_bPrintHmi, 0);
-    EXPECT_EQ(job.m_bPrintOption6, 1) << "kept";
+    EXPECT_EQ(job.m_bPrintOption6, 0) << "as chosen";
     EXPECT_EQ(job.m_nPaperSize, kPaperA4);
     EXPECT_EQ(job.m_bPrintOptsSet, 1);
     // One ladder page of lines 3 to 5, on A4: neither the parameter list nor the screens.
@@ -100,6 +102,7 @@ TEST_F(PrintOptionsTest, OptionsChosenChangeThePrintoutAndTheRangeIsOfferedAgain
         EXPECT_STREQ(d.Text(CPrintRangeDlg::kLastEdit), "5");
         EXPECT_EQ(d.Checked(1188), BST_UNCHECKED);
         EXPECT_EQ(d.Checked(1187), BST_CHECKED);
+        EXPECT_EQ(d.Checked(CPrintRangeDlg::kOption6), BST_UNCHECKED);
         EXPECT_STREQ(d.Text(CPrintRangeDlg::kPaperCombo), "A4");
         d.Click(1188);
         d.Type(CPrintRangeDlg::kLastEdit, "9");

@@ -469,6 +469,27 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
     Command(ID_SIM_STOP);
 }
 
+// A letter typed into a value stays in the field, and Set gets the framework's integer message: neither value
+// changes.
+TEST_F(LadToolWindowTest, HighSpeedInputWindowGivesTheFrameworksMessageForALetter) {
+    view->DocModel()->m_nModelCode = 0x10;
+    Command(ID_SIM_SIMULATION);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg));
+    MoveTemperaturePanelAside();
+    platform::test::DialogDriver d(dlg.GetSafeHwnd(), CHsiModeDlg::IDD);
+    const int before[2] = {S().m_hsInputValue[0], S().m_hsInputValue[1]};
+    d.Type(CHsiModeDlg::kValue1Edit, "25x");
+    const CString shown = d.Text(CHsiModeDlg::kValue1Edit);
+    env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+    d.Click(CHsiModeDlg::kApplyButton);
+    EXPECT_STREQ(shown, "25x");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(S().m_hsInputValue[0], before[0]);
+    EXPECT_EQ(S().m_hsInputValue[1], before[1]);
+    Command(ID_SIM_STOP);
+}
+
 // View > Ladder after simulating on the run screen: the ladder's tools come back as the ladder has them (the
 // input status tool the run screen hid is shown, the run screen's high-speed input window hidden), and the
 // panel starts again from its first display page the next time the run screen shows.
@@ -754,6 +775,25 @@ TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
         EXPECT_EQ(view->m_program.m_timedStimuli.size(), button == IDOK ? 1u : 0u);
     }
     EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+// The delay of a rule goes through the framework's whole-number exchange: a letter typed after a digit stays
+// in the field and gets the framework's message; OK keeps the number typed before it.
+TEST_F(LadToolWindowTest, ALetterInTheStimulusDelayGetsTheFrameworksMessage) {
+    CString shown;
+    env.Respond().Expect(CTreeTabDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CTreeTabDlg::kAddButton);
+        env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+        d.Type(CTreeTabPage::kDelayEdit, "5x");
+        shown = d.Text(CTreeTabPage::kDelayEdit);
+        d.Type(CTreeTabPage::kDelayEdit, "5");
+        d.Ok();
+    });
+    Command(ID_SIM_RULES);
+    EXPECT_STREQ(shown, "5x");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_program.m_timedStimuli.size(), 1u);
+    EXPECT_EQ(view->m_program.m_timedStimuli[0].m_nDelayMs, 5);
 }
 
 // File New keeps the timed stimuli: a rule added in the Simulation Rules dialog is still there in the new
