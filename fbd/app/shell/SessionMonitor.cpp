@@ -701,28 +701,22 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                 break;
             }
             case BlockType::Rtc: {
-                // The older relay's clock switch settings, taken whole or not at all.
+                // The older relay's clock switch settings, taken whole or not at all, as the record gives them
+                // (the pages, the HMI lines and the text show a number out of its range as they show any; Quit
+                // gives the stored settings back).
                 if (!older || !live || (live->nParamMask & 0x3F) != 0x3F)
                     break;
                 auto* c = static_cast<CRTC*>(p);
                 const auto& P = live->params;
-                auto in = [](long long x, int lo, int hi) { return x >= lo && x <= hi; };
                 if (c->m_nMode == 2) {
-                    if (!in(P[2], 1, 12) || !in(P[3], 1, 31) || !in(P[4], 1, 12) || !in(P[5], 1, 31))
-                        break;
                     c->m_strOnYear.Format("%d", (int)P[0]);
                     c->m_strOffYear.Format("%d", (int)P[1]);
                     c->m_nOnMonth = (int)P[2], c->m_nOnDay = (int)P[3];
                     c->m_nOffMonth = (int)P[4], c->m_nOffDay = (int)P[5];
                 } else if (c->m_nMode == 3) {
-                    if (!in(P[1], 0, 6) || !in(P[2], 0, 23) || !in(P[3], 0, 59) || !in(P[5], 0, 59))
-                        break;
                     c->m_nOnWeekday = (int)P[1], c->m_nOnHour = (int)P[2], c->m_nOnMinute = (int)P[3];
                     c->m_nOffMinute = (int)P[5];
                 } else {
-                    if (!in(P[0], 0, 6) || !in(P[1], 0, 6) || !in(P[2], 0, 23) || !in(P[3], 0, 59) ||
-                        !in(P[4], 0, 23) || !in(P[5], 0, 59))
-                        break;
                     c->m_nOnWeekday = (int)P[0], c->m_nOffWeekday = (int)P[1];
                     c->m_nOnHour = (int)P[2], c->m_nOnMinute = (int)P[3];
                     c->m_nOffHour = (int)P[4], c->m_nOffMinute = (int)P[5];

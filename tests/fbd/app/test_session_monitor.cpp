@@ -725,6 +725,46 @@ TEST_P(SessionMonitorTest, TheOlderRelayLeavesAnUnlinkedComparatorOperandAsItWas
     m_session->QuitMonitor();
 }
 
+// The older relay's clock switch record gives its six numbers as they are. The relay holds B010 in mode 0 (days
+// 1 to 5, on 20:30, off 22:45); the PC's diagram has B010 in mode 2, which reads the six numbers as the two
+// years, the first month and day and the second month and day: "1", "5", 20, 30, 22, 45, out of a date's
+// ranges but what the relay's record holds. Quit gives the stored dates back.
+TEST_P(SessionMonitorTest, TheOlderRelaysClockSwitchNumbersAreTakenAsTheyAre) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the newer relay's poll reads no clock switch record";
+    CRTC& relaySwitch = m_builder.Add<CRTC>(22, "B010");
+    relaySwitch.m_nMode = 0, relaySwitch.m_nRtcNo = 1, relaySwitch.m_nOnWeekday = 1, relaySwitch.m_nOffWeekday = 5;
+    relaySwitch.m_nOnHour = 20, relaySwitch.m_nOnMinute = 30, relaySwitch.m_nOffHour = 22;
+    relaySwitch.m_nOffMinute = 45;
+    m_builder.In("B010", "1", "I01");
+    m_builder.Out("B010");
+    std::vector<ImageFrame> frames;
+    ImageError error;
+    ASSERT_TRUE(CProgramImageOld(m_builder.program, TestTarget(2.1f)).BuildRecords(frames, error))
+        << error.strText.GetString();
+    for (const ImageFrame& f : frames)
+        ASSERT_NE(m_relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%")) << Show(f.bytes);
+    relaySwitch.m_nMode = 2;
+    relaySwitch.m_strOnYear = "24", relaySwitch.m_strOffYear = "25";
+    relaySwitch.m_nOnMonth = 3, relaySwitch.m_nOnDay = 1, relaySwitch.m_nOffMonth = 4, relaySwitch.m_nOffDay = 30;
+    SessionOnTheBuiltProgram();
+    auto* rtc = dynamic_cast<CRTC*>(Block("B010"));
+    ASSERT_NE(rtc, nullptr);
+
+    StartMonitor();
+    PollOnce();
+    EXPECT_STREQ(rtc->m_strOnYear, "1");
+    EXPECT_STREQ(rtc->m_strOffYear, "5");
+    EXPECT_EQ(rtc->m_nOnMonth, 20);
+    EXPECT_EQ(rtc->m_nOnDay, 30);
+    EXPECT_EQ(rtc->m_nOffMonth, 22);
+    EXPECT_EQ(rtc->m_nOffDay, 45);
+    m_session->QuitMonitor();
+    EXPECT_STREQ(rtc->m_strOnYear, "24");
+    EXPECT_EQ(rtc->m_nOnMonth, 3);
+    EXPECT_EQ(rtc->m_nOffDay, 30);
+}
+
 // A data register's input and an analog output linked to a source that gives no value (the AND B001, a bit):
 // the newer relay's poll stores the register's input as the source lookup gives it, -1, and the output takes
 // the relay's value as its own (0: the relay's output is off) as it does with any linked source.
