@@ -10,6 +10,18 @@
 
 namespace fbd {
 
+namespace {
+
+// The stop phase's states in m_bStopping (0: no stop): the ramp value runs from where it stood at the rising
+// edge of input 3 toward the start/stop level + offset, down when it stood above the offset (1), else up (3),
+// and holds the start/stop level on reaching it; once the hold has ended the output rests at the offset's
+// position (2) until the block is disabled or input 3 rises again.
+constexpr int kStopDown = 1;
+constexpr int kStopResting = 2;
+constexpr int kStopUp = 3;
+
+} // namespace
+
 LONGLONG PerformanceCounterNow() {
     LARGE_INTEGER now;
     ::QueryPerformanceCounter(&now);
@@ -134,7 +146,8 @@ void CAR::StepTwoLevel(int nIn1, int nIn2, int nIn3, int nPrevIn1, int nPrevIn3)
         return;
     }
     if (nIn3 == 1 && nPrevIn3 == 0) {
-        m_bStopping = 1;
+        // Every rising edge of input 3 (re)starts the stop phase, a hold it comes in included.
+        m_bStopping = m_fNormValue * ratio + offset > offset ? kStopDown : kStopUp;
         m_bStartDelay = 0;
         m_llLastCount = now;
         return;
@@ -147,19 +160,24 @@ void CAR::StepTwoLevel(int nIn1, int nIn2, int nIn3, int nPrevIn1, int nPrevIn3)
         }
         m_bStartDelay = 0;
         m_llLastCount = now;
-        if (m_bStopping)
+        if (m_bStopping) {
             SetPosition(offset / ratio);
+            m_bStopping = kStopResting;
+        }
         return;
     }
     const float value = m_fNormValue * ratio + offset;
     // Milliseconds times units a second, scaled to seconds, all in single precision.
     const float amount = elapsed * static_cast<float>(m_nRate) * 0.001f;
     if (m_bStopping) {
-        // The stop phase runs the ramp back to the start/stop level, holds it for 100 ms and then rests at
-        // the offset's position until the block is disabled.
-        if (m_fNormValue == offset / ratio)
+        // The stop phase runs the ramp to the start/stop level, holds it for 100 ms and then rests at the
+        // offset's position until the block is disabled. Resting is a state of its own: a ramp that already
+        // stands at the offset's position when the stop comes (its level 1 there) still runs to the start/stop
+        // level and holds it first. The direction is the one taken at the edge, so a ramp climbing from the
+        // offset keeps climbing to its limit when it passes above the offset on the way.
+        if (m_bStopping == kStopResting)
             return;
-        const bool down = value > offset;
+        const bool down = m_bStopping != kStopUp;
         const float candidate = down ? value - amount : value + amount;
         const float limit = startStop + offset;
         m_llLastCount = now;

@@ -480,7 +480,8 @@ void CLorvoPCView::OnMonitor() {
 }
 
 // Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends
-// the current editing tool and drops links left unfinished; ending gives the sheet back to editing.
+// the current editing tool and, in Key Pad mode, makes the sheet's link records follow the pins the keys linked
+// (as leaving Key Pad mode and Save do there); ending gives the sheet back to editing.
 void CLorvoPCView::OnSimulator() {
     if (m_simulator.m_bSimulation) {
         // Which tool windows the user had open comes back with the next start.
@@ -495,7 +496,8 @@ void CLorvoPCView::OnSimulator() {
         if (m_session.m_bMonitoring)
             return;
         m_editor.StopPlacing();
-        m_editor.DropInvalidLinks();
+        if (m_panel.m_bKeyPad)
+            m_editor.DropInvalidLinks();
         // The data links exchange their bits through the switch panel's table.
         m_simulator.m_engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
         m_simulator.Start();

@@ -662,11 +662,11 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
         switch (static_cast<BlockType>(p->m_nType)) {
             case BlockType::Timer: {
                 auto* t = static_cast<CTimer*>(p);
-                // A timer in mode 7 shows no preset while monitoring (the relay keeps none for it; Quit gives
-                // the stored one back); mode 8 keeps its own.
-                if (t->m_nMode == 7) {
+                // A timer in mode 7, or in a mode past the timer's modes, shows no preset while monitoring (the
+                // relay keeps none for it; Quit gives the stored one back).
+                if (t->m_nMode < 0 || t->m_nMode > 6) {
                     t->m_fPreset1 = 0.0f;
-                } else if (t->m_nMode >= 0 && t->m_nMode <= 5) {
+                } else if (t->m_nMode <= 5) {
                     const int pin = t->m_nMode == 0 || t->m_nMode == 4 ? 2 : 3;
                     if (param(sym, pin, 4, live, 0, v))
                         t->m_fPreset1 = (float)bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
@@ -701,28 +701,22 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                 break;
             }
             case BlockType::Rtc: {
-                // The older relay's clock switch settings, taken whole or not at all.
+                // The older relay's clock switch settings, taken whole or not at all, as the record gives them
+                // (the pages, the HMI lines and the text show a number out of its range as they show any; Quit
+                // gives the stored settings back).
                 if (!older || !live || (live->nParamMask & 0x3F) != 0x3F)
                     break;
                 auto* c = static_cast<CRTC*>(p);
                 const auto& P = live->params;
-                auto in = [](long long x, int lo, int hi) { return x >= lo && x <= hi; };
                 if (c->m_nMode == 2) {
-                    if (!in(P[2], 1, 12) || !in(P[3], 1, 31) || !in(P[4], 1, 12) || !in(P[5], 1, 31))
-                        break;
                     c->m_strOnYear.Format("%d", (int)P[0]);
                     c->m_strOffYear.Format("%d", (int)P[1]);
                     c->m_nOnMonth = (int)P[2], c->m_nOnDay = (int)P[3];
                     c->m_nOffMonth = (int)P[4], c->m_nOffDay = (int)P[5];
                 } else if (c->m_nMode == 3) {
-                    if (!in(P[1], 0, 6) || !in(P[2], 0, 23) || !in(P[3], 0, 59) || !in(P[5], 0, 59))
-                        break;
                     c->m_nOnWeekday = (int)P[1], c->m_nOnHour = (int)P[2], c->m_nOnMinute = (int)P[3];
                     c->m_nOffMinute = (int)P[5];
                 } else {
-                    if (!in(P[0], 0, 6) || !in(P[1], 0, 6) || !in(P[2], 0, 23) || !in(P[3], 0, 59) ||
-                        !in(P[4], 0, 23) || !in(P[5], 0, 59))
-                        break;
                     c->m_nOnWeekday = (int)P[0], c->m_nOffWeekday = (int)P[1];
                     c->m_nOnHour = (int)P[2], c->m_nOnMinute = (int)P[3];
                     c->m_nOffHour = (int)P[4], c->m_nOffMinute = (int)P[5];
@@ -750,29 +744,27 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                     if (twoOperands)
                         operand(3, c->m_fPreValue2, c->m_fCurValue2);
                 } else {
+                    // The older relay reports no operand: a linked one takes its source's value, an unlinked
+                    // one is left as it was.
                     if (source(sym, 2, 4, v))
                         c->m_fCurValue1 = (float)(twoOperands ? bound(v, 0, 9999) : v) * 0.01f;
-                    else if (twoOperands)
-                        c->m_fCurValue1 = c->m_fPreValue1;
-                    if (twoOperands) {
-                        if (source(sym, 3, 4, v))
-                            c->m_fCurValue2 = (float)bound(v, 0, 9999) * 0.01f;
-                        else
-                            c->m_fCurValue2 = c->m_fPreValue2;
-                    }
+                    if (twoOperands && source(sym, 3, 4, v))
+                        c->m_fCurValue2 = (float)bound(v, 0, 9999) * 0.01f;
                 }
                 if (param(sym, c->m_nMode >= 0 && c->m_nMode <= 2 ? 4 : 3, 4, live, 0, v))
                     c->m_fRefValue = c->m_fCurRef = (float)bound(v, 0, 9999) * 0.01f;
                 break;
             }
             case BlockType::AnalogOutput:
-                // An output fed by a link holds the relay's value as its own while monitoring.
-                if (!older && source(sym, 1, 6, v))
+                // An output fed by a link holds the relay's value as its own while monitoring, whether or not
+                // its source gives a value.
+                if (!older && linked(sym, 1))
                     static_cast<CAQ*>(p)->m_nParam = static_cast<CAQ*>(p)->m_nCurValue;
                 break;
             case BlockType::DataRegister:
-                if (!older)
-                    setInt(sym, 2, -2147483647LL - 1, 2147483647LL, static_cast<CDR*>(p)->m_nPreset);
+                // The value at a linked data input, as the source gives it: -1 from a source without a value.
+                if (!older && m_sourceValues.IsPinLinked(sym, 2))
+                    static_cast<CDR*>(p)->m_nPreset = m_sourceValues.GetSourceValue(sym, 2, 6);
                 break;
             case BlockType::AddSub:
             case BlockType::MulDiv:

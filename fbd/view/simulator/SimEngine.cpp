@@ -1308,6 +1308,8 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nBlock, int nType, int nSymbol) {
                 m_nShiftPos = 1;
                 return 0;
             }
+            // At or past the count, not only at it: the position is the project's one for every shift block,
+            // and two of them (a file written elsewhere) both advance it (docs/fbd-sim.md).
             if (clk.Prev() == 0 && clk.value != 0)
                 m_nShiftPos = m_nShiftPos >= sh->m_nParam[1] ? 1 : m_nShiftPos + 1;
             return 1;
@@ -2047,9 +2049,14 @@ void CSimEngine::Stop() {
             case BlockType::Mx:
                 static_cast<CMX*>(p)->m_nCurValue = 0;
                 break;
-            case BlockType::Ar:
-                static_cast<CAR*>(p)->m_nCurValue = 0;
+            case BlockType::Ar: {
+                // The run's state goes with the run: a stop phase or hold left over would make the next run's
+                // ramp go to its offset after the start hold although its input 3 never rose in that run.
+                auto* ar = static_cast<CAR*>(p);
+                ar->m_nCurValue = 0;
+                ar->m_bStartDelay = ar->m_bStopping = 0;
                 break;
+            }
             default:
                 break;
         }

@@ -534,7 +534,8 @@ TEST_P(SessionMonitorTest, TheReadOfferAndAWriteThatStoppedTheRelay) {
 }
 
 // The parameters of the monitored program: a comparator the PC's diagram feeds from the counter's count takes
-// its operand and reference from that count, its unlinked operand from its constant; on the older relay the
+// its operand and reference from that count, its unlinked operand from its constant on the newer relay (the older
+// one leaves it); on the older relay the
 // presets without a source come from the relay's own block records ("DRB"), the newer poll asks for none.
 TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) {
     // The PC's diagram only (the relay keeps what SetUp wrote): B010, comparator mode 0, Ax and the reference
@@ -560,9 +561,10 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     PollOnce();
     ASSERT_EQ(counter->m_nCurValue, 1);
     auto* c = dynamic_cast<CAnalogCompare*>(Block("B010"));
-    // The working operands: Ax from its source, Ay the constant, which stays as set.
+    // The working operands: Ax from its source; Ay, unlinked, the constant on the newer relay, and on the older
+    // one (which reports no operand) left as it was; the constant stays as set.
     EXPECT_FLOAT_EQ(c->m_fCurValue1, 0.01f);
-    EXPECT_FLOAT_EQ(c->m_fCurValue2, 1.5f);
+    EXPECT_FLOAT_EQ(c->m_fCurValue2, GetParam().older ? 0.0f : 1.5f);
     EXPECT_FLOAT_EQ(c->m_fPreValue1, 0.0f);
     EXPECT_FLOAT_EQ(c->m_fPreValue2, 1.5f);
     EXPECT_FLOAT_EQ(c->m_fRefValue, 0.01f);
@@ -679,6 +681,117 @@ TEST_P(SessionMonitorTest, AComparatorOperandFromASourceWithoutAValueReadsMinusO
     m_session->QuitMonitor();
 }
 
+// An operand without a link on the older relay: the relay reports no operand, so the working operand stays as
+// it was (0.00 after the last run cleared it), whatever its constant; the constants stay as set. A linked one
+// takes its source's value (the counter B003, one count: 0.01).
+TEST_P(SessionMonitorTest, TheOlderRelayLeavesAnUnlinkedComparatorOperandAsItWas) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the newer relay's poll takes the constants of the modes of two operands";
+    struct Case {
+        const char* symbol;
+        int mode;
+        bool axLinked;
+        float ax, ay; // the working operands after the poll
+    } const cases[] = {
+        {"B010", 0, false, 0.0f, 0.0f}, {"B011", 1, true, 0.01f, 0.0f}, {"B012", 5, false, 0.0f, 0.0f},
+        {"B013", 3, false, 0.0f, 0.0f},
+    };
+    for (const Case& k : cases) {
+        CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, k.symbol);
+        cmp.m_nMode = k.mode, cmp.m_nPinCount = 5, cmp.m_fPreValue1 = 4.5f, cmp.m_fPreValue2 = 2.5f;
+        cmp.m_fRefValue = 7.0f;
+        m_builder.In(k.symbol, "1", "I01");
+        if (k.axLinked)
+            m_builder.In(k.symbol, "2", "B003");
+        else
+            m_builder.Free(k.symbol, "2");
+        m_builder.Free(k.symbol, "3");
+        m_builder.Out(k.symbol);
+    }
+    SessionOnTheBuiltProgram();
+    StartMonitor();
+    m_session->ForceElement("I01", 1);
+    m_session->ForceElement("I02", 1);
+    PollOnce();
+    ASSERT_EQ(dynamic_cast<CCounter*>(Block("B003"))->m_nCurValue, 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.symbol);
+        auto* c = dynamic_cast<CAnalogCompare*>(Block(k.symbol));
+        EXPECT_NEAR(c->m_fCurValue1, k.ax, 1e-4f);
+        EXPECT_NEAR(c->m_fCurValue2, k.ay, 1e-4f);
+        EXPECT_FLOAT_EQ(c->m_fPreValue1, 4.5f);
+        EXPECT_FLOAT_EQ(c->m_fPreValue2, 2.5f);
+    }
+    m_session->QuitMonitor();
+}
+
+// The older relay's clock switch record gives its six numbers as they are. The relay holds B010 in mode 0 (days
+// 1 to 5, on 20:30, off 22:45); the PC's diagram has B010 in mode 2, which reads the six numbers as the two
+// years, the first month and day and the second month and day: "1", "5", 20, 30, 22, 45, out of a date's
+// ranges but what the relay's record holds. Quit gives the stored dates back.
+TEST_P(SessionMonitorTest, TheOlderRelaysClockSwitchNumbersAreTakenAsTheyAre) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the newer relay's poll reads no clock switch record";
+    CRTC& relaySwitch = m_builder.Add<CRTC>(22, "B010");
+    relaySwitch.m_nMode = 0, relaySwitch.m_nRtcNo = 1, relaySwitch.m_nOnWeekday = 1, relaySwitch.m_nOffWeekday = 5;
+    relaySwitch.m_nOnHour = 20, relaySwitch.m_nOnMinute = 30, relaySwitch.m_nOffHour = 22;
+    relaySwitch.m_nOffMinute = 45;
+    m_builder.In("B010", "1", "I01");
+    m_builder.Out("B010");
+    std::vector<ImageFrame> frames;
+    ImageError error;
+    ASSERT_TRUE(CProgramImageOld(m_builder.program, TestTarget(2.1f)).BuildRecords(frames, error))
+        << error.strText.GetString();
+    for (const ImageFrame& f : frames)
+        ASSERT_NE(m_relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%")) << Show(f.bytes);
+    relaySwitch.m_nMode = 2;
+    relaySwitch.m_strOnYear = "24", relaySwitch.m_strOffYear = "25";
+    relaySwitch.m_nOnMonth = 3, relaySwitch.m_nOnDay = 1, relaySwitch.m_nOffMonth = 4, relaySwitch.m_nOffDay = 30;
+    SessionOnTheBuiltProgram();
+    auto* rtc = dynamic_cast<CRTC*>(Block("B010"));
+    ASSERT_NE(rtc, nullptr);
+
+    StartMonitor();
+    PollOnce();
+    EXPECT_STREQ(rtc->m_strOnYear, "1");
+    EXPECT_STREQ(rtc->m_strOffYear, "5");
+    EXPECT_EQ(rtc->m_nOnMonth, 20);
+    EXPECT_EQ(rtc->m_nOnDay, 30);
+    EXPECT_EQ(rtc->m_nOffMonth, 22);
+    EXPECT_EQ(rtc->m_nOffDay, 45);
+    m_session->QuitMonitor();
+    EXPECT_STREQ(rtc->m_strOnYear, "24");
+    EXPECT_EQ(rtc->m_nOnMonth, 3);
+    EXPECT_EQ(rtc->m_nOffDay, 30);
+}
+
+// A data register's input and an analog output linked to a source that gives no value (the AND B001, a bit):
+// the newer relay's poll stores the register's input as the source lookup gives it, -1, and the output takes
+// the relay's value as its own (0: the relay's output is off) as it does with any linked source.
+TEST_P(SessionMonitorTest, LinkedParametersOfASourceWithoutAValue) {
+    if (GetParam().older)
+        GTEST_SKIP() << "the older poll reads no register input and no output value";
+    CDR& dr = m_builder.Add<CDR>(39, "B020");
+    dr.m_nDrNo = 20, dr.m_nPreset = 1234;
+    m_builder.In("B020", "1", "I01");
+    m_builder.In("B020", "2", "B001");
+    m_builder.Out("B020");
+    CAQ& aq = m_builder.Add<CAQ>(38, "AQ01");
+    aq.m_nParam = 300;
+    m_builder.In("AQ01", "1", "B001");
+    SessionOnTheBuiltProgram();
+    StartMonitor();
+    PollOnce();
+    EXPECT_EQ(dynamic_cast<CDR*>(Block("B020"))->m_nPreset, -1);
+    auto* out = dynamic_cast<CAQ*>(Block("AQ01"));
+    EXPECT_EQ(out->m_nParam, out->m_nCurValue);
+    EXPECT_NE(out->m_nParam, 300);
+    m_session->QuitMonitor();
+    // What the project stores comes back after monitoring.
+    EXPECT_EQ(dynamic_cast<CDR*>(Block("B020"))->m_nPreset, 1234);
+    EXPECT_EQ(dynamic_cast<CAQ*>(Block("AQ01"))->m_nParam, 300);
+}
+
 // The newer relay's blocks of several linked parameters: a two-timer block (mode 6, base 0.01 s) takes its
 // presets from their sources only when both pins are linked, a counter in mode 7 its sampling time and levels
 // only when all three are. The source is V01 at 5.00 (gain 10, offset +5 at the relay's 0.00 V): 500
@@ -745,23 +858,33 @@ TEST_P(SessionMonitorTest, BlocksOfSeveralLinkedParametersTakeThemWhenAllAreLink
 }
 
 // A timer in mode 7, for which the relay keeps no preset, shows the preset 0 while monitoring, on both
-// generations; Quit gives it back the preset the project stores (9.00 s).
+// generations, and so does one in a mode past the timer's modes (8, from a file written elsewhere); Quit gives
+// each back the preset the project stores (9.00 s).
 TEST_P(SessionMonitorTest, ATimerWithoutARelayPresetShowsZeroWhileMonitoring) {
-    CTimer& t7 = m_builder.Add<CTimer>(20, "B011");
-    t7.m_nMode = 7, t7.m_nPinCount = 4, t7.m_nTimerNo = 3, t7.m_nTimeBase1 = 2, t7.m_fPreset1 = 9.0f;
-    m_builder.In("B011", "1", "B001");
-    m_builder.Out("B011");
+    const char* const symbols[2] = {"B011", "B013"};
+    const int modes[2] = {7, 8};
+    for (int k = 0; k < 2; ++k) {
+        CTimer& t = m_builder.Add<CTimer>(20, symbols[k]);
+        t.m_nMode = modes[k], t.m_nPinCount = 4, t.m_nTimerNo = 3 + k, t.m_nTimeBase1 = 2, t.m_fPreset1 = 9.0f;
+        m_builder.In(symbols[k], "1", "B001");
+        m_builder.Out(symbols[k]);
+    }
     SessionOnTheBuiltProgram();
-    auto* timer = dynamic_cast<CTimer*>(Block("B011"));
-    ASSERT_NE(timer, nullptr);
+    for (const char* sym : symbols) {
+        SCOPED_TRACE(sym);
+        auto* timer = dynamic_cast<CTimer*>(Block(sym));
+        ASSERT_NE(timer, nullptr);
+    }
 
     StartMonitor();
-    PollOnce();
-    EXPECT_FLOAT_EQ(timer->m_fPreset1, 0.0f);
-    PollOnce();
-    EXPECT_FLOAT_EQ(timer->m_fPreset1, 0.0f);
+    for (int poll = 0; poll < 2; ++poll) {
+        PollOnce();
+        for (const char* sym : symbols)
+            EXPECT_FLOAT_EQ(dynamic_cast<CTimer*>(Block(sym))->m_fPreset1, 0.0f) << sym << " poll " << poll;
+    }
     m_session->QuitMonitor();
-    EXPECT_FLOAT_EQ(timer->m_fPreset1, 9.0f);
+    for (const char* sym : symbols)
+        EXPECT_FLOAT_EQ(dynamic_cast<CTimer*>(Block(sym))->m_fPreset1, 9.0f) << sym;
 }
 
 // A two-timer block (mode 6, relay timers 3 and 4) shows both times the relay reports, 12.34 s and 5.67 s;

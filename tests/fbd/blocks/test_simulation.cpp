@@ -296,7 +296,7 @@ TEST(RampStep, TwoLevelStopPhase) {
     clock.clock.Advance(1000);
     ar.SimulateStep(1, 0, 1, 1, 1);
     EXPECT_EQ(ar.m_nCurValue, 0);
-    EXPECT_EQ(ar.m_bStopping, 1); // left only by disabling
+    EXPECT_NE(ar.m_bStopping, 0); // left only by disabling
     ar.SimulateStep(0, 0, 1, 1, 1);
     EXPECT_EQ(ar.m_bStopping, 0);
 }
