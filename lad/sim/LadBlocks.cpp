@@ -693,7 +693,9 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
             r.fLevel = 0;
             r.nStamp = now;
         } else if (now - r.nStamp >= 100) {
-            const double step = (double)v[4] / nTime * 0.1;
+            // The step's size toward the target, on whichever side of the output the target lies (a fifth
+            // value below 0 gives a target below it too).
+            const double step = std::abs((double)v[4] / nTime * 0.1);
             double level = r.fLevel;
             level = level < target ? std::min(level + step, target) : std::max(level - step, target);
             r.fLevel = (float)level;

@@ -373,6 +373,39 @@ TEST_F(ValueTest, RampModeTwoStepsTowardItsValue) {
     EXPECT_EQ(s.m_simN[0], 1);
 }
 
+// Mode 2 moves the output toward its target, whichever side the target lies on. The first value -500 is the
+// target (select and stop off), under the fifth value -100: -500; the step is fifth value / time x 0.1 =
+// -100 / 1 x 0.1, ten a scan toward -500 after the power-on scan. With the first and fifth values -30 the
+// step is three a scan and the output stops at -30; with the fifth value 100 and the target 50 it climbs ten a
+// scan and stops at 50.
+TEST_F(ValueTest, RampModeTwoMovesTowardATargetOnEitherSide) {
+    struct Case {
+        int first, fifth;
+        Seq out;
+    };
+    const Case cases[] = {
+        {-500, -100, {0, -10, -20, -30, -40}},
+        {50, 100, {0, 10, 20, 30, 40, 50, 50}},
+        {-30, -30, {0, -3, -6, -9, -12, -15, -18, -21, -24, -27, -30, -30}},
+    };
+    for (const Case& c : cases) {
+        p = CLadProgram();
+        BYTE* e = Entry(LadTable::AR, 30, 1);
+        e[1] = 0x20;
+        Slot(e + 2, c.first);
+        Slot(e + 5, 0);
+        Slot(e + 8, 0);
+        Slot(e + 11, 0);
+        Slot(e + 14, c.fifth);
+        Slot(e + 17, 1); // 0.1 s
+        Bytes(e, 23, {'I', 2, 'I', 3, 2, 1});
+        Line(0, {"-", "-", "-"}, "AR01");
+        Start();
+        EXPECT_EQ(Run((int)c.out.size(), &s.m_simAR[0].nOut), c.out) << c.first << " " << c.fifth;
+        EXPECT_EQ(s.m_simN[0], 0);
+    }
+}
+
 // ---- PWM
 
 TEST_F(ValueTest, PwmPatternOnItsPhaseClock) {
