@@ -674,7 +674,7 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
     if (!nIn) {
         r.nOut = 0;
         r.fLevel = 0;
-        r.bHold = r.bStopping = 0;
+        r.bHold = r.bStopping = r.bStopDone = 0;
         bStarted = 0;
         return 0;
     }
@@ -693,7 +693,9 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
             r.fLevel = 0;
             r.nStamp = now;
         } else if (now - r.nStamp >= 100) {
-            const double step = (double)v[4] / nTime * 0.1;
+            // The step's size toward the target, on whichever side of the output the target lies (a fifth
+            // value below 0 gives a target below it too).
+            const double step = std::abs((double)v[4] / nTime * 0.1);
             double level = r.fLevel;
             level = level < target ? std::min(level + step, target) : std::max(level - step, target);
             r.fLevel = (float)level;
@@ -717,13 +719,14 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
         bStarted = 1;
         r.fLevel = (float)(nStartStop + b);
         r.bHold = 1;
-        r.bStopping = 0;
+        r.bStopping = r.bStopDone = 0;
         r.nStamp = now;
         r.nOut = (int)(nStartStop / a);
     }
     if (r.nStop && !r.nStopPrev) {
         r.bStopping = 1;
         r.bHold = 0;
+        r.bStopDone = 0;
         r.nStamp = now;
     }
     const double step = nRate * (double)(now - r.nStamp) * 0.001;
@@ -731,20 +734,27 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
         if (now - r.nStamp >= 100) {
             r.bHold = 0;
             r.nStamp = now;
-            if (r.bStopping)
+            if (r.bStopping) {
                 r.nOut = (int)(b / a);
+                r.bStopDone = 1;
+            }
         }
-    } else if (r.bStopping) {
+    } else if (r.bStopping && !r.bStopDone) {
+        // Down toward start/stop level + B. A level that reaches it, or stands there or below it when the stop
+        // comes, is set to it and the hold starts again; the output becomes B / A when the hold is over. A
+        // level at or below B does not move.
         const double target = nStartStop + b;
-        if (r.fLevel > b && r.fLevel > target) {
-            double level = std::max((double)r.fLevel - step, target);
+        if (r.fLevel > b) {
+            double level = (double)r.fLevel - step;
+            if (level <= target) {
+                level = target;
+                r.bHold = 1;
+            }
             r.nStamp = now;
             r.fLevel = (float)level;
             r.nOut = output(level);
-            if (level <= target)
-                r.bHold = 1;
         }
-    } else {
+    } else if (!r.bStopping) {
         const double target = std::min(r.nSel ? l2 : l1, nMax);
         double level = r.fLevel;
         level = level < target ? std::min(level + step, target) : std::max(level - step, target);

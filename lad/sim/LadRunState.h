@@ -87,6 +87,9 @@ struct RampRun {
     int bStopping = 0;
     float fLevel = 0;
     int bError = 0;
+    // Mode 1: the hold after the stop has run and the output gives the offset; the ramp rests until its next
+    // stop edge or the power going off.
+    int bStopDone = 0;
     bool operator==(const RampRun&) const = default;
 };
 struct RegisterRun {

@@ -282,6 +282,78 @@ TEST_F(ValueTest, RampModeOneRunsHoldsAndStops) {
     EXPECT_EQ(s.m_simAR[0].nOut, 0);
 }
 
+// The stop of a mode-1 ramp at its boundaries. AR01 behind I01, select I02, stop I03, rate 1000 a second (400
+// a scan of 400 ms), L2 and the maximum out of the way. The level is output x A + B; the stop moves a level
+// above B down toward start/stop level + B; reaching it (or being there, or below it, already) sets the level
+// to it and holds the output at the start/stop level for 100 ms (to the next scan), after which the output is
+// B / A, where it rests until the next stop edge or the power going off.
+TEST_F(ValueTest, RampModeOneStopAtItsBoundaries) {
+    struct Scan {
+        int i01, i03, out;
+    };
+    struct Case {
+        const char* name;
+        int l1, startStop, gain, offset;
+        std::vector<Scan> scans;
+    };
+    const Case cases[] = {
+        {"at the start/stop level 300 when the stop comes: held at 300, then 0",
+         300, 300, 100, 0,
+         {{1, 0, 300}, {1, 0, 300}, {1, 0, 300}, {1, 1, 300}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}},
+        {"the stop with the power-on, in the same scan",
+         300, 300, 100, 0,
+         {{1, 1, 300}, {1, 1, 0}, {1, 1, 0}}},
+        {"the stop in the scan that would end the power-on hold",
+         300, 300, 100, 0,
+         {{1, 0, 300}, {1, 1, 300}, {1, 1, 0}, {1, 1, 0}}},
+        {"below the start/stop level (L1 100): the level is set to 300 for the hold, then 0",
+         100, 300, 100, 0,
+         {{1, 0, 300}, {1, 0, 300}, {1, 0, 100}, {1, 1, 300}, {1, 1, 0}, {1, 1, 0}}},
+        {"above it (L1 800): down 400 a scan to 300, the hold, then 0 and no hold again",
+         800, 300, 100, 0,
+         {{1, 0, 300}, {1, 0, 300}, {1, 0, 700}, {1, 0, 800}, {1, 1, 800}, {1, 1, 400}, {1, 1, 300}, {1, 1, 0},
+          {1, 1, 0}, {1, 1, 0}}},
+        {"A 2.00, B 50: level 350 = start/stop level + B, output 150, then B / A = 25",
+         350, 300, 200, 50,
+         {{1, 0, 150}, {1, 0, 150}, {1, 0, 150}, {1, 1, 150}, {1, 1, 25}, {1, 1, 25}}},
+        {"a second stop edge after the rest: the hold again, then B / A",
+         300, 300, 100, 0,
+         {{1, 1, 300}, {1, 1, 0}, {1, 0, 0}, {1, 1, 300}, {1, 1, 0}, {1, 1, 0}}},
+        {"the power off and on again: a new power-on hold, no stop until the next edge",
+         300, 300, 100, 0,
+         {{1, 1, 300}, {1, 1, 0}, {0, 1, 0}, {1, 1, 300}, {1, 1, 300}, {1, 1, 300}}},
+        {"start/stop level 0, B 100, L1 100: the level is B, so the stop moves nothing and holds nothing",
+         100, 0, 100, 100,
+         {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p = CLadProgram();
+        BYTE* e = Entry(LadTable::AR, 30, 1);
+        e[1] = 0x10;
+        Slot(e + 2, c.l1);      // L1
+        Slot(e + 5, 2000);      // L2
+        Slot(e + 8, 20000);     // maximum
+        Slot(e + 11, c.startStop);
+        Slot(e + 14, 1000);     // rate per second
+        Slot(e + 17, c.gain);   // A in hundredths
+        Slot(e + 20, c.offset); // B
+        Bytes(e, 23, {'I', 2, 'I', 3, 1, 4});
+        Line(0, {"I01", "-", "-"}, "AR01");
+        Start();
+        Seq out, expected;
+        for (const Scan& sc : c.scans) {
+            s.m_simI[0] = sc.i01;
+            s.m_simI[2] = sc.i03;
+            Step();
+            out.push_back(s.m_simAR[0].nOut);
+            expected.push_back(sc.out);
+        }
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(s.m_simM[3], 0) << "no error marker";
+    }
+}
+
 TEST_F(ValueTest, RampModeTwoStepsTowardItsValue) {
     BYTE* e = Entry(LadTable::AR, 30, 1);
     e[1] = 0x20;
@@ -299,6 +371,39 @@ TEST_F(ValueTest, RampModeTwoStepsTowardItsValue) {
     Step();
     EXPECT_EQ(s.m_simAR[0].nOut, 0);
     EXPECT_EQ(s.m_simN[0], 1);
+}
+
+// Mode 2 moves the output toward its target, whichever side the target lies on. The first value -500 is the
+// target (select and stop off), under the fifth value -100: -500; the step is fifth value / time x 0.1 =
+// -100 / 1 x 0.1, ten a scan toward -500 after the power-on scan. With the first and fifth values -30 the
+// step is three a scan and the output stops at -30; with the fifth value 100 and the target 50 it climbs ten a
+// scan and stops at 50.
+TEST_F(ValueTest, RampModeTwoMovesTowardATargetOnEitherSide) {
+    struct Case {
+        int first, fifth;
+        Seq out;
+    };
+    const Case cases[] = {
+        {-500, -100, {0, -10, -20, -30, -40}},
+        {50, 100, {0, 10, 20, 30, 40, 50, 50}},
+        {-30, -30, {0, -3, -6, -9, -12, -15, -18, -21, -24, -27, -30, -30}},
+    };
+    for (const Case& c : cases) {
+        p = CLadProgram();
+        BYTE* e = Entry(LadTable::AR, 30, 1);
+        e[1] = 0x20;
+        Slot(e + 2, c.first);
+        Slot(e + 5, 0);
+        Slot(e + 8, 0);
+        Slot(e + 11, 0);
+        Slot(e + 14, c.fifth);
+        Slot(e + 17, 1); // 0.1 s
+        Bytes(e, 23, {'I', 2, 'I', 3, 2, 1});
+        Line(0, {"-", "-", "-"}, "AR01");
+        Start();
+        EXPECT_EQ(Run((int)c.out.size(), &s.m_simAR[0].nOut), c.out) << c.first << " " << c.fifth;
+        EXPECT_EQ(s.m_simN[0], 0);
+    }
 }
 
 // ---- PWM

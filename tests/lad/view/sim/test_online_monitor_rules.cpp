@@ -79,10 +79,10 @@ TEST_F(LadOnlineViewTest, AMarkerForcedWhileMonitoringLeavesTheMarkerRangeRegist
 }
 
 // The same setting and a line driving M05: Link, Monitor, a click on I03 in the input status tool, Monitor off,
-// Simulation: the run works out the marker range again, M05 the highest of M01-M10 on, so register 224 is 5.
-// The monitor's rule does not outlive the monitor. The relay is set up as the project (its display settings,
-// setting 8 among them, come into the project with the monitor: "SR" 'U', the setting in its seventh and
-// eighth digits).
+// Simulation: the run works out the marker range again, M05 the highest of M01-M10 on, so register 224 is 5
+// from the first scan on. The monitor's rule does not outlive the monitor. The relay is set up as the project
+// (its display settings, setting 8 among them, come into the project with the monitor: "SR" 'U', the setting
+// in its seventh and eighth digits).
 TEST_F(LadOnlineViewTest, TheSimulationAfterAMonitoredClickWorksOutTheMarkerRange) {
     ASSERT_NO_FATAL_FAILURE(MarkerRangeOfTheFirstMarkers());
     Line(1, {"-", "-", "-"}, "M05");
@@ -106,11 +106,13 @@ TEST_F(LadOnlineViewTest, TheSimulationAfterAMonitoredClickWorksOutTheMarkerRang
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    for (int i = 0; i < 2; ++i) {
-        Advance(400);
-        env.Pump();
-    }
+    // The first scan's coils drive M05 and the same scan works the range out after them: 5 at once.
+    Advance(400);
+    env.Pump();
     ASSERT_EQ(S().m_simM[4], 1) << "M05 driven by its line";
+    EXPECT_EQ(RegisterValue(view->m_program, S(), 224 - 1), 5) << "after the first scan";
+    Advance(400);
+    env.Pump();
     EXPECT_EQ(RegisterValue(view->m_program, S(), 224 - 1), 5);
     Command(ID_SIM_STOP);
 }

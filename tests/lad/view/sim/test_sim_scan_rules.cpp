@@ -5,6 +5,7 @@
 
 #include "lad/link/image/LadImage.h"
 #include "lad/view/sim/SimAnalogDlg.h"
+#include "lad/view/sim/SimTools.h"
 
 #include "platform/testing/Input.h"
 #include "platform/testing/RecordingDC.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -166,6 +168,59 @@ TEST_F(LadSimBlockValuesTest, RunningRampPanelShowsTheTimeAndGainAsSet) {
     EXPECT_EQ(textAt(568, 35), "\"00400\"") << "AR01's running column";
     EXPECT_EQ(textAt(568, 61), "\"0012.7\"") << "AR01's time";
     EXPECT_EQ(textAt(568, 62 + 48), "\" 01.27\"") << "AR02's gain";
+    Command(ID_SIM_STOP);
+}
+
+// AR01 in mode 1 on a powered line: start/stop level 300, L1 300, A 1.00, B 0, stop contact I03. The ramp
+// rests at its start/stop level; I03 clicked on in the input status tool stops it there: the level is at
+// start/stop level + B, so the hold starts again at once (the output 300 for 100 ms, to the next scan), then
+// the output is B / A = 0 and stays there. Clicked before the first scan, the stop meets the power-on hold:
+// the same, 300 and then 0.
+TEST_F(LadSimBlockValuesTest, ARampStoppedAtItsStartStopLevelHoldsAndGivesTheOffset) {
+    Line(0, {"-", "-", "-"}, "AR01");
+    Mode(LadTable::AR, 1, 1);
+    Slot(LadTable::AR, 1, 2, 300);   // L1
+    Slot(LadTable::AR, 1, 5, 800);   // L2
+    Slot(LadTable::AR, 1, 8, 20000); // maximum
+    Slot(LadTable::AR, 1, 11, 300);  // start/stop level
+    Slot(LadTable::AR, 1, 14, 1000); // rate
+    Slot(LadTable::AR, 1, 17, 100);  // A = 1.00
+    Slot(LadTable::AR, 1, 20, 0);    // B
+    BYTE* e = image::EntryBytes(view->m_program, LadTable::AR, 1);
+    ASSERT_NE(e, nullptr);
+    e[25] = 'I'; // stop contact I03
+    e[26] = 3;
+    view->m_editor.RefreshUsageStrings();
+    auto clickI03 = [&] {
+        CInputStatusDlg& tool = view->m_inputStatusDlg;
+        ASSERT_TRUE(tool.GetSafeHwnd());
+        CWnd* pI03 = tool.GetDlgItem(kStatusIFirst + 2);
+        ASSERT_NE(pI03, nullptr);
+        platform::test::Click(pI03->GetSafeHwnd(), platform::test::Centre(pI03->GetSafeHwnd()));
+        env.Pump();
+    };
+    auto outputs = [&](int nScans) {
+        std::vector<int> v;
+        for (int k = 0; k < nScans; ++k) {
+            Advance(400);
+            env.Pump();
+            v.push_back(S().m_simAR[0].nOut);
+        }
+        return v;
+    };
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    MoveTemperaturePanelAside();
+    EXPECT_EQ(outputs(3), (std::vector<int>{300, 300, 300})) << "resting at L1";
+    ASSERT_NO_FATAL_FAILURE(clickI03());
+    ASSERT_EQ(S().m_simI[2], 1);
+    EXPECT_EQ(outputs(4), (std::vector<int>{300, 0, 0, 0})) << "stopped at the start/stop level";
+    Command(ID_SIM_STOP);
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_NO_FATAL_FAILURE(clickI03());
+    ASSERT_EQ(S().m_simI[2], 1);
+    EXPECT_EQ(outputs(3), (std::vector<int>{300, 0, 0})) << "stopped in the power-on hold";
     Command(ID_SIM_STOP);
 }
 
