@@ -119,6 +119,7 @@ public:
     // ---- members
     int m_bUseTyp2 = 0;          // capacity file of the project: 0 plain, 1 the second ("2.typ")
     int m_bUntitled = 1;         // no file of its own yet: Save works as Save As
+    int m_bReadFromModule = 0;   // Online > Read replaced the diagram: Save asks for a file name as Save As
     int m_nStationId = 1;        // station number of the relay (0-99)
     int m_bHeaderOk = 1;         // 0 after the reader found no model of this build for the file's model
     int m_nHighModeCounters = 0; // counters in mode 6 or 7

@@ -99,6 +99,7 @@ BOOL CLorvoPCDoc::OnOpenDocument(LPCTSTR lpszPathName) {
             pView->Invalidate(TRUE);
     }
     m_bUntitled = 0;
+    m_bReadFromModule = 0;
     ShowProjectFileName(lpszPathName);
     OnModelNameChanged();
     return TRUE;
@@ -217,6 +218,10 @@ BOOL CLorvoPCDoc::AskSavePath(CString& strPath) {
 }
 
 BOOL CLorvoPCDoc::SaveProjectFile() {
+    // After Online > Read the diagram is the relay's program, without the comments and layout of the file the
+    // project came from: Save asks for a name as Save As does, so that file is not replaced unasked.
+    if (m_bReadFromModule)
+        return SaveProjectFileAs();
     CLorvoPCView* pView = FirstView();
     if (pView && pView->m_panel.m_bKeyPad)
         pView->m_editor.DropInvalidLinks();
@@ -243,6 +248,7 @@ BOOL CLorvoPCDoc::SaveProjectFileAs() {
     if (!SaveToPath(strPath))
         return FALSE;
     m_bUntitled = 0;
+    m_bReadFromModule = 0;
     SetPathName(strPath, TRUE);
     ShowProjectFileName(strPath);
     return TRUE;

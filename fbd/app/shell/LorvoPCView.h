@@ -177,6 +177,8 @@ public:
     std::unique_ptr<COperandPool> ModelPool(int nModelIndex) override;
     BOOL IsDocModified() override;
     BOOL SaveDocumentAs() override;
+    void MarkDocReadFromRelay() override;
+    CPoint ReadOrigin() override;
     BOOL IsProgramComplete() override;
     void StartMonitor() override;
     // A relay locked with another password: the prompt sends the typed one; TRUE when the relay took it.

@@ -78,10 +78,10 @@ CString Loaded(UINT nId) {
 void CRelaySession::OnTransferTimer(UINT nId) {
     if (nId == kTimerDownload) {
         m_host.KillPartTimer(kTimerDownload);
-        // The tick writes the records the Write made, whatever became of the downloading flag meanwhile: the
-        // replies of the SW after the clear and of the XW are not checked, but a failed exchange clears the
-        // flag on its way, and the relay, already cleared, would be left without a program. A set-up whose
-        // exchange closed the link arms no tick (OnWrite).
+        // The tick writes the records the Write made: the replies of the SW after the clear and of the XW
+        // are not checked (a failed one clears the downloading flag on its way, which the Write sets again
+        // as it arms this tick), for the relay, already cleared, would be left without a program. A set-up
+        // whose exchange closed the link arms no tick (OnWrite).
         if (!m_pendingRecords.empty()) {
             m_bDownloading = 1;
             DownloadStep();
@@ -306,6 +306,11 @@ void CRelaySession::OnWrite() {
         EndCutWrite();
         return;
     }
+    // The Write is under way until timer 12's tick has sent the records, whatever the unchecked SW and XW
+    // did to the flag on their way: the link poll, due at the same 400 ms, rests meanwhile. A poll that
+    // went first would ask a relay gone silent, its failure would kill timer 12, and the relay, cleared,
+    // would be left without its program with only "Communication Error!!!" said.
+    m_bDownloading = 1;
     m_host.SetPartTimer(kTimerDownload, 400);
     m_host.SetPanelBlink(400);
     StartLinkPoll();
@@ -389,6 +394,7 @@ void CRelaySession::OnRead() {
         TakeReadSrU(u);
     }
     StartLinkPoll();
+    m_host.MarkDocReadFromRelay();
     ArmRead();
 }
 
@@ -437,6 +443,8 @@ void CRelaySession::ArmRead() {
 }
 
 void CRelaySession::UploadStep() {
+    // Where the read blocks stand until the alignment: taken from the sheet and the view as the Read starts.
+    const CPoint origin = m_host.ReadOrigin();
     std::unique_ptr<COperandPool> pool = m_host.ModelPool(m_nReadModelIndex);
     if (!pool)
         return;
@@ -456,7 +464,7 @@ void CRelaySession::UploadStep() {
     HostProgress progress(m_host, true);
     transfer::CProgramTransfer transfer(*this, &progress);
     transfer::ReadExtras extras;
-    if (!transfer.Read(m_fFirmwareVersion > 2.5f, m_strFirmwareText, read, *pool, extras)) {
+    if (!transfer.Read(m_fFirmwareVersion > 2.5f, m_strFirmwareText, read, *pool, extras, origin)) {
         HideProgress();
         if (!transfer.m_strError.IsEmpty())
             ShowMessage(transfer.m_strError);

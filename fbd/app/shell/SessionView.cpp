@@ -190,6 +190,15 @@ BOOL CLorvoPCView::SaveDocumentAs() {
     return pDoc ? pDoc->SaveProjectFileAs() : FALSE;
 }
 
+void CLorvoPCView::MarkDocReadFromRelay() {
+    if (CLorvoPCDoc* pDoc = GetDocument())
+        pDoc->m_bReadFromModule = 1;
+}
+
+CPoint CLorvoPCView::ReadOrigin() {
+    return m_editor.ReadOrigin();
+}
+
 BOOL CLorvoPCView::IsProgramComplete() {
     return m_editor.CheckProgramComplete() ? TRUE : FALSE;
 }

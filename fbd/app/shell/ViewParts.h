@@ -156,6 +156,11 @@ public:
     // The document has changes; Save As (false when the user cancelled it).
     virtual BOOL IsDocModified() { return FALSE; }
     virtual BOOL SaveDocumentAs() { return TRUE; }
+    // Online > Read is under way: the document's next Save asks for a file name, as Save As does.
+    virtual void MarkDocReadFromRelay() {}
+    // Where the blocks of a Read stand before its alignment (sheet units): 10 across and down, or the middle
+    // of the client area along a side where the sheet at its zoom is narrower than the view.
+    virtual CPoint ReadOrigin() { return CPoint(10, 10); }
     // Whether the diagram can be written (every input and block has its output, high-speed counters and
     // analog comparators have their inputs).
     virtual BOOL IsProgramComplete() { return TRUE; }

@@ -169,17 +169,17 @@ bool CProgramTransfer::Write(const std::vector<ImageFrame>& frames) {
 // Read
 
 bool CProgramTransfer::Read(bool bNewer, const CString& strFirmwareText, CFbdProgramData& program,
-                            COperandPool& pool, ReadExtras& extras) {
+                            COperandPool& pool, ReadExtras& extras, CPoint origin) {
     m_strError.Empty();
     m_bElementUnavailable = false;
-    return bNewer ? ReadNewer(strFirmwareText, program, pool, extras)
-                  : ReadOlder(strFirmwareText, program, pool, extras);
+    return bNewer ? ReadNewer(strFirmwareText, program, pool, extras, origin)
+                  : ReadOlder(strFirmwareText, program, pool, extras, origin);
 }
 
 bool CProgramTransfer::ReadNewer(const CString& strFirmwareText, CFbdProgramData& program, COperandPool& pool,
-                                 ReadExtras& extras) {
+                                 ReadExtras& extras, CPoint origin) {
     BYTE f[256];
-    CProgramImageReader reader(program, pool);
+    CProgramImageReader reader(program, pool, origin);
     reader.Begin();
     m_protocol.BuildModeReadFrame(f);
     if (Exchange(f, 3) == 0)
@@ -348,9 +348,9 @@ bool CProgramTransfer::ReadTail(const CString& strFirmwareText, bool bNewer, CFb
 }
 
 bool CProgramTransfer::ReadOlder(const CString& strFirmwareText, CFbdProgramData& program, COperandPool& pool,
-                                 ReadExtras& extras) {
+                                 ReadExtras& extras, CPoint origin) {
     BYTE f[64];
-    CProgramImageReader reader(program, pool);
+    CProgramImageReader reader(program, pool, origin);
     reader.Begin();
     m_protocol.BuildModeReadFrame(f);
     if (Exchange(f, 3) == 0)

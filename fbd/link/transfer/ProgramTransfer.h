@@ -43,8 +43,9 @@ public:
     // The read of a relay with firmware above 2.5 (bNewer) or 2.5 and lower, into program and pool. The
     // firmware text decides the number of analog channels read (8 above 1.6, else 4). False when an exchange
     // failed (the exchange has reported it) or a record was damaged (m_strError holds the message to show).
+    // Every block the read makes stands at origin until the caller aligns the diagram.
     bool Read(bool bNewer, const CString& strFirmwareText, CFbdProgramData& program, COperandPool& pool,
-              ReadExtras& extras);
+              ReadExtras& extras, CPoint origin = CPoint(10, 10));
 
     int m_nSent = 0;
     // The message of a damaged record ("module data error!"), empty when the exchange reported the failure.
@@ -59,9 +60,9 @@ public:
 
 private:
     bool ReadNewer(const CString& strFirmwareText, CFbdProgramData& program, COperandPool& pool,
-                   ReadExtras& extras);
+                   ReadExtras& extras, CPoint origin);
     bool ReadOlder(const CString& strFirmwareText, CFbdProgramData& program, COperandPool& pool,
-                   ReadExtras& extras);
+                   ReadExtras& extras, CPoint origin);
     bool ReadTail(const CString& strFirmwareText, bool bNewer, CFbdProgramData& program,
                   image::CProgramImageReader& reader);
     // A reply through its ETX with the checksum the relay computes.

@@ -30,6 +30,17 @@ CSize CSheetEditor::ScrollSize() const {
                  (int)((float)(m_nPagesDown * g_nPageHeight) * m_fZoom));
 }
 
+CPoint CSheetEditor::ReadOrigin() const {
+    const SheetViewport vp = GetViewport();
+    const float sheetW = (float)(m_nPagesAcross * g_nPageWidth) * m_fZoom;
+    const float sheetH = (float)(m_nPagesDown * g_nPageHeight) * m_fZoom;
+    // A sheet exactly as wide as the client area keeps 10.
+    auto along = [](float sheet, int client) {
+        return sheet < (float)client ? (int)(((float)client - sheet) * 0.5) : 10;
+    };
+    return CPoint(along(sheetW, vp.client.cx), along(sheetH, vp.client.cy));
+}
+
 void CSheetEditor::DrawSheet(CDC* pDC) {
     const SheetViewport vp = GetViewport();
     SetScrollSizes(ScrollSize());

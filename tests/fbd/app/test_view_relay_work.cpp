@@ -1,16 +1,21 @@
 // Work a user must not lose, through the real view of a started QuarnFBD linked over loopback TCP to the
 // emulated relay: Monitor's offer to read the relay's program goes the way Online > Read goes (the save
 // question of a modified project, the relay's model for the read program); after a Read, Save and Close's
-// Yes write the project's own file without asking for a name; the Write that stopped a running relay starts
-// it again with the Run command, so monitoring starts too.
+// Yes ask for a file name instead of writing the relay's program over the project's file; the Write that
+// stopped a running relay starts it again with the Run command, so monitoring starts too.
 #include "RelayProgramFixture.h"
 #include "WireCheck.h"
 
+#include "fbd/app/shell/ShellIds.h"
+
 #include "common/dialogs/QuestionDlg.h"
+#include "common/dialogs/MessageDlg.h"
 
 #include "platform/testing/Input.h"
 
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <tuple>
 #include <utility>
@@ -110,43 +115,64 @@ TEST_F(ViewRelayWorkTest, MonitorsReadCancelledAtTheSaveQuestionKeepsTheDiagram)
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// A Read replaces the diagram of a project that has a file of its own and marks it modified; the file is
-// written only when the user says so, and then to the project's own path without a file dialog: Save, and
-// Close answered Yes to saving the modified project.
-TEST_F(ViewRelayWorkTest, SaveAfterAReadWritesTheProjectsOwnFile) {
-    const std::string path = env.Folder() + "/mine.gfb";
+// After Online > Read the diagram is the relay's program, without the comments and layout of the file the
+// project came from: File > Save asks for a file name as Save As does. Cancel there writes nothing and keeps
+// the question for the next Save; a name writes the read program there and the project's file keeps what it
+// held; the Save after that writes the new file without asking. Close answered Yes to saving after a Read
+// asks for a name the same way.
+TEST_F(ViewRelayWorkTest, SaveAfterAReadAsksForAFileName) {
+    const std::string mine = env.Folder() + "/mine.gfb", fromRelay = env.Folder() + "/from-relay.gfb",
+                      atClose = env.Folder() + "/at-close.gfb";
     EditUnsaved();
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    env.Respond().ExpectFileDialog(CString(mine.c_str()));
     Command(ID_FILE_SAVE_AS);
-    const std::string mine = FileBytes(path);
-    ASSERT_FALSE(mine.empty());
+    const std::string mineBytes = FileBytes(mine);
+    ASSERT_FALSE(mineBytes.empty());
     ASSERT_FALSE(pDoc->IsModified());
 
-    pView->OnOnlineRead();
+    Command(ID_ONLINE_READ);
     RunTimers(200);
     ASSERT_NE(Find("B001"), nullptr);
     ASSERT_EQ(Find("M05"), nullptr);
     EXPECT_TRUE(pDoc->IsModified());
-    EXPECT_EQ(FileBytes(path), mine) << "the Read writes no file";
-    Command(ID_FILE_SAVE); // a file dialog here fails the test
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_FALSE(pDoc->IsModified());
-    EXPECT_STREQ(pDoc->GetPathName().GetString(), path.c_str());
-    const std::string fromRelay = FileBytes(path);
-    EXPECT_FALSE(fromRelay.empty());
-    EXPECT_TRUE(fromRelay != mine) << "the file holds the relay's program";
 
-    // The file holds the user's project again; a second Read, then Close with Yes to saving.
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << mine;
-    pView->OnOnlineRead();
+    env.Respond().ExpectFileDialog(std::nullopt);
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(FileBytes(mine) == mineBytes);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_STREQ(pDoc->GetPathName().GetString(), mine.c_str());
+
+    env.Respond().ExpectFileDialog(CString(fromRelay.c_str()));
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(FileBytes(mine) == mineBytes) << "the project's own file keeps what it held";
+    const std::string relayBytes = FileBytes(fromRelay);
+    EXPECT_FALSE(relayBytes.empty());
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_STREQ(pDoc->GetPathName().GetString(), fromRelay.c_str());
+
+    // The next Save goes to that file without a question (a file dialog here fails the test).
+    EditUnsaved();
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_TRUE(FileBytes(fromRelay) != relayBytes) << "the edit was written";
+
+    // A second Read, then Close with Yes to saving: a name is asked for, and the file the project had keeps
+    // its bytes.
+    const std::string savedBytes = FileBytes(fromRelay);
+    Command(ID_ONLINE_READ);
     RunTimers(200);
+    ASSERT_EQ(Find("M05"), nullptr);
     ASSERT_TRUE(pDoc->IsModified());
     env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().ExpectFileDialog(CString(atClose.c_str()));
     Command(ID_FILE_CLOSE);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(Docs().empty());
     pView = nullptr; // closed
-    EXPECT_EQ(FileBytes(path), fromRelay);
+    EXPECT_TRUE(FileBytes(fromRelay) == savedBytes);
+    EXPECT_FALSE(FileBytes(atClose).empty());
 }
 
 // A Write that stopped the running relay: Yes to starting it again is the Run command: the relay runs,
@@ -179,6 +205,137 @@ TEST_P(WriteRunAgainTest, YesStartsTheRelayAndMonitoring) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, WriteRunAgainTest, ::testing::Values(3.1f, 2.1f));
+
+// A Write whose set-up the relay answers with errors after the clear (SW and XW, which the Write does not
+// check), and after the XW silence: timer 12 and the link poll fall due at the same 400 ms. Whichever goes
+// first, the user hears "Communication Error!!!" once after the two error texts, and then that the relay now
+// holds an incomplete program: the poll does not ask the relay while the Write's records wait, so it cannot
+// take the Write's tick away. Both firmware generations.
+class WriteCutAfterSetupTest : public ViewRelayWorkTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WriteCutAfterSetupTest, TheIncompleteProgramIsToldWhicheverTimerGoesFirst) {
+    const float firmware = GetParam();
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    Link(firmware);
+    KeepOnRelay(firmware);
+    ReadRelaysProgram();
+    std::vector<std::string> shown;
+    env.Respond().OnDialog(CMessageDlg::IDD, [&shown](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            shown.emplace_back(p->m_strText.GetString());
+        d.End(IDOK);
+    });
+    for (const UINT first : {kTimerLinkPoll, kTimerDownload}) {
+        SCOPED_TRACE(first == kTimerLinkPoll ? "the link poll first" : "timer 12 first");
+        relay.ClearFaults();
+        if (!pView->m_session.m_bLinked)
+            Link(firmware); // the first row's silence closed the link
+        // The exchange sends a request three times before it gives up. The system settings frame (the first
+        // "SW" frame after the clear) gets an error reply each time, then the XW; after the XW's third error
+        // reply the relay answers nothing more (the records, the station probe, the poll's reads).
+        relayemu::Fault swError;
+        swError.kind = relayemu::FaultKind::ErrorCode;
+        swError.param = '7';
+        swError.count = 3;
+        swError.match = "SW";
+        relay.InjectFault(swError);
+        auto xwErrors = std::make_shared<int>(0);
+        relay.RegisterCommand(
+            {"XW", 12, 10, false, false, false, [xwErrors](relayemu::RelayState& st, const std::string&) {
+                 if (++*xwErrors == 3) {
+                     relayemu::Fault silence;
+                     silence.kind = relayemu::FaultKind::NoReply;
+                     silence.count = -1;
+                     st.faults.push_back(silence);
+                 }
+                 return relayemu::Reply::Error('7');
+             }});
+        shown.clear();
+        env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // the old data
+        // Once (a second box would be one nobody expected).
+        env.Respond().ExpectMessageBox("the relay now holds an incomplete program", IDOK);
+        Command(ID_ONLINE_WRITE);
+        ASSERT_EQ(shown.size(), 2u);
+        pView->SendMessage(WM_TIMER, first, 0); // falls due first
+        RunTimers(400);
+        RunTimers(400);
+        EXPECT_EQ(shown, (std::vector<std::string>{"Zeph the other error", "Zeph the other error",
+                                                   "Communication Error!!!"}));
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "the incomplete-program notice";
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+        EXPECT_FALSE(relay.Running());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, WriteCutAfterSetupTest, ::testing::Values(3.1f, 2.1f));
+
+// Where a Read puts the blocks it makes before its alignment: 10 across and down, or, along a side where the
+// sheet (one page of 1090 x 680 at the view's zoom) is narrower than the view's client area, half the
+// difference, truncated. The user sizes the main window so that the client area is exactly as large as the
+// sheet at zoom 0.8 (872 x 544: 10 and 10), one pixel larger (half a pixel: 0 and 0), and 900 x 600 zoomed
+// out once to 0.64 (a sheet of 697.6 x 435.2: 101 and 82). The HMI block H01, which the alignment leaves
+// where it is, stands there after the Read; Edit > Undo shows the diagram as read, every block made from a
+// record (B001, Q01, H01) at that point. Both firmware generations of the Read.
+class ReadOriginTest : public ViewRelayWorkTest, public ::testing::WithParamInterface<float> {
+protected:
+    // The main window dragged to the size that gives the view this client area.
+    void SizeViewClient(CSize want) {
+        CMainFrame* pFrame = Frame();
+        pFrame->ShowWindow(SW_RESTORE);
+        env.Pump();
+        for (int i = 0; i < 6; ++i) {
+            CRect client, window;
+            pView->GetClientRect(&client);
+            if (client.Size() == want)
+                return;
+            pFrame->GetWindowRect(&window);
+            pFrame->MoveWindow(window.left, window.top, window.Width() + want.cx - client.Width(),
+                               window.Height() + want.cy - client.Height());
+            env.Pump();
+        }
+    }
+};
+
+TEST_P(ReadOriginTest, BlocksStandAtTheOriginOfTheSheetAndTheView) {
+    const float firmware = GetParam();
+    auto& h = static_cast<CHMI&>(m_builder.Add(10, "H01"));
+    std::memset(h.m_screen, ' ', sizeof h.m_screen);
+    m_builder.In("H01", "1", "I01");
+    KeepOnRelay(firmware);
+    Link(firmware);
+    const struct {
+        CSize client;
+        bool zoomOut;
+        CPoint origin;
+    } rows[] = {{{872, 544}, false, {10, 10}}, {{873, 545}, false, {0, 0}}, {{900, 600}, true, {101, 82}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "client " << r.client.cx << " x " << r.client.cy);
+        if (r.zoomOut)
+            Command(ID_VIEW_ZOOM_OUT);
+        SizeViewClient(r.client);
+        CRect client;
+        pView->GetClientRect(&client);
+        ASSERT_EQ(client.Size(), r.client);
+        ASSERT_EQ(pView->m_program.m_nPagesAcross, 1);
+        ASSERT_EQ(pView->m_program.m_nPagesDown, 1);
+        if (pDoc->IsModified())
+            env.Respond().ExpectMessageBox("The file Modified!", IDNO);
+        Command(ID_ONLINE_READ);
+        RunTimers(200);
+        ASSERT_NE(Find("B001"), nullptr);
+        ASSERT_NE(Find("H01"), nullptr);
+        EXPECT_EQ(Find("H01")->m_ptPos, r.origin) << "left where the Read put it";
+        Command(ID_EDIT_UNDO);
+        for (const char* sym : {"B001", "Q01", "H01"}) {
+            ASSERT_NE(Find(sym), nullptr) << sym;
+            EXPECT_EQ(Find(sym)->m_ptPos, r.origin) << sym << " as read";
+        }
+        Command(ID_EDIT_REDO);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ReadOriginTest, ::testing::Values(3.1f, 2.1f));
 
 // The layout after a Read draws every net apart. The relay's I01 AND I02 (B001) into Q01 stands as
 // Automatic Alignment puts it: Q01 at (961, 40), B001 at (833, 40), I01 and I02 at (705, 40) and (705, 164).
