@@ -508,7 +508,7 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
     if (RunScreen())
         return FALSE;
     if (key.bShift)
-        m_bShiftDown = 1;
+        m_bShiftDown = m_bShiftHeld = 1;
     const UINT ch = key.nChar;
     if (ch == kVkEscape) {
         if (m_nTool > 0) {

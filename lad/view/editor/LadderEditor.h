@@ -283,6 +283,10 @@ public:
     int m_nFreeCells = 4 * kNarrowGridLines;
     int m_nDCount = 0;
     int m_bShiftDown = 0;
+    // Set when a key reaches the editor with Shift held, and kept when Shift goes up (m_bShiftDown is the key's
+    // own state): from then on the operand chooser opens on the normally closed form. Only a new view and File
+    // New clear it (CZephLADDERView::ResetView); Reset, which a Read runs too, leaves it.
+    int m_bShiftHeld = 0;
     int m_bKeyInputEnabled = 0;
     LadUsage m_usage;
     LadLineClip m_lineClip;

@@ -35,6 +35,7 @@ TEST(Brands, ModelCodeOfIndex) {
         {"dravik", 3, 0x04, false}, // a brand word whatever its letter case
         {"NOBRAND", 0, 0x00, false}, {"VXL", 9, 0x30, false},     {"VXL", 9, 0x00, true},
         {"MIRREN", 9, 0x30, true},   {"ULVO", 18, 0x70, true},
+        {"DRAVIK", 3, 0x04, true},   {"dravik", 3, 0x00, true}, // QuarnLAD's row by its exact word
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModelCodeFor(c.brand, c.index, c.lad), c.code)
