@@ -986,10 +986,9 @@ void CLadderEditor::OnCutLines() {
     m_bLinesCut = 1;
     m_bLinesCopied = 0;
     m_bLineClipFull = 1;
+    // The selected cell keeps its mark, also on a row past the rows left: Paste inserts there, after the last
+    // line.
     ClearRange();
-    for (int c = 0; c < kSelColumns; ++c)
-        for (int r = std::max(0, m_program.m_nLineCount); r < kDisplayRows; ++r)
-            m_cellSel[c][r] = 0;
     m_host.SetModified();
     RefreshUsageStrings();
     UpdateBlockUsage();
@@ -1012,7 +1011,8 @@ void CLadderEditor::OnPasteLines() {
         m_host.ShowEditorMessage(LoadText(kIdsClipOtherWidth));
         return;
     }
-    if (!PasteLines(m_program, p, m_lineClip, &m_rows)) {
+    const int row = PasteRow(m_program, p);
+    if (!PasteLines(m_program, row, m_lineClip, &m_rows)) {
         m_host.ShowEditorMessage(TooManyLinesText());
         return;
     }
@@ -1023,9 +1023,9 @@ void CLadderEditor::OnPasteLines() {
     m_host.RelayoutKeepScroll();
     const int k = m_lineClip.nLines;
     m_cellSel[c][p] = 0;
-    const int target = p + k < m_program.m_nLineCount ? p + k : m_program.m_nLineCount - 1;
+    const int target = row + k < m_program.m_nLineCount ? row + k : m_program.m_nLineCount - 1;
     m_cellSel[c][std::clamp(target, 0, kDisplayRows - 1)] = 1;
-    m_host.KeepRowInView(p + k);
+    m_host.KeepRowInView(row + k);
     m_host.InvalidateLadderArea();
 }
 
