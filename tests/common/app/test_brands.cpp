@@ -191,8 +191,9 @@ TEST(Brands, CompatibilityComparesFiveBits) {
         EXPECT_EQ(ModelCodesCompatible(c.c, c.d), c.fits) << std::hex << c.c << " " << c.d;
 }
 
-// One rule of brand words for both editors: a brand text names a brand whatever the letter case of either,
-// and nothing looser. The model tables follow it: a build whose text is "Dravik" maps as "DRAVIK" does.
+// QuarnFBD's rule of brand words (IsBrand): a brand text names a brand whatever the letter case of either, and
+// nothing looser. Its model tables follow it: a build whose text is "Dravik" maps as "DRAVIK" does. (QuarnLAD's
+// copy of the model code table takes its row by the exact word: ModelCodeOfIndex.)
 TEST(Brands, ABrandIsOneWordWhateverItsLetterCase) {
     const struct {
         const char* text;
