@@ -107,9 +107,10 @@ constexpr std::span<const CodeIndexRow> kCodeIndexTables[] = {
 };
 static_assert(std::size(kCodeIndexTables) == (size_t)CodeIndexTable::Qzr + 1);
 
-const BrandModelRow* FindRow(std::span<const BrandModelRow> rows, std::string_view word) {
+// QuarnLAD takes a row only for its word exactly (bExact); QuarnFBD by IsBrand.
+const BrandModelRow* FindRow(std::span<const BrandModelRow> rows, std::string_view word, bool bExact) {
     for (const BrandModelRow& row : rows)
-        if (IsBrand(word, row.word))
+        if (bExact ? word == row.word : IsBrand(word, row.word))
             return &row;
     return nullptr;
 }
@@ -131,7 +132,7 @@ std::span<const BrandModelRow> LadModelCodeRows() {
 }
 
 BYTE ModelCodeFor(std::string_view brand, unsigned nIndex, bool bLad) {
-    const BrandModelRow* row = FindRow(bLad ? LadModelCodeRows() : ModelCodeRows(), brand);
+    const BrandModelRow* row = FindRow(bLad ? LadModelCodeRows() : ModelCodeRows(), brand, bLad);
     return row ? CodeAt(row->codes, nIndex) : 0x00;
 }
 

@@ -1,8 +1,9 @@
 // Brands and model codes, shared by both editors. One build serves several OEM brands; each brand numbers the
 // relay models in its own model files, while the relay names its model by a one-byte code. The tables here
 // map between the two for every brand word the programs know: index to code (the project and the Write), code
-// to index (the relay's model identification). They are plain data, looked up by brand word with IsBrand;
-// which brand word picks which code-to-index table is each editor's own rule.
+// to index (the relay's model identification). They are plain data, looked up by brand word (QuarnFBD with
+// IsBrand, QuarnLAD letter for letter); which brand word picks which code-to-index table is each editor's own
+// rule.
 #pragma once
 
 #include "platform/core/String.h"
@@ -11,12 +12,12 @@
 #include <span>
 #include <string_view>
 
-// Whether a brand text names the brand of a brand word: the one rule by which both editors compare the
-// build's brand text (and a project's brand word) with a brand. A brand is one word whatever its letter case:
-// the brand tables and the programs' strings spell the words in capitals ("DRAVIK", "PELLAM"), some rules of
-// the editors in mixed case ("Dravik", "Pellam", "Mirren", "Vantor"), and each names the same brand. So the
-// letters are compared without their case (ASCII); nothing else is loosened: no blanks trimmed, no prefix
-// matches.
+// Whether a brand text names the brand of a brand word: the rule by which QuarnFBD compares the build's brand
+// text with a brand (QuarnLAD compares the letters exactly, lad/program/LadBrand.h). A brand is one word
+// whatever its letter case: the brand tables and the programs' strings spell the words in capitals ("DRAVIK",
+// "PELLAM"), some of QuarnFBD's rules in mixed case ("Dravik", "Pellam", "Mirren", "Vantor"), and each names the
+// same brand. So the letters are compared without their case (ASCII); nothing else is loosened: no blanks
+// trimmed, no prefix matches.
 inline bool IsBrand(std::string_view brandText, std::string_view word) {
     if (brandText.size() != word.size())
         return false;
@@ -46,7 +47,8 @@ std::span<const BrandModelRow> ModelCodeRows();
 std::span<const BrandModelRow> LadModelCodeRows();
 
 // Model index of this build to model code: 0x00 for a brand without a row and for an index beyond its row.
-// bLad selects the LAD editor's copy of the table.
+// bLad selects the LAD editor's copy of the table, whose rows QuarnLAD's brand text names letter for letter
+// (case included); QuarnFBD's table takes its row by IsBrand.
 BYTE ModelCodeFor(std::string_view brand, unsigned nIndex, bool bLad = false);
 
 // Model index stored in a project file of the file's brand to the model code: the file table. The file's

@@ -2,6 +2,7 @@
 #include "lad/app/MainFrame.h"
 
 #include "common/app/Brands.h"
+#include "lad/program/LadBrand.h"
 #include "lad/app/AppRules.h"
 #include "lad/app/ShellIds.h"
 #include "lad/app/ZephLADDERDoc.h"
@@ -191,7 +192,7 @@ void CMainFrame::OnElementHelp() {
 void CMainFrame::OnUpdateElementHelp(CCmdUI* pCmdUI) {
     CString strBrand;
     strBrand.LoadString(IDS_BRAND_WORD);
-    pCmdUI->Enable(!IsBrand(strBrand, "QZR"));
+    pCmdUI->Enable(!IsBrandWord(strBrand, "QZR"));
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {

@@ -485,12 +485,18 @@ void CutLines(CLadProgram& p, int first, int last, LadLineClip& clip) {
     RemoveRows(p, nullptr, first, clip.nLines, clip.nLadderLines);
 }
 
+int PasteRow(const CLadProgram& p, int row) {
+    // A row further past the last one would put the pasted comment rows past the row count, where nothing shows
+    // or saves them, and leave rows between that name ladder lines past the grid.
+    return std::clamp(row, 0, std::clamp(p.m_nLineCount, 0, kDisplayRows - 1));
+}
+
 bool PasteLines(CLadProgram& p, int row, const LadLineClip& clip, LadRowState* rows) {
     const int s = Stride(p);
     const int n = clip.nLadderLines, k = clip.nLines;
     if (clip.nLineBytes != s || k <= 0)
         return false;
-    row = std::clamp(row, 0, std::max(0, p.m_nLineCount - 1));
+    row = PasteRow(p, row);
     const int d = ProgramLinesAbove(p, row);
     int free = 0;
     for (int r = p.m_nLineCount - 1; r >= row && IsLineEmpty(p, r); --r)

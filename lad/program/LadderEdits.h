@@ -115,8 +115,11 @@ struct LadLineClip {
 void CopyLines(const CLadProgram& program, int first, int last, LadLineClip& clip);
 // Copies them and removes them from the program.
 void CutLines(CLadProgram& program, int first, int last, LadLineClip& clip);
-// Inserts the clipboard at display row p; FALSE (nothing changed) when the empty lines at the end are fewer
-// than its program lines or the comment rows would pass 500.
+// The display row a paste inserts at for the selected cell's row p: p itself, also the row just past the last
+// one (after Cut the cell may stand there: the paste then goes after the last line), but no row further down.
+int PasteRow(const CLadProgram& program, int p);
+// Inserts the clipboard at display row PasteRow(p); FALSE (nothing changed) when the empty lines from that row
+// to the end are fewer than its program lines or the comment rows would pass 500.
 bool PasteLines(CLadProgram& program, int p, const LadLineClip& clip, LadRowState* rows);
 
 } // namespace lad

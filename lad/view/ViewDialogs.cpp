@@ -40,7 +40,7 @@ INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* p
     dlg.m_settings.bNewGlyphs =
         HmiUsesNewGlyphs(m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion, m_program.m_header);
     dlg.m_settings.nCharset = m_program.m_nPanelLanguage2;
-    dlg.m_settings.bBrandCodes = IsBrand(brand, "PELLAM");
+    dlg.m_settings.bBrandCodes = IsBrandWord(brand, "PELLAM");
     dlg.m_nPresetScreen = nScreen;
     dlg.m_bLargeLayout = m_bLargeFonts;
     dlg.m_bFontOpen = g_pFontFile != nullptr;
@@ -377,7 +377,7 @@ bool CViewChooserHost::IsBasicModel() {
 }
 
 bool CViewChooserHost::IsShiftHeld() {
-    return m_view.m_editor.m_bShiftDown != 0;
+    return m_view.m_editor.m_bShiftHeld != 0;
 }
 
 CString CViewChooserHost::BrandText() {

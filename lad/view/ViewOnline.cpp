@@ -469,7 +469,7 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
     transfer::TakeReadProgram(m_program, read, coverage, extras);
     m_session.m_online.nRelayExpCount = extras.nRelayExpCount;
     TakeReadRelay();
-    m_editor.Reset();
+    m_editor.ResetForReadProgram();
     if (m_session.m_bNotesStale) {
         // The comments may belong to another program than the relay's: the operand comments go, and the
         // comment rows with them.

@@ -356,6 +356,7 @@ void CZephLADDERView::ResetView() {
     // The tools come back as a new view has them; only the temperature panel's flag stays.
     std::copy(std::begin(kToolWndShownAtStart) + 1, std::end(kToolWndShownAtStart), std::begin(m_bToolWndShown) + 1);
     m_editor.Reset();
+    m_editor.m_bShiftHeld = 0;
     const CSize screenSize = ScreenSize();
     const int bPanelOpt = m_panel.m_bPanelOpt;
     m_panel.Reset(screenSize.cx, screenSize.cy);

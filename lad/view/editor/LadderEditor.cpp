@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace lad {
 
@@ -88,6 +89,25 @@ void CLadderEditor::Reset() {
     m_bShiftDown = 0;
     m_lineClip = LadLineClip();
     RefreshUsageStrings();
+}
+
+void CLadderEditor::ResetForReadProgram() {
+    // The clipboard's lines go into whatever program the view holds (only a new view or File New empties
+    // it), and the display options are the user's for the view, not the program's.
+    const auto clip = std::make_unique<LadLineClip>(m_lineClip);
+    const int bCopied = m_bLinesCopied, bCut = m_bLinesCut, bFull = m_bLineClipFull;
+    const int opt1 = m_bViewOpt1, opt2 = m_bViewOpt2, opt3 = m_bViewOpt3;
+    const int bOperands = m_bShowOperands, bNotes = m_bShowNotes;
+    Reset();
+    m_lineClip = *clip;
+    m_bLinesCopied = bCopied;
+    m_bLinesCut = bCut;
+    m_bLineClipFull = bFull;
+    m_bViewOpt1 = opt1;
+    m_bViewOpt2 = opt2;
+    m_bViewOpt3 = opt3;
+    m_bShowOperands = bOperands;
+    m_bShowNotes = bNotes;
 }
 
 bool CLadderEditor::Running() const {
@@ -508,7 +528,7 @@ BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
     if (RunScreen())
         return FALSE;
     if (key.bShift)
-        m_bShiftDown = 1;
+        m_bShiftDown = m_bShiftHeld = 1;
     const UINT ch = key.nChar;
     if (ch == kVkEscape) {
         if (m_nTool > 0) {
@@ -986,10 +1006,9 @@ void CLadderEditor::OnCutLines() {
     m_bLinesCut = 1;
     m_bLinesCopied = 0;
     m_bLineClipFull = 1;
+    // The selected cell keeps its mark, also on a row past the rows left: Paste inserts there, after the last
+    // line.
     ClearRange();
-    for (int c = 0; c < kSelColumns; ++c)
-        for (int r = std::max(0, m_program.m_nLineCount); r < kDisplayRows; ++r)
-            m_cellSel[c][r] = 0;
     m_host.SetModified();
     RefreshUsageStrings();
     UpdateBlockUsage();
@@ -1012,7 +1031,8 @@ void CLadderEditor::OnPasteLines() {
         m_host.ShowEditorMessage(LoadText(kIdsClipOtherWidth));
         return;
     }
-    if (!PasteLines(m_program, p, m_lineClip, &m_rows)) {
+    const int row = PasteRow(m_program, p);
+    if (!PasteLines(m_program, row, m_lineClip, &m_rows)) {
         m_host.ShowEditorMessage(TooManyLinesText());
         return;
     }
@@ -1023,9 +1043,9 @@ void CLadderEditor::OnPasteLines() {
     m_host.RelayoutKeepScroll();
     const int k = m_lineClip.nLines;
     m_cellSel[c][p] = 0;
-    const int target = p + k < m_program.m_nLineCount ? p + k : m_program.m_nLineCount - 1;
+    const int target = row + k < m_program.m_nLineCount ? row + k : m_program.m_nLineCount - 1;
     m_cellSel[c][std::clamp(target, 0, kDisplayRows - 1)] = 1;
-    m_host.KeepRowInView(p + k);
+    m_host.KeepRowInView(row + k);
     m_host.InvalidateLadderArea();
 }
 

@@ -134,6 +134,9 @@ public:
 
     // The editing state of a new project: cursor on the first cell, no tool, no range, empty undo ring.
     void Reset();
+    // The editing state of a program read from the relay into this view: Reset's, but what the view keeps
+    // beside the program stays: the line clipboard and the display options.
+    void ResetForReadProgram();
     void SetRunModes(const LadRunModeRefs& refs) { m_runModes = refs; }
     void SetLiveState(const LadLiveState* pLive) { m_pLive = pLive; }
     // The run records the block panels show while simulating or monitoring (null: all zero).
@@ -283,6 +286,10 @@ public:
     int m_nFreeCells = 4 * kNarrowGridLines;
     int m_nDCount = 0;
     int m_bShiftDown = 0;
+    // Set when a key reaches the editor with Shift held, and kept when Shift goes up (m_bShiftDown is the key's
+    // own state): from then on the operand chooser opens on the normally closed form. Only a new view and File
+    // New clear it (CZephLADDERView::ResetView); Reset, which a Read runs too, leaves it.
+    int m_bShiftHeld = 0;
     int m_bKeyInputEnabled = 0;
     LadUsage m_usage;
     LadLineClip m_lineClip;

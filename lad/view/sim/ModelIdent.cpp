@@ -1,6 +1,8 @@
 // QuarnLAD's relay model identification.
 #include "lad/view/sim/ModelIdent.h"
 
+#include "lad/program/LadBrand.h"
+
 namespace lad {
 
 std::optional<CodeIndexTable> LadCodeIndexTable(std::string_view brand) {
@@ -15,7 +17,7 @@ std::optional<CodeIndexTable> LadCodeIndexTable(std::string_view brand) {
         {"MIRREN", CodeIndexTable::Vxl},  {"Vantor", CodeIndexTable::Vantor}, {"PELLAM", CodeIndexTable::Pellam},
     };
     for (const Word& w : kWords)
-        if (IsBrand(brand, w.word))
+        if (IsBrandWord(brand, w.word))
             return w.table;
     return std::nullopt;
 }

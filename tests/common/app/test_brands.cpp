@@ -35,6 +35,7 @@ TEST(Brands, ModelCodeOfIndex) {
         {"dravik", 3, 0x04, false}, // a brand word whatever its letter case
         {"NOBRAND", 0, 0x00, false}, {"VXL", 9, 0x30, false},     {"VXL", 9, 0x00, true},
         {"MIRREN", 9, 0x30, true},   {"ULVO", 18, 0x70, true},
+        {"DRAVIK", 3, 0x04, true},   {"dravik", 3, 0x00, true}, // QuarnLAD's row by its exact word
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModelCodeFor(c.brand, c.index, c.lad), c.code)
@@ -190,8 +191,9 @@ TEST(Brands, CompatibilityComparesFiveBits) {
         EXPECT_EQ(ModelCodesCompatible(c.c, c.d), c.fits) << std::hex << c.c << " " << c.d;
 }
 
-// One rule of brand words for both editors: a brand text names a brand whatever the letter case of either,
-// and nothing looser. The model tables follow it: a build whose text is "Dravik" maps as "DRAVIK" does.
+// QuarnFBD's rule of brand words (IsBrand): a brand text names a brand whatever the letter case of either, and
+// nothing looser. Its model tables follow it: a build whose text is "Dravik" maps as "DRAVIK" does. (QuarnLAD's
+// copy of the model code table takes its row by the exact word: ModelCodeOfIndex.)
 TEST(Brands, ABrandIsOneWordWhateverItsLetterCase) {
     const struct {
         const char* text;

@@ -651,46 +651,54 @@ TEST_F(LadderViewTest, DeleteLinesOnAMarkedRangeMarksTheProject) {
 
 // Comment rows deleted above the cursor take the rows it stood on out of the row count: the cursor comes to
 // the last row left, in its column, so the keys go on acting. Five comment rows over a new program (305 rows),
-// the cursor on the last row's coil (Page Down, End: row 304), the five marked from the context menu after the
-// wheel brought the top back, Delete Lines: 300 rows, and Ctrl+Home takes the cursor to row 0, column 0 (an
-// empty program). Without a cursor row left no key acts.
+// the cursor on a coil among the five rows the deletion takes out of the count (Page Down, End: row 304, the
+// last; Up four times from there: row 300, the first), the five marked from the context menu after the wheel
+// brought the top back, Delete Lines: 300 rows, the cursor on row 299, and Ctrl+Home takes it to row 0, column
+// 0 (an empty program). Without a cursor row left no key acts.
 TEST_F(LadderViewTest, DeletedRowsAboveTheCursorLeaveItOnTheLastRow) {
     ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    CZephLADDERView* pView = ActiveView();
-    const HWND hView = pView->GetSafeHwnd();
-    input::Click(hView, CellClient(pView, 0, 0));
-    for (int i = 0; i < 5; ++i)
-        input::PressKey('W');
-    ASSERT_EQ(pView->m_program.m_nLineCount, 305);
-    int c = -1, r = -1;
-    for (int i = 0; i < 400 && pView->m_editor.FindCursorByRow(c, r) && r < 304; ++i)
-        input::PressKey(VK_NEXT);
-    input::PressKey(VK_END);
-    ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r));
-    ASSERT_EQ(r, 304);
-    ASSERT_EQ(c, 6);
-    for (int i = 0; i < 400 && pView->GetScrollPosition().y > 0; ++i)
-        input::Wheel(hView, CPoint(300, 300), 120);
-    ASSERT_EQ(pView->GetScrollPosition().y, 0);
-    for (auto [row, id] : {std::pair{0, ID_LINES_MARK_START}, std::pair{4, ID_LINES_MARK_END}}) {
-        const UINT chosen = id;
-        platform::SetPopupMenuHook(
-            [chosen](const platform::PopupMenuRequest&) -> std::optional<UINT> { return chosen; });
-        input::RightClick(hView, CellClient(pView, 0, row));
+    for (const int cursorRow : {304, 300}) {
+        SCOPED_TRACE(cursorRow);
+        if (cursorRow != 304)
+            env.Respond().ExpectMessageBox("Do you want to save it?", IDNO); // the last case's rows
+        ASSERT_NE(NewProject(0), nullptr);
+        CZephLADDERView* pView = ActiveView();
+        const HWND hView = pView->GetSafeHwnd();
+        input::Click(hView, CellClient(pView, 0, 0));
+        for (int i = 0; i < 5; ++i)
+            input::PressKey('W');
+        ASSERT_EQ(pView->m_program.m_nLineCount, 305);
+        int c = -1, r = -1;
+        for (int i = 0; i < 400 && pView->m_editor.FindCursorByRow(c, r) && r < 304; ++i)
+            input::PressKey(VK_NEXT);
+        input::PressKey(VK_END);
+        for (int i = 0; i < 304 - cursorRow; ++i)
+            input::PressKey(VK_UP);
+        ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r));
+        ASSERT_EQ(r, cursorRow);
+        ASSERT_EQ(c, 6);
+        for (int i = 0; i < 400 && pView->GetScrollPosition().y > 0; ++i)
+            input::Wheel(hView, CPoint(300, 300), 120);
+        ASSERT_EQ(pView->GetScrollPosition().y, 0);
+        for (auto [row, id] : {std::pair{0, ID_LINES_MARK_START}, std::pair{4, ID_LINES_MARK_END}}) {
+            const UINT chosen = id;
+            platform::SetPopupMenuHook(
+                [chosen](const platform::PopupMenuRequest&) -> std::optional<UINT> { return chosen; });
+            input::RightClick(hView, CellClient(pView, 0, row));
+        }
+        platform::SetPopupMenuHook(nullptr);
+        ASSERT_EQ(pView->m_editor.m_nSelStart, 0);
+        ASSERT_EQ(pView->m_editor.m_nSelEnd, 4);
+        Command(ID_TOOL_DELETE);
+        ASSERT_EQ(pView->m_program.m_nLineCount, 300);
+        ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r)) << "a cursor on the rows left";
+        EXPECT_EQ(r, 299);
+        EXPECT_EQ(c, 6);
+        input::PressKey(VK_HOME, input::kCtrl);
+        ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r));
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(c, 0);
     }
-    platform::SetPopupMenuHook(nullptr);
-    ASSERT_EQ(pView->m_editor.m_nSelStart, 0);
-    ASSERT_EQ(pView->m_editor.m_nSelEnd, 4);
-    Command(ID_TOOL_DELETE);
-    ASSERT_EQ(pView->m_program.m_nLineCount, 300);
-    ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r)) << "a cursor on the rows left";
-    EXPECT_EQ(r, 299);
-    EXPECT_EQ(c, 6);
-    input::PressKey(VK_HOME, input::kCtrl);
-    ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r));
-    EXPECT_EQ(r, 0);
-    EXPECT_EQ(c, 0);
 }
 
 // Delete Lines keeps the row of the cursor plus the rows deleted in view by the rows of the client height: the

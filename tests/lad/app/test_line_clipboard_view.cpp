@@ -164,5 +164,107 @@ TEST_F(LineClipboardViewTest, ABasicModelsRefusalsNameItsTwoHundredLines) {
     EXPECT_EQ(p.m_nLineCount, 700);
 }
 
+// Comment rows cut while the selected cell stands on the last row leave the cell's mark where it is, past the
+// 300 rows left; Paste takes its line from that mark and puts the rows back after the last ladder line. A full
+// ladder with one comment row (W on row 2, its first text "pump room"): Ctrl+End selects the coil of row 300;
+// the comment row marked and cut; Paste: 301 rows again, row 300 the comment row with its text, the 300 ladder
+// lines as they were above it, and the mark on row 300, the last row. With two comment rows (rows 2 and 3) the
+// mark stands on row 301, two past the rows left: the rows go in right after the last line too (rows 300 and
+// 301), never past the row count, and the mark comes to row 301, the last.
+TEST_F(LineClipboardViewTest, CommentRowsCutAboveTheSelectedLastRowPasteBackAfterTheLastLine) {
+    ASSERT_TRUE(Start());
+    const char* const texts[] = {"pump room", "valve"};
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        if (n > 1)
+            env.Respond().ExpectMessageBox("Do you want to save it?", IDNO); // the last case's rows
+        ASSERT_NE(NewProject(0), nullptr);
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        ClientHeight600(pView);
+        FillLadder(pView);
+        CLadProgram& p = pView->m_program;
+        const HWND hView = pView->GetSafeHwnd();
+        input::Click(hView, CellClient(pView, 0, 2));
+        for (int i = 0; i < n; ++i) {
+            const char* text = texts[i];
+            env.Respond().Expect(169, [text](platform::test::DialogDriver& d) {
+                d.Type(1042, text);
+                d.Ok();
+            });
+            input::PressKey('W'); // a comment row at the cursor's row; the cursor goes one row down
+        }
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(p.m_nLineCount, 300 + n);
+        const std::string cells(p.m_cells, sizeof p.m_cells), links(p.m_links, sizeof p.m_links);
+        input::PressKey(VK_END, input::kCtrl);
+        int c = -1, r = -1;
+        ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r));
+        ASSERT_EQ(r, 299 + n);
+        ASSERT_EQ(c, 6);
+        for (int i = 0; i < 400 && pView->GetScrollPosition().y > 0; ++i)
+            input::Wheel(hView, CPoint(300, 300), 120);
+        ASSERT_EQ(pView->GetScrollPosition().y, 0);
+        MarkRange(pView, 2, 1 + n);
+        Command(ID_LINES_CUT);
+        ASSERT_EQ(p.m_nLineCount, 300);
+        ASSERT_EQ(p.m_lineFlags[2], 0);
+
+        Command(ID_LINES_PASTE);
+        EXPECT_EQ(p.m_nLineCount, 300 + n);
+        for (int row = 0; row < 300; ++row)
+            ASSERT_EQ(p.m_lineFlags[row], 0) << "row " << row << " is a ladder line";
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(p.m_lineFlags[300 + i], 1) << 300 + i;
+            EXPECT_STREQ(p.Comment(300 + i, 0), texts[i]);
+        }
+        EXPECT_TRUE(std::string(p.m_cells, sizeof p.m_cells) == cells) << "the ladder lines stay";
+        EXPECT_TRUE(std::string(p.m_links, sizeof p.m_links) == links);
+        ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r));
+        EXPECT_EQ(r, 299 + n);
+        EXPECT_EQ(c, 6);
+    }
+}
+
+// A ladder line on the clipboard with the selected cell's mark past the rows left: no empty line lies between
+// the mark and the last row, so Paste refuses with the grid's 300 lines and changes nothing (the empty lines
+// below line 0 would have taken it at the top). A new program: W on row 0 makes a comment row, I on row 1 places
+// I01 on line 0, Page Down takes the cell to row 300; the comment row cut, line 0 marked and copied, Paste.
+TEST_F(LineClipboardViewTest, LadderLinesPastedAtAMarkPastTheRowsLeftAreRefused) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ClientHeight600(pView);
+    CLadProgram& p = pView->m_program;
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('W');
+    ASSERT_EQ(p.m_lineFlags[0], 1);
+    env.Respond().Expect(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('I');
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(std::string(p.m_cells + p.CellOffset(0, 0), 4), "I01-");
+    int c = -1, r = -1;
+    for (int i = 0; i < 400 && pView->m_editor.FindCursorByRow(c, r) && r < 300; ++i)
+        input::PressKey(VK_NEXT);
+    ASSERT_TRUE(pView->m_editor.FindCursorByRow(c, r));
+    ASSERT_EQ(r, 300);
+    for (int i = 0; i < 400 && pView->GetScrollPosition().y > 0; ++i)
+        input::Wheel(hView, CPoint(300, 300), 120);
+    ASSERT_EQ(pView->GetScrollPosition().y, 0);
+    MarkRange(pView, 0, 0);
+    Command(ID_LINES_CUT);
+    ASSERT_EQ(p.m_nLineCount, 300);
+    MarkRange(pView, 0, 0);
+    Command(ID_LINES_COPY);
+    const CLadProgram before = p;
+    env.Respond().ExpectMessageBox("The program must fit in 300 lines.", IDOK);
+    Command(ID_LINES_PASTE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(p == before);
+}
+
 } // namespace
 } // namespace lad::test

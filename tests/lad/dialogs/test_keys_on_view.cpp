@@ -6,6 +6,7 @@
 #include "lad/dialogs/OperandChooserDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/program/ElementKinds.h"
+#include "lad/program/LadBrand.h"
 
 #include "platform/testing/Input.h"
 
@@ -147,6 +148,70 @@ TEST_F(KeysOnViewTest, TheInputTabListsTwelveInputsOnASixInputModel) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(count, 12);
     EXPECT_EQ(CellAt(0, 0), "I07-");
+}
+
+// A key taken with Shift held leaves the editor presetting the normally closed form after Shift is released:
+// Shift+Right, then the I tool and a click on a cell open the chooser with 1005 checked, and OK writes i01. The
+// flag stays until File New, after which the same steps open on the normally open form and write I01.
+TEST_F(KeysOnViewTest, AKeyWithShiftPresetsTheNormallyClosedFormUntilFileNew) {
+    for (const bool bAfterNew : {false, true}) {
+        SCOPED_TRACE(bAfterNew ? "after File New" : "after Shift+Right");
+        if (bAfterNew) {
+            env.Respond().ExpectMessageBox("Do you want to save it?", IDNO); // the i01 placed
+            ASSERT_NE(NewProject(0), nullptr);
+            view = ActiveView();
+            ASSERT_NE(view, nullptr);
+        } else {
+            view->SetFocus();
+            platform::test::PressKey(VK_RIGHT, platform::test::kShift);
+            ASSERT_EQ(::GetKeyState(VK_SHIFT) & 0x8000, 0) << "Shift is up again";
+        }
+        int open = -1, closed = -1;
+        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+            open = d.Checked(COperandChooserDlg::kOpen);
+            closed = d.Checked(COperandChooserDlg::kClosed);
+            d.Ok();
+        });
+        Command(ID_TOOL_I);
+        platform::test::Click(view->GetSafeHwnd(), CellClient(2, 1));
+        platform::test::PressKey(VK_ESCAPE);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(open, bAfterNew ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(closed, bAfterNew ? BST_UNCHECKED : BST_CHECKED);
+        EXPECT_EQ(CellAt(2, 1), bAfterNew ? "I01-" : "i01-");
+    }
+}
+
+// The chooser's hint (1211) names the kind of the tab shown: this build's brand text is "DRAVIK", which is not
+// the brand text "Dravik" under which the template's sentence stays. Opened by the I key on the first cell, the
+// I tab shows string 61634; Right on the tab row to the T tab (the eighth on the full model) shows 61639.
+TEST_F(KeysOnViewTest, TheHintNamesTheKindOfTheTabUnderThisBuildsBrand) {
+    ASSERT_EQ(LadBrandText(), "DRAVIK");
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return s;
+    };
+    ASSERT_FALSE(text(61634).IsEmpty());
+    ASSERT_FALSE(text(61639).IsEmpty());
+    view->SetFocus();
+    CString onI, onT;
+    CString tabT;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+        onI = d.Text(COperandChooserDlg::kHint);
+        d.Focus(COperandChooserDlg::kTab);
+        for (int i = 0; i < 7; ++i)
+            d.Press(VK_RIGHT);
+        tabT = dlg.Tabs()[(size_t)dlg.CurrentTab()].label;
+        onT = d.Text(COperandChooserDlg::kHint);
+        d.Cancel();
+    });
+    platform::test::PressKey('I');
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(onI, text(61634));
+    EXPECT_EQ(tabT, "T");
+    EXPECT_EQ(onT, text(61639));
 }
 
 } // namespace

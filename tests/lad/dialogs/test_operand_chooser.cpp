@@ -298,7 +298,8 @@ TEST_F(ChooserDlgTest, FormButtonsFollowThePresetLetter) {
 }
 
 // The hint (1211) names the kind of the tab shown, on opening and after a tab change (I 61634, Z 61644, T
-// 61639 on a full model, the line 61645); under the brand text "Dravik" it keeps the template's text.
+// 61639 on a full model, the line 61645); under the brand text "Dravik", and no other spelling of it ("DRAVIK" is
+// this build's), it keeps the template's text.
 TEST_F(ChooserDlgTest, HintFollowsTheTabExceptUnderDravik) {
     auto hint = [](UINT id) {
         CString s;
@@ -307,7 +308,7 @@ TEST_F(ChooserDlgTest, HintFollowsTheTabExceptUnderDravik) {
     };
     ASSERT_FALSE(hint(61634).IsEmpty());
     ASSERT_NE(hint(61634), hint(61639));
-    for (const char* brand : {"QZR", "Dravik"}) {
+    for (const char* brand : {"QZR", "Dravik", "DRAVIK"}) {
         host.brand = brand;
         const bool bKeep = CString(brand) == "Dravik";
         char cell[4] = {'I', '0', '1', '-'};

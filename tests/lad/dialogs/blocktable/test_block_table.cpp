@@ -147,17 +147,17 @@ TEST_F(BlockTableTest, RealTabsFollowTheModel) {
     }
 }
 
-// The pages' hint texts (static 1211) by brand. A brand word is compared without its letter case (the rule both
-// editors share), so this build's brand text "DRAVIK" is Dravik's. A pack holding a brand text and hint strings
-// that differ from the templates' texts is searched before the library: under another brand ("QZR") each page
-// of T, C, R, G, H, L and P shows its hint string; under Dravik's ("dravik") the static keeps its template's
-// text, as under this build's brand.
+// The pages' hint texts (static 1211) by brand. The brand text is compared with the brand word letter for
+// letter, case included: only the text "Dravik" keeps the templates' texts, and this build's "DRAVIK" is not it.
+// A pack holding a brand text and hint strings that differ from the templates' texts is searched before the
+// library: under "QZR" and under "DRAVIK" each page of T, C, R, G, H, L and P shows its hint string; under
+// "Dravik" the static keeps its template's text.
 TEST_F(BlockTableTest, HintTextsFollowTheBrand) {
     ASSERT_EQ(LadBrandText(), "DRAVIK");
-    EXPECT_TRUE(LadBrandIs("Dravik"));
+    EXPECT_FALSE(LadBrandIs("Dravik"));
     EXPECT_TRUE(LadBrandIs("DRAVIK"));
     EXPECT_FALSE(LadBrandIs("DRAVIK "));
-    EXPECT_TRUE(IsBrandWord("qzr", "QZR"));
+    EXPECT_FALSE(IsBrandWord("qzr", "QZR"));
     EXPECT_FALSE(IsBrandWord("QZ", "QZR"));
     const struct {
         Cell coil;
@@ -177,7 +177,7 @@ TEST_F(BlockTableTest, HintTextsFollowTheBrand) {
         });
         return shown;
     };
-    // This build's brand: the templates' texts, which hold the same hints as the library's strings.
+    // This build's brand: the library's hint strings, which the templates' texts repeat.
     std::vector<CString> templateTexts;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.letter);
@@ -193,7 +193,9 @@ TEST_F(BlockTableTest, HintTextsFollowTheBrand) {
         const char* pack;
         const char* brand;
         bool bHintStrings;
-    } brands[] = {{QUARN_BRAND_QZR_PACK, "QZR", true}, {QUARN_BRAND_DRAVIK_PACK, "dravik", false}};
+    } brands[] = {{QUARN_BRAND_QZR_PACK, "QZR", true},
+                  {QUARN_BRAND_DRAVIK_PACK, "Dravik", false},
+                  {QUARN_BRAND_DRAVIK_CAPS_PACK, "DRAVIK", true}};
     for (const auto& b : brands) {
         SCOPED_TRACE(b.brand);
         HINSTANCE hPack = LoadLibrary(b.pack);

@@ -106,13 +106,14 @@ TEST(LadModelIdent, CodesOutsideTheTablesAndBrandsWithoutOne) {
     EXPECT_EQ(nIndex, 1);
     EXPECT_EQ(IdentifyLadModel("OSTRASP", 0x00, 0x00, nIndex).nResult, kModelFits);
     EXPECT_EQ(nIndex, 0);
-    // A brand is one word whatever its letter case: "ostra" is OSTRA, with OSTRA's table.
+    // The brand text is compared with the brand words exactly, letter case included: "OSTRA" takes OSTRA's
+    // table, "ostra" is none of the words, so no table maps the code and the index stays as it was.
     int nUpper = 4;
     const ModelIdentResult upper = IdentifyLadModel("OSTRA", 0x10, 0x10, nUpper);
+    EXPECT_NE(nUpper, 4) << "OSTRA's table gave the index";
     nIndex = 4;
     const ModelIdentResult r = IdentifyLadModel("ostra", 0x10, 0x10, nIndex);
-    EXPECT_EQ(nIndex, nUpper);
-    EXPECT_NE(nIndex, 4) << "the brand's table gave the index";
+    EXPECT_EQ(nIndex, 4) << "no table for the text \"ostra\"";
     EXPECT_EQ(r.bInstall, upper.bInstall);
     EXPECT_EQ(r.nResult, upper.nResult);
 }
