@@ -21,7 +21,7 @@
 namespace fbd::test {
 namespace {
 
-CRect WindowRect(const CWnd* p) {
+CRect CommandWindowRect(const CWnd* p) {
     CRect rc;
     p->GetWindowRect(&rc);
     return rc;
@@ -65,7 +65,7 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ + 2), 1) << "Q03 lit";
     EXPECT_FALSE(pPanel->GetDlgItem(CInputStatusDlg::kFirstM)->IsWindowVisible()) << "no marker 00";
     // First position: x 2, 200 below the client top; its own size.
-    const CRect first = WindowRect(pPanel);
+    const CRect first = CommandWindowRect(pPanel);
     EXPECT_EQ(first.TopLeft(), CPoint(2, 200));
     EXPECT_EQ(Update(ID_PANEL_IO_STATUS).m_nCheck, 1);
 
@@ -79,7 +79,7 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
     pView->m_program.m_ioState.I[0] = 0;
     Command(ID_PANEL_IO_STATUS);
     ASSERT_TRUE(Shown(pPanel));
-    EXPECT_EQ(WindowRect(pPanel), CRect(300, 250, 300 + first.Width(), 250 + first.Height()));
+    EXPECT_EQ(CommandWindowRect(pPanel), CRect(300, 250, 300 + first.Width(), 250 + first.Height()));
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI), (UINT)BST_UNCHECKED);
 
     // The page combo of the markers shows page 1: M10 to M1F.
@@ -177,7 +177,7 @@ TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
     EXPECT_FALSE(pPanel->IsWindowVisible());
-    EXPECT_EQ(WindowRect(pPanel).TopLeft(), CPoint(2, 200));
+    EXPECT_EQ(CommandWindowRect(pPanel).TopLeft(), CPoint(2, 200));
     EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 0) << "a window made hidden has no place noted";
     // Hidden, the next call shows it.
     pView->OnIoStatusPanel();
@@ -254,7 +254,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     Command(2022);
     CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
     ASSERT_TRUE(Shown(pSlider));
-    const CRect s = WindowRect(pSlider);
+    const CRect s = CommandWindowRect(pSlider);
     EXPECT_EQ(s.TopLeft(),
               CPoint(view.Width() - s.Width(), view.Height() / 2 - (view.Height() - s.Height()) / 2));
     EXPECT_EQ(pView->m_nSliderPanelCreations, 1);
@@ -266,7 +266,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     Command(ID_PANEL_ANALOG_INPUT);
     CAnalogInputPanelDlg* pAnalog = pView->m_pAnalogInDlg;
     ASSERT_TRUE(Shown(pAnalog));
-    const CRect a = WindowRect(pAnalog);
+    const CRect a = CommandWindowRect(pAnalog);
     EXPECT_EQ(a.TopLeft(), CPoint(view.Width() - s.Width() - a.Width(),
                                   view.Height() / 2 - (view.Height() - s.Height()) / 2));
 
@@ -276,7 +276,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     Command(ID_PANEL_HS_INPUT);
     CHsiModeDlg* pHsi = pView->m_pHsInputDlg;
     ASSERT_TRUE(Shown(pHsi));
-    EXPECT_EQ(WindowRect(pHsi).TopLeft(), CPoint(2, 200));
+    EXPECT_EQ(CommandWindowRect(pHsi).TopLeft(), CPoint(2, 200));
     CString strMode;
     pHsi->GetDlgItemText(CHsiModeDlg::kValue2Edit, strMode);
     EXPECT_EQ(strMode, "340");
@@ -286,7 +286,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     Command(ID_PANEL_SWITCH);
     CSwitchPanelDlg* pSwitch = pView->m_pToolWnd569;
     ASSERT_TRUE(Shown(pSwitch));
-    const CRect w = WindowRect(pSwitch);
+    const CRect w = CommandWindowRect(pSwitch);
     EXPECT_EQ(w.TopLeft(), CPoint(client.right - w.Width(), client.top + 200));
     CString strBit;
     pSwitch->GetDlgItemText(CSwitchPanelDlg::kFirstButton + 5, strBit);
@@ -311,7 +311,7 @@ TEST_F(ViewCommandsTest, TheAnalogInputDialogGoesBottomRightWhenNoSliderPanelWas
     CRect view;
     pView->GetWindowRect(&view);
     Command(ID_PANEL_ANALOG_INPUT);
-    const CRect a = WindowRect(pView->m_pAnalogInDlg);
+    const CRect a = CommandWindowRect(pView->m_pAnalogInDlg);
     EXPECT_EQ(a.TopLeft(), CPoint(view.Width() - 2 * a.Width() - 20, view.Height() - a.Height()));
     EXPECT_EQ(pView->m_bAnalogInDlgShown, 1);
     Command(ID_PANEL_ANALOG_INPUT);
@@ -576,7 +576,7 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
     EXPECT_EQ(strHour, strPcHour);
     CRect view;
     pView->GetWindowRect(&view);
-    const CRect r = WindowRect(pRtc);
+    const CRect r = CommandWindowRect(pRtc);
     EXPECT_EQ(r.TopLeft(), CPoint(view.Width() / 2 - r.Width() / 2, view.Height() / 2 - r.Height() / 3));
     // Again: the old window goes, a new one is filled from the members (the edit typed into is not kept).
     pRtc->SetDlgItemText(1278, "5");
@@ -585,7 +585,7 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
     ASSERT_TRUE(Shown(pRtc));
     pRtc->GetDlgItemText(1278, strHour);
     EXPECT_EQ(strHour, strPcHour);
-    EXPECT_EQ(WindowRect(pRtc).TopLeft(), r.TopLeft());
+    EXPECT_EQ(CommandWindowRect(pRtc).TopLeft(), r.TopLeft());
 }
 
 // 34002 hides the temperature panel when it is up and shows it when it is hidden; its check mark is the
