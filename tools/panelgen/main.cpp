@@ -9,6 +9,7 @@
 // painter expect them.
 #include "common/panel/PanelTables.h"
 #include "tools/panelgen/ArtFile.h"
+#include "tools/panelgen/TimingLayout.h"
 #include "tools/symbolgen/Canvas.h"
 #include "tools/toolbargen/Raster.h"
 
@@ -765,30 +766,31 @@ std::vector<Picture> LadLcdCharacters() {
 
 // ---- the block-table dialog's timing pictures (946-967), 302 x 115 on white, drawn with AND over the page
 
-// One signal of a timing picture: its name at the left and its level per step ('-' high, '_' low, ' ' not
-// drawn), and an optional span under it (steps from..to with a name: a preset time, a count).
+// A marked span under a signal: steps from..to with a name (a preset time, a count, a gate time).
+struct TimingSpan {
+    int from = -1, to = -1;
+    const char* text = "";
+};
+
+// One signal of a timing picture: its name at the left, its level per step ('-' high, '_' low, ' ' not
+// drawn: the relay is off) and the spans marked under it.
 struct TimingTrace {
     const char* label;
     const char* levels;
-    int spanFrom = -1, spanTo = -1;
-    const char* spanText = "";
+    std::vector<TimingSpan> spans = {};
 };
 
 Raster TimingPicture(const char* title, const std::vector<TimingTrace>& traces) {
-    constexpr int kWidth = 302, kHeight = 115, kLeft = 48, kTop = 16;
+    using namespace panelgen::timing;
     Raster r(kWidth, kHeight, kWhite);
     Text(r, 4, 3, title, kBlack);
-    if (traces.empty())
-        return r;
-    const int pitch = std::min(33, (kHeight - kTop) / static_cast<int>(traces.size()));
-    for (size_t t = 0; t < traces.size(); ++t) {
-        const TimingTrace& tr = traces[t];
-        const int top = kTop + static_cast<int>(t) * pitch;
-        const int high = top + 5, low = top + 17;
-        Text(r, 4, top + 8, tr.label, kNavy);
+    const int count = static_cast<int>(traces.size());
+    for (int t = 0; t < count; ++t) {
+        const TimingTrace& tr = traces[static_cast<size_t>(t)];
+        const int high = HighY(count, t), low = LowY(count, t);
+        Text(r, 4, TraceTop(count, t) + 8, tr.label, kNavy);
         const int steps = static_cast<int>(std::string(tr.levels).size());
-        const int step = (kWidth - 6 - kLeft) / std::max(1, steps);
-        auto at = [&](int i) { return kLeft + i * step; };
+        auto at = [&](int i) { return StepX(steps, i); };
         for (int i = 0; i < steps; ++i) {
             const char c = tr.levels[i];
             if (c == ' ')
@@ -799,65 +801,96 @@ Raster TimingPicture(const char* title, const std::vector<TimingTrace>& traces) 
                 r.VLine(at(i), high, low, kBlack);
         }
         r.HLine(kLeft - 4, kLeft - 2, low, kGrey);
-        if (tr.spanFrom >= 0 && tr.spanTo > tr.spanFrom) {
-            const int y = low + 4, x0 = at(tr.spanFrom), x1 = at(tr.spanTo);
+        for (const TimingSpan& span : tr.spans) {
+            if (span.from < 0 || span.to <= span.from)
+                continue;
+            const int y = low + 4, x0 = at(span.from), x1 = at(span.to);
             r.HLine(x0, x1, y, kBlack);
             r.VLine(x0, y - 2, y + 2, kBlack);
             r.VLine(x1, y - 2, y + 2, kBlack);
             r.Set(x0 + 1, y - 1, kBlack), r.Set(x0 + 1, y + 1, kBlack);
             r.Set(x1 - 1, y - 1, kBlack), r.Set(x1 - 1, y + 1, kBlack);
-            const int w = 6 * static_cast<int>(std::string(tr.spanText).size());
-            Text(r, (x0 + x1 - w) / 2, y + 3, tr.spanText, kBlack);
+            const int w = 6 * static_cast<int>(std::string(span.text).size());
+            Text(r, (x0 + x1 - w) / 2, y + 3, span.text, kBlack);
         }
     }
     return r;
 }
 
+// Each picture draws its mode as the relay runs it, one step a column: the coil or input levels first, the
+// element's contact last, its edges where the mode puts them for those inputs.
 std::vector<Picture> LadTimingPictures() {
     std::vector<Picture> out;
     auto add = [&](unsigned id, const std::string& name, const char* title, std::vector<TimingTrace> traces) {
         out.push_back({id, "timing-" + name, TimingPicture(title, traces)});
     };
-    // The timer modes 0-6 (946-952) and the timer pair (953).
+    // The timer modes 0-6 (946-952) and the timer pair (953). The preset T is the marked span.
     add(946, "none", "NO FUNCTION", {});
-    add(947, "timer-1", "ON DELAY 1", {{"EN", "__--------____------__"}, {"T", "______----_________-__", 2, 6, "T"}});
-    add(948, "timer-2", "ON DELAY 2",
-        {{"EN", "__---_______________"}, {"RST", "_____________--_____"}, {"T", "_______-------______", 2, 7, "T"}});
-    add(949, "timer-3", "OFF DELAY 1", {{"EN", "__-----_______-_____"}, {"T", "__---------___-----_", 7, 11, "T"}});
+    // On after EN has been on for T; EN going off clears the time and the contact (the second EN is on for
+    // six steps, so T comes on four steps into it).
+    add(947, "timer-1", "ON DELAY 1",
+        {{"EN", "__--------____------__"}, {"T", "______----________--__", {{2, 6, "T"}}}});
+    // The time runs only while EN is on and is kept while it is off: three steps, then two more reach T (five).
+    // The contact stays on with EN off until RST turns on.
+    add(948, "timer-2", "ON DELAY 2: T1 + T2 = T",
+        {{"EN", "__---____----_______", {{2, 5, "T1"}, {9, 11, "T2"}}},
+         {"RST", "_______________--___"},
+         {"T", "___________----_____"}});
+    // On with EN and for T after EN goes off.
+    add(949, "timer-3", "OFF DELAY 1",
+        {{"EN", "__-----_______-_____"}, {"T", "__---------___-----_", {{7, 11, "T"}}}});
+    // On for T from the moment EN goes off; off while EN is on.
     add(950, "timer-4", "OFF DELAY 2",
-        {{"EN", "__-____________-____"}, {"RST", "____________________"}, {"T", "___-----_________---", 3, 8, "T"}});
-    add(951, "timer-5", "FLASH 1", {{"EN", "__--------------____"}, {"T", "__---___---___---___", 2, 5, "T"}});
+        {{"EN", "__-____________-____"}, {"RST", "____________________"}, {"T", "___-----________----", {{3, 8, "T"}}}});
+    // On with EN, changing every T; EN going off turns it off at once.
+    add(951, "timer-5", "FLASH 1",
+        {{"EN", "__--------------____"}, {"T", "__---___---___--____", {{2, 5, "T"}}}});
+    // Started on by EN, changing every T after EN is off, until RST turns on.
     add(952, "timer-6", "FLASH 2",
-        {{"EN", "__-_________________"}, {"RST", "______________--____"}, {"T", "___---___---___-____", 3, 6, "T"}});
+        {{"EN", "__-_________________"}, {"RST", "_______________--___"}, {"T", "__---___---___-_____", {{2, 5, "T"}}}});
+    // One contact: on for the first timer's preset, off for the second's, while EN is on.
     add(953, "timer-pair", "FLASH 3: TIMER PAIR",
-        {{"EN", "__----------------__"}, {"T1", "__---____---____--__", 2, 5, "T1"}, {"T2", "_____----___----____", 5, 9, "T2"}});
-    // The counter modes 1-8 (954-961); mode 0 shows 946.
-    add(954, "counter-1", "COUNT UP, STOP AT PRESET",
-        {{"CNT", "_-_-_-_-_-_-_-______"}, {"RST", "_________________-__"}, {"C", "_______----------___", 1, 7, "3"}});
-    add(955, "counter-2", "COUNT UP, PAST PRESET",
-        {{"CNT", "_-_-_-_-_-_-_-______"}, {"RST", "_________________-__"}, {"C", "_______----------___", 1, 7, "3"}});
-    add(956, "counter-3", "COUNT UP, KEPT AT POWER OFF",
-        {{"CNT", "_-_-_-_  _-_-_______"}, {"PWR", "-------__-----------"}, {"C", "_______  _-------___", 1, 10, "4"}});
-    add(957, "counter-4", "PAST PRESET, KEPT AT POWER OFF",
-        {{"CNT", "_-_-_-_  _-_-_-_-___"}, {"PWR", "-------__-----------"}, {"C", "_______  _----------", 1, 10, "4"}});
-    add(958, "counter-5", "COMPARE: ON FROM A TO B",
-        {{"CNT", "_-_-_-_-_-_-_-_-_-__"}, {"C", "_____------_________", 1, 5, "A"}});
-    add(959, "counter-6", "COMPARE, KEPT AT POWER OFF",
-        {{"CNT", "_-_-_-_  _-_-_-_-___"}, {"PWR", "-------__-----------"}, {"C", "_____--  -----______", 1, 5, "A"}});
+        {{"EN", "__----------------__"}, {"T", "__---____---____--__", {{2, 5, "T1"}, {5, 9, "T2"}}}});
+    // The counter modes 1-8 (954-961); mode 0 shows 946. The span runs from the first counted edge to the
+    // edge that reaches the preset, named by the preset.
+    add(954, "counter-1", "COUNT UP: STOPS AT PRESET",
+        {{"CNT", "_-_-_-_-_-_-_-______"}, {"RST", "_________________-__"}, {"C", "_______----------___", {{1, 7, "4"}}}});
+    add(955, "counter-2", "COUNT UP: GOES ON PAST PRESET",
+        {{"CNT", "_-_-_-_-_-_-_-______"}, {"RST", "_________________-__"}, {"C", "_______----------___", {{1, 7, "4"}}}});
+    // Three counts before the power goes off are kept; the fourth after it reaches the preset and the contact
+    // stays on.
+    add(956, "counter-3", "STOPS AT PRESET: KEPT AT POWER OFF",
+        {{"CNT", "_-_-_-_  _-_-_______"}, {"PWR", "-------__-----------"}, {"C", "_______  _----------", {{1, 10, "4"}}}});
+    add(957, "counter-4", "PAST PRESET: KEPT AT POWER OFF",
+        {{"CNT", "_-_-_-_  _-_-_-_-___"}, {"PWR", "-------__-----------"}, {"C", "_______  _----------", {{1, 10, "4"}}}});
+    // Counting up to five, then down while DOWN is on: the contact is on while the count is 3 or more.
+    add(958, "counter-5", "COMPARE: ON AT OR ABOVE PRESET",
+        {{"CNT", "_-_-_-_-_-_-_-_-_-__"}, {"DOWN", "__________----------"}, {"C", "_____----------_____", {{1, 5, "3"}}}});
+    // The count is kept over the power off, still at or above the preset.
+    add(959, "counter-6", "COMPARE: KEPT AT POWER OFF",
+        {{"CNT", "_-_-_-_  _-_-_-_-___"}, {"PWR", "-------__-----------"}, {"C", "_____--  -----------", {{1, 5, "3"}}}});
     add(960, "counter-7", "1KHZ INPUT COUNTER",
-        {{"I", "_-_-_-_-_-_-_-_-_-_-"}, {"RST", "__________________-_"}, {"C", "_________---------__", 1, 9, "PRESET"}});
-    add(961, "counter-8", "1KHZ COMPARE, GATE TIME C",
-        {{"I", "_-_-_-_-_-_-_-_-_-_-"}, {"GATE", "--------------------", 0, 10, "C"}, {"C", "____________------__"}});
-    // The clock switch modes 0-4 (962-966).
+        {{"I", "_-_-_-_-_-_-_-_-_-_-"}, {"RST", "__________________-_"}, {"C", "_________---------__", {{1, 9, "PRESET"}}}});
+    // The input's edges counted per gate time of six steps: three, one, three; at each gate's end the contact
+    // turns on at A and B (both 2) and off below B; EN going off turns it off.
+    add(961, "counter-8", "1KHZ COMPARE PER GATE TIME C: A = B = 2",
+        {{"EN", "-------------------_"},
+         {"I", "_-_-_-_-_____-_-_-__", {{0, 6, "C"}, {6, 12, "C"}, {12, 18, "C"}}},
+         {"C", "______------______-_"}});
+    // The clock switch modes 0-4 (962-966), the switch's coil on throughout.
     add(962, "clock-0", "NO FUNCTION", {});
+    // Monday and Tuesday set: on from the on time to the off time on each of them.
     add(963, "clock-1", "EVERY DAY: ON TO OFF",
-        {{"MON", "___-----____________", 3, 8, "ON-OFF"}, {"TUE", "___-----____________"}, {"R", "___-----___-----____"}});
+        {{"MON", "----------__________"}, {"TUE", "__________----------"}, {"R", "___-----_____-----__", {{3, 8, "ON-OFF"}}}});
+    // One span from Monday's on time to Tuesday's off time.
     add(964, "clock-2", "FROM ON DAY TO OFF DAY",
-        {{"MON", "____----------------"}, {"TUE", "--------------------"}, {"R", "____-------------___", 4, 17, "ON-OFF"}});
+        {{"MON", "----------__________"}, {"TUE", "__________----------"},
+         {"R", "____-----------_____", {{4, 15, "MON ON-TUE OFF"}}}});
     add(965, "clock-3", "FROM ON DATE TO OFF DATE",
-        {{"MONTH", "___________________ "}, {"R", "___-----------______", 3, 14, "ON DATE-OFF DATE"}});
+        {{"R", "___-----------______", {{3, 14, "ON DATE-OFF DATE"}}}});
+    // On for the one second of the set weekday and time.
     add(966, "clock-4", "WEEKLY PULSE",
-        {{"DAY", "____________________"}, {"R", "_____-______________", 5, 6, "1S"}});
+        {{"DAY", "___-----------______"}, {"R", "______-_____________", {{6, 7, "1S"}}}});
     // The comparator's and the HMI display's pages share one picture (967): the element is on while its
     // condition holds (the comparison of Ax and Ay, the H coil's power) and shows it (the contact G, the screen).
     add(967, "condition", "ON WHILE ITS CONDITION HOLDS",
