@@ -223,8 +223,6 @@ public:
     // (m_nHmiFirstActive, m_nHmiLastActive), their count returned.
     int NoteActiveHmiPages();
     void FormatHmiValue(int kind, int mode, int placeholder, int* out, float value);
-    // The HMI field of page index p (0-30) at cell c into m_hmiGlyphs[p].
-    void BuildHmiFieldGlyphs(char kind, int n, int type, int c, int p);
 
     // ---- block pages (LadPanelBlocks.cpp)
     // The parameter page of block n (1-based) of the kind named by its letters into cells 0-63: T timer, C

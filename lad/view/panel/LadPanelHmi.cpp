@@ -683,14 +683,17 @@ int CLadPanel::BuildHmiInRow(int r, int i, char kind, char hi, char lo) {
     int out[6] = {kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank};
     switch (kind) {
         case 'T': {
-            // The timer's mode and time base are its entry's byte 1 (byte 0 holds its number), as for the
-            // whole-line fields.
-            if (n < 1 || n > 31 || (m_program.m_tblT[1 + 10 * (n - 1) + 1] >> 4) == 0)
-                return 0; // a timer that is not set up: the bytes are characters
+            if (n < 1 || n > 31)
+                return 0;
+            // Not running the field shows its placeholders around the kind and number, set up or not.
             if (!bRun) {
                 put(i, {P, 331, gh, gl, P});
                 return 5;
             }
+            // Running, only a timer that is set up shows its value; its mode and time base are its entry's
+            // byte 1 (byte 0 holds its number), as for the whole-line fields.
+            if ((m_program.m_tblT[1 + 10 * (n - 1) + 1] >> 4) == 0)
+                return 0; // a timer that is not set up: the bytes are characters
             const int b = m_program.m_tblT[1 + 10 * (n - 1) + 1] & 0x0F;
             FormatHmiValue(7, b, 1, out, HmiLiveValue('T', n, 0));
             if (b == 1)
@@ -763,7 +766,15 @@ int CLadPanel::BuildHmiInRow(int r, int i, char kind, char hi, char lo) {
                 put(i, {P, 312, 328, gh, gl, P});
                 return 6;
             }
-            FormatHmiValue(30, 1, 1, out, d >= 1 && d <= 4 ? HmiLiveValue('O', d, 0) : 0.0f);
+            // The output's value in hundredths, rounded, then times 4 for a current output (the whole-line
+            // field rounds the value times 400 instead).
+            float value = 0.0f;
+            if (d >= 1 && d <= 4) {
+                value = std::round(m_host.RunState().aqValues[d - 1] * 100.0f);
+                if (m_program.IsCurrentOutput(d))
+                    value *= 4.0f;
+            }
+            FormatHmiValue(30, 1, 1, out, value);
             put(i, {out[0], out[1], kGlyphPoint, out[2], out[3]});
             return 5;
         }

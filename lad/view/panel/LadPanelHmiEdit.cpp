@@ -116,23 +116,6 @@ bool CLadPanel::HmiPageKey(int nKey) {
             if (m_bHmiValueEdit)
                 CommitHmiEdit();
             break;
-        case kKeyBack:
-            // Back leaves the value edit (the line shows the page's values again), then the selection.
-            if (!m_bHmiEditing)
-                return false;
-            PutCursorGlyphBack();
-            if (m_bHmiValueEdit) {
-                m_bHmiValueEdit = 0;
-                const int selected = m_bHmiEditing;
-                m_bHmiEditing = 0;
-                BuildHmiPage(m_nCurHmiPage);
-                m_bHmiEditing = selected;
-                TakeCursorGlyph();
-            } else {
-                m_bHmiEditing = 0;
-                BuildHmiPage(m_nCurHmiPage);
-            }
-            break;
         case kKeyUp:
         case kKeyDown:
             if (!m_bHmiEditing)

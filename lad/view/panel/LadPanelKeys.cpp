@@ -506,9 +506,14 @@ void CLadPanel::OnPanelBackKey() {
         if (m_bHmiShown && !m_bHmiValueEdit && !m_bHmiEditing && m_nHmiCount > 0)
             m_bHmiShown = 0;
         if (m_bHmiShown) {
-            if (m_bHmiValueEdit)
+            // An HMI page's Back: the value edit ends (the page again from the tables, the field still
+            // selected), then the selection, then the page.
+            if (m_bHmiValueEdit) {
+                PutCursorGlyphBack();
                 m_bHmiValueEdit = 0;
-            else if (m_bHmiEditing) {
+                BuildHmiPage(m_nCurHmiPage);
+                TakeCursorGlyph();
+            } else if (m_bHmiEditing) {
                 PutCursorGlyphBack();
                 m_bHmiEditing = 0;
             } else {

@@ -134,6 +134,39 @@ TEST(LadHmiEdit, TimerPresetKeyedOfflineIsStoredAsPackedDigits) {
     EXPECT_EQ(f.panel.m_bHmiEditing, 0);
 }
 
+// Back on a page shown by hand: with key-hold nothing at all (the edit and its digits stay);
+// without it the value edit ends with the page's values again and the field still selected, then the
+// selection ends, then the page gives way to the display page.
+TEST(LadHmiEdit, BackLeavesTheEditThenTheSelectionAndNothingWithKeyHold) {
+    EditFixture f;
+    f.T(15)[1] = 0x11, f.T(15)[2] = 0x00, f.T(15)[3] = 0x50; // 00.50
+    f.Line(1, 1, {0xF0, 'T', '0', 'F', ' ', '1'});
+    f.ShowOffline();
+    f.Keys({kKeySelect, kKeySelect, kKeyUp});
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    ASSERT_EQ(f.Text(1).substr(5, 5), "10.50");
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1) << "key-hold Back at the display level does nothing";
+    EXPECT_EQ(f.Text(1).substr(5, 5), "10.50");
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.Text(1).substr(1, 9), "T0F 00.50") << "the page from the tables, the steps dropped";
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 + 5);
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 0);
+    EXPECT_EQ(f.panel.m_bHmiShown, 1);
+    EXPECT_EQ(f.Text(1).substr(1, 9), "T0F 00.50");
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.T(15)[3], 0x50) << "nothing stored";
+}
+
 TEST(LadHmiEdit, SelectCyclesThePresetToAReferenceAndOkStoresItsCode) {
     EditFixture f;
     f.T(2)[1] = 0x11, f.T(2)[2] = 0x01, f.T(2)[3] = 0x00;

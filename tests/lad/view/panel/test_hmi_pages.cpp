@@ -211,6 +211,23 @@ TEST(LadHmiPages, ModeEightCounterInRowFieldLeavesTheTextAfterIt) {
     EXPECT_EQ(f.Cells(0, 6), (std::vector<int>{P, 314, D(0), D(3), P, P}));
 }
 
+// In-row fields by hand: a timer not set up shows its placeholders while nothing runs (only the running value
+// needs the timer set up), and a current output's value is its hundredths rounded, then times 4.
+TEST(LadHmiPages, InRowTimerNotRunningAndCurrentOutputRounding) {
+    HmiFixture f;
+    f.program.m_tblT[1 + 10 * 4 + 1] = 0x00; // T05 not set up
+    f.Line(1, 0, {0xF2, 'T', '0', '5', ' ', 'Q'});
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(0, 6), (std::vector<int>{P, 331, D(0), D(5), P, f.panel.m_glyphMap['Q']}));
+
+    f.program.SetStoredRegister(kRegAqModeFirst, 1); // AQ01 a current output
+    f.Line(1, 1, {0xF2, 'O', '0', '1', ' ', 'Q'});
+    f.Run();
+    f.host.run.aqValues[0] = 0.125f; // 12.5 hundredths: 13, times 4 is 52
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(16, 6), (std::vector<int>{D(0), D(0), PT, D(5), D(2), f.panel.m_glyphMap['Q']}));
+}
+
 // An analog output's and a temperature input's fields laid out in a text row by the HMI editor: the panel
 // shows them, while nothing runs, as the editor (and the printout) does, "#AQ01#" and "#AT02##", with the
 // characters typed after them in their own cells; running, the output's value takes five cells (02.50) and
