@@ -217,6 +217,29 @@ TEST_F(PanelPassword, SelectTypesAtThePromptInKeyHold) {
     EXPECT_EQ(f.panel.m_nPanelLevel, 2);
 }
 
+// Key-hold turned on at the prompt stays on when the typed password opens the main menu; there Up and Down do
+// nothing at all, so the menu cursor stays on its first line.
+TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuLeavesItsCursor) {
+    ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
+    Press(panel::kKeySelect);
+    Press(panel::kKeyLeft);
+    Press(panel::kKeyUp, 4);
+    Press(panel::kKeyRight);
+    Press(panel::kKeyUp, 2);
+    ExpectLine(f.panel, 2, "    0042        ");
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 0);
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyDown, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 0);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+}
+
 // A password with the digits A-F is typed at the prompt as on the password page that set it: the prompt opens
 // with the cursor on its last digit (39), the four digits stand on 36-39 and step through 0-F. Digits stepped
 // only 0-9 on cells 28-31 could never be reached from 39 nor give B or F: the right password would be refused.
