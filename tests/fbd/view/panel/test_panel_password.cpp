@@ -221,12 +221,8 @@ TEST_F(PanelPassword, SelectTypesAtThePromptInKeyHold) {
 // nothing at all, so the menu cursor stays on its first line.
 TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuLeavesItsCursor) {
     ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
-    Press(panel::kKeySelect);
-    Press(panel::kKeyLeft);
-    Press(panel::kKeyUp, 4);
-    Press(panel::kKeyRight);
-    Press(panel::kKeyUp, 2);
-    ExpectLine(f.panel, 2, "    0042        ");
+    const int password[4] = {0, 0, 4, 2};
+    Type(password);
     f.panel.OnPanelRButtonDown();
     ASSERT_EQ(f.panel.m_bKeyHold, 1);
     Press(panel::kKeyOk);
