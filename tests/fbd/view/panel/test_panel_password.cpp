@@ -218,7 +218,7 @@ TEST_F(PanelPassword, SelectTypesAtThePromptInKeyHold) {
 }
 
 // Key-hold turned on at the prompt stays on when the typed password opens the main menu; there Up and Down do
-// nothing at all, so the menu cursor stays on its first line.
+// nothing at all, so the menu cursor stays on its first line, where OK is refused (the program has a password).
 TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuLeavesItsCursor) {
     ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
     const int password[4] = {0, 0, 4, 2};
@@ -234,6 +234,14 @@ TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuLeavesItsCursor) {
     EXPECT_EQ(f.panel.m_nLcdTopLine, 0);
     Press(panel::kKeyUp);
     EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    // OK on the program entry of a program with a password: the refusal notice on a blank first line, the
+    // main menu stays open behind it.
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+    ExpectLine(f.panel, 0, "PASSWORD   {498}    ");
+    for (int line = 1; line < 4; ++line)
+        ExpectLine(f.panel, line, "                ");
 }
 
 // A password with the digits A-F is typed at the prompt as on the password page that set it: the prompt opens
