@@ -1730,7 +1730,10 @@ void CPanelEmulator::LeftRight(int right) {
         MovePasswordCursor(right);
         return;
     }
-    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && m_nPanelMenu == (Live() ? 6 : 9)) {
+    // The running relay's clock entry (menu 6) walks its fields only while a relay is monitored: while the
+    // program is simulated its summer/winter-time rule keeps the cursor on the rule number.
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 &&
+        (Live() ? m_nPanelMenu == 6 && m_host.GetPanelModes().bMonitoring : m_nPanelMenu == 9)) {
         MoveClockCursor(right);
         return;
     }
