@@ -1330,6 +1330,9 @@ void CPanelEmulator::OnPanelUpKey() {
     }
     switch (m_nPanelMenu) {
         case 0: {
+            // Key-hold (carried in from the display level's password prompt) leaves the menu as it is.
+            if (m_bKeyHold)
+                return;
             const int line = m_nPanelCursor / 16;
             if (line == 0)
                 return;
@@ -1357,6 +1360,9 @@ void CPanelEmulator::OnPanelUpKey() {
         case 3:
         case 5:
         case 13:
+            // The run/stop and clear-program questions ignore the key in key-hold; the option page does not.
+            if (m_bKeyHold && m_nPanelMenu != 13)
+                break;
             if (m_nPanelMenu == 3 || !Live())
                 MoveChoiceCursor(32);
             break;
@@ -1397,6 +1403,8 @@ void CPanelEmulator::OnPanelDownKey() {
     }
     switch (m_nPanelMenu) {
         case 0: {
+            if (m_bKeyHold)
+                return;
             const int line = m_nPanelCursor / 16;
             if (line + 1 >= MenuLineCount())
                 return;
@@ -1424,6 +1432,9 @@ void CPanelEmulator::OnPanelDownKey() {
         case 3:
         case 5:
         case 13:
+            // The run/stop and clear-program questions ignore the key in key-hold; the option page does not.
+            if (m_bKeyHold && m_nPanelMenu != 13)
+                break;
             if (m_nPanelMenu == 3 || !Live())
                 MoveChoiceCursor(48);
             break;
@@ -1719,7 +1730,10 @@ void CPanelEmulator::LeftRight(int right) {
         MovePasswordCursor(right);
         return;
     }
-    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && m_nPanelMenu == (Live() ? 6 : 9)) {
+    // The running relay's clock entry (menu 6) walks its fields only while a relay is monitored: while the
+    // program is simulated its summer/winter-time rule keeps the cursor on the rule number.
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 &&
+        (Live() ? m_nPanelMenu == 6 && m_host.GetPanelModes().bMonitoring : m_nPanelMenu == 9)) {
         MoveClockCursor(right);
         return;
     }

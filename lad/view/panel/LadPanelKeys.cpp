@@ -783,6 +783,8 @@ void CLadPanel::OnPanelOkKey() {
             m_nLcdCursor = 32;
             m_nPanelMenu = 0;
             m_nPanelEditMode = 0;
+            // The window on the menu's first line: opened from a menu scrolled down, the run/stop line is the
+            // window's top and line 2 would be off the LCD.
             m_nLcdTopRow = 0;
             BuildLcdMainMenu();
             m_nLcdCursorGlyph = kGlyphMenuMark;

@@ -217,6 +217,33 @@ TEST_F(PanelPassword, SelectTypesAtThePromptInKeyHold) {
     EXPECT_EQ(f.panel.m_nPanelLevel, 2);
 }
 
+// Key-hold turned on at the prompt stays on when the typed password opens the main menu; there Up and Down do
+// nothing at all, so the menu cursor stays on its first line, where OK is refused (the program has a password).
+TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuLeavesItsCursor) {
+    ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
+    const int password[4] = {0, 0, 4, 2};
+    Type(password);
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 0);
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyDown, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 0);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    // OK on the program entry of a program with a password: the refusal notice on a blank first line, the
+    // main menu stays open behind it.
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+    ExpectLine(f.panel, 0, "PASSWORD   {498}    ");
+    for (int line = 1; line < 4; ++line)
+        ExpectLine(f.panel, line, "                ");
+}
+
 // A password with the digits A-F is typed at the prompt as on the password page that set it: the prompt opens
 // with the cursor on its last digit (39), the four digits stand on 36-39 and step through 0-F. Digits stepped
 // only 0-9 on cells 28-31 could never be reached from 39 nor give B or F: the right password would be refused.
@@ -462,12 +489,13 @@ TEST_F(PanelPassword, SummerTimeRuleEdited) {
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
 }
 
-// While the program is simulated (no relay linked) the running relay's clock entry (menu 6) edits the
-// summer/winter-time rule as the Key Pad's page does: Left and Right walk the user's rule, so its hour,
-// months and weeks can be set (held to the rule number, none of them could).
-TEST_F(PanelPassword, SummerTimeRuleEditedWhileSimulating) {
+// While the program is simulated (no relay linked) Select on the running relay's clock entry (menu 6) opens
+// the summer/winter-time rule for editing; Left and Right walk that entry's fields only while a relay is
+// monitored, so here the cursor stays on the rule number and OK stores the rule chosen with the values it has.
+TEST_F(PanelPassword, SummerTimeRuleWhileSimulatingKeepsTheCursorOnTheRule) {
     f.modes.bSimulation = true;
     f.prog.m_nDstMode = 0;
+    f.prog.m_dstRules[2][3] = 4;
     f.panel.EnterKeyPad();
     Press(panel::kKeyBack);
     Press(panel::kKeyDown, 5);
@@ -480,14 +508,15 @@ TEST_F(PanelPassword, SummerTimeRuleEditedWhileSimulating) {
     ASSERT_EQ(f.panel.m_nPanelCursor, 16);
     Press(panel::kKeySelect, 3); // EUROPE, USA, OTHER
     ASSERT_EQ(f.panel.m_editDigits[16], 3);
-    Press(panel::kKeyRight, 4); // 31, 42, 47, 58
-    EXPECT_EQ(f.panel.m_nPanelCursor, 58);
-    Press(panel::kKeyDown);    // end month 01 -> 12
-    Press(panel::kKeyLeft, 5); // 47, 42, 31, 16, then round to 63
-    EXPECT_EQ(f.panel.m_nPanelCursor, 63);
+    const int glyph = f.panel.m_nPanelCursorGlyph;
+    Press(panel::kKeyRight, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+    Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+    EXPECT_EQ(f.panel.m_nPanelCursorGlyph, glyph);
     Press(panel::kKeyOk);
     EXPECT_EQ(f.prog.m_nDstMode, 3);
-    EXPECT_EQ(f.prog.m_dstRules[2][3], 12);
+    EXPECT_EQ(f.prog.m_dstRules[2][3], 4);
 }
 
 // Write and Read run the view's transfer and return to the main menu on their own line; with a password they

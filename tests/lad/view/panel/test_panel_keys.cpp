@@ -133,6 +133,27 @@ TEST(LadPanelKeys, RunStopPageStartsAndStops) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 32);
 }
 
+// The run/stop page opened from the menu scrolled down (the run/stop line at the window's top): its answer returns
+// to the menu's line 2 with the window on the menu's first line, so the cursor is on the LCD.
+TEST(LadPanelKeys, RunStopAnswerFromAScrolledMenuKeepsTheCursorOnTheLcd) {
+    PanelFixture f;
+    f.Press(kKeyBack);
+    for (int i = 0; i < 7; ++i)
+        f.Press(kKeyDown);
+    for (int i = 0; i < 4; ++i)
+        f.Press(kKeyUp);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 48);
+    ASSERT_EQ(f.panel.m_nLcdTopRow, 3);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 4);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk); // the second choice: nothing starts
+    EXPECT_EQ(f.host.runs, 0);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 0);
+}
+
 // Password page: the digits step as hex (A-F can be typed), OK sets the password, entering it again removes
 // it, Back in the edit drops only the typed digits.
 TEST(LadPanelKeys, PasswordPageTakesHexDigitsAndBackKeepsThePassword) {
