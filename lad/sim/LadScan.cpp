@@ -315,17 +315,22 @@ void CLadScan::PowerFlow() {
             int e = r;
             while (e + 1 < g.nLines && m_program.m_links[m_program.CellOffset(e + 1, j - 1) + 2] == 3)
                 ++e;
+            const auto falling = [&](int k) {
+                return j >= 2 && m_program.m_cells[m_program.CellOffset(k, j - 1)] == 'd';
+            };
             bool bNode = false;
             for (int k = r; k <= e; ++k) {
-                const bool bFalling = j >= 2 && m_program.m_cells[m_program.CellOffset(k, j - 1)] == 'd';
-                // A falling-edge contact passes its pulse although the power at its left has just gone.
-                if (state[k][j - 1] == 1 && (power[k][j - 1][0] == 1 || bFalling))
+                // A falling-edge contact's pulse joins the node of its linked lines, although the power at
+                // its left has just gone.
+                if (state[k][j - 1] == 1 && (power[k][j - 1][0] == 1 || falling(k)))
                     bNode = true;
             }
             const bool bEdgeColumn = j < g.nCells - 1;
             for (int k = r; k <= e; ++k) {
                 power[k][j][1] = power[k][j][0];
-                power[k][j][0] = bNode ? 1 : -1;
+                // The line behind a falling-edge contact is powered exactly while the contact pulses.
+                const bool bOn = falling(k) ? state[k][j - 1] == 1 : bNode;
+                power[k][j][0] = bOn ? 1 : -1;
                 if (!bEdgeColumn)
                     continue;
                 const char c = m_program.m_cells[m_program.CellOffset(k, j)];

@@ -469,15 +469,18 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
     transfer::TakeReadProgram(m_program, read, coverage, extras);
     m_session.m_online.nRelayExpCount = extras.nRelayExpCount;
     TakeReadRelay();
-    m_editor.ResetForReadProgram();
+    // The editor stays as the user left it (cursor, tool, marked lines, clipboard, display options); a cursor
+    // on a row the program read no longer has goes to the last row.
+    m_editor.KeepCursorOnRows();
     if (m_session.m_bNotesStale) {
         // The comments may belong to another program than the relay's: the operand comments go, and the
         // comment rows with them.
         m_program.m_notes.RemoveAll();
         m_editor.OnTrimLines();
     }
-    // The program as read is the bottom of the undo ring, as a program opened from a file is: the first change
-    // after the Read is one Undo away from it.
+    // The program as read is the bottom of the undo ring, as a program opened from a file is: the Read takes no
+    // step, so the ring's newest step would still be the project before it, and Undo and Redo would put back
+    // the old project over the program read and lose it.
     m_editor.RestartUndoRing();
     m_editor.RefreshUsageStrings();
     if (CDocument* pDoc = GetDocument())

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <memory>
 
 namespace lad {
 
@@ -89,25 +88,6 @@ void CLadderEditor::Reset() {
     m_bShiftDown = 0;
     m_lineClip = LadLineClip();
     RefreshUsageStrings();
-}
-
-void CLadderEditor::ResetForReadProgram() {
-    // The clipboard's lines go into whatever program the view holds (only a new view or File New empties
-    // it), and the display options are the user's for the view, not the program's.
-    const auto clip = std::make_unique<LadLineClip>(m_lineClip);
-    const int bCopied = m_bLinesCopied, bCut = m_bLinesCut, bFull = m_bLineClipFull;
-    const int opt1 = m_bViewOpt1, opt2 = m_bViewOpt2, opt3 = m_bViewOpt3;
-    const int bOperands = m_bShowOperands, bNotes = m_bShowNotes;
-    Reset();
-    m_lineClip = *clip;
-    m_bLinesCopied = bCopied;
-    m_bLinesCut = bCut;
-    m_bLineClipFull = bFull;
-    m_bViewOpt1 = opt1;
-    m_bViewOpt2 = opt2;
-    m_bViewOpt3 = opt3;
-    m_bShowOperands = bOperands;
-    m_bShowNotes = bNotes;
 }
 
 bool CLadderEditor::Running() const {

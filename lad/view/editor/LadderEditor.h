@@ -134,9 +134,6 @@ public:
 
     // The editing state of a new project: cursor on the first cell, no tool, no range, empty undo ring.
     void Reset();
-    // The editing state of a program read from the relay into this view: Reset's, but what the view keeps
-    // beside the program stays: the line clipboard and the display options.
-    void ResetForReadProgram();
     void SetRunModes(const LadRunModeRefs& refs) { m_runModes = refs; }
     void SetLiveState(const LadLiveState* pLive) { m_pLive = pLive; }
     // The run records the block panels show while simulating or monitoring (null: all zero).

@@ -257,6 +257,20 @@ TEST_F(LadderTest, FallingEdgeContactDoesNotFireInTheFirstScan) {
     EXPECT_EQ(s.m_simQ[0], 0);
 }
 
+// A SHIFT coil's cell shows the shift register's own state: powered, its coil cell is on, whatever AS01 (the
+// add/subtract block of the same number, whose coil carries the same letter) does.
+TEST_F(LadderTest, ShiftCoilCellShowsTheShiftRegister) {
+    Line(0, {"I01", "-", "-"}, "S01");
+    Start();
+    s.m_simI[0] = 1;
+    Step();
+    EXPECT_EQ(s.m_stateAS[0], 0);
+    EXPECT_EQ(s.m_cellState[0][3], 1) << "powered";
+    s.m_simI[0] = 0;
+    Step();
+    EXPECT_EQ(s.m_cellState[0][3], 0) << "off";
+}
+
 TEST_F(LadderTest, MarkersKeptFromTheLastRunWhenAsked) {
     Line(0, {"I01", "-", "-"}, "M05", kCoilSet);
     Start();

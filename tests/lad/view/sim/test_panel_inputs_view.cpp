@@ -352,6 +352,45 @@ TEST_F(LadPanelInputsViewTest, ValuePageFollowsTheRunningTimer) {
                                  QUARN_ARTEFACT_DIR "/lad-run-screen-simulating-value-page.png");
 }
 
+// A falling-edge contact on a line joined to the line below at its right edge: the line behind the contact is
+// powered exactly while the contact pulses, whatever the joined line carries; the pulse itself reaches the joined
+// line's coil. Line 0: I01, falling edge, wire, Q01; line 1: I02, wire, wire, Q02, joined to line 0 after cell 1.
+TEST_F(LadPanelInputsViewTest, FallingEdgeContactOnJoinedLinesPowersItsLineOnlyWhileItPulses) {
+    Line(0, {"I01", "d", "-"}, "Q01");
+    Line(1, {"I02", "-", "-"}, "Q02");
+    view->m_program.m_links[view->m_program.CellOffset(1, 1) + 2] = 3;
+    Simulate();
+    const HWND hWnd = view->GetSafeHwnd();
+    auto clickInput = [&](int n) {
+        platform::test::Click(hWnd, Centre(view->m_panel.m_layout.m_inputTermRects[(size_t)n]));
+        env.Pump();
+    };
+    struct Step {
+        int nClick; // input terminal clicked before the scan (-1 none)
+        int q1, q2;
+    };
+    const Step steps[] = {
+        {0, 0, 0},  // I01 on: no edge
+        {1, 0, 1},  // I02 on: the joined line powers Q02, the contact's line stays off
+        {-1, 0, 1}, //
+        {0, 1, 1},  // I01 off: the contact pulses
+        {-1, 0, 1}, // one scan only
+        {1, 0, 0},  // I02 off
+        {0, 0, 0},  // I01 on
+        {0, 1, 1},  // I01 off: the pulse reaches the joined line's coil too
+        {-1, 0, 0},
+    };
+    int n = 0;
+    for (const Step& st : steps) {
+        if (st.nClick >= 0)
+            clickInput(st.nClick);
+        Scan();
+        EXPECT_EQ(S().m_simQ[0], st.q1) << "step " << n;
+        EXPECT_EQ(S().m_simQ[1], st.q2) << "step " << n;
+        ++n;
+    }
+}
+
 // The data register list's OK on a line only browsed (no edit begun) stores nothing, also while the program
 // runs and the list shows the registers' live values. DR01's entry names timer 1 (0x40 0x01 0x00), its coil
 // on line 1 always powered, so the run gives it T01's current value; the list shows that number on DR01's
