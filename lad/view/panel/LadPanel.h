@@ -562,7 +562,7 @@ private:
     void DrListOk();
     bool DrListBack();
     void MoveDstCursor(int d);
-    // Back to the main menu on line nLine with the pointer under the cursor.
+    // Back to the main menu on line nLine with the pointer under the cursor, in the window the menu showed.
     void ReturnToMainMenu(int nLine);
     int MenuLines() const { return m_bPanelRun ? 9 : 14; }
     void PutText(int cell, const char* text);

@@ -506,7 +506,10 @@ void CLadPanel::ReturnToMainMenu(int nLine) {
     m_nPanelMenu = 0;
     m_nPanelEditMode = 0;
     m_nLcdCursor = 16 * nLine;
-    m_nLcdTopRow = std::max(0, nLine - 3);
+    // The window the menu showed when the page opened (it holds the page's line); one that no longer holds the
+    // line shows it as its last, so the cursor is seen.
+    if (nLine < m_nLcdTopRow || nLine > m_nLcdTopRow + 3)
+        m_nLcdTopRow = std::max(0, nLine - 3);
     BuildLcdMainMenu();
     m_nLcdCursorGlyph = kGlyphMenuMark;
 }

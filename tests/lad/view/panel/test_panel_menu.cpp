@@ -420,6 +420,31 @@ TEST(LadPanelMenu, ClockCommitNeedsTheLink) {
     EXPECT_EQ(f.panel.m_nPanelEditMode, 10) << "offline the commit does nothing";
 }
 
+// Back from a page opened on a menu scrolled to its end and back up: the main menu shows the window it showed
+// when OK opened the page, the cursor on the page's line (Up moves the window only when the cursor leaves it:
+// from line 13, top row 10, Up to line 8 leaves the window on rows 8-11).
+TEST(LadPanelMenu, BackFromAPageShowsTheMenusWindowAsItWas) {
+    struct Case {
+        int line, top; // the page's main-menu line, the window's top row when OK opens it
+    } const cases[] = {{8, 8}, {9, 9}, {10, 10}, {11, 10}, {12, 10}};
+    for (const Case& c : cases) {
+        MenuFixture f;
+        f.Press(kKeyBack);
+        for (int i = 0; i < 13; ++i)
+            f.Press(kKeyDown);
+        for (int i = c.line; i < 13; ++i)
+            f.Press(kKeyUp);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 16 * c.line);
+        ASSERT_EQ(f.panel.m_nLcdTopRow, c.top) << "line " << c.line;
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.line + 1);
+        f.Press(kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0) << "line " << c.line;
+        EXPECT_EQ(f.panel.m_nLcdCursor, 16 * c.line);
+        EXPECT_EQ(f.panel.m_nLcdTopRow, c.top) << "line " << c.line;
+    }
+}
+
 TEST(LadPanelMenu, OptionPageKeepsTheChoice) {
     MenuFixture f;
     f.OpenLine(13);
