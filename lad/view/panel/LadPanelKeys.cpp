@@ -570,6 +570,10 @@ void CLadPanel::OnPanelBackKey() {
         m_host.RepaintView();
         return;
     }
+    // Key-hold leaves the block pages of the menu as they are, a clear-block question on them too: the cursor
+    // keeps its blink and nothing is painted.
+    if (m_bKeyHold && (m_nPanelMenu == 2 || m_nPanelMenu == 3))
+        return;
     PutCursorGlyphBack();
     if ((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 89) {
         DropClearBlockQuestion();
@@ -600,8 +604,6 @@ void CLadPanel::OnPanelBackKey() {
             break;
         case 2:
         case 3:
-            if (m_bKeyHold)
-                return;
             BlockBack();
             break;
         case 5:
