@@ -587,7 +587,8 @@ void CLadPanel::OnPanelBackKey() {
             BuildLcdScreen();
             break;
         case 1:
-            if (m_nPanelEditMode == 0 && m_bKeyHold && !m_program.m_bWideLines) {
+            // Key-hold pages up, also over the message a 6-cell ladder shows in place of its lines.
+            if (m_nPanelEditMode == 0 && m_bKeyHold) {
                 ProgramPageUp();
             } else if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
                 BuildLcdProgramLines();
