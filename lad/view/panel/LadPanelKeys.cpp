@@ -1128,10 +1128,14 @@ void CLadPanel::StepKey(int d) {
             StepDrList(bUp);
             break;
         case 6:
-            if (m_bPanelRun || m_bKeyHold)
+            if (m_bPanelRun)
                 break;
             [[fallthrough]];
         case 4:
+            // The run/stop and clear-program choices take no key-hold step; the option page's (14) does.
+            if (m_bKeyHold)
+                return;
+            [[fallthrough]];
         case 14:
             m_lcdCells[m_nLcdCursor] = kGlyphBlank;
             m_nLcdCursor = bUp ? 32 : 48;
