@@ -570,6 +570,10 @@ void CLadPanel::OnPanelBackKey() {
         m_host.RepaintView();
         return;
     }
+    // Key-hold leaves the block pages of the menu as they are, a clear-block question on them too: the cursor
+    // keeps its blink and nothing is painted.
+    if (m_bKeyHold && (m_nPanelMenu == 2 || m_nPanelMenu == 3))
+        return;
     PutCursorGlyphBack();
     if ((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 89) {
         DropClearBlockQuestion();
@@ -583,7 +587,8 @@ void CLadPanel::OnPanelBackKey() {
             BuildLcdScreen();
             break;
         case 1:
-            if (m_nPanelEditMode == 0 && m_bKeyHold && !m_program.m_bWideLines) {
+            // Key-hold pages up, also over the message a 6-cell ladder shows in place of its lines.
+            if (m_nPanelEditMode == 0 && m_bKeyHold) {
                 ProgramPageUp();
             } else if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
                 BuildLcdProgramLines();
@@ -600,8 +605,6 @@ void CLadPanel::OnPanelBackKey() {
             break;
         case 2:
         case 3:
-            if (m_bKeyHold)
-                return;
             BlockBack();
             break;
         case 5:
@@ -1125,10 +1128,14 @@ void CLadPanel::StepKey(int d) {
             StepDrList(bUp);
             break;
         case 6:
-            if (m_bPanelRun || m_bKeyHold)
+            if (m_bPanelRun)
                 break;
             [[fallthrough]];
         case 4:
+            // The run/stop and clear-program choices take no key-hold step; the option page's (14) does.
+            if (m_bKeyHold)
+                return;
+            [[fallthrough]];
         case 14:
             m_lcdCells[m_nLcdCursor] = kGlyphBlank;
             m_nLcdCursor = bUp ? 32 : 48;

@@ -680,6 +680,66 @@ TEST(LadPanelKeys, LeftAndRightSwitchTheValueFormsOfPages11And12) {
     }
 }
 
+// Back with key-hold (the right button) leaves a block page as it is: the value page (main menu line 1) and
+// the parameter page (line 2) keep their cells, the cursor's blink included (the paint left the blinking block
+// in the cursor's cell for the next paint), and the key paints nothing. Over the clear-block question (key-hold
+// Delete ends key-hold, the right button sets it again) the question stays; with key-hold off Back answers it
+// as ESC and the value page comes back.
+TEST(LadPanelKeys, KeyHoldBackLeavesABlockPageAsItIs) {
+    for (int menu : {2, 3}) {
+        SCOPED_TRACE(menu);
+        PanelFixture f;
+        // A key's release, the repaints it asked for.
+        auto releaseRepaints = [&f](int k) {
+            const CPoint pt = f.panel.KeypadPoint(k);
+            f.panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+            const int before = f.host.repaints;
+            f.panel.OnPanelButtonUp(0, pt.x, pt.y);
+            return f.host.repaints - before;
+        };
+        f.Press(kKeyBack);
+        for (int i = 1; i < menu; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, menu);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.panel.OnTimer(kTimerBlink);
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        f.panel.DrawPanelLcd(CDC::FromHandle(hdc));
+        ::DeleteDC(hdc);
+        const int cursor = f.panel.m_nLcdCursor, glyph = f.panel.m_nLcdCursorGlyph;
+        ASSERT_EQ(f.panel.m_lcdCells[cursor], panel::kGlyphBlockCursor);
+        const std::vector<int> cells(f.panel.m_lcdCells, f.panel.m_lcdCells + kLcdBufferCells);
+        EXPECT_EQ(releaseRepaints(kKeyBack), 0);
+        EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+        EXPECT_EQ(f.panel.m_nPanelMenu, menu);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(f.panel.m_nLcdCursor, cursor);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, glyph);
+        EXPECT_EQ(f.panel.m_bKeyHold, 1);
+        EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells, f.panel.m_lcdCells + kLcdBufferCells), cells)
+            << "the cursor's cell keeps the blinking block";
+        if (menu != 2)
+            continue;
+        f.Press(kKeyDel);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 89);
+        ASSERT_EQ(f.panel.m_bKeyHold, 0);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        const std::vector<int> question(f.panel.m_lcdCells, f.panel.m_lcdCells + kLcdBufferCells);
+        EXPECT_EQ(releaseRepaints(kKeyBack), 0);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 89) << "the question stays";
+        EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells, f.panel.m_lcdCells + kLcdBufferCells), question);
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 0);
+        f.Press(kKeyBack);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_NE(f.panel.WindowText()[2].substr(0, 11), "CLEAR BLOCK") << "the value page again";
+    }
+}
+
 TEST(LadPanelTimers, BlinkTogglesAndRepaints) {
     PanelFixture f;
     const int repaints = f.host.repaints;

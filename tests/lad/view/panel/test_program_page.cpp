@@ -262,6 +262,37 @@ TEST(LadProgramPage, KeyHoldBackPagesUpWithTheLineNotice) {
     }
 }
 
+// A 6-cell ladder, which the page does not show (its message instead, the cursor on cell 0): key-hold Back
+// pages up there as on a 4-cell ladder. The page stays with the program's line notice of line 1 for a second
+// and key-hold ends; a second Back, without key-hold, goes to the main menu's line 0.
+TEST(LadProgramPage, KeyHoldBackOnASixCellLadderPagesUp) {
+    PanelFixture f;
+    f.program.m_bWideLines = 1;
+    f.program.SetGridGeometry();
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    ASSERT_EQ(f.panel.WindowText()[0], "5-Contact mode  ");
+    f.host.timers[kTimerBlink] = 400;
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 1) << "the program page stays";
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.m_bKeyHold, 0);
+    EXPECT_EQ(f.panel.WindowText()[0], "No LAD Display  ");
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE001    ");
+    EXPECT_EQ(f.host.timers[kTimerSavedScreen], 1000u);
+    EXPECT_EQ(f.host.timers.count(kTimerBlink), 0u);
+    f.panel.OnTimer(kTimerSavedScreen);
+    EXPECT_EQ(f.panel.WindowText()[3], std::string(16, ' '));
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+}
+
 // Delete on a connector of line 1 settles the connector one line up when it holds the link mark 3: it becomes
 // a line when the contact of its own cell (three bytes before it) holds something, else no connector.
 TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
