@@ -759,6 +759,32 @@ TEST_F(LadProgramPageInsertTest, NothingGoesIntoASixCellLadder) {
     EXPECT_EQ(p.m_nLineCount, 201);
 }
 
+// The program page of a 6-cell ladder shows its message with the cursor on cell 0: Delete there takes nothing
+// from the ladder (its first contact, I01 on line 0, is neither shown nor under any cursor), and the project is
+// not marked changed.
+TEST_F(LadProgramPageInsertTest, DeleteTakesNothingFromASixCellLadder) {
+    const std::string path = WriteProject("wide-delete.cli", true, false);
+    Command(ID_VIEW_LADDER);
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    Open(path);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    view = ActiveView();
+    ASSERT_EQ(view->m_program.m_bWideLines, 1);
+    Command(ID_VIEW_RUN_SCREEN);
+    Numpad(1); // Back: the main menu
+    Numpad(3); // OK on line 0: the program page, its 6-cell message
+    ASSERT_EQ(view->m_panel.m_nPanelMenu, 1);
+    ASSERT_EQ(view->m_panel.WindowText()[0], "5-Contact mode  ");
+    ClickKey(panel::kKeyDel);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_EQ(view->m_panel.WindowText()[0], "5-Contact mode  ");
+    Command(ID_FILE_SAVE);
+    ASSERT_NE(NewProject(0), nullptr);
+    Open(path);
+    view = ActiveView();
+    EXPECT_EQ(Cell(0, 0), "I01-") << "the ladder's first contact stays";
+}
+
 } // namespace
 } // namespace lad::test
 
