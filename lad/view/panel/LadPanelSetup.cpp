@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace lad {
 
@@ -553,7 +554,9 @@ void CLadPanel::ReadModuleSettings() {
 // ---- language
 
 void CLadPanel::BuildLcdLanguagePage() {
-    std::fill(m_lcdCells, m_lcdCells + 169, kGlyphBlank);
+    // The lines past the ten names are blank: a language code past them (a relay's or a project file's) opens
+    // the list with its window and pointer there.
+    std::fill(std::begin(m_lcdCells), std::end(m_lcdCells), kGlyphBlank);
     // Each language's name in its own script: Chinese as pairs of the built-in 16 x 16 characters, Russian in
     // the panel's Cyrillic glyphs. The lines hold the names alone: the language in use shows in the words of
     // the other pages.
@@ -567,7 +570,7 @@ void CLadPanel::BuildLcdLanguagePage() {
 
 void CLadPanel::CommitLanguage() {
     m_host.SetModifiedFlag();
-    const int language = std::clamp(m_nLcdCursor / 16 + 1, 1, 10);
+    const int language = m_nLcdCursor / 16 + 1;
     m_program.m_nPanelLanguage = language;
     if (language > 8)
         m_program.m_nPanelLanguage2 = language - 9;
@@ -596,7 +599,10 @@ void CLadPanel::StepLanguageList(bool bUp, int nLast) {
 void CLadPanel::OpenLanguageList() {
     m_nListTopRow = 0;
     BuildLcdLanguagePage();
-    const int language = std::clamp(m_program.m_nPanelLanguage, 1, 10);
+    // The pointer goes to the language's line, a blank one past the ten names for a code past them. Its cell
+    // stays on the page: a relay's language 0 (or below) points at the first line, a project file's code past
+    // the page's last line at that line.
+    const int language = std::clamp(m_program.m_nPanelLanguage, 1, kLcdBufferCells / 16);
     if (language > 4)
         m_nListTopRow = language - 4;
     m_nLcdCursor = 16 * (language - 1);

@@ -759,11 +759,76 @@ TEST_F(LadProgramPageInsertTest, NothingGoesIntoASixCellLadder) {
     EXPECT_EQ(p.m_nLineCount, 201);
 }
 
+// The program page of a 6-cell ladder shows its message with the cursor on cell 0: Delete there takes nothing
+// from the ladder (its first contact, I01 on line 0, is neither shown nor under any cursor), and the project is
+// not marked changed.
+TEST_F(LadProgramPageInsertTest, DeleteTakesNothingFromASixCellLadder) {
+    const std::string path = WriteProject("wide-delete.cli", true, false);
+    Command(ID_VIEW_LADDER);
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    Open(path);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    view = ActiveView();
+    ASSERT_EQ(view->m_program.m_bWideLines, 1);
+    Command(ID_VIEW_RUN_SCREEN);
+    Numpad(1); // Back: the main menu
+    Numpad(3); // OK on line 0: the program page, its 6-cell message
+    ASSERT_EQ(view->m_panel.m_nPanelMenu, 1);
+    ASSERT_EQ(view->m_panel.WindowText()[0], "5-Contact mode  ");
+    ClickKey(panel::kKeyDel);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_EQ(view->m_panel.WindowText()[0], "5-Contact mode  ");
+    Command(ID_FILE_SAVE);
+    ASSERT_NE(NewProject(0), nullptr);
+    Open(path);
+    view = ActiveView();
+    EXPECT_EQ(Cell(0, 0), "I01-") << "the ladder's first contact stays";
+}
+
 } // namespace
 } // namespace lad::test
 
 namespace lad::test {
 namespace {
+
+// A project file whose display language is 12, a code past the list's ten names: main menu line 12 opens the
+// list with its window from line 8 (12 - 4) and the pointer on line 11 (cell 176), a blank line under the
+// names 9 and 10; OK there keeps 12. Down goes to the last name (line 9, cell 144), Up on from there.
+TEST_F(LadPanelViewTest, LanguageListOfALanguagePastItsTenNames) {
+    CLadProgram p;
+    p.SetGridGeometry();
+    p.BlankGrid();
+    p.InitBlockTables();
+    p.m_nLineCount = p.m_nGridLines;
+    p.m_nPanelLanguage = 12;
+    const std::string path = env.Folder() + "/language12.cli";
+    ASSERT_TRUE(SaveCliFile(path.c_str(), p, CliDocFields{1, ActiveDoc()->m_nModelCode}));
+    Command(ID_VIEW_LADDER);
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    Open(path);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    view = ActiveView();
+    ASSERT_EQ(view->m_program.m_nPanelLanguage, 12);
+    Command(ID_VIEW_RUN_SCREEN);
+    CLadPanel& panel = view->m_panel;
+    Numpad(1); // Back: the main menu
+    for (int i = 0; i < 12; ++i)
+        Numpad(2);
+    Numpad(3); // OK on line 12
+    ASSERT_EQ(panel.m_nPanelMenu, 13);
+    EXPECT_EQ(panel.m_nListTopRow, 8);
+    EXPECT_EQ(panel.m_nLcdCursor, 176);
+    const auto text = panel.WindowText();
+    EXPECT_EQ(text[2], std::string(16, ' '));
+    EXPECT_EQ(text[3], "{" + std::to_string(panel::kGlyphMenuMark) + "}" + std::string(15, ' '))
+        << "the pointer alone on the list's line 11";
+    Numpad(3);
+    EXPECT_EQ(view->m_program.m_nPanelLanguage, 12) << "the line pointed at";
+    Numpad(2); // Down: the last name
+    EXPECT_EQ(panel.m_nLcdCursor, 144);
+    Numpad(8); // Up
+    EXPECT_EQ(panel.m_nLcdCursor, 128);
+}
 
 // The timer's unit on its parameter page (main menu line 2) by the keypad: Right from the preset's last digit
 // reaches the unit (cell 41); Select, Up or Down and OK step the preset's form and store the time base (the

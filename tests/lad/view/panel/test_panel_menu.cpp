@@ -860,6 +860,28 @@ TEST_F(LadPanelRelayTest, ModuleSettingsReadFillsTheSetupPage) {
     EXPECT_EQ(f.panel.m_lcdCells[46], 302);
 }
 
+// The open 4-cell ladder keeps its lines when the set-up page is opened on a relay set to 6-cell lines (its SRM
+// reply "1231567": line width 1 at position 11): the cells are not read again in 24-byte lines of a 200-line
+// grid, so line 1's contact is still line 1's and line 250's is still in the program.
+TEST_F(LadPanelRelayTest, SetupPageOnASixCellRelayKeepsTheOpenLadder) {
+    CLadProgram& p = f.program;
+    ASSERT_EQ(p.m_bWideLines, 0);
+    std::memcpy(p.m_cells + p.CellOffset(1, 0), "I01-", 4);
+    std::memcpy(p.m_cells + p.CellOffset(250, 0), "I02-", 4);
+    relay.With([](relayemu::RelayState& st) {
+        st.swm = "1231567";
+        return 0;
+    });
+    relay.SetStation(1);
+    f.OpenLine(8);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 9);
+    ASSERT_EQ(p.m_swmSettings[0], 1) << "the SRM reply was taken";
+    EXPECT_EQ(p.m_bWideLines, 0);
+    ASSERT_EQ(p.m_nGridLines, 300);
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(1, 0), 4), "I01-");
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(250, 0), 4), "I02-");
+}
+
 } // namespace
 } // namespace lad::test
 

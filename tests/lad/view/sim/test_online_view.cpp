@@ -695,6 +695,33 @@ TEST_F(LadOnlineViewTest, RunScreenSpeaksEnglishForALanguageCodeOutsideItsTen) {
     EXPECT_EQ(text[3], " STOP           ");
 }
 
+// A relay whose display language reads 0 (its "SR" digit and its 'U' field), read into the project: the run
+// screen's language list (main menu line 12) opens on its first line with the pointer there, its cursor on the
+// page's cells (cell 0), never on a line before the list.
+TEST_F(LadOnlineViewTest, LanguageListForALanguageZeroFromTheRelayPointsAtItsFirstLine) {
+    Linked();
+    relay.With([](relayemu::RelayState& st) {
+        st.language = '0';
+        st.selectorSettings['U'] = "000000000000";
+    });
+    ASSERT_NO_FATAL_FAILURE(Read());
+    ASSERT_EQ(view->m_program.m_nPanelLanguage, 0);
+    Command(ID_VIEW_RUN_SCREEN);
+    view->SendMessage(WM_KEYUP, VK_NUMPAD1, 0); // Back: the main menu
+    env.Pump();
+    for (int i = 0; i < 12; ++i) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD2, 0); // Down
+        env.Pump();
+    }
+    view->SendMessage(WM_KEYUP, VK_NUMPAD3, 0); // OK
+    env.Pump();
+    const CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelMenu, 13);
+    EXPECT_EQ(panel.m_nListTopRow, 0);
+    EXPECT_EQ(panel.m_nLcdCursor, 0);
+    EXPECT_EQ(panel.m_nLcdCursorGlyph, panel::kGlyphMenuMark);
+}
+
 } // namespace
 } // namespace lad::test
 
