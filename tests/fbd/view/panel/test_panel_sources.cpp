@@ -35,6 +35,16 @@ protected:
         for (int i = 0; i < times; ++i)
             f.panel.PressKey(key);
     }
+    // Counter B001 (C01) with its output and its preset's pin 4.
+    CCounter* PresetCounter() {
+        CCounter* c = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+        c->m_nCounterNo = 1;
+        AddPin(f.prog, c, "0", 1);
+        AddPin(f.prog, c, "4", 0);
+        return c;
+    }
+    // An AND block B003; the id of its output pin.
+    int AndOutput() { return AddPin(f.prog, AddBlock(f.prog, BlockType::And, "B003"), "0", 1); }
     // The parameter page of the first block, in Key Pad mode.
     void OpenPage() {
         f.panel.EnterKeyPad();
@@ -260,12 +270,8 @@ TEST_F(PanelSources, KeysLinkThePresetToAnOperand) {
 
 // A block output on a counter's preset: the list's block is linked with OK; Back drops a cycled source.
 TEST_F(PanelSources, CounterPresetFromABlockAndBackDrops) {
-    CCounter* c = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
-    c->m_nCounterNo = 1;
-    AddPin(f.prog, c, "0", 1);
-    AddPin(f.prog, c, "4", 0);
-    CItemBase* andBlock = AddBlock(f.prog, BlockType::And, "B003");
-    const int andOut = AddPin(f.prog, andBlock, "0", 1);
+    CCounter* c = PresetCounter();
+    const int andOut = AndOutput();
     OpenPage();
     ASSERT_EQ(f.panel.m_pPanelBlock, c);
     Press(panel::kKeyDown); // from the name to the preset
@@ -284,6 +290,29 @@ TEST_F(PanelSources, CounterPresetFromABlockAndBackDrops) {
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
 }
 
+// A Low block of the sheet ("Low001", type 15) is no name a four-cell field can show: the cycle goes from AQ01
+// to the first function block, B003, and on to the constant. Listed (it sorts first by its digits), its six
+// characters would leave the field blank, a field that Select never turns again and OK stores as 0.
+TEST_F(PanelSources, LowBlockIsNotAmongTheFieldsBlockNames) {
+    CCounter* c = PresetCounter();
+    c->m_nPreset = 25;
+    AddPin(f.prog, AddBlock(f.prog, BlockType::Low, "Low001"), "0", 1);
+    const int andOut = AndOutput();
+    OpenPage();
+    ASSERT_EQ(f.panel.m_pPanelBlock, c);
+    Press(panel::kKeyDown); // from the name to the preset
+    Press(panel::kKeySelect);
+    Press(panel::kKeySelect, 5); // V01, A01, AT01, AQ01, B003
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B003");
+    Press(panel::kKeySelect);
+    EXPECT_EQ(FieldText(f.panel, 36, 6), "000000");
+    Press(panel::kKeySelect, 5); // round again to B003
+    Press(panel::kKeyOk);
+    const PinRecord* in = FindPin(f.prog, "B001", "4", 0);
+    EXPECT_EQ(in->m_strConnection, "B003");
+    EXPECT_EQ(in->m_nSourceId, andOut);
+    EXPECT_EQ(c->m_nPreset, 25);
+}
 // OK on the name of an HMI, PWM, shift register or data link coil (cells 38 and 40 of the program-editing
 // screen) opens its parameter page on its first field; while simulating the link poll stops on the way in, and
 // Back returns to the coil's screen with the cursor on its name and sets timer 6 again at 400 ms, linked or not.
