@@ -462,7 +462,9 @@ bool CLadMonitor::ReadLineBlock(int nLine) {
             }
             break;
         }
-        case kKindAS: ReadBlockResult(kImageAS, n); break;
+        // The element letter S names the add/subtract block: a shift register's coil reads AS n too.
+        case kKindAS:
+        case kKindShift: ReadBlockResult(kImageAS, n); break;
         case kKindMD: ReadBlockResult(kImageMD, n); break;
         case kKindPI: ReadBlockResult(kImagePI, n); break;
         case kKindMX: ReadBlockResult(kImageMX, n); break;
@@ -571,7 +573,9 @@ void CLadMonitor::RefreshLineParams(int nLine) {
             g.nAy = param(e[7], e[5], 0xFF, kFormValueSlot, 0, 0, 9999);
             break;
         }
+        // The element letter S names the add/subtract block: a shift register's coil refreshes AS n's values.
         case kKindAS:
+        case kKindShift:
         case kKindMD: {
             if (i >= 31)
                 break;

@@ -430,6 +430,35 @@ TEST_F(LadMonitorTest, AComparatorsOperandsReadFromTheRelayAreClampedAsTheSimula
     EXPECT_EQ(state.m_runG[1].nAy, 321);
 }
 
+// The readers go by the coil's element letter: a shift register's coil (letter S, no leading A) on screen reads
+// the add/subtract block of its number, its result ("HRAS0101", command 133) and its values, as an AS coil does.
+TEST_F(LadMonitorTest, AShiftCoilOnScreenReadsTheAddSubtractBlockOfItsNumber) {
+    OpenLink(true);
+    m_relay.SetFirmware("3.1");
+    Coil(0, "\x07S01");
+    BYTE* as1 = Entry(LadTable::AS, 20, 1);
+    as1[1] = 0x01; // V1: the constant 123
+    as1[2] = 0x23;
+    as1[3] = 0xFF;
+    state.Reset(program);
+    m_relay.SetMonitorReply("BRG01", std::string(32, '0'));
+    m_relay.SetMonitorReply("HRAQ0104", "000000" + std::string(24, '0'));
+    m_relay.SetMonitorReply("HRAT0104", "000000" + std::string(24, '0'));
+    m_relay.SetMonitorReply("HRAS0101", "000000-00042");
+    m_relay.ClearLog();
+    MonitorPollPlan plan;
+    plan.fFirmwareVersion = 3.0f;
+    VisibleMonitorLines(program, 0, 62 * 10, plan);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadMonitor monitor(protocol, program, state, plan);
+    ASSERT_TRUE(monitor.ReadMonitorBlockValues());
+    const std::vector<std::string> got = Requests();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "HRAS0101"), 1);
+    EXPECT_EQ(state.m_runAS[0].nResult, -42);
+    EXPECT_TRUE(RefreshParamsAtTheTop());
+    EXPECT_EQ(state.m_runAS[0].nV1, 123);
+}
+
 TEST(LadMonitorLines, TheScreenGivesTheLinesOfBothReaders) {
     struct Case {
         int nTop, nHeight, nCommentsAbove;
