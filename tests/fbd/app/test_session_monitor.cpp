@@ -658,7 +658,7 @@ TEST_P(SessionMonitorTest, TheOlderRelayTakesASourceAtMinusOneHundredthAsNoValue
     m_builder.Add(33, "V01");
     const int v01 = m_builder.Out("V01");
     CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, "B010");
-    cmp.m_nMode = 3, cmp.m_nPinCount = 4, cmp.m_fRefValue = 7.0f;
+    cmp.m_nMode = 3, cmp.m_nPinCount = 4, cmp.m_nBlockNo = 1, cmp.m_fRefValue = 7.0f;
     m_builder.In("B010", "1", "B001");
     m_builder.Free("B010", "2");
     m_builder.Free("B010", "3");
@@ -712,8 +712,11 @@ TEST_P(SessionMonitorTest, TheOlderRelayTakesASourceAtMinusOneHundredthAsNoValue
     for (const std::string& r : blockReads(logFrom))
         EXPECT_TRUE(r != "DRB10" && r != "DRB11") << r;
 
+    // The worker's plan of which records to ask for is made from the values taken over before its poll, so
+    // the poll after the one that brought 0.99 V asks for them.
     m_relay.SetMonitorReply("BRG01", "0099" + std::string(28, '0'));
     logFrom = m_relay.Log().size();
+    PollOnce();
     PollOnce();
     EXPECT_NEAR(c->m_fCurValue1, -1.0f, 1e-4f);
     EXPECT_NEAR(c->m_fRefValue, 7.0f, 1e-4f);
