@@ -180,12 +180,13 @@ enum class HmiRenewal {
 };
 
 // How a kind's property dialog is run (the dialog dispatcher reads it). Cancel, Esc and the close box end
-// every kind's dialog without a change of the block: no undo step, the modified mark as it was. Only a kind
-// renewed on every close (the timer) still brings the HMI screens up to date then, and records the edit when
-// that changed a screen.
+// every kind's dialog without a change of the block; a kind renewed on every close (the timer) still brings
+// the HMI screens up to date then. `cancelCloses`: Cancel runs the closing steps as OK does (an undo step, the
+// redraw, the modified mark); the data register and the analog function blocks end without them.
 struct BlockPropsFrame {
     EditingFlag editing = EditingFlag::None;
     HmiRenewal hmi = HmiRenewal::Never;
+    bool cancelCloses = true;
 };
 
 // The input pins a kind's evaluation reads before it changes anything. The simulator evaluates their sources

@@ -508,11 +508,11 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
             b.number = mx->m_nMxNo;
         }
         // The parameter pins whose source gives a value: the older relay is not asked for those. A pin linked
-        // to a block that gives none (a bit block, a timer's or counter's bit) is read from the relay as an
-        // unlinked one is.
+        // to a block that gives none (a bit block, a timer's or counter's bit), or to a source standing at -1,
+        // is read from the relay as an unlinked one is.
         if (IsTypeIn(p->m_nType, {BlockType::Timer, BlockType::Counter, BlockType::Comparator}))
             for (int pin = 1; pin <= 10; ++pin)
-                if (long long unused = 0; PinSourceValue(p->m_strSymbol, pin, 6, unused))
+                if (long long unused = 0; PinSourceValue(p->m_strSymbol, pin, 6, true, unused))
                     b.valuedPins |= 1u << pin;
         if (!bModel) {
             plan.bHasL |= p->m_nType == Code(BlockType::DataLink);
@@ -609,7 +609,16 @@ long long Bound(long long v, long long lo, long long hi) {
 
 } // namespace
 
-bool CRelaySession::PinSourceValue(const CString& sym, int pin, int width, long long& value) const {
+bool CRelaySession::PinSourceValue(const CString& sym, int pin, int width, bool older, long long& value) const {
+    if (older) {
+        // The older relay's poll takes a source's value only when it is not -1, the lookup's "no value": a
+        // source standing at -1 (-0.01) counts as none.
+        const int v = m_sourceValues.GetSourceValue(sym, pin, width);
+        if (v == -1)
+            return false;
+        value = v;
+        return true;
+    }
     if (!m_sourceValues.IsPinLinked(sym, pin))
         return false;
     // "No value" is marked apart from every number a source gives (-1 included).
@@ -625,7 +634,7 @@ bool CRelaySession::PinSourceValue(const CString& sym, int pin, int width, long 
 void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
     const bool older = m_fFirmwareVersion <= 2.5f;
     auto source = [&](const CString& sym, int pin, int width, long long& value) {
-        return PinSourceValue(sym, pin, width, value);
+        return PinSourceValue(sym, pin, width, older, value);
     };
     // Whether a parameter pin has a source linked (a pin the block lacks counts as linked).
     auto linked = [&](const CString& sym, int pin) {

@@ -2,10 +2,11 @@
 // block open the dialog that the block kind's row names (the table in BlockDialogTable.cpp), on the program
 // of this view. After OK the dispatcher brings what depends on the block up to date: the operand name and its
 // connections, the used flags of the pool, the pins and links of a mode change, the document's fast
-// counters, the HMI references. Then the edit is recorded as one undo step, the sheet is redrawn and the
-// document marked modified. Cancel changes nothing of the block: no undo step, no redraw, the modified mark as
-// it was; only the timer's HMI references are brought up to date however its dialog closed, and a screen that
-// changed so is recorded as an edit. Every kind but the split item, whose row names no dialog, has one.
+// counters, the HMI references. Then the closing steps: one undo step, the sheet redrawn, the document marked
+// modified. Cancel changes nothing of the block; the timer's HMI references are brought up to date however
+// its dialog closed, and the closing steps run after Cancel too, but for the kinds whose frame says otherwise
+// (the data register and the analog function blocks). Every kind but the split item, whose row names no
+// dialog, has one.
 #include "fbd/app/shell/LorvoPCView.h"
 
 #include "fbd/program/OperandPool.h"
@@ -121,11 +122,13 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         ShowMessageDialog(strText);
         return;
     }
-    // Cancel, Esc and the close box: the dialog wrote nothing back, so there is no undo step to record and no
-    // change to mark. The timer's references are renewed all the same: a screen that still named a timer no
-    // longer there is blanked now, and that change is an edit of the project like any other.
+    // Cancel, Esc and the close box: the dialog wrote nothing back. The timer's references are renewed all the
+    // same (a screen that still named a timer no longer there is blanked now); then the closing steps, for the
+    // kinds that take them after Cancel.
     if (nResult != IDOK) {
-        if (frame.hmi == HmiRenewal::Closed && RenewHmiReferences())
+        if (frame.hmi == HmiRenewal::Closed)
+            RenewHmiReferences();
+        if (frame.cancelCloses)
             RecordBlockEdit();
         return;
     }

@@ -373,8 +373,9 @@ public:
     void ApplyMonitorParameters(const MonitorResult& result);
     MonitorPlan BuildMonitorPlan() const;
     // The value a parameter pin's source gives (the engine's lookup on the program as the monitor left it):
-    // false when the pin has no source or its source gives no value.
-    bool PinSourceValue(const CString& sym, int pin, int width, long long& value) const;
+    // false when the pin has no source or its source gives no value. For the older relay (`older`) a source
+    // standing at -1 gives none too, as that relay's poll reads it.
+    bool PinSourceValue(const CString& sym, int pin, int width, bool older, long long& value) const;
     // The program was replaced while monitoring (a Read): what was kept of the old one's fields is dropped,
     // and the new one's are kept from the monitor's first write of them; its input values are kept as the
     // Read left them.

@@ -72,7 +72,8 @@ void CSheetEditor::OnSheetLButtonDown(UINT nFlags, CPoint point) {
         if (KindHas(t, kKindSimulationSwitch)) {
             SetSheetCursor(kCursorToggle);
         } else if (IsType(t, BlockType::HsInput)) {
-            // The value window sets a simulated value, which the simulation's stop puts back: no edit.
+            // A press on a high-speed input marks the document modified and opens its value window.
+            SetDocModified();
             SetSheetCursor(kCursorHsInput);
             DestroyValueSlider();
             OpenValueSlider(hit, p);

@@ -30,6 +30,7 @@
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/DrDlg.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
+#include "fbd/dialogs/HighLowDlg.h"
 #include "fbd/dialogs/LinkDlg.h"
 #include "fbd/dialogs/ParamList.h"
 #include "fbd/dialogs/PwmDlg.h"
@@ -37,6 +38,7 @@
 #include "fbd/dialogs/SetIdDlg.h"
 #include "fbd/dialogs/ShiftDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
+#include "fbd/dialogs/ValueBlockDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -441,9 +443,9 @@ TEST_F(BlockDispatchTest, DoubleClickAndPropertiesOpenTheTimerDialog) {
 }
 
 // Cancel on a timer whose dialog was changed everywhere: the block, its pins, the links and the pool are as
-// before; the HMI upkeep runs (a timer's dialog renews the references however it closed), and with no screen
-// to change there is no undo step and the document is not marked.
-TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRecordsNothing) {
+// before; the HMI upkeep runs (a timer's dialog renews the references however it closed), then the closing
+// steps: one undo step and the document marked.
+TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRunsTheClosingSteps) {
     ASSERT_TRUE(Open());
     CTimer* t = PlaceTimer({620, 120});
     ASSERT_NE(t, nullptr);
@@ -480,11 +482,12 @@ TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRecordsNothing) {
         EXPECT_EQ(Pool().FreeCount((OperandKind)k), pool.FreeCount((OperandKind)k)) << k;
     }
     EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
-    EXPECT_EQ(UndoSteps(), steps);
-    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
 }
 
-// Cancel records nothing for a counter or a data register (every kind: test_block_props.cpp); OK does.
+// Cancel records a step and marks the document for a counter, not for a data register (every kind:
+// test_block_props.cpp); OK records one for both.
 TEST_F(BlockDispatchTest, CancelStepsByKind) {
     ASSERT_TRUE(Open());
     env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
@@ -498,7 +501,7 @@ TEST_F(BlockDispatchTest, CancelStepsByKind) {
         UINT dialog;
         size_t steps;
         bool modified;
-    } rows[] = {{c, CCounterDlg::IDD, 0, false}, {r, CDRDlg::IDD, 0, false}};
+    } rows[] = {{c, CCounterDlg::IDD, 1, true}, {r, CDRDlg::IDD, 0, false}};
     for (const auto& row : rows) {
         const size_t steps = UndoSteps();
         const int renewals = pView->m_nHmiRenewals;
@@ -516,6 +519,61 @@ TEST_F(BlockDispatchTest, CancelStepsByKind) {
     DoubleClick(pView->m_editor.BlockAt(r));
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A project just opened has nothing to undo and no modified mark. Cancel in the dialog of a data register or
+// an add/subtract block leaves it so; Cancel in a counter's, a gate's or a timer's dialog adds an undo step
+// (Edit > Undo comes on) and marks the project, the blocks as they were (the same saved bytes).
+TEST_F(BlockDispatchTest, CancelInAnOpenedProjectMarksItButForTheDataRegisterAndMathKinds) {
+    ASSERT_TRUE(Open(21));
+    const auto ok = [](DialogDriver& d) { d.Ok(); };
+    env.Respond().Expect(CDRDlg::IDD, ok);
+    Place(ID_TOOL_DATA_REGISTER, {120, 120});
+    env.Respond().Expect(CASDlg::IDD, ok);
+    Place(ID_TOOL_ADD_SUB, {370, 120});
+    env.Respond().Expect(CCounterDlg::IDD, ok);
+    Place(ID_TOOL_COUNTER, {620, 120});
+    Place(ID_TOOL_AND, {120, 360});
+    ASSERT_NE(PlaceTimer({370, 360}), nullptr);
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 5);
+    SaveAs("cancel-closing.gfb");
+    ASSERT_NE(CloseAndOpen("cancel-closing.gfb"), nullptr);
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+    ASSERT_FALSE(pDoc->IsModified());
+    ASSERT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+    auto blockOf = [&](int nType) -> CItemBase* {
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_nType == nType)
+                return p;
+        return nullptr;
+    };
+    const struct {
+        int type;
+        UINT dialog;
+        bool closing; // an undo step and the mark
+    } rows[] = {{39, CDRDlg::IDD, false},      {50, CASDlg::IDD, false}, {21, CCounterDlg::IDD, true},
+                {24, CHighLowDlg::IDD, true}, {20, CTimerDlg::IDD, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        CItemBase* p = blockOf(row.type);
+        ASSERT_NE(p, nullptr);
+        if (pDoc->IsModified())
+            Command(ID_FILE_SAVE);
+        ASSERT_FALSE(pDoc->IsModified());
+        const std::string bytes = SaveToBytes(*pDoc, pView->m_program);
+        const size_t steps = UndoSteps();
+        env.Respond().Expect(row.dialog, [](DialogDriver& d) { d.Cancel(); });
+        DoubleClick(p);
+        EXPECT_EQ(env.Respond().DialogCount(row.dialog), row.type == 24 ? 1 : 2) << "the dialog opened";
+        EXPECT_TRUE(SaveToBytes(*pDoc, pView->m_program) == bytes);
+        EXPECT_EQ(UndoSteps(), steps + (row.closing ? 1 : 0));
+        EXPECT_EQ(pDoc->IsModified() != 0, row.closing);
+        if (!row.closing)
+            EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+        else
+            EXPECT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+    }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

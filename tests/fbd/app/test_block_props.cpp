@@ -1,7 +1,8 @@
 // The block property dispatcher on the real view: a double click on a block and Properties open the dialog
 // of its kind through the test driver's responder; the edit lands in the view's program with one undo step;
-// Cancel, Esc and the close box change nothing in any kind's dialog (the saved bytes, the undo history and
-// the modified mark as they were); a split item opens nothing. Also the frame's tables (prefix, number text,
+// Cancel, Esc and the close box change nothing of the block in any kind's dialog (the same saved bytes) and
+// still add an undo step and the modified mark, but for the data register and the analog kinds 50-54; a split
+// item opens nothing. Also the frame's tables (prefix, number text,
 // information line).
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
@@ -59,22 +60,26 @@ TEST(BlockPropsFrame, EditingAndHmiRulesByKind) {
         int nType;
         EditingFlag editing;
         HmiRenewal hmi;
+        bool cancelCloses;
     } rows[] = {
-        {2, EditingFlag::NoSimulation, HmiRenewal::OkNameChanged},
-        {5, EditingFlag::NoSimulation, HmiRenewal::Never},
-        {20, EditingFlag::NoSimulationMonitor, HmiRenewal::Closed},
-        {23, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
-        {39, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
-        {50, EditingFlag::NoSimulationMonitor, HmiRenewal::Never},
-        {54, EditingFlag::NoSimulationMonitor, HmiRenewal::Never},
-        {58, EditingFlag::NoSimulationMonitor, HmiRenewal::Never},
-        {24, EditingFlag::None, HmiRenewal::Never},
-        {14, EditingFlag::None, HmiRenewal::Never},
+        {2, EditingFlag::NoSimulation, HmiRenewal::OkNameChanged, true},
+        {5, EditingFlag::NoSimulation, HmiRenewal::Never, true},
+        {20, EditingFlag::NoSimulationMonitor, HmiRenewal::Closed, true},
+        {23, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, true},
+        {39, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, false},
+        {50, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false},
+        {53, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false},
+        {54, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false},
+        {57, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, true},
+        {58, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, true},
+        {24, EditingFlag::None, HmiRenewal::Never, true},
+        {14, EditingFlag::None, HmiRenewal::Never, true},
     };
     for (const auto& r : rows) {
         const BlockPropsFrame f = BlockPropsFrameOf(r.nType);
         EXPECT_EQ(f.editing, r.editing) << r.nType;
         EXPECT_EQ(f.hmi, r.hmi) << r.nType;
+        EXPECT_EQ(f.cancelCloses, r.cancelCloses) << r.nType;
     }
 }
 
@@ -111,7 +116,8 @@ protected:
 };
 
 // A logic gate: the dialog shows the symbol and the kind word; OK stores the label with one undo step whose
-// links carry no live value; Cancel keeps the label, records no step and leaves the document unmarked.
+// links carry no live value; Cancel keeps the label and runs the same closing steps: an undo step with no live
+// value on its links, the document marked.
 TEST_F(BlockPropsTest, PlainDialogEditsTheLabelOfAGate) {
     ASSERT_TRUE(Open());
     const int b = Place(ID_TOOL_AND, {370, 120});
@@ -150,14 +156,18 @@ TEST_F(BlockPropsTest, PlainDialogEditsTheLabelOfAGate) {
     pView->GetDocument()->SetModifiedFlag(FALSE);
     DoubleClickBlock(b);
     EXPECT_STREQ(pGate->m_strLabel, "Both doors");
-    EXPECT_EQ(UndoSteps(), steps + 1) << "Cancel records no undo step";
-    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    ASSERT_EQ(UndoSteps(), steps + 2) << "Cancel records an undo step";
+    for (const LinkRecord& l : pView->m_editor.m_undo.entries.back().m_linkTable.m_links)
+        EXPECT_EQ(l.m_nValue, 0);
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // Every kind's dialog, its fields typed over, closed with Cancel, with Esc and with the close box: the
-// project saves to the same bytes, the undo history has no new step and the modified mark is as it was, clear
-// or set. The project is a 20HT-DL's, whose model has every kind (PWM, data link, HMI, high-speed inputs).
+// project saves to the same bytes. The data register's and the analog function blocks' (AS, MD, PID, MX, AR)
+// leave the undo history and the modified mark as they were, clear or set; every other kind's adds one undo
+// step and marks the project. The project is a 20HT-DL's, whose model has every kind (PWM, data link, HMI,
+// high-speed inputs).
 TEST_F(BlockPropsTest, CancelEscAndTheCloseBoxChangeNothingInAnyKind) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(21), nullptr);
@@ -267,8 +277,9 @@ TEST_F(BlockPropsTest, CancelEscAndTheCloseBoxChangeNothingInAnyKind) {
                 DoubleClickBlock(p.index);
                 ASSERT_EQ(env.Respond().DialogCount(p.dialog), opened + 1) << "the dialog opened";
                 EXPECT_TRUE(SaveToBytes(*pDoc, pView->m_program) == bytes);
-                EXPECT_EQ(UndoSteps(), steps);
-                EXPECT_EQ(pDoc->IsModified(), bModified);
+                const bool bClosing = p.type != 39 && (p.type < 50 || p.type > 54);
+                EXPECT_EQ(UndoSteps(), steps + (bClosing ? 1 : 0));
+                EXPECT_EQ(pDoc->IsModified(), bClosing ? TRUE : bModified);
             }
         }
     }
@@ -277,7 +288,7 @@ TEST_F(BlockPropsTest, CancelEscAndTheCloseBoxChangeNothingInAnyKind) {
 
 // The close box of a block dialog acts as every desktop's does: its press closes nothing, a release away from
 // it nothing either, the release over it closes the dialog as Cancel. Nothing of these clicks reaches the
-// sheet under the dialog: the double-clicked block stays where it is, with no undo step and no modified mark.
+// sheet under the dialog: the double-clicked block stays where it is, and the one undo step is the Cancel's.
 TEST_F(BlockPropsTest, TheCloseBoxClosesTheDialogOnTheReleaseAndTheSheetGetsNothing) {
     ASSERT_TRUE(Open());
     const int b = Place(ID_TOOL_AND, {370, 120});
@@ -335,8 +346,8 @@ TEST_F(BlockPropsTest, TheCloseBoxClosesTheDialogOnTheReleaseAndTheSheetGetsNoth
     ASSERT_EQ(pView->m_editor.BlockAt(b), pGate);
     EXPECT_EQ(pGate->m_ptPos, at) << "the block stays where it was";
     EXPECT_STREQ(pGate->m_strLabel, "") << "closed as Cancel";
-    EXPECT_EQ(UndoSteps(), steps);
-    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_EQ(UndoSteps(), steps + 1) << "the Cancel's closing step, no other";
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

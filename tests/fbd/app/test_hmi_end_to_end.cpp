@@ -339,7 +339,8 @@ TEST_F(HmiEndToEnd, ScreenTravelsFromTheEditorToTheRelayAndThePanel) {
 // whole-row current value in row 2), beside timer 1's field in row 0 and setting row in row 3. Opened from
 // its file, timer 1's dialog opened by a double click and cancelled: the references to timer 2 are blanked
 // (the field's five cells, the whole row), timer 1's stay; the project is marked with one undo step, and
-// the Write sends the cleaned screen. A second Cancel finds nothing to blank and marks nothing.
+// the Write sends the cleaned screen. A second Cancel finds nothing to blank; it records an undo step and
+// marks the project all the same, as every Cancel of a timer's dialog does.
 TEST_F(HmiEndToEnd, CancelledTimerDialogBlanksReferencesToAMissingTimer) {
     DrawProgram();
     CHMI* h = FindHmi(pView, "H01");
@@ -371,8 +372,8 @@ TEST_F(HmiEndToEnd, CancelledTimerDialogBlanksReferencesToAMissingTimer) {
         platform::test::DoubleClick(hView, at);
         ASSERT_EQ(env.Respond().DialogCount(CTimerDlg::IDD), round + 1);
         EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
-        EXPECT_EQ(pView->m_editor.m_undo.entries.size(), steps + (round == 0 ? 1 : 0));
-        EXPECT_EQ(pDoc->IsModified() != 0, round == 0);
+        EXPECT_EQ(pView->m_editor.m_undo.entries.size(), steps + 1);
+        EXPECT_TRUE(pDoc->IsModified());
         Command(ID_FILE_SAVE);
         ASSERT_FALSE(pDoc->IsModified());
     }

@@ -596,7 +596,8 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
 // (Ax against the reference alone) and the preset of an on-delay timer (time base 0.01 s). Gain 10, offset -5
 // at 0.00 V is -5.00 (-500 hundredths); gain 1, offset -1 at 0.99 V is -0.01, the one hundredth below zero. The
 // newer relay takes the comparator's Ax as the source gives it and bounds the reference and the preset to
-// their ranges (0.00); the older relay bounds none of them, and asks for no block record of a linked pin.
+// their ranges (0.00); the older relay bounds none of them, and asks for no block record of a linked pin. (On
+// the older relay a source at -0.01 counts as one without a value: the test below.)
 TEST_P(SessionMonitorTest, ANegativeSourceReachesTheParametersAsTheRelayTakesIt) {
     struct Case {
         int gain, offset;
@@ -620,6 +621,8 @@ TEST_P(SessionMonitorTest, ANegativeSourceReachesTheParametersAsTheRelayTakesIt)
     const Case cases[] = {{10, -5, "0000", -5.0f, "-5.00"}, {1, -1, "0099", -0.01f, "-0.01"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
+        if (GetParam().older && k.value > -0.02f)
+            continue;
         m_builder.program.m_analogGain[0] = k.gain;
         m_builder.program.m_analogOffset[0] = k.offset;
         m_builder.program.m_analogOffsetPos[0] = 0;
@@ -642,6 +645,86 @@ TEST_P(SessionMonitorTest, ANegativeSourceReachesTheParametersAsTheRelayTakesIt)
         EXPECT_NE(std::string(c->m_strText3).find(k.text), std::string::npos) << c->m_strText3.GetString();
         m_session->QuitMonitor();
     }
+}
+
+// The older relay's poll takes a source's value only when it is not -1. The relay holds a comparator in mode 3
+// (reference 7.00) and an on-delay timer (preset 3.00 s, base 0.01 s) with constants; on the PC their Ax, their
+// reference and the timer's preset are linked to V01 (gain 1, offset -1). At the relay's 0.00 V V01 is -1.00,
+// which they follow; at 0.99 V it is -0.01, read as -1, which is no value: Ax stays at -1.00, and the reference
+// and the preset are read from the relay's block records (DRB10, DRB11).
+TEST_P(SessionMonitorTest, TheOlderRelayTakesASourceAtMinusOneHundredthAsNoValue) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the newer relay takes -0.01 as a value";
+    m_builder.Add(33, "V01");
+    const int v01 = m_builder.Out("V01");
+    CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, "B010");
+    cmp.m_nMode = 3, cmp.m_nPinCount = 4, cmp.m_nBlockNo = 1, cmp.m_fRefValue = 7.0f;
+    m_builder.In("B010", "1", "B001");
+    m_builder.Free("B010", "2");
+    m_builder.Free("B010", "3");
+    m_builder.Out("B010");
+    CTimer& t = m_builder.Add<CTimer>(20, "B011");
+    t.m_nMode = 0, t.m_nPinCount = 4, t.m_nTimerNo = 5, t.m_nTimeBase1 = 0, t.m_fPreset1 = 3.0f;
+    m_builder.In("B011", "1", "B001");
+    m_builder.Free("B011", "2");
+    m_builder.Out("B011");
+    m_builder.program.m_analogGain[0] = 1;
+    m_builder.program.m_analogOffset[0] = -1;
+    m_builder.program.m_analogOffsetPos[0] = 0;
+    std::vector<ImageFrame> frames;
+    ImageError error;
+    ASSERT_TRUE(CProgramImageOld(m_builder.program, TestTarget(2.1f)).BuildRecords(frames, error))
+        << error.strText.GetString();
+    for (const ImageFrame& f : frames)
+        ASSERT_NE(m_relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%")) << Show(f.bytes);
+    // The PC's diagram links the three parameters to V01.
+    int linkedPins = 0;
+    for (PinRecord& pin : m_builder.program.m_pinTable.m_pins) {
+        const bool comparatorPin =
+            pin.m_strBlockSymbol == "B010" && (pin.m_strPinNo == "2" || pin.m_strPinNo == "3");
+        const bool timerPin = pin.m_strBlockSymbol == "B011" && pin.m_strPinNo == "2";
+        if (pin.m_nPinKind == 0 && (comparatorPin || timerPin)) {
+            pin.m_strConnection = "V01";
+            pin.m_nSourceId = v01;
+            ++linkedPins;
+        }
+    }
+    ASSERT_EQ(linkedPins, 3);
+    SessionOnTheBuiltProgram();
+    auto* c = dynamic_cast<CAnalogCompare*>(Block("B010"));
+    auto* timer = dynamic_cast<CTimer*>(Block("B011"));
+    ASSERT_TRUE(c && timer);
+    auto blockReads = [&](size_t from) {
+        std::vector<std::string> reads;
+        for (const std::string& r : Requests(from))
+            if (r.rfind("DRB", 0) == 0)
+                reads.push_back(r);
+        return reads;
+    };
+
+    m_relay.SetMonitorReply("BRG01", std::string(32, '0'));
+    StartMonitor();
+    size_t logFrom = m_relay.Log().size();
+    PollOnce();
+    EXPECT_NEAR(c->m_fCurValue1, -1.0f, 1e-4f);
+    EXPECT_NEAR(c->m_fRefValue, -1.0f, 1e-4f);
+    EXPECT_NEAR(timer->m_fPreset1, -1.0f, 1e-4f);
+    for (const std::string& r : blockReads(logFrom))
+        EXPECT_TRUE(r != "DRB10" && r != "DRB11") << r;
+
+    // The worker's plan of which records to ask for is made from the values taken over before its poll, so
+    // the poll after the one that brought 0.99 V asks for them.
+    m_relay.SetMonitorReply("BRG01", "0099" + std::string(28, '0'));
+    logFrom = m_relay.Log().size();
+    PollOnce();
+    PollOnce();
+    EXPECT_NEAR(c->m_fCurValue1, -1.0f, 1e-4f);
+    EXPECT_NEAR(c->m_fRefValue, 7.0f, 1e-4f);
+    EXPECT_NEAR(timer->m_fPreset1, 3.0f, 1e-4f);
+    const std::vector<std::string> reads = blockReads(logFrom);
+    EXPECT_NE(std::find(reads.begin(), reads.end(), "DRB10"), reads.end());
+    EXPECT_NE(std::find(reads.begin(), reads.end(), "DRB11"), reads.end());
+    m_session->QuitMonitor();
 }
 
 // A comparator operand linked to a source that gives no value (the AND B001, a bit): the newer relay's poll
