@@ -1100,11 +1100,10 @@ void CLadPanel::StepKey(int d) {
                 StepOnBlockPage(bUp);
             } else if (m_program.m_bWideLines) {
                 // The page shows no ladder of 6-cell lines: Up writes its one-line message again (cursor 0),
-                // Down does nothing.
+                // with key-hold under the line notice as on a 4-cell ladder; Down does nothing.
                 if (!bUp)
                     return;
-                PutCursorGlyphBack();
-                BuildLcdProgramLines();
+                StepProgramLine(true);
             }
             else if (m_nPanelEditMode == 1)
                 ProgramStep(bUp);

@@ -262,11 +262,9 @@ TEST(LadProgramPage, KeyHoldBackPagesUpWithTheLineNotice) {
     }
 }
 
-// A 6-cell ladder, which the page does not show (its message instead, the cursor on cell 0): key-hold Back
-// pages up there as on a 4-cell ladder. The page stays with the program's line notice of line 1 for a second
-// and key-hold ends; a second Back, without key-hold, goes to the main menu's line 0.
-TEST(LadProgramPage, KeyHoldBackOnASixCellLadderPagesUp) {
-    PanelFixture f;
+// A 6-cell ladder's program page opened from the main menu (its message, the cursor on cell 0, the cursor
+// blinking), then key-hold taken with the right button.
+void OpenSixCellProgramPageWithKeyHold(PanelFixture& f) {
     f.program.m_bWideLines = 1;
     f.program.SetGridGeometry();
     f.Press(panel::kKeyBack);
@@ -276,6 +274,14 @@ TEST(LadProgramPage, KeyHoldBackOnASixCellLadderPagesUp) {
     f.host.timers[kTimerBlink] = 400;
     f.panel.OnPanelRightButton();
     ASSERT_EQ(f.panel.m_bKeyHold, 1);
+}
+
+// A 6-cell ladder, which the page does not show (its message instead, the cursor on cell 0): key-hold Back
+// pages up there as on a 4-cell ladder. The page stays with the program's line notice of line 1 for a second
+// and key-hold ends; a second Back, without key-hold, goes to the main menu's line 0.
+TEST(LadProgramPage, KeyHoldBackOnASixCellLadderPagesUp) {
+    PanelFixture f;
+    ASSERT_NO_FATAL_FAILURE(OpenSixCellProgramPageWithKeyHold(f));
     f.Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_nPanelLevel, 2);
     EXPECT_EQ(f.panel.m_nPanelMenu, 1) << "the program page stays";
@@ -291,6 +297,31 @@ TEST(LadProgramPage, KeyHoldBackOnASixCellLadderPagesUp) {
     f.Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_nPanelMenu, 0);
     EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+}
+
+// Key-hold Up on a 6-cell ladder's page: Up writes the page's one-line message again (cursor 0) and, with
+// key-hold, parks it under the line notice of line 1 for a second, as on a 4-cell ladder; key-hold stays on.
+// Down with key-hold does nothing there.
+TEST(LadProgramPage, KeyHoldUpOnASixCellLadderShowsTheLineNotice) {
+    PanelFixture f;
+    ASSERT_NO_FATAL_FAILURE(OpenSixCellProgramPageWithKeyHold(f));
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.WindowText()[0], "5-Contact mode  ") << "Down changes nothing";
+    EXPECT_EQ(f.host.timers.count(kTimerSavedScreen), 0u);
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 1);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 0);
+    EXPECT_EQ(f.panel.m_bKeyHold, 1) << "Up leaves key-hold on";
+    EXPECT_EQ(f.panel.WindowText()[0], "No LAD Display  ");
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE001    ");
+    EXPECT_EQ(f.host.timers[kTimerSavedScreen], 1000u);
+    EXPECT_EQ(f.host.timers.count(kTimerBlink), 0u);
+    EXPECT_EQ(f.panel.m_bPanelBlink, 0);
+    f.panel.OnTimer(kTimerSavedScreen);
+    EXPECT_EQ(f.panel.WindowText()[0], "No LAD Display  ");
+    EXPECT_EQ(f.panel.WindowText()[3], std::string(16, ' '));
 }
 
 // Delete on a connector of line 1 settles the connector one line up when it holds the link mark 3: it becomes
