@@ -12,6 +12,7 @@
 #include "common/app/EditorCommandLine.h"
 #include "common/app/PostedText.h"
 #include "common/controls/ModelSelectDlg.h"
+#include "common/dialogs/MessageDialogSink.h"
 #include "common/link/RelayProtocol.h"
 #include "common/link/SerialLink.h"
 
@@ -44,6 +45,10 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr const char kResourceLibrary[] = "laddll.dll";
+
+// The message sink of every object given none (the model dialog's missing files among them): the program's
+// message dialog (template 158).
+CMessageDialogSink g_messageDialogSink{158, "System"};
 
 CString LoadText(UINT nId) {
     CString s;
@@ -81,6 +86,7 @@ BOOL CZephLADDERApp::InitInstance() {
     Enable3dControls();
     // A text the link posts to a main window that went before its turn came is freed all the same.
     posted::InstallDropHook();
+    SetDefaultMessageSink(&g_messageDialogSink);
 
     CString strHelpPath = m_pszHelpFilePath ? m_pszHelpFilePath : "";
     const int nCut = std::max(strHelpPath.ReverseFind('/'), strHelpPath.ReverseFind('\\'));
@@ -195,6 +201,8 @@ int CZephLADDERApp::ExitInstance() {
     m_pCurDoc = nullptr;
     m_bDocCreated = 0;
     posted::RemoveDropHook();
+    if (DefaultMessageSink() == &g_messageDialogSink)
+        SetDefaultMessageSink(nullptr);
     return CWinApp::ExitInstance();
 }
 

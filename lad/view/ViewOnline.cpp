@@ -69,9 +69,15 @@ void CZephLADDERView::ShowMessageId(UINT nStringId) {
     ShowProgramMessage(Loaded(nStringId));
 }
 
+// The framework's box: the program's title, and the exclamation mark it gives an OK box.
 void CZephLADDERView::ShowSystemMessage(const CString& strText) {
     if (GetSafeHwnd())
-        MessageBox(strText, Loaded(transfer::kStrBoxCaption), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(strText, MB_OK);
+}
+
+void CZephLADDERView::ShowViewMessage(const CString& strText, BOOL bInformationIcon) {
+    if (GetSafeHwnd())
+        MessageBox(strText, Loaded(transfer::kStrBoxCaption), MB_OK | (bInformationIcon ? MB_ICONINFORMATION : 0));
 }
 
 BOOL CZephLADDERView::AskQuestion(UINT nStringId) {
@@ -239,8 +245,7 @@ void CZephLADDERView::PanelProgress(int j, int nCount) {
 
 void CZephLADDERView::OnCommSettings() {
     if (m_simulator.m_bSimulation) {
-        if (MessageBox(Loaded(kStrStopSimulation), Loaded(transfer::kStrBoxCaption), MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+        if (AfxMessageBox(Loaded(kStrStopSimulation), MB_YESNO) != IDYES)
             return;
         m_simulator.OnSimulation();
     }

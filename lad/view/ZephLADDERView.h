@@ -567,6 +567,7 @@ public:
     // transfer::IOnlineHost
     void ShowMessageId(UINT nStringId) override;
     void ShowSystemMessage(const CString& strText) override;
+    void ShowViewMessage(const CString& strText, BOOL bInformationIcon) override;
     BOOL AskQuestion(UINT nStringId) override;
     BOOL PromptPassword(BOOL& bAccepted, int& nTyped) override;
     bool CheckProgramForWrite() override;

@@ -1,6 +1,7 @@
 // Message boxes: recorded, answered by the hook when one is installed, else shown as a modal dialog built in
 // memory, its icon beside its text and sized to both. The beep is counted and handed to the display.
-// Framework texts with defaults.
+// Framework texts with defaults. The framework's box (AfxMessageBox, CWinApp::DoMessageBox) adds the
+// framework's default icon where the caller names none.
 #include "platform/ui/MessageBox.h"
 
 #include "platform/gdi/Dc.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/StandardIcons.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WindowTable.h"
 
 #include <algorithm>
@@ -305,10 +307,32 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
     return platform::ShowMessageBox(hWnd, lpText, lpCaption, uType);
 }
 
+namespace {
+
+// The type the framework's box (AfxMessageBox, CWinApp::DoMessageBox) shows: an icon the caller names stays;
+// none named gives OK and OK/Cancel the exclamation mark, Yes/No and Yes/No/Cancel the question mark, and the
+// other button sets no icon. The system's box (::MessageBox, CWnd::MessageBox) shows the type as given.
+UINT FrameworkBoxType(UINT nType) {
+    if ((nType & MB_ICONMASK) != 0)
+        return nType;
+    switch (nType & MB_TYPEMASK) {
+        case MB_OK:
+        case MB_OKCANCEL:
+            return nType | MB_ICONEXCLAMATION;
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            return nType | MB_ICONQUESTION;
+        default:
+            return nType;
+    }
+}
+
+} // namespace
+
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
     // No owner: the box takes the main window's last active popup (a check of a dialog's field puts its
     // message in front of the dialog that waits for it).
-    return platform::ShowMessageBox(nullptr, lpszText, nullptr, nType);
+    return platform::ShowMessageBox(nullptr, lpszText, nullptr, FrameworkBoxType(nType));
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
@@ -317,6 +341,12 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     if (!text.LoadString(nIDPrompt))
         text = platform::FrameworkString(nIDPrompt);
     return AfxMessageBox(text, nType, nIDHelp);
+}
+
+int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
+    CWnd* main = m_pMainWnd;
+    return platform::ShowMessageBox(main ? main->GetSafeHwnd() : nullptr, lpszPrompt, m_pszAppName,
+                                    FrameworkBoxType(nType));
 }
 
 BOOL MessageBeep(UINT uType) {

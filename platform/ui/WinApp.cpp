@@ -179,11 +179,6 @@ BOOL CWinApp::OnIdle(LONG lCount) {
     return lCount < 1;
 }
 
-int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
-    CWnd* main = m_pMainWnd;
-    return platform::ShowMessageBox(main ? main->GetSafeHwnd() : nullptr, lpszPrompt, m_pszAppName, nType);
-}
-
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
     if (pTemplate) {
         pTemplate->LoadTemplate();

@@ -15,6 +15,7 @@
 #include "common/controls/BuiltinGlyphs.h"
 #include "common/controls/GlyphCore.h"
 #include "common/controls/ProgramMessage.h"
+#include "common/dialogs/MessageDialogSink.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/RelayProtocol.h"
 #include "common/link/SerialLink.h"
@@ -56,18 +57,7 @@ void ShowMessageDialog(const CString& strText, const CString& strCaption = CStri
     dlg.DoModal();
 }
 
-// The message sink of every object given none: the program's message dialog (template 776), over the
-// window the message belongs to, with the caller's caption or the template's.
-class CMessageDialogSink : public IMessageSink {
-public:
-    void ShowMessage(const CString& strText, const CString& strCaption, CWnd* pParent) override {
-        CMessageDlg dlg(pParent);
-        dlg.m_strText = strText;
-        dlg.m_strCaption = strCaption;
-        dlg.DoModal();
-    }
-};
-
+// The message sink of every object given none: the program's message dialog (template 776).
 CMessageDialogSink g_messageDialogSink;
 
 } // namespace

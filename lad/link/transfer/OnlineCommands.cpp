@@ -559,7 +559,7 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
         CheckBlockModes(program, UsageOfProgram(program), m_host.LinkUp(), m_state.fFirmwareVersion,
                         std::atof(m_state.strFirmwareVersion.GetString()));
     if (!modes.IsEmpty()) {
-        m_host.ShowSystemMessage(modes);
+        m_host.ShowViewMessage(modes, TRUE);
         return OnlineEnd::Ended;
     }
     // Relays of firmware 2.5 and below take the older image: its limits are tested at 2.5 too (the relay is
@@ -577,7 +577,7 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
             text.LoadString(kStrTooManyLines);
             text.Replace("300", "200");
             const int eol = text.Find("\r\n");
-            m_host.ShowSystemMessage(eol >= 0 ? text.Mid(eol) : text);
+            m_host.ShowViewMessage(eol >= 0 ? text.Mid(eol) : text, FALSE);
             return OnlineEnd::Ended;
         }
     }

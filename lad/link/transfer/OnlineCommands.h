@@ -48,8 +48,10 @@ public:
     virtual ~IOnlineHost() = default;
     // The program's message dialog with a string.
     virtual void ShowMessageId(UINT nStringId) {}
-    // The view's system message box (caption 61519, OK only).
+    // The system message box, OK only: the program's title and the framework's icon for it.
     virtual void ShowSystemMessage(const CString& strText) {}
+    // The view's own message box, OK only, under caption 61519; with the information icon or none.
+    virtual void ShowViewMessage(const CString& strText, BOOL bInformationIcon) {}
     // A yes/no question with a string: TRUE for Yes.
     virtual BOOL AskQuestion(UINT nStringId) { return FALSE; }
     // The relay's password prompt in its check mode (its OK sends "PA" with the typed password): FALSE on

@@ -20,6 +20,18 @@ namespace {
 using image::ImageError;
 using image::ImageFrame;
 
+// The link test's notice (the fixture links through Online > Link Com Port) is the framework's box: under
+// the program's title, with the exclamation mark it gives an OK box that names no icon.
+TEST_F(RelaySettingsTest, TheLinkNoticeShowsTheExclamationMark) {
+    const platform::MessageBoxRecord* linked = nullptr;
+    for (const platform::MessageBoxRecord& box : env.Respond().Boxes())
+        if (box.text == CString("Zeph linked with PC!"))
+            linked = &box;
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(linked->caption, CString(AfxGetApp()->m_pszAppName));
+}
+
 class SessionLinkPollTest : public RelaySettingsTest {
 protected:
     void SetUp() override {

@@ -9,6 +9,8 @@
 #include "lad/program/CliFile.h"
 #include "lad/view/LadGlobals.h"
 
+#include "common/dialogs/MessageDlg.h"
+
 #include "platform/testing/Input.h"
 #include "platform/testing/RecordingDC.h"
 #include "platform/testing/Snapshot.h"
@@ -1269,6 +1271,50 @@ TEST_F(LadderViewTest, ChangeModel) {
         EXPECT_EQ(shown.nSel, nTypFile);
         EXPECT_TRUE(shown.bEnabled);
     }
+}
+
+// The basic model's capacity file (the second) gone from the program folder: Change Model on a project of the
+// basic model tells it in the program's message dialog (string 61502), not in a system box, and the model
+// dialog offers no model; Cancel leaves the project as it was.
+TEST_F(LadderViewTest, ChangeModelWithoutTheBasicCapacityFileSaysSoInTheMessageDialog) {
+    // The program runs from a folder of its own holding everything of the build's program folder.
+    const std::filesystem::path folder = env.Folder() + "/program";
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(QUARN_BIN_DIR))
+        std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    BeginProgram((folder / "QuarnLAD").string());
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    env.Respond().Expect(kModelDialog, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(kTypFileCombo, 1);
+        d.Ok();
+    });
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    ASSERT_EQ(pView->m_program.m_bBasicModel, 1);
+    ASSERT_TRUE(std::filesystem::remove(folder / "LORVO2.typ"));
+
+    CString missing;
+    missing.LoadString(61502);
+    ASSERT_FALSE(missing.IsEmpty());
+    CString told;
+    env.Respond().Expect(kMessageDialog, [&told](platform::test::DialogDriver& d) {
+        told = static_cast<CMessageDlg*>(d.Dialog())->m_strText;
+        d.End(IDOK);
+    });
+    int nModels = -1;
+    env.Respond().Expect(kModelDialog, [&nModels](platform::test::DialogDriver& d) {
+        nModels = (int)::SendMessage(d.Control(kModelCombo), CB_GETCOUNT, 0, 0);
+        d.Cancel();
+    });
+    const size_t boxes = env.Respond().Boxes().size();
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(told, missing);
+    EXPECT_EQ(env.Respond().Boxes().size(), boxes) << "no system box";
+    EXPECT_EQ(nModels, 0);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 1);
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 0);
 }
 
 } // namespace

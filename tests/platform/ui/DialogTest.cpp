@@ -404,6 +404,7 @@ TEST_F(DialogTest, AMessageBoxShowsTheIconItsTypeAsksForBesideItsText) {
         Ink ground;     // ... and its colour
         POINT signAt;   // a pixel of the sign on it ...
         Ink sign;       // ... and its colour
+        bool framework = true; // AfxMessageBox, else ::MessageBox
     };
     const Case cases[] = {
         {"MB_ICONSTOP", MB_YESNO | MB_ICONSTOP, oneLine, IDI_HAND, {6, 16}, Ink::Red, {16, 16}, Ink::White},
@@ -464,8 +465,10 @@ TEST_F(DialogTest, AMessageBoxShowsTheIconItsTypeAsksForBesideItsText) {
          Ink::Yellow,
          {16, 15},
          Ink::Dark},
-        {"no icon", MB_YESNO, oneLine, nullptr, {}, Ink::Red, {}, Ink::Red},
-        {"no icon, four lines", MB_OK, fourLines, nullptr, {}, Ink::Red, {}, Ink::Red},
+        // The system's own box shows a type that names no icon without one (the framework's box would add
+        // its default icon).
+        {"no icon", MB_YESNO, oneLine, nullptr, {}, Ink::Red, {}, Ink::Red, false},
+        {"no icon, four lines", MB_OK, fourLines, nullptr, {}, Ink::Red, {}, Ink::Red, false},
     };
     platform::SetMessageBoxHook(nullptr); // the boxes are shown as their dialogs (template 0)
     std::vector<UINT> beeps;
@@ -504,7 +507,10 @@ TEST_F(DialogTest, AMessageBoxShowsTheIconItsTypeAsksForBesideItsText) {
             d.Press(VK_RETURN);
         });
         beeps.clear();
-        AfxMessageBox(c.text.c_str(), c.type);
+        if (c.framework)
+            AfxMessageBox(c.text.c_str(), c.type);
+        else
+            ::MessageBox(nullptr, c.text.c_str(), nullptr, c.type);
         EXPECT_EQ(beeps, std::vector<UINT>{c.type & MB_ICONMASK});
         if (!c.icon) {
             EXPECT_FALSE(hasIcon);
@@ -547,6 +553,65 @@ TEST_F(DialogTest, AMessageBoxShowsTheIconItsTypeAsksForBesideItsText) {
         for (auto b = std::next(a); b != pictures.end(); ++b)
             EXPECT_FALSE(platform::CompareSurfaces(a->second.front(), b->second.front()).Matches());
     }
+}
+
+// The framework's box gives a type that names no icon the icon of its buttons: the exclamation mark to OK and
+// OK/Cancel, the question mark to Yes/No and Yes/No/Cancel, none to the others; an icon the caller names
+// stays. The system's own box adds none.
+TEST_F(DialogTest, TheFrameworksBoxGivesABoxWithoutAnIconTheIconOfItsButtons) {
+    struct Case {
+        const char* name;
+        UINT type;
+        LPCTSTR icon; // NULL: no icon
+        UINT shownType;
+        bool framework = true;
+    };
+    const Case cases[] = {
+        {"MB_OK", MB_OK, IDI_EXCLAMATION, MB_OK | MB_ICONEXCLAMATION},
+        {"MB_OKCANCEL", MB_OKCANCEL, IDI_EXCLAMATION, MB_OKCANCEL | MB_ICONEXCLAMATION},
+        {"MB_YESNO", MB_YESNO, IDI_QUESTION, MB_YESNO | MB_ICONQUESTION},
+        {"MB_YESNOCANCEL, second button default", MB_YESNOCANCEL | MB_DEFBUTTON2, IDI_QUESTION,
+         MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION},
+        {"MB_RETRYCANCEL", MB_RETRYCANCEL, nullptr, MB_RETRYCANCEL},
+        {"MB_ABORTRETRYIGNORE", MB_ABORTRETRYIGNORE, nullptr, MB_ABORTRETRYIGNORE},
+        {"MB_OK with the information icon", MB_OK | MB_ICONINFORMATION, IDI_INFORMATION,
+         MB_OK | MB_ICONINFORMATION},
+        {"MB_YESNO with the stop sign", MB_YESNO | MB_ICONSTOP, IDI_HAND, MB_YESNO | MB_ICONSTOP},
+        {"MB_OKCANCEL with the question mark", MB_OKCANCEL | MB_ICONQUESTION, IDI_QUESTION,
+         MB_OKCANCEL | MB_ICONQUESTION},
+        {"::MessageBox, MB_OK", MB_OK, nullptr, MB_OK, false},
+        {"::MessageBox, MB_YESNO", MB_YESNO, nullptr, MB_YESNO, false},
+    };
+    platform::SetMessageBoxHook(nullptr); // the boxes are shown as their dialogs (template 0)
+    std::vector<UINT> beeps;
+    platform::SetBeepHook([&](UINT type) { beeps.push_back(type); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HICON shown = nullptr;
+        bool hasIcon = false;
+        env.Respond().Expect(0, [&](DialogDriver& d) {
+            if (HWND h = d.IconControl()) {
+                hasIcon = true;
+                shown = (HICON)::SendMessage(h, STM_GETICON, 0, 0);
+            }
+            d.End(IDOK);
+        });
+        beeps.clear();
+        platform::ClearMessageBoxLog();
+        if (c.framework)
+            AfxMessageBox("Zeph linked with PC!", c.type);
+        else
+            ::MessageBox(nullptr, "Zeph linked with PC!", nullptr, c.type);
+        EXPECT_EQ(hasIcon, c.icon != nullptr);
+        if (c.icon) {
+            EXPECT_EQ(shown, ::LoadIcon(nullptr, c.icon));
+        }
+        const std::vector<platform::MessageBoxRecord> log = platform::MessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].type, c.shownType);
+        EXPECT_EQ(beeps, std::vector<UINT>{c.shownType & MB_ICONMASK}) << "the sound of the icon shown";
+    }
+    platform::SetBeepHook(nullptr);
 }
 
 // A field's check fails while the dialog runs: its message belongs to the dialog and stands in front of it,

@@ -24,6 +24,7 @@ struct RecordingHost : IOnlineHost {
 
     void ShowMessageId(UINT n) override { messages.push_back(n); }
     void ShowSystemMessage(const CString& s) override { boxes.emplace_back(s.GetString()); }
+    void ShowViewMessage(const CString& s, BOOL) override { boxes.emplace_back(s.GetString()); }
     BOOL AskQuestion(UINT n) override {
         questions.push_back(n);
         if (answers.empty())

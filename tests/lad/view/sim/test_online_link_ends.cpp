@@ -27,6 +27,31 @@ CString Text(UINT nId) {
     return s;
 }
 
+// The notices of a passed link test and of a finished Write are the system's OK box as the framework shows it:
+// under the program's title (not the view's caption 61519) with the exclamation mark it gives a box that names
+// no icon.
+TEST_F(LadOnlineViewTest, TheLinkAndWriteNoticesAreSystemBoxesUnderTheProgramsTitle) {
+    auto lastBoxWith = [this](const CString& text) -> const platform::MessageBoxRecord* {
+        const auto& boxes = env.Respond().Boxes();
+        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+            if (it->text == text)
+                return &*it;
+        return nullptr;
+    };
+    const CString title = AfxGetApp()->m_pszAppName;
+    ASSERT_FALSE(title.IsEmpty());
+    ASSERT_NE(title, Text(transfer::kStrBoxCaption));
+    Linked();
+    Write();
+    for (const UINT id : {transfer::kStrLinked, UINT(61708)}) {
+        SCOPED_TRACE(id);
+        const platform::MessageBoxRecord* box = lastBoxWith(Text(id));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->caption, title);
+        EXPECT_EQ(box->type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    }
+}
+
 TEST_F(LadOnlineViewTest, ReadOnARunningRelayIsMonitorWithItsOfferToReadFirst) {
     struct Case {
         bool bReadFirst;
