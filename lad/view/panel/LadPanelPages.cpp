@@ -638,7 +638,7 @@ void CLadPanel::WriteProgramStatusLine() {
 void CLadPanel::ToggleVerticalLinkGlyph() {
     const int x = m_nLcdCursor;
     if (x < 16)
-        return; // line 0 has no line above to link to
+        return; // line 0 has no line above: its cell would lie before the buffer
     int& X = m_lcdCells[x];
     int& A = m_lcdCells[x - 16];
     const int L = m_lcdCells[x - 17], P = m_lcdCells[x - 1];

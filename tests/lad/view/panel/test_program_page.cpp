@@ -736,6 +736,31 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesItself) {
     }
 }
 
+// Select on a connector of line 0 toggles nothing: the link up would be written into the cell above line 0,
+// sixteen cells before the LCD buffer, i.e. into the character map that sits in front of it (the glyphs the HMI
+// pages show for characters 243, 247 and 251 would turn into link glyphs).
+TEST(LadProgramPage, SelectOnALineZeroConnectorWritesNothingBeforeTheLcd) {
+    for (int column : {3, 7, 11}) {
+        SCOPED_TRACE(column);
+        PanelFixture f;
+        Line(f.program, 0, "I01-I02-I03-\7Q01");
+        OpenProgramPage(f);
+        std::vector<int> charMap, line0;
+        for (int c = 0; c < 256; ++c)
+            charMap.push_back(f.panel.GetHmiCellByte(c));
+        line0.assign(f.panel.m_lcdCells, f.panel.m_lcdCells + 16);
+        PressTimes(f, panel::kKeyRight, column);
+        ASSERT_EQ(f.panel.m_nLcdCursor, column);
+        f.Press(panel::kKeySelect);
+        std::vector<int> after;
+        for (int c = 0; c < 256; ++c)
+            after.push_back(f.panel.GetHmiCellByte(c));
+        EXPECT_EQ(after, charMap) << "the character map in front of the LCD buffer is untouched";
+        EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells, f.panel.m_lcdCells + 16), line0);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    }
+}
+
 // The delete-line question writes columns 0-11 of the window's line 2 (its words and the cursor's line number)
 // and the answer line below; columns 12-15 of line 2 keep the coil that program line shows.
 TEST(LadProgramPage, DeleteLineQuestionKeepsTheCoilOfItsLine) {

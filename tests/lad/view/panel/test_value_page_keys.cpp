@@ -199,6 +199,24 @@ TEST(LadValuePageKeys, ClockSwitchModeFourParameterPageReachesItsWeekdayAndTimes
     EXPECT_EQ(e[3], 3);
 }
 
+// OK on a time of a mode-4 clock switch stores the time and keeps the weekday the page shows (cells 8-9): the
+// weekday is read where the page draws it, not from the blank cells 50-51 before the time, which would read as
+// no weekday and store 7 over the block's day.
+TEST(LadValuePageKeys, ClockSwitchModeFourTimeCommitKeepsTheWeekday) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    e[1] = 0x40, e[3] = 2, e[4] = 0x12, e[5] = 0x30, e[7] = 0x45;
+    f.ChooseParamPage(" R");
+    f.Walk({{kD, 9}, {kR, 54}});
+    f.Press(kKeySelect);
+    f.Press(kU);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 0x13) << "the hour one on";
+    EXPECT_EQ(e[3], 2) << "the weekday kept";
+    EXPECT_EQ(e[5], 0x30);
+    EXPECT_EQ(e[7], 0x45);
+}
+
 // Left and Right on the pages with fixed stops. The clock switch: the two weekdays of line 0 (the end day in
 // cell 9 reached from the start day), the hours' and minutes' low digits of both times; the end day is
 // stepped and stored in byte 3.
