@@ -107,10 +107,9 @@ constexpr std::span<const CodeIndexRow> kCodeIndexTables[] = {
 };
 static_assert(std::size(kCodeIndexTables) == (size_t)CodeIndexTable::Qzr + 1);
 
-// QuarnLAD takes a row only for its word exactly (bExact); QuarnFBD by IsBrand.
-const BrandModelRow* FindRow(std::span<const BrandModelRow> rows, std::string_view word, bool bExact) {
+const BrandModelRow* FindRow(std::span<const BrandModelRow> rows, std::string_view word) {
     for (const BrandModelRow& row : rows)
-        if (bExact ? word == row.word : IsBrand(word, row.word))
+        if (IsBrand(word, row.word))
             return &row;
     return nullptr;
 }
@@ -132,7 +131,7 @@ std::span<const BrandModelRow> LadModelCodeRows() {
 }
 
 BYTE ModelCodeFor(std::string_view brand, unsigned nIndex, bool bLad) {
-    const BrandModelRow* row = FindRow(bLad ? LadModelCodeRows() : ModelCodeRows(), brand, bLad);
+    const BrandModelRow* row = FindRow(bLad ? LadModelCodeRows() : ModelCodeRows(), brand);
     return row ? CodeAt(row->codes, nIndex) : 0x00;
 }
 

@@ -1,9 +1,8 @@
 // Brands and model codes, shared by both editors. One build serves several OEM brands; each brand numbers the
 // relay models in its own model files, while the relay names its model by a one-byte code. The tables here
 // map between the two for every brand word the programs know: index to code (the project and the Write), code
-// to index (the relay's model identification). They are plain data, looked up by brand word (QuarnFBD with
-// IsBrand, QuarnLAD letter for letter); which brand word picks which code-to-index table is each editor's own
-// rule.
+// to index (the relay's model identification). They are plain data, looked up by brand word letter for
+// letter (IsBrand); which brand word picks which code-to-index table is each editor's own rule.
 #pragma once
 
 #include "platform/core/String.h"
@@ -12,25 +11,12 @@
 #include <span>
 #include <string_view>
 
-// Whether a brand text names the brand of a brand word: the rule by which QuarnFBD compares the build's brand
-// text with a brand (QuarnLAD compares the letters exactly, lad/program/LadBrand.h). A brand is one word
-// whatever its letter case: the brand tables and the programs' strings spell the words in capitals ("DRAVIK",
-// "PELLAM"), some of QuarnFBD's rules in mixed case ("Dravik", "Pellam", "Mirren", "Vantor"), and each names the
-// same brand. So the letters are compared without their case (ASCII); nothing else is loosened: no blanks
-// trimmed, no prefix matches.
+// Whether a brand text is the brand word: the rule by which QuarnFBD compares the build's brand text with a
+// brand word (QuarnLAD's IsBrandWord, lad/program/LadBrand.h, is the same rule). The letters are compared exactly, case included, and nothing is loosened (no blanks trimmed,
+// no prefix matches): "DRAVIK", this build's word, is not "Dravik", and a rule written with a mixed-case word
+// ("Dravik", "Pellam", "Mirren", "Vantor") holds only for a brand text spelt that way.
 inline bool IsBrand(std::string_view brandText, std::string_view word) {
-    if (brandText.size() != word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char a = brandText[i], b = word[i];
-        if (a >= 'a' && a <= 'z')
-            a = (char)(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = (char)(b - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return brandText == word;
 }
 inline bool IsBrand(const CString& brandText, std::string_view word) {
     return IsBrand(std::string_view(brandText.GetString(), (size_t)brandText.GetLength()), word);
@@ -47,8 +33,8 @@ std::span<const BrandModelRow> ModelCodeRows();
 std::span<const BrandModelRow> LadModelCodeRows();
 
 // Model index of this build to model code: 0x00 for a brand without a row and for an index beyond its row.
-// bLad selects the LAD editor's copy of the table, whose rows QuarnLAD's brand text names letter for letter
-// (case included); QuarnFBD's table takes its row by IsBrand.
+// bLad selects the LAD editor's copy of the table. Either table takes the row of the word the brand text is,
+// letter for letter (case included).
 BYTE ModelCodeFor(std::string_view brand, unsigned nIndex, bool bLad = false);
 
 // Model index stored in a project file of the file's brand to the model code: the file table. The file's

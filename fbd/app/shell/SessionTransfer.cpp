@@ -394,7 +394,6 @@ void CRelaySession::OnRead() {
         TakeReadSrU(u);
     }
     StartLinkPoll();
-    m_host.MarkDocReadFromRelay();
     ArmRead();
 }
 
@@ -438,6 +437,9 @@ void CRelaySession::TakeReadSrU(const BYTE* pSrU) {
 }
 
 void CRelaySession::ArmRead() {
+    // The relay's program replaces the diagram: the next Save asks for a file name, so the file the project
+    // came from is not replaced unasked.
+    m_host.MarkDocReadFromRelay();
     m_bUploading = 1;
     m_host.SetPartTimer(kTimerUpload, 200);
 }

@@ -156,7 +156,8 @@ public:
     // The document has changes; Save As (false when the user cancelled it).
     virtual BOOL IsDocModified() { return FALSE; }
     virtual BOOL SaveDocumentAs() { return TRUE; }
-    // Online > Read is under way: the document's next Save asks for a file name, as Save As does.
+    // A Read of the relay's program is under way (Online > Read, or Monitor's Yes to reading): the document's
+    // next Save asks for a file name, as Save As does.
     virtual void MarkDocReadFromRelay() {}
     // Where the blocks of a Read stand before its alignment (sheet units): 10 across and down, or the middle
     // of the client area along a side where the sheet at its zoom is narrower than the view.
@@ -332,7 +333,8 @@ private:
     // read program is built for it; a code no brand table knows is refused with its message), the save
     // question of a modified project (Cancel, or a cancelled Save As, ends the Read: false) and the display
     // settings of the SR reply. TakeReadSrU takes those of the SR 'U' reply (above firmware 3.099); ArmRead
-    // starts the Read on timer 11.
+    // starts the Read on timer 11 and marks the document, whose diagram the relay's program replaces, so that
+    // its next Save asks for a file name (both roads: Online > Read and Monitor's Yes to reading).
     bool PrepareRead(const BYTE* pSr, int nModelCode);
     // Status pane 2 reads "Stop" (the relay's program is stopped).
     void ShowStopPane();

@@ -503,9 +503,9 @@ public:
     int m_bPanelKeyDown = 0;
     int m_bPanelBlink = 0;
     int m_bKeyHold = 0;
-    // 1 when the build's brand word (BrandWordMatch) is Dravik's or Pellam's (IsBrand: letter case is not
-    // compared): Select in an HMI value edit then leaves the field's source as it is instead of cycling it.
-    // Set by the view as it is made.
+    // 1 when the build's brand word (BrandWordMatch) is "Dravik" or "Pellam", letter for letter (IsBrand):
+    // Select in an HMI value edit then leaves the field's source as it is instead of cycling it. This build's
+    // word "DRAVIK" is neither, so its Select cycles the source. Set by the view as it is made.
     int m_bBrandWordMatch = 0;
     static int BrandWordMatch(const CString& strBrandWord) {
         return IsBrand(strBrandWord, "Dravik") || IsBrand(strBrandWord, "Pellam") ? 1 : 0;

@@ -32,7 +32,7 @@ TEST(Brands, ModelCodeOfIndex) {
         {"DRAVIK", 3, 0x04, false},  {"DRAVIK", 31, 0x00, false}, {"DRAVIK", 30, 0x70, false},
         {"OSTRASP", 0, 0x00, false}, {"OSTRASP", 1, 0x10, false}, {"OSTRASP", 2, 0x00, false},
         {"Vantor", 21, 0x70, false}, {"PELLAM", 10, 0x12, false}, {"QZR", 11, 0x16, false},
-        {"dravik", 3, 0x04, false}, // a brand word whatever its letter case
+        {"dravik", 3, 0x00, false}, // brand words compare exactly, case included
         {"NOBRAND", 0, 0x00, false}, {"VXL", 9, 0x30, false},     {"VXL", 9, 0x00, true},
         {"MIRREN", 9, 0x30, true},   {"ULVO", 18, 0x70, true},
         {"DRAVIK", 3, 0x04, true},   {"dravik", 3, 0x00, true}, // QuarnLAD's row by its exact word
@@ -191,25 +191,27 @@ TEST(Brands, CompatibilityComparesFiveBits) {
         EXPECT_EQ(ModelCodesCompatible(c.c, c.d), c.fits) << std::hex << c.c << " " << c.d;
 }
 
-// QuarnFBD's rule of brand words (IsBrand): a brand text names a brand whatever the letter case of either, and
-// nothing looser. Its model tables follow it: a build whose text is "Dravik" maps as "DRAVIK" does. (QuarnLAD's
-// copy of the model code table takes its row by the exact word: ModelCodeOfIndex.)
-TEST(Brands, ABrandIsOneWordWhateverItsLetterCase) {
+// Brand words are compared exactly, case included, and nothing looser (IsBrand). The model tables follow it:
+// a build whose text is "Dravik" has no row of the model code table (code 00) and no row of the index table
+// (index 0 for every code); "VANTOR" is not "Vantor", whose code 50 gives its model 21.
+TEST(Brands, BrandWordsCompareExactly) {
     const struct {
         const char* text;
         const char* word;
         bool same;
     } rows[] = {
-        {"DRAVIK", "Dravik", true},  {"Pellam", "PELLAM", true},
-        {"VANTOR", "Vantor", true},  {"qzr", "QZR", true},
+        {"DRAVIK", "Dravik", false}, {"Pellam", "PELLAM", false},
+        {"VANTOR", "Vantor", false}, {"qzr", "QZR", false},
         {"DRAVIK", "DRAVIK", true},  {"DRAVIK ", "DRAVIK", false},
         {"OSTRASP", "OSTRA", false}, {"OSTRA", "OSTRASP", false},
         {"", "QZR", false},          {"", "", true},
     };
     for (const auto& r : rows)
         EXPECT_EQ(IsBrand(std::string_view(r.text), r.word), r.same) << r.text << " / " << r.word;
-    EXPECT_EQ(ModelCodeFor("Dravik", 26), ModelCodeFor("DRAVIK", 26));
-    EXPECT_EQ(ModelCodeFor("Dravik", 26), 0x48);
-    EXPECT_EQ(ModelIndexForCode("dravik", 0x48), 26);
-    EXPECT_EQ(ModelIndexForCode("VANTOR", 0x50), 21);
+    EXPECT_EQ(ModelCodeFor("DRAVIK", 26), 0x48);
+    EXPECT_EQ(ModelCodeFor("Dravik", 26), 0x00);
+    EXPECT_EQ(ModelIndexForCode("DRAVIK", 0x48), 26);
+    EXPECT_EQ(ModelIndexForCode("dravik", 0x48), 0);
+    EXPECT_EQ(ModelIndexForCode("Vantor", 0x50), 21);
+    EXPECT_EQ(ModelIndexForCode("VANTOR", 0x50), 0);
 }

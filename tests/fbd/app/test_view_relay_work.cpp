@@ -1,8 +1,9 @@
 // Work a user must not lose, through the real view of a started QuarnFBD linked over loopback TCP to the
 // emulated relay: Monitor's offer to read the relay's program goes the way Online > Read goes (the save
-// question of a modified project, the relay's model for the read program); after a Read, Save and Close's
-// Yes ask for a file name instead of writing the relay's program over the project's file; the Write that
-// stopped a running relay starts it again with the Run command, so monitoring starts too.
+// question of a modified project, the relay's model for the read program); after a Read (Online > Read, or
+// Monitor's Yes to reading), Save and Close's Yes ask for a file name instead of writing the relay's program
+// over the project's file; the Write that stopped a running relay starts it again with the Run command, so
+// monitoring starts too.
 #include "RelayProgramFixture.h"
 #include "WireCheck.h"
 
@@ -173,6 +174,48 @@ TEST_F(ViewRelayWorkTest, SaveAfterAReadAsksForAFileName) {
     pView = nullptr; // closed
     EXPECT_TRUE(FileBytes(fromRelay) == savedBytes);
     EXPECT_FALSE(FileBytes(atClose).empty());
+}
+
+// Monitor's Yes to reading replaces the diagram by the relay's program as Online > Read does: once the monitor
+// has stopped, File > Save asks for a file name, and the project's file keeps what it held. No to reading
+// keeps the diagram, and Save then writes the project's file without a question.
+TEST_F(ViewRelayWorkTest, SaveAfterMonitorsReadAsksForAFileName) {
+    const std::string own = env.Folder() + "/own.gfb";
+    EditUnsaved();
+    env.Respond().ExpectFileDialog(CString(own.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_FALSE(FileBytes(own).empty());
+    ASSERT_FALSE(pDoc->IsModified());
+
+    // No to reading: the diagram stays; the next Save goes to own.gfb (a file dialog here fails the test).
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    ASSERT_NE(Find("M05"), nullptr);
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const std::string ownBytes = FileBytes(own);
+    ASSERT_FALSE(ownBytes.empty());
+
+    // Yes to reading: the relay's program replaces the diagram, then the relay runs and is monitored.
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_VIEW_MONITOR);
+    RunTimers(200);
+    ASSERT_NE(Find("B001"), nullptr);
+    ASSERT_EQ(Find("M05"), nullptr);
+    RunTimers(400);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+
+    env.Respond().ExpectFileDialog(std::nullopt);
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "Save asked for a file name";
+    EXPECT_TRUE(FileBytes(own) == ownBytes) << "own.gfb keeps what it held";
+    EXPECT_STREQ(pDoc->GetPathName().GetString(), own.c_str());
 }
 
 // A Write that stopped the running relay: Yes to starting it again is the Run command: the relay runs,

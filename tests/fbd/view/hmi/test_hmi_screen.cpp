@@ -50,10 +50,14 @@ TEST(HmiPalette, NewerFirmwareAndCharset) {
     EXPECT_FALSE(UsesNewFirmwareGlyphs(false, 9, "no version"));
 }
 
+// Entries 62-65 carry 0x57-0x5A only under the brand word "Pellam" as written: "PELLAM" is another word.
 TEST(HmiPalette, TableCodesByBrand) {
-    BYTE plain[kTableEntries], pellam[kTableEntries];
+    BYTE plain[kTableEntries], pellam[kTableEntries], capitals[kTableEntries];
     BuildTableCodes(plain, "DRAVIK");
     BuildTableCodes(pellam, "Pellam");
+    BuildTableCodes(capitals, "PELLAM");
+    EXPECT_EQ(capitals[62], 0x40);
+    EXPECT_EQ(capitals[65], 0x43);
     EXPECT_EQ(plain[0], 0);
     EXPECT_EQ(plain[1], 1);
     EXPECT_EQ(plain[2], 4);

@@ -558,15 +558,14 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
     }
 }
 
-// The brand word decides whether Select in a value edit cycles the source: the builds of Dravik's and
-// Pellam's brand keep the field as it is. A brand word names its brand whatever its letter case (the rule
-// both editors share): "DRAVIK", this build's word, is Dravik's.
+// The brand word decides whether Select in a value edit cycles the source: the builds whose word is "Dravik"
+// or "Pellam", letter for letter, keep the field as it is. "DRAVIK", this build's word, is not "Dravik".
 TEST(PanelHmiSources, BrandWordKeepsTheSourceUnderSelect) {
     const struct {
         const char* word;
         int match;
-    } words[] = {{"Dravik", 1}, {"Pellam", 1}, {"DRAVIK", 1},  {"PELLAM", 1}, {"pellam", 1},
-                 {"QZR", 0},    {"", 0},       {"DRAVIKS", 0}, {"OSTRA", 0}};
+    } words[] = {{"Dravik", 1}, {"Pellam", 1}, {"DRAVIK", 0},  {"PELLAM", 0}, {"pellam", 0},
+                 {"QZR", 0},    {"", 0},       {"DravikS", 0}, {"OSTRA", 0}};
     for (const auto& w : words)
         EXPECT_EQ(CPanelEmulator::BrandWordMatch(w.word), w.match) << w.word;
 
