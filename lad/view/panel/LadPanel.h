@@ -530,7 +530,6 @@ private:
     void BlockLeftRight(int d);
     bool ParamField(int c, int& first, int& count) const;
     void CycleParamField();
-    void StepRefNumber(int c, bool bUp);
     void StepParamField(bool bUp);
     bool TimerUnitReached(int c, int d) const;
     void StepTimerUnit(bool bUp);

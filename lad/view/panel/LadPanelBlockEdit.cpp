@@ -282,34 +282,6 @@ void CLadPanel::CycleTwoLetterParamField(const BlockId& id) {
 
 // ---- Up and Down in edit mode 4
 
-void CLadPanel::StepRefNumber(int c, bool bUp) {
-    // The reference's two hex digits: the cursor cell and its partner (the cell after a letter pair's first
-    // digit, the cell before otherwise).
-    int hi = c, lo = c + 1;
-    if (!IsDigitGlyph(m_lcdCells[lo]) && !(m_lcdCells[lo] >= kGlyphLetterA && m_lcdCells[lo] <= kGlyphLetterA + 5))
-        hi = c - 1, lo = c;
-    const char letter = GlyphToChar(m_lcdCells[hi - 1]);
-    const char before = GlyphToChar(m_lcdCells[hi - 2]);
-    int nMax = 0x1F;
-    if (before == ' ' && letter == 'A')
-        nMax = 8;
-    else if (before == ' ' && letter == 'V')
-        nMax = 0x0F;
-    else if (before == 'D' && letter == 'R')
-        nMax = 0xF0;
-    else if ((before == 'A' && (letter == 'T' || letter == 'Q')))
-        nMax = 4;
-    else if ((before == 'P' && letter == 'I') || (before == 'M' && letter == 'X') || (before == 'A' && letter == 'R'))
-        nMax = 0x0F;
-    int v = 16 * CellDigit(hi) + CellDigit(lo) + (bUp ? 1 : -1);
-    if (v > nMax)
-        v = 1;
-    if (v < 1)
-        v = nMax;
-    m_lcdCells[hi] = GlyphFromHexDigit(v >> 4);
-    m_lcdCells[lo] = GlyphFromHexDigit(v & 15);
-}
-
 void CLadPanel::StepParamField(bool bUp) {
     PutCursorGlyphBack();
     const int c = m_nLcdCursor;
@@ -332,7 +304,7 @@ void CLadPanel::StepParamField(bool bUp) {
                 if (IsDigitGlyph(m_lcdCells[36]))
                     stepDigit(c);
                 else if (c == 38 || c == 39)
-                    StepRefNumber(c, bUp);
+                    StepOperandDigit(bUp);
             } else if (c == 41 && IsDigitGlyph(m_lcdCells[36])) {
                 StepTimerUnit(bUp);
             }
@@ -342,7 +314,7 @@ void CLadPanel::StepParamField(bool bUp) {
                 if (IsDigitGlyph(m_lcdCells[16 * row + 4]))
                     stepDigit(c);
                 else if (col == 6 || col == 7)
-                    StepRefNumber(c, bUp);
+                    StepOperandDigit(bUp);
             }
             break;
         case 'G':
@@ -353,13 +325,13 @@ void CLadPanel::StepParamField(bool bUp) {
                     if (col != 6)
                         stepDigit(c);
                 } else if (col == 6 || col == 7) {
-                    StepRefNumber(c, bUp);
+                    StepOperandDigit(bUp);
                 }
             } else if (row == 3 && col >= 4 && col <= 8) {
                 if (IsDigitGlyph(m_lcdCells[52]))
                     stepDigit(c);
                 else if (col == 6 || col == 7)
-                    StepRefNumber(c, bUp);
+                    StepOperandDigit(bUp);
             }
             break;
         case 'R': {

@@ -128,18 +128,13 @@ void CLadPanel::StepDrList(bool bUp) {
     const int line = m_nLcdCursor / 16, col = m_nLcdCursor % 16, base = 16 * line;
     const bool bOperand = !IsDigitGlyph(m_lcdCells[base + 6]);
     if ((col == 2 || col == 3) && (bUp || bOperand)) {
-        // The register number: 1-240 in hex, with wrap. Up steps it on every line; Down only on a line that
-        // shows an operand (the operand step of the field under the cursor), on a value's line it does nothing.
-        int n = 16 * CellDigit(base + 2) + CellDigit(base + 3) + (bUp ? 1 : -1);
-        if (n > kDrRegisters)
-            n = 1;
-        if (n < 1)
-            n = kDrRegisters;
-        m_lcdCells[base + 2] = GlyphFromHexDigit(n >> 4);
-        m_lcdCells[base + 3] = GlyphFromHexDigit(n & 15);
+        // The register number, the digit under the cursor within 01-F0. Up steps it on every line; Down only on
+        // a line that shows an operand (the operand step of the field under the cursor), on a value's line it
+        // does nothing.
+        StepOperandDigit(bUp);
     } else if (bOperand) {
         if (col == 8 || col == 9)
-            StepRefNumber(m_nLcdCursor, bUp);
+            StepOperandDigit(bUp);
     } else if (col >= 5 && col <= 10) {
         StepRegisterValue(base + 5, base + 6, bUp);
         return;

@@ -344,7 +344,7 @@ void CLadPanel::StepValueField(bool bUp) {
                 if (IsDigitGlyph(cell(36)))
                     stepDigit(c, 0, 9);
                 else if (c == 38 || c == 39)
-                    StepRefNumber(t + c, bUp);
+                    StepOperandDigit(bUp);
             } else if (c == 48 && IsOperandLetter(t + 48)) {
                 // The second input of line 3: its letter, or its number (not the "Low" placeholder's).
                 TakeCursorGlyph();
@@ -366,7 +366,7 @@ void CLadPanel::StepValueField(bool bUp) {
                 if (IsDigitGlyph(cell(first)))
                     stepDigit(c, 0, 9);
                 else if (c == first + 2 || c == first + 3)
-                    StepRefNumber(t + c, bUp);
+                    StepOperandDigit(bUp);
             }
             break;
         case 'C': {
@@ -616,7 +616,7 @@ void CLadPanel::StepValueField(bool bUp) {
 void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
     if (!IsDigitGlyph(m_lcdCells[field + 1])) {
         if (pos == 3 || pos == 4)
-            StepRefNumber(field + pos, bUp);
+            StepOperandDigit(bUp);
         return;
     }
     const int cells[6] = {field, field + 1, field + 2, field + 3, field + 4, field + 5};

@@ -459,6 +459,26 @@ TEST_F(HmiOnViewTest, AClickOnTheLcdGivesTheKeysBackToTheScreen) {
     EXPECT_EQ(ScreenRow(view->m_program, 1, 2), std::string("   K7") + std::string(11, ' '));
 }
 
+// Keys typed into edit 1136 stay in the edit and take nothing from the screen: with the cursor on the row of
+// the timer's whole-row field, "Hall" typed into the edit leaves the field whole (were the keys the screen's,
+// the first would clear the field's row and the four letters would stand there instead).
+TEST_F(HmiOnViewTest, TextTypedIntoTheEditLeavesTheFieldAtTheCursor) {
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        d.SelectComboIndex(1126, 0);
+        platform::test::Click(d.Window(), dlg.LcdCell(2).CenterPoint());
+        ASSERT_EQ(dlg.m_model.m_nCursor, 2);
+        platform::test::Click(d.Control(CHmiScreenDlg::kTitleEdit), platform::test::Centre(d.Control(CHmiScreenDlg::kTitleEdit)));
+        d.Type(CHmiScreenDlg::kTitleEdit, "Hall");
+        EXPECT_STREQ(d.Text(CHmiScreenDlg::kTitleEdit), "Hall");
+        EXPECT_EQ(dlg.m_model.m_nCursor, 2);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ScreenRow(view->m_program, 1, 0), std::string("\xF0T01 1") + std::string(10, ' '));
+}
+
 } // namespace
 } // namespace lad::test
 

@@ -8,6 +8,7 @@
 #include "lad/dialogs/blocktable/ComparatorPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
 #include "lad/dialogs/blocktable/DataRegisterPage.h"
+#include "lad/dialogs/blocktable/PageOperands.h"
 #include "lad/dialogs/blocktable/PwmPage.h"
 #include "lad/dialogs/blocktable/RampPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
@@ -210,6 +211,19 @@ TEST_F(AnalogComboTest, APopupShownAgainShowsNoScaleChosen) {
         for (int id : {kPopupFirstScale, kPopupSecondScale, kPopupThirdScale}) {
             if (r.popup->GetDlgItem(id) != nullptr) {
                 EXPECT_EQ(r.popup->IsDlgButtonChecked(id), 0u) << r.radio << " " << id;
+            }
+        }
+        // A channel the user picks in a list left enabled goes into no operand while no scale is chosen,
+        // and the popup shows none chosen.
+        if (r.popup->m_listChannel.IsWindowEnabled()) {
+            DialogDriver(r.popup->GetSafeHwnd()).SelectComboIndex(kPopupChannelList, 1);
+            env.Pump();
+            BYTE code = 0, ext = 0, number = 0;
+            EXPECT_FALSE(PopupOperandBytes(combo, code, ext, number)) << r.radio;
+            for (int id : {kPopupFirstScale, kPopupSecondScale, kPopupThirdScale}) {
+                if (r.popup->GetDlgItem(id) != nullptr) {
+                    EXPECT_EQ(r.popup->IsDlgButtonChecked(id), 0u) << "after the channel: " << r.radio << " " << id;
+                }
             }
         }
     }

@@ -656,6 +656,40 @@ TEST(LadBlockEdit, TimerPresetKeyedAndStored) {
     EXPECT_EQ(t[2], 0xD2);
 }
 
+// Up and Down on a reference's number step the digit under the cursor within the kind's range, on a timer's
+// parameter page as the user keys it: V 1-8 on the low digit (V08 Up gives V01); a timer's high digit steps by
+// 16 within 01-1F, keeping the low digit (T1F Up gives T0F, T05 Down gives T15). OK stores the reference's code
+// (V n: 0xD0 + n; T up to 0F: 0xB0 + n, T 10-1F: 0xE0 + the low digit).
+TEST(LadBlockEdit, ReferenceNumberStepsTheDigitUnderTheCursor) {
+    const struct {
+        BYTE code;    // the preset's reference before
+        int cell;     // the digit keyed: 38 the high, 39 the low
+        int key;
+        const char* shown;
+        BYTE stored;
+    } cases[] = {
+        {0xD8, 39, kKeyUp, " V01", 0xD1},
+        {0xEF, 38, kKeyUp, " T0F", 0xBF},
+        {0xB5, 38, kKeyDown, " T15", 0xE5},
+    };
+    for (const auto& c : cases) {
+        BlockFixture f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = 0x11, t[2] = c.code, t[3] = 0;
+        OpenParamPages(f);
+        f.Press(kKeyDown);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4) << c.shown;
+        for (int i = 0; i < 4 && f.panel.m_nLcdCursor != c.cell; ++i)
+            f.Press(f.panel.m_nLcdCursor < c.cell ? kKeyRight : kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, c.cell) << c.shown;
+        f.Press(c.key);
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.Text(36, 4), c.shown);
+        EXPECT_EQ(t[2], c.stored) << c.shown;
+    }
+}
+
 TEST(LadBlockEdit, TimerPresetOfEachTimeBaseStoresItsDigits) {
     // The preset's four digits around the point of each time base, bytes 2 and 3 packed BCD.
     struct Case {

@@ -276,8 +276,9 @@ TEST(LadDrList, BackOutOfAnEditLeavesNoCursorOnABlank) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 8);
 }
 
-// The register number in a line's edit: Up steps it within 1-240 with wrap; Down has no step on a line that shows
-// a value, and steps the number (the field under the cursor) on a line that shows an operand.
+// The register number in a line's edit: Up steps the digit under the cursor (the low digit: 01-0F within a high
+// digit of 0, F after 0 and 01 after 0F); Down has no step on a line that shows a value, and steps the digit on a
+// line that shows an operand (01 Down gives 0F).
 TEST(LadDrList, RegisterNumberStepsWithinTheTable) {
     DrFixture f;
     BYTE* d = Dr(f.program, 2);
@@ -291,7 +292,7 @@ TEST(LadDrList, RegisterNumberStepsWithinTheTable) {
     EXPECT_EQ(f.Line(0).substr(0, 4), "DR02");
     for (int i = 0; i < 239; ++i)
         f.Press(kKeyUp);
-    EXPECT_EQ(f.Line(0).substr(0, 4), "DR01") << "240 wraps to 1";
+    EXPECT_EQ(f.Line(0).substr(0, 4), "DR01") << "the low digit goes round 01-0F";
     f.Press(kKeyBack);
     // A line that shows an operand.
     f.Press(kKeyDown);
@@ -302,7 +303,7 @@ TEST(LadDrList, RegisterNumberStepsWithinTheTable) {
     f.Press(kKeyDown);
     EXPECT_EQ(f.Line(1).substr(0, 4), "DR01");
     f.Press(kKeyDown);
-    EXPECT_EQ(f.Line(1).substr(0, 4), "DRF0");
+    EXPECT_EQ(f.Line(1).substr(0, 4), "DR0F");
 }
 
 TEST(LadDrList, BasicModelHasNoList) {
