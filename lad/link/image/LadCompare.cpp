@@ -6,26 +6,23 @@
 #include "common/HexDigits.h"
 
 #include <cstring>
-#include <initializer_list>
 
 namespace lad::image {
 
 namespace {
 
-// A coil's parameter table by its letters, and the entry bytes its records carry.
+// A coil's parameter table by its letters, and the last entry byte compared (from byte 1).
 struct CoilTable {
     const char* letters; // two letters (bytes 0-1 of the coil cell) or one (byte 1)
     LadTable table;
     int nLastByte;
-    std::initializer_list<int> skipped; // bytes no record carries
 };
 
 const CoilTable kCoilTables[] = {
-    {"AS", LadTable::AS, 11, {}}, {"MD", LadTable::MD, 11, {}}, {"MX", LadTable::MX, 17, {}},
-    {"PI", LadTable::PI, 21, {}}, {"AR", LadTable::AR, 28, {}}, {"DR", LadTable::DR, 3, {}},
-    {"MU", LadTable::MU, 9, {5, 7}}, {"S", LadTable::Shift, 5, {}}, {"T", LadTable::T, 6, {}},
-    {"C", LadTable::C, 9, {}},    {"G", LadTable::G, 8, {}},    {"R", LadTable::R, 7, {}},
-    {"H", LadTable::H, 1, {}},    {"P", LadTable::P, 0, {}},    {"L", LadTable::L, 4, {}},
+    {"AS", LadTable::AS, 11}, {"MD", LadTable::MD, 11}, {"MX", LadTable::MX, 17}, {"PI", LadTable::PI, 21},
+    {"AR", LadTable::AR, 28}, {"DR", LadTable::DR, 3},  {"MU", LadTable::MU, 9},  {"S", LadTable::Shift, 5},
+    {"T", LadTable::T, 9},    {"C", LadTable::C, 9},    {"G", LadTable::G, 9},    {"R", LadTable::R, 9},
+    {"H", LadTable::H, 9},    {"P", LadTable::P, 0},    {"L", LadTable::L, 9},
 };
 
 const CoilTable* CoilTableOf(const char* cell) {
@@ -58,13 +55,9 @@ bool ParameterDiffers(const CLadProgram& project, const CLadProgram& copy, const
         return CLadImageWriter(project, target).BuildEntry(LadTable::P, n).bytes !=
                CLadImageWriter(copy, target).BuildEntry(LadTable::P, n).bytes;
     }
-    for (int k = 1; k <= t->nLastByte; ++k) {
-        bool skip = false;
-        for (int s : t->skipped)
-            skip = skip || s == k;
-        if (!skip && a[k] != b[k])
+    for (int k = 1; k <= t->nLastByte; ++k)
+        if (a[k] != b[k])
             return true;
-    }
     return false;
 }
 

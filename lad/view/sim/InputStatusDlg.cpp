@@ -17,8 +17,19 @@ BOOL CInputStatusDlg::OnInitDialog() {
     for (UINT nFirst : {kStatusMFirst, kStatusNFirst})
         if (CWnd* pButton = GetDlgItem(nFirst))
             pButton->ShowWindow(SW_HIDE);
+    NameMarkerButtons(true);
+    NameMarkerButtons(false);
     RefreshButtons();
     return TRUE;
+}
+
+void CInputStatusDlg::NameMarkerButtons(bool bM) {
+    const int nPage = bM ? m_model.nMPage : m_model.nNPage;
+    for (int j = 0; j < 16; ++j) {
+        CString name;
+        name.Format("%c%X%X", bM ? 'M' : 'N', nPage, j);
+        SetDlgItemText((bM ? kStatusMFirst : kStatusNFirst) + j, name);
+    }
 }
 
 void CInputStatusDlg::SetButton(UINT nId, int nState) {
@@ -54,6 +65,7 @@ BOOL CInputStatusDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             (bM ? m_model.nMPage : m_model.nNPage) = nPage;
             if (CWnd* pFirst = GetDlgItem(bM ? kStatusMFirst : kStatusNFirst))
                 pFirst->ShowWindow(nPage == 0 ? SW_HIDE : SW_SHOW);
+            NameMarkerButtons(bM);
             RefreshButtons();
         }
         return CDialog::OnCommand(wParam, lParam);

@@ -52,6 +52,8 @@ public:
 
 private:
     void SetButton(UINT nId, int nState);
+    // The 16 marker buttons of a group named by the page chosen (M30 to M3F on page 3).
+    void NameMarkerButtons(bool bM);
     IInputStatusHost& m_host;
 };
 

@@ -486,5 +486,34 @@ TEST(LadCompare, CellsCoilsParametersLinksAndViewLines) {
     EXPECT_EQ(CompareWithRelay(wide, wideCopy), (std::vector<CompareDiff>{{0, 5, kDiffCoil}}));
 }
 
+// A coil's parameter entry is compared on bytes 1-9 of its 10-byte entry (timer, counter, comparator, clock
+// switch, HMI, data link, MU), also on the bytes its record does not carry: a project opened with another byte
+// there than the relay's copy holds is listed.
+TEST(LadCompare, TenByteEntriesCompareBytesOneToNine) {
+    struct Row {
+        const char* coil;
+        LadTable table;
+        int nByte;
+    };
+    const Row rows[] = {
+        {"\x07T01", LadTable::T, 7},  {"\x07T01", LadTable::T, 9},   {"\x07G02", LadTable::G, 9},
+        {"\x07R03", LadTable::R, 8},  {"\x07R03", LadTable::R, 9},   {"\x07H04", LadTable::H, 2},
+        {"\x07H04", LadTable::H, 9},  {"\x07L05", LadTable::L, 5},   {"\x07L05", LadTable::L, 9},
+        {"MU06", LadTable::MU, 5},     {"MU06", LadTable::MU, 7},      {"\x07" "C07", LadTable::C, 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.coil[0] == 'M' ? row.coil : row.coil + 1) + " byte " + std::to_string(row.nByte));
+        CLadProgram project;
+        project.InitBlockTables(0x20);
+        std::memcpy(project.m_cells + project.CellOffset(2, 3), row.coil, 4);
+        CLadProgram copy = MakeCompareCopy(project, 0x20);
+        std::memcpy(copy.m_cells, project.m_cells, 4800);
+        ASSERT_TRUE(CompareWithRelay(project, copy).empty());
+        const int n = (row.coil[2] - '0') * 16 + (row.coil[3] - '0');
+        EntryBytes(project, row.table, n)[row.nByte] ^= 0x01;
+        EXPECT_EQ(CompareWithRelay(project, copy), (std::vector<CompareDiff>{{2, 3, kDiffParameter}}));
+    }
+}
+
 } // namespace
 } // namespace lad::image

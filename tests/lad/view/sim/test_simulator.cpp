@@ -456,8 +456,18 @@ TEST_F(LadSimViewTest, InputStatusMarkerPages) {
     pCombo->SetCurSel(2);
     tool.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMPageCombo, CBN_SELCHANGE), (LPARAM)pCombo->GetSafeHwnd());
     EXPECT_TRUE(tool.GetDlgItem(kStatusMFirst)->GetStyle() & WS_VISIBLE);
+    // The buttons are named by the page: M20 to M2F.
+    platform::test::DialogDriver d(tool.GetSafeHwnd(), kInputStatusTemplate);
+    EXPECT_STREQ(d.Text(kStatusMFirst).GetString(), "M20");
+    EXPECT_STREQ(d.Text(kStatusMFirst + 15).GetString(), "M2F");
     tool.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMFirst, BN_CLICKED), 0);
     EXPECT_EQ(S().m_simM[0x1F], 1) << "the first button of page 2 is M20";
+    d.SelectComboIndex(kStatusNPageCombo, 1);
+    env.Pump();
+    EXPECT_STREQ(d.Text(kStatusNFirst + 10).GetString(), "N1A");
+    d.SelectComboIndex(kStatusMPageCombo, 0);
+    env.Pump();
+    EXPECT_STREQ(d.Text(kStatusMFirst + 1).GetString(), "M01");
     Command(ID_SIM_STOP);
 }
 
