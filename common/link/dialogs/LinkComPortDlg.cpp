@@ -388,7 +388,6 @@ void CLinkComPortDlg::OnPortChange() {
         m_model.SelectModuleByMac(m_model.m_strLastModule);
         ListModules();
         ShowModuleCaption();
-        EnableItem(kTcpGroup, TRUE);
         EnableLinkTypeRadios(TRUE);
     } else {
         SetButtonText(NoModuleCaption());

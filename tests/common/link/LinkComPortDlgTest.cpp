@@ -270,6 +270,22 @@ TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
     EXPECT_FALSE(std::filesystem::exists(FilePath())) << "Cancel writes nothing";
 }
 
+// The TCP/IP part's group box, greyed when the dialog opened on a serial port, stays as it was when the user
+// then chooses TCPIP: choosing a port enables the module combo and button, not the group box.
+TEST_F(LinkComPortDlgTest, ChoosingTcpIpLeavesTheGroupBoxAsTheDialogStartedIt) {
+    CLinkComPortDlg dlg(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        ASSERT_EQ(d.Text(kPortCombo), CString("COM3"));
+        EXPECT_FALSE(d.IsEnabled(kTcpGroup));
+        d.SelectComboIndex(kPortCombo, 1);
+        EXPECT_TRUE(d.IsEnabled(kModuleCombo));
+        EXPECT_TRUE(d.IsEnabled(kModuleButton));
+        EXPECT_FALSE(d.IsEnabled(kTcpGroup));
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 // The program's own discovery waits (2 ms between answers, 500 ms for the first) and the module answering 20
 // ms after the query, as one behind a wireless network or on a busy PC does: the first TCP/IP search of
 // either editor's dialog lists it.

@@ -205,6 +205,95 @@ TEST_F(ReadFixture, BlockParameters) {
     EXPECT_EQ(Block(Hand(28, "DR", {{7, "B013"}, {11, "00"}})), ReadResult::Empty);
 }
 
+// The value fields of the analog kinds, each at its own flag and digits (bytes worked out from the record
+// layout, not from the Write).
+TEST_F(ReadFixture, AnalogKindsValueFieldsByPosition) {
+    ASSERT_EQ(Block(Hand(77, "DR",
+                         {{7, "B020"},
+                          {11, "2A"},
+                          {13, "03"},
+                          {19, "1"},
+                          {28, "0000100"},
+                          {35, "0000200"},
+                          {42, "0000300"},
+                          {49, "000400"},
+                          {55, "000050"},
+                          {61, "000123"},
+                          {67, "0000007"}})),
+              ReadResult::Created);
+    const CAR* ar = Find<CAR>("B020");
+    EXPECT_EQ(ar->m_nMode, 2);
+    EXPECT_EQ(ar->m_nLevel[0], 100);
+    EXPECT_EQ(ar->m_nLevel[1], 200);
+    EXPECT_EQ(ar->m_nLevel[2], 300);
+    EXPECT_EQ(ar->m_nLevel[3], 400);
+    EXPECT_EQ(ar->m_nRate, 50);
+    EXPECT_FLOAT_EQ(ar->m_fRatio, 12.3f);
+    EXPECT_EQ(ar->m_nOffset, 7);
+    EXPECT_EQ(ar->m_nBlockNo, 3);
+
+    ASSERT_EQ(Block(Hand(61, "DR",
+                         {{7, "B021"},
+                          {11, "2I"},
+                          {13, "04"},
+                          {19, "3"},
+                          {20, "0001000"},
+                          {27, "0000500"},
+                          {34, "000050"},
+                          {40, "000120"},
+                          {46, "000030"},
+                          {52, "000002"}})),
+              ReadResult::Created);
+    const CPID* pid = Find<CPID>("B021");
+    EXPECT_EQ(pid->m_nParam, 3);
+    EXPECT_EQ(pid->m_nSV, 1000);
+    EXPECT_EQ(pid->m_nPV, 500);
+    EXPECT_EQ(pid->m_nTs, 50);
+    EXPECT_EQ(pid->m_nKp, 120);
+    EXPECT_EQ(pid->m_nTi, 30);
+    EXPECT_EQ(pid->m_nTd, 2);
+    EXPECT_EQ(pid->m_nBlockNo, 4);
+    EXPECT_EQ(pid->m_nPinCount, 9);
+
+    ASSERT_EQ(Block(Hand(43, "DR",
+                         {{7, "B022"}, {11, "2D"}, {13, "05"}, {19, "0000011"}, {26, "0000022"}, {33, "0000033"}})),
+              ReadResult::Created);
+    const CArithBlock* md = Find<CArithBlock>("B022");
+    EXPECT_EQ(md->m_nType, 51);
+    EXPECT_EQ(md->m_nPreValue1, 11);
+    EXPECT_EQ(md->m_nPreValue2, 22);
+    EXPECT_EQ(md->m_nPreValue3, 33);
+    EXPECT_EQ(md->m_nBlockNo, 5);
+    EXPECT_EQ(md->m_nPinCount, 6);
+
+    ASSERT_EQ(Block(Hand(59, "DR",
+                         {{7, "B023"},
+                          {11, "2X"},
+                          {13, "06"},
+                          {28, "0000001"},
+                          {35, "0000002"},
+                          {42, "0000003"},
+                          {49, "0000004"}})),
+              ReadResult::Created);
+    const CMX* mx = Find<CMX>("B023");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mx->m_nPreset[i], i + 1) << i;
+    EXPECT_EQ(mx->m_nMxNo, 6);
+    EXPECT_EQ(mx->m_nPinCount, 9);
+
+    // A data-register source for A: the constant becomes 1, the register is bytes 29-30; B at 34-35.
+    ASSERT_EQ(Block(Hand(39, "DR",
+                         {{7, "B024"}, {11, "3U"}, {13, "07"}, {20, "1"}, {23, "201"}, {26, "0001A"}, {34, "2B"}})),
+              ReadResult::Created);
+    const CMU* mu = Find<CMU>("B024");
+    EXPECT_EQ(mu->m_nMode, 1);
+    EXPECT_EQ(mu->m_nSlaveId, 201);
+    EXPECT_EQ(mu->m_nDataConst, 1);
+    EXPECT_EQ(mu->m_nDataDr, 0x1A);
+    EXPECT_EQ(mu->m_nDr2, 0x2B);
+    EXPECT_EQ(mu->m_nMuNo, 7);
+}
+
 TEST_F(ReadFixture, AnalogOutputOfValueZeroIsNotCreated) {
     EXPECT_EQ(Aq(Hand(23, "PR", {{7, "AQ01"}, {11, "01"}, {13, "0000000"}}), 0), ReadResult::Empty);
     EXPECT_EQ(Find("AQ01"), nullptr);
