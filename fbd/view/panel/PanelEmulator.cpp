@@ -1330,9 +1330,6 @@ void CPanelEmulator::OnPanelUpKey() {
     }
     switch (m_nPanelMenu) {
         case 0: {
-            // Key-hold (carried in from the display level's password prompt) leaves the menu as it is.
-            if (m_bKeyHold)
-                return;
             const int line = m_nPanelCursor / 16;
             if (line == 0)
                 return;
@@ -1360,9 +1357,6 @@ void CPanelEmulator::OnPanelUpKey() {
         case 3:
         case 5:
         case 13:
-            // The run/stop and clear-program questions ignore the key in key-hold; the option page does not.
-            if (m_bKeyHold && m_nPanelMenu != 13)
-                break;
             if (m_nPanelMenu == 3 || !Live())
                 MoveChoiceCursor(32);
             break;
@@ -1403,8 +1397,6 @@ void CPanelEmulator::OnPanelDownKey() {
     }
     switch (m_nPanelMenu) {
         case 0: {
-            if (m_bKeyHold)
-                return;
             const int line = m_nPanelCursor / 16;
             if (line + 1 >= MenuLineCount())
                 return;
@@ -1432,9 +1424,6 @@ void CPanelEmulator::OnPanelDownKey() {
         case 3:
         case 5:
         case 13:
-            // The run/stop and clear-program questions ignore the key in key-hold; the option page does not.
-            if (m_bKeyHold && m_nPanelMenu != 13)
-                break;
             if (m_nPanelMenu == 3 || !Live())
                 MoveChoiceCursor(48);
             break;

@@ -217,9 +217,10 @@ TEST_F(PanelPassword, SelectTypesAtThePromptInKeyHold) {
     EXPECT_EQ(f.panel.m_nPanelLevel, 2);
 }
 
-// Key-hold turned on at the prompt stays on when the typed password opens the main menu; there Up and Down do
-// nothing at all, so the menu cursor stays on its first line, where OK is refused (the program has a password).
-TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuLeavesItsCursor) {
+// Key-hold turned on at the prompt stays on when the typed password opens the main menu; there the pointer keys
+// still move the menu cursor (a mode no key there ends must leave keys that work), and OK on the first line is
+// refused (the program has a password).
+TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuStillMovesItsPointer) {
     ASSERT_NO_FATAL_FAILURE(OpenPromptWhileSimulating(*this));
     const int password[4] = {0, 0, 4, 2};
     Type(password);
@@ -229,10 +230,11 @@ TEST_F(PanelPassword, KeyHoldCarriedIntoTheMainMenuLeavesItsCursor) {
     ASSERT_EQ(f.panel.m_nPanelLevel, 2);
     ASSERT_EQ(f.panel.m_nPanelMenu, 0);
     ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    // The right button does not end the mode on the main menu, so the pointer keys still work there.
     Press(panel::kKeyDown, 2);
-    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 32);
     EXPECT_EQ(f.panel.m_nLcdTopLine, 0);
-    Press(panel::kKeyUp);
+    Press(panel::kKeyUp, 2);
     EXPECT_EQ(f.panel.m_nPanelCursor, 0);
     // OK on the program entry of a program with a password: the refusal notice on a blank first line, the
     // main menu stays open behind it.
