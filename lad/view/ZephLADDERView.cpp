@@ -195,9 +195,7 @@ ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_LINES_MARK_START, OnMarkSelStart)
 ON_COMMAND(ID_LINES_MARK_END, OnMarkSelEnd)
-// The range marks take the tools' rule, as in the line menu: greyed while the simulation or the monitor runs.
-ON_UPDATE_COMMAND_UI(ID_LINES_MARK_START, OnUpdateTool)
-ON_UPDATE_COMMAND_UI(ID_LINES_MARK_END, OnUpdateTool)
+// The menu bar's range marks have no update handler: always offered (the line menu greys them while running).
 ON_COMMAND(ID_LINES_COPY, OnCopyLines)
 ON_COMMAND(ID_LINES_CUT, OnCutLines)
 ON_UPDATE_COMMAND_UI(ID_LINES_COPY, OnUpdateLineRange)

@@ -268,12 +268,14 @@ void CLadPanel::ProgramStep(bool bUp) {
             return;
         }
         // The coil's number stays within its kind's elements (the kinds table; a basic model has 15 at most
-        // of each, one PWM block). The high digit wraps to the low digit alone above the top and to the
+        // of each, one PWM block; S 31). The high digit wraps to the low digit alone above the top and to the
         // highest number with that low digit below 1 (a data register to 240), a low digit 0 counting as 1
         // both ways (T10: up T01, down T11; M10 down M31). The low digit wraps within its high digit.
         const char coil[2] = {GlyphToChar(m_lcdCells[b]), kind};
         const int nKind = ElementKindFromCell(coil);
-        const int max = PanelKindNumberMax(nKind, bBasic);
+        // The letter S steps through the 31 numbers the letter names (those of the AS blocks that share it),
+        // not through the shift register's one table entry.
+        const int max = nKind == kKindShift ? 31 : PanelKindNumberMax(nKind, bBasic);
         const int v = 16 * hi + lo;
         int n = v;
         if (c == 14) {

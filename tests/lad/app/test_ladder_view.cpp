@@ -367,8 +367,8 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     input::RightClick(hView, CellClient(pView, 0, 2));
     EXPECT_EQ(shown.back().greyed, (std::vector<bool>{false, false, true, true, false, false}));
     EXPECT_TRUE(shown.back().hexChecked);
-    // Simulating: the context menu offers no line edit; the menu's Copy, Cut and Paste stay offered (a range
-    // marked before the start), its range marks are greyed as the tools are: both menus grey the marks.
+    // Simulating: the context menu offers no line edit and greys its range marks; the menu bar's Mark Start,
+    // Mark End, Copy, Cut and Paste all stay offered.
     Command(ID_LINES_MARK_START);
     ASSERT_EQ(pView->m_editor.m_bSelStartSet, 1);
     const int nMarked = pView->m_editor.m_nSelStart;
@@ -387,16 +387,14 @@ TEST_F(LadderViewTest, LineMenuByMode) {
     for (UINT id : {ID_LINES_MARK_START, ID_LINES_MARK_END, ID_LINES_COPY, ID_LINES_CUT, ID_LINES_PASTE}) {
         bool bEnabled = false, bHandled = false;
         ProbeCommand(id, bEnabled, bHandled);
-        const bool bMark = id == ID_LINES_MARK_START || id == ID_LINES_MARK_END;
         EXPECT_TRUE(bHandled) << id;
-        EXPECT_EQ(bEnabled, !bMark) << id;
+        EXPECT_TRUE(bEnabled) << id;
     }
-    // Mark Start sent as the menu sends it marks nothing while simulating: the range stays as it was marked
-    // before the start, and Copy takes that.
+    // Mark Start from the menu bar while simulating marks the line under the pointer, and Copy takes it.
     input::Move(hView, CellClient(pView, 0, 4));
     Command(ID_LINES_MARK_START);
-    EXPECT_EQ(pView->m_editor.m_nSelStart, nMarked);
     EXPECT_NE(nMarked, 4);
+    EXPECT_EQ(pView->m_editor.m_nSelStart, 4);
     Command(ID_LINES_COPY);
     EXPECT_EQ(pView->m_editor.m_lineClip.nLines, 1);
     EXPECT_EQ(pView->m_editor.m_bSelStartSet, 0) << "Copy unmarks the range";
@@ -1539,8 +1537,8 @@ TEST_F(LadderViewTest, EscapeDropsTheToolWithTheCursorOfWhereThePointerIs) {
     }
 }
 
-// The tool commands and the range marks are greyed only while the program runs: on the run screen they stay
-// offered, and a tool armed there applies back on the ladder.
+// The tool commands are greyed only while the program runs: on the run screen they stay offered, and a tool
+// armed there applies back on the ladder. The menu bar's range marks are offered also while it runs.
 TEST_F(LadderViewTest, ToolsAndRangeMarksAreOfferedOnTheRunScreen) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -1560,8 +1558,10 @@ TEST_F(LadderViewTest, ToolsAndRangeMarksAreOfferedOnTheRunScreen) {
     Command(ID_VIEW_RUN_SCREEN);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    for (UINT id : ids)
-        EXPECT_FALSE(Update(id).m_bEnabled) << id;
+    for (UINT id : ids) {
+        const bool bMark = id == ID_LINES_MARK_START || id == ID_LINES_MARK_END;
+        EXPECT_EQ(Update(id).m_bEnabled != FALSE, bMark) << id;
+    }
     Command(ID_SIM_STOP);
 }
 

@@ -360,8 +360,8 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
 // DRF0), Up past the top gives 1 (T10 to T01, M30 to M01). A low digit up from F on the first high digit gives
 // 1, never number 0 (T0F, M0F, AS0F to 01). A data register's low digit: Up past 15 gives 0 of its high digit
 // (DR1A to DR10), Down from a low digit of 0 or 1 gives F of it (DR11 and DR10 to DR1F), never past 240. The
-// data link's L steps 1-8 (L08 up to L01, L01 down to L08, its high digit stays), the shift register's coil
-// (S without A before it) keeps S01 (the program has one shift register), AS its 31.
+// data link's L steps 1-8 (L08 up to L01, L01 down to L08, its high digit stays); the coil letter S steps
+// 01-1F as AS does (S01 up to S02, down to S0F; S1F up to S10).
 TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
     struct Case {
         const char* from; // the coil cell's four bytes ('\7' the plain function)
@@ -395,9 +395,10 @@ TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
         {"AS1F", 14, panel::kKeyUp, 0, "0F"},    {"AS01", 15, panel::kKeyDown, 0, "0F"},
         {"\7L08", 15, panel::kKeyUp, 0, "01"},   {"\7L01", 15, panel::kKeyDown, 0, "08"},
         {"\7L05", 14, panel::kKeyUp, 0, "05"},   {"\7L05", 14, panel::kKeyDown, 0, "05"},
-        {"\7L07", 15, panel::kKeyUp, 1, "08"},   {"\7S01", 15, panel::kKeyUp, 0, "01"},
-        {"\7S01", 15, panel::kKeyDown, 0, "01"}, {"\7S01", 14, panel::kKeyUp, 0, "01"},
-        {"\7S01", 14, panel::kKeyDown, 0, "01"},
+        {"\7L07", 15, panel::kKeyUp, 1, "08"},   {"\7S01", 15, panel::kKeyUp, 0, "02"},
+        {"\7S01", 15, panel::kKeyDown, 0, "0F"}, {"\7S01", 14, panel::kKeyUp, 0, "11"},
+        {"\7S01", 14, panel::kKeyDown, 0, "11"}, {"\7S1F", 15, panel::kKeyUp, 0, "10"},
+        {"\7S1F", 14, panel::kKeyUp, 0, "0F"},   {"\7S10", 14, panel::kKeyDown, 0, "11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from + (c.from[0] == 7 ? 1 : 0)) + " column " + std::to_string(c.column) +

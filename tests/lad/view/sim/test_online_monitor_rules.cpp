@@ -473,8 +473,8 @@ TEST_F(LadOnlineViewTest, CutAndPasteWhileMonitoringAreEditsOfTheProject) {
     ASSERT_EQ(view->m_live.cellState[0][0], 1) << "I01 on line 0";
     EXPECT_TRUE(Enabled(ID_LINES_COPY));
     EXPECT_TRUE(Enabled(ID_LINES_CUT));
-    EXPECT_FALSE(Enabled(ID_LINES_MARK_START)) << "the range marks are greyed as the tools are";
-    EXPECT_FALSE(Enabled(ID_LINES_MARK_END));
+    EXPECT_TRUE(Enabled(ID_LINES_MARK_START)) << "the menu bar's range marks stay offered";
+    EXPECT_TRUE(Enabled(ID_LINES_MARK_END));
     // The cut comes while a worker polls (the ticks of the link poll until one is under way).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline) {
