@@ -1290,9 +1290,10 @@ bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice, bool* pBitFieldUnmatc
                 return true;
             }
         }
+        // A bit operand field that matched no block, also a Z key field clicked beyond its reach (its last
+        // cell and after), gives the block list back the entry selected before.
         if (pBitFieldUnmatched != nullptr &&
-            (letter == 'M' || letter == 'N' || letter == 'I' || letter == 'X' || letter == 'Z') &&
-            d <= (letter == 'Z' ? 2 : 5))
+            (letter == 'M' || letter == 'N' || letter == 'I' || letter == 'X' || letter == 'Z'))
             *pBitFieldUnmatched = true;
         return false;
     }

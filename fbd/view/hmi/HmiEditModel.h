@@ -80,8 +80,8 @@ public:
     // The field choice nChoice of the block-list item nItem at the cursor's row; false when nothing fits.
     bool InsertBlockRow(int nItem, int nChoice);
     // The block-list item and field choice of the item under the cursor; false when none matches.
-    // pBitFieldUnmatched (when given) is set when the cursor is on a bit operand field (I, X, M, N, Z) whose
-    // operand no block of the list bears.
+    // pBitFieldUnmatched (when given) is set when the cursor is on a bit operand field (I, X, M, N, Z) that
+    // matches no block: its operand no block of the list bears, or (a Z key field) the cursor is past its reach.
     bool ItemAtCursor(int& nItem, int& nChoice, bool* pBitFieldUnmatched = nullptr) const;
     void SetSpecialScreen(bool bOn);
     void SetSpecialText(const CString& strText);

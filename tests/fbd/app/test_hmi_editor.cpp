@@ -923,14 +923,18 @@ TEST_F(HmiEditorRun, ReopenedEditorShowsTheSettingsAsTheBlocksHoldThem) {
 }
 
 // A click on a marker field whose marker is no longer on the sheet (M05) matches no block: the block list
-// entry selected before, the timer's from a click on its field, is selected again.
+// entry selected before, the timer's from a click on its field, is selected again. So does a click on the
+// last cell of a Z key field (Z01, on the sheet): a Z field matches from its marker and two cells after it.
 TEST_F(HmiEditorRun, ClickOnAFieldWithoutItsOperandKeepsThePreviousEntry) {
+    ASSERT_GE(doc->m_pModel->m_nZ, 1) << "the model offers Z keys";
     auto& h = Add<CHMI>(10, "H01");
     Add<CTimer>(20, "B001").m_nTimerNo = 1;
+    Add<CItemBase>(32, "Z01");
     h.m_screen[2] = (char)0xF2;
     std::memcpy(h.m_screen + 3, "T01#", 4);
     h.m_screen[16] = (char)0xF2;
     std::memcpy(h.m_screen + 17, "M05", 3);
+    std::memcpy(h.m_screen + 32, "\xF2Z01", 4);
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
         ASSERT_NE(dlg, nullptr);
@@ -942,10 +946,14 @@ TEST_F(HmiEditorRun, ClickOnAFieldWithoutItsOperandKeepsThePreviousEntry) {
         Click(d.Window(), dlg->LcdCell(3).CenterPoint());
         ASSERT_EQ(dlg->m_nCurBlockItem, timer);
         ASSERT_EQ(dlg->m_blockList.GetItemState(timer, LVIS_SELECTED), (UINT)LVIS_SELECTED);
-        Click(d.Window(), dlg->LcdCell(17).CenterPoint());
-        EXPECT_EQ(dlg->m_model.m_nCursor, 17);
-        EXPECT_EQ(dlg->m_nCurBlockItem, timer);
-        EXPECT_EQ(dlg->m_blockList.GetItemState(timer, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        for (int cell : {17, 35}) {
+            SCOPED_TRACE(cell);
+            Click(d.Window(), dlg->LcdCell(3).CenterPoint());
+            Click(d.Window(), dlg->LcdCell(cell).CenterPoint());
+            EXPECT_EQ(dlg->m_model.m_nCursor, cell);
+            EXPECT_EQ(dlg->m_nCurBlockItem, timer);
+            EXPECT_EQ(dlg->m_blockList.GetItemState(timer, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        }
         d.Cancel();
     });
     Command(ID_EDIT_HMI_TEXT);
@@ -1106,11 +1114,14 @@ TEST_F(HmiEditorRun, ClickOnAnInRowFieldSelectsItWithinItsReach) {
     std::memcpy(h.m_screen + 32, "\xF2" "C03##", 6);
     std::memcpy(h.m_screen + 48, "\xF2Z01", 4);
     std::memcpy(h.m_screen + 56, "\xF2M05", 4);
+    // Beyond a Z field's reach (its last cell) the bit operand field matches no block: the entry selected
+    // before (Z01, from the click on cell 50) is selected again, without a field entry.
     const struct {
         int cell;
         const char* block; // the block entry selected, none beyond the field's reach
-    } cases[] = {{4, "B001"}, {5, nullptr},  {19, "B002"}, {20, nullptr}, {37, "B003"},
-                 {38, nullptr}, {50, "Z01"}, {51, nullptr}, {61, "M05"},  {62, nullptr}};
+        bool bField = true; // its field entry 0 selected too
+    } cases[] = {{4, "B001"},    {5, nullptr}, {19, "B002"}, {20, nullptr},          {37, "B003"},
+                 {38, nullptr},  {50, "Z01"},  {51, "Z01", false}, {61, "M05"}, {62, nullptr}};
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
         ASSERT_NE(dlg, nullptr);
@@ -1128,7 +1139,7 @@ TEST_F(HmiEditorRun, ClickOnAnInRowFieldSelectsItWithinItsReach) {
             }
             ASSERT_GE(selected, 0);
             EXPECT_EQ(dlg->m_blockList.GetItemText(selected, 0).Left(4).TrimRight(), CString(c.block));
-            EXPECT_EQ(dlg->m_fieldList.GetItemState(0, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+            EXPECT_EQ(dlg->m_fieldList.GetItemState(0, LVIS_SELECTED), c.bField ? (UINT)LVIS_SELECTED : 0u);
         }
         d.Cancel();
     });
