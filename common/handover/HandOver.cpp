@@ -55,13 +55,17 @@ ProjectPathCheck CheckProjectFile(const CString& strPath, std::initializer_list<
         bKnown = bKnown || strExt == ext;
     if (!bKnown)
         return ProjectPathCheck::BadExtension;
+    return CheckRegularFile(strPath);
+}
+
+ProjectPathCheck CheckRegularFile(const CString& strPath) {
     struct stat st;
     if (::stat(platform::NativePath(strPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return ProjectPathCheck::NotAFile;
     return ProjectPathCheck::Ok;
 }
 
-HandOver ParseHandOverText(const CString& strText, ProjectPathChecker check) {
+HandOver ParseHandOverText(const CString& strText) {
     HandOver result;
     int pos = 0;
     CString strLine1, strLine2;
@@ -72,7 +76,7 @@ HandOver ParseHandOverText(const CString& strText, ProjectPathChecker check) {
     } else if (strLine1 == "1" && NextLine(strText, pos, strLine2)) {
         result.strPath = strLine2;
         bool bAbsolute = !strLine2.IsEmpty() && (strLine2[0] == '/' || strLine2[0] == '\\');
-        result.check = bAbsolute ? check(strLine2) : ProjectPathCheck::NotAbsolute;
+        result.check = bAbsolute ? CheckRegularFile(strLine2) : ProjectPathCheck::NotAbsolute;
         if (result.check == ProjectPathCheck::Ok)
             result.action = HandOverAction::Open;
     }
@@ -84,14 +88,14 @@ CString HandOverFilePath() {
     return strFolder.IsEmpty() ? CString() : strFolder + kHandOverFileName;
 }
 
-HandOver ReadHandOverFile(ProjectPathChecker check) {
+HandOver ReadHandOverFile() {
     CString strFolder = platform::GetPrivateTempFolder();
     if (strFolder.IsEmpty())
         return HandOver{};
-    return ReadHandOverFileIn(strFolder, check);
+    return ReadHandOverFileIn(strFolder);
 }
 
-HandOver ReadHandOverFileIn(const CString& strFolder, ProjectPathChecker check) {
+HandOver ReadHandOverFileIn(const CString& strFolder) {
     std::string path = platform::NativePath(strFolder + kHandOverFileName);
     // Only a regular file of this user, at most kMaxHandOverBytes long, is read: a symbolic link planted
     // under the name is never followed, and a FIFO or device cannot stall the start-up.
@@ -102,7 +106,7 @@ HandOver ReadHandOverFileIn(const CString& strFolder, ProjectPathChecker check) 
         return HandOver{};
     // Removed whatever it held; unlink removes a name, never what a link points to.
     ::unlink(path.c_str());
-    HandOver result = bTrusted ? ParseHandOverText(CString(std::string_view(text)), check) : HandOver{};
+    HandOver result = bTrusted ? ParseHandOverText(CString(std::string_view(text))) : HandOver{};
     result.bFound = true;
     return result;
 }

@@ -6,8 +6,9 @@
 // write to. The writer removes a stale file first and creates the new one exclusively with mode 0600 without
 // following a symbolic link; a path holding a line break is refused, since it could not be read back as
 // itself. The reader opens it without following a link, reads it only when it is a regular file of this user
-// of at most kMaxHandOverBytes, and checks the path it names as the editor's File Open checks a chosen file:
-// each editor passes its own check (its project extensions) to the reader.
+// of at most kMaxHandOverBytes. The path it names goes to the editor's document opening, not to File Open:
+// its name is not looked at (the launcher chose the editor by the path's last three letters, so "plant1gfb"
+// reaches QuarnFBD); it only has to be a full path to a regular file.
 #pragma once
 
 #include "platform/core/String.h"
@@ -19,7 +20,7 @@ namespace handover {
 
 enum class ProjectPathCheck {
     Ok,
-    BadExtension, // not one of the editor's project extensions
+    BadExtension, // not one of the editor's project extensions (File Open, the command line)
     NotAFile,     // nothing there, or not a regular file
     NotAbsolute,  // a hand-over path must be a full path
 };
@@ -30,13 +31,15 @@ using ProjectPathChecker = ProjectPathCheck (*)(const CString& strPath);
 // The common part of the File Open tests: the extension (after the file name's last dot), upper-cased, is one
 // of the upper-case `extensions`, and a regular file is there.
 ProjectPathCheck CheckProjectFile(const CString& strPath, std::initializer_list<const char*> extensions);
+// A regular file is there (a folder, a pipe or a device is no project); Ok or NotAFile.
+ProjectPathCheck CheckRegularFile(const CString& strPath);
 
 enum class HandOverAction { None, Open, New };
 
 struct HandOver {
     HandOverAction action = HandOverAction::None;
     CString strPath;                               // line 2 when line 1 is "1"
-    ProjectPathCheck check = ProjectPathCheck::Ok; // for Open: the path's check (action None when it failed)
+    ProjectPathCheck check = ProjectPathCheck::Ok; // for Open: NotAbsolute or NotAFile (action None then)
     bool bFound = false;                           // a hand-over file was there (and has been removed)
 };
 
@@ -46,12 +49,13 @@ inline constexpr int kMaxHandOverBytes = 8192;
 
 // The hand-over file's path in the private folder ("" when the private folder cannot be used).
 CString HandOverFilePath();
-// Reads and removes the hand-over file of the private folder; an Open's path goes through `check`.
-HandOver ReadHandOverFile(ProjectPathChecker check);
+// Reads and removes the hand-over file of the private folder; an Open's path must be full and name a regular
+// file, whatever its name.
+HandOver ReadHandOverFile();
 // The same for the hand-over file in a given folder (ending in '/').
-HandOver ReadHandOverFileIn(const CString& strFolder, ProjectPathChecker check);
+HandOver ReadHandOverFileIn(const CString& strFolder);
 // What a hand-over text asks for (line ends "\n" or "\r\n"; line 1 compared exactly).
-HandOver ParseHandOverText(const CString& strText, ProjectPathChecker check);
+HandOver ParseHandOverText(const CString& strText);
 
 enum class HandOverWrite {
     Written,

@@ -90,12 +90,5 @@ bool LadModelFilesPresent(const CString& strProgramDir) {
            typ.OpenDataFile(strStem + ".typ", kMaxCapacityFileBytes);
 }
 
-LadHandOver ParseLadHandOverText(const CString& strText) {
-    return handover::ParseHandOverText(strText, CheckLadProjectPath);
-}
-
-LadHandOver ReadLadHandOverFile() {
-    return handover::ReadHandOverFile(CheckLadProjectPath);
-}
 
 } // namespace lad

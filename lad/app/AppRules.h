@@ -1,5 +1,5 @@
 // Window-free rules of QuarnLAD's shell: the status pane texts, the element help topic of a selected cell,
-// the project path checks of Open and of the launcher's hand-over, the desktop registration of ".cli", and
+// the project path check of Open, the launcher's hand-over, the desktop registration of ".cli", and
 // the close question's outcome. The window classes call these and stay thin.
 #pragma once
 
@@ -35,11 +35,11 @@ inline constexpr EditorDocumentType kLadDocumentType = {".cli", "application/x-q
 // Both model files (the program folder + 61503 + ".spe" and ".typ") can be read.
 bool LadModelFilesPresent(const CString& strProgramDir);
 
-// The launcher's hand-over file, read by the shared reader (common/handover) with QuarnLAD's own path check:
-// the path it names opens only when absolute and passing File Open's checks (extension CLI).
+// The launcher's hand-over file, read by the shared reader (common/handover): the path it names opens with
+// the document opening when it is a full path to a regular file, whatever its name.
 using handover::HandOverAction;
 using LadHandOver = handover::HandOver;
-LadHandOver ParseLadHandOverText(const CString& strText);
-LadHandOver ReadLadHandOverFile();
+using handover::ParseHandOverText;
+using handover::ReadHandOverFile;
 
 } // namespace lad

@@ -159,12 +159,14 @@ BOOL CZephLADDERApp::InitInstance() {
 }
 
 void CZephLADDERApp::TakeHandOver() {
-    const LadHandOver handOver = ReadLadHandOverFile();
+    const LadHandOver handOver = ReadHandOverFile();
     switch (handOver.action) {
         case HandOverAction::Open:
-            // The launcher's project opens as the document opens a file: status pane 0 names the file, where
-            // the shell's and the recent files' opens show the whole path.
-            if (OpenProjectFile(handOver.strPath) && m_pCurDoc)
+            // The launcher's project opens with the document opening, whatever its name: the launcher chose
+            // this editor by the path's last three letters, so a "plant1cli" without a dot comes here too.
+            // Status pane 0 names the file, as the document's own open does, where the shell's and the
+            // recent files' opens show the whole path.
+            if (OpenProjectDocument(handOver.strPath, false) && m_pCurDoc)
                 ShowPane(0, platform::PathFileName(m_pCurDoc->GetPathName()));
             return;
         case HandOverAction::New:
@@ -173,13 +175,9 @@ void CZephLADDERApp::TakeHandOver() {
         case HandOverAction::None:
             break;
     }
-    // A path that failed File Open's checks is reported as File Open reports it.
-    if (!handOver.strPath.IsEmpty()) {
-        if (handOver.check == LadPathCheck::BadExtension)
-            ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
-        else
-            ShowMessage(IDS_MISSING_FILES);
-    }
+    // A path that names no regular file (or no full path) could not be opened.
+    if (!handOver.strPath.IsEmpty())
+        ShowMessage(IDS_MISSING_FILES);
 }
 
 int CZephLADDERApp::ExitInstance() {
@@ -400,6 +398,10 @@ void CZephLADDERApp::OnFileOpen() {
 }
 
 BOOL CZephLADDERApp::OpenProjectFile(LPCTSTR lpszPath) {
+    return OpenProjectDocument(lpszPath, true);
+}
+
+BOOL CZephLADDERApp::OpenProjectDocument(const CString& strPath, bool bCheckKind) {
     CFrameWnd* pOld = ActiveDocumentWindow();
     if (m_bDocCreated) {
         if (CZephLADDERView* pView = GetActiveLadView()) {
@@ -410,14 +412,15 @@ BOOL CZephLADDERApp::OpenProjectFile(LPCTSTR lpszPath) {
                 return TRUE;
         }
     }
-    const CString strPath = lpszPath;
-    CString strTail = strPath.GetLength() >= 4 ? strPath.Right(4) : CString();
-    strTail.MakeUpper();
-    if (strTail.IsEmpty() || strTail[0] != '.')
-        return FALSE;
-    if (CheckLadProjectPath(strPath) == LadPathCheck::BadExtension) {
-        ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
-        return FALSE;
+    if (bCheckKind) {
+        CString strTail = strPath.GetLength() >= 4 ? strPath.Right(4) : CString();
+        strTail.MakeUpper();
+        if (strTail.IsEmpty() || strTail[0] != '.')
+            return FALSE;
+        if (CheckLadProjectPath(strPath) == LadPathCheck::BadExtension) {
+            ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
+            return FALSE;
+        }
     }
     if (!LadModelFilesPresent(g_strExeDir)) {
         ShowMessage(IDS_MISSING_FILES);

@@ -73,6 +73,9 @@ private:
     void ShowMessage(UINT nText, UINT nCaption = 0);
     void ShowMessageText(const CString& strText, UINT nCaption = 0);
     void TakeHandOver();
+    // OpenProjectFile's open; bCheckKind: the path's extension is checked first (File Open's ".cli" test),
+    // which the launcher's hand-over, opened by the document opening alone, does not ask for.
+    BOOL OpenProjectDocument(const CString& strPath, bool bCheckKind);
     // The old project window after a new one opened: destroyed (which closes its document).
     void DestroyOldWindow(CFrameWnd* pOld);
 };

@@ -892,12 +892,16 @@ void CZephLADDERView::WritePass() {
     const bool older = image::TakesOlderImage(target.strFirmware);
     // The closing "PA" gives the relay the project's password, whatever the user typed to open it.
     const bool ok = pass.Write(m_program, target, m_program.m_nPassword, RelayDocStationId());
-    // The newer relay's page records carry blanks for the zero bytes of a page: each page the pass reached
-    // holds them in the project too, as the relay has it.
-    if (!older)
-        for (int n = 1; n < kHmiPages; ++n)
-            if (pass.EntriesWritten().Used(LadTable::H, n))
+    // A page record carries blanks for zero bytes of its page (the newer record every zero of bytes 1-63 not
+    // after 0xFF, the older one the zeros of its plain rows' first 12 bytes): each page the pass reached holds
+    // them in the project too, as the relay has it, whichever firmware took it.
+    for (int n = 1; n < kHmiPages; ++n)
+        if (pass.EntriesWritten().Used(LadTable::H, n)) {
+            if (older)
+                image::BlankOldHmiPageZeros(m_program.m_hmiPages[n]);
+            else
                 image::BlankHmiPageZeros(m_program.m_hmiPages[n]);
+        }
     // The relay's version as its three digits tell it: the view's from now on, as the link poll reads it.
     if (pass.FirmwareRead() > 0.0f)
         m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion = pass.FirmwareRead();

@@ -68,7 +68,9 @@ bool CLadRelaySession::FailureToTell() {
 }
 
 void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == CRelayProtocol::kMsgShowText && !FailureToTell()) {
+    // The link test tells a failure before the link itself (61586): the exchange's text would be a second
+    // box saying the same.
+    if (message == CRelayProtocol::kMsgShowText && (m_online.bLinkTestTells || !FailureToTell())) {
         delete reinterpret_cast<CString*>(wParam);
         return;
     }

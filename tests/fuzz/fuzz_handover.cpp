@@ -1,6 +1,6 @@
 // The launcher's hand-over file curfile.ini: an input is the file, read and removed from the private folder
 // as QuarnFBD does at the end of its start-up. Checked: the file is gone afterwards whatever it held; an Open
-// is only asked for a full path with a project extension that names a regular file; the text parser agrees
+// is only asked for a full path that names a regular file (whatever its name); the text parser agrees
 // with the file reader. Seeds: the launcher's three kinds of file, naming a project file the target makes.
 #include "FuzzSupport.h"
 
@@ -29,7 +29,7 @@ quarnfuzz::Seeds MakeSeeds() {
         {"open-crlf", "1\r\n" + project + "\r\n"},
         {"new", "0\n"},
         {"relative", "1\nprojects/pump.gfb\n"},
-        {"wrong-kind", "1\n" + fs::path(QUARN_FUZZ_DIR).string() + "\n"},
+        {"folder", "1\n" + fs::path(QUARN_FUZZ_DIR).string() + "\n"},
     };
 }
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.action == HandOverAction::Open) {
         if (read.check != ProjectPathCheck::Ok || read.strPath.IsEmpty() ||
             (read.strPath[0] != '/' && read.strPath[0] != '\\') ||
-            CheckProjectPath(read.strPath) != ProjectPathCheck::Ok)
+            handover::CheckRegularFile(read.strPath) != ProjectPathCheck::Ok)
             quarnfuzz::Fail("an Open was asked for a path that fails the checks");
     }
     if (size <= size_t(kMaxHandOverBytes) && !Same(read, ParseHandOverText(CString(text))))

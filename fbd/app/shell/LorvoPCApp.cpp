@@ -164,13 +164,9 @@ void CLorvoPCApp::TakeHandOver() {
         case HandOverAction::None:
             break;
     }
-    // A path that failed the checks of File Open is reported as File Open reports it.
-    if (!handOver.strPath.IsEmpty()) {
-        if (handOver.check == ProjectPathCheck::BadExtension)
-            ShowWrongKindMessage();
-        else
-            ShowMessageDialog(platform::FrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC, handOver.strPath));
-    }
+    // A path that names no regular file (or no full path) is one the document opening could not open.
+    if (!handOver.strPath.IsEmpty())
+        ShowMessageDialog(platform::FrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC, handOver.strPath));
 }
 
 CSheetClipboard& SharedSheetClipboard() {

@@ -339,6 +339,29 @@ bool TakesOlderImage(const CString& strFirmware) {
     return std::atof(strFirmware.GetString()) <= 2.5 + 1e-4;
 }
 
+namespace {
+// A row that goes out as its own first 12 bytes: no value field among bytes 0-12 and no 0xF0/0xF1 marker.
+bool PlainOldHmiRow(const BYTE* pRow) {
+    if (pRow[0] == 0xF0 || pRow[0] == 0xF1)
+        return false;
+    for (int p = 0; p <= 12; ++p)
+        if (pRow[p] == 0xF2)
+            return false;
+    return true;
+}
+} // namespace
+
+void BlankOldHmiPageZeros(BYTE* pPage) {
+    for (int r = 0; r < kHmiRows; ++r) {
+        BYTE* pRow = pPage + kHmiRowBytes * r;
+        if (!PlainOldHmiRow(pRow))
+            continue;
+        for (int i = 0; i < 12; ++i)
+            if (pRow[i] == 0)
+                pRow[i] = ' ';
+    }
+}
+
 std::string OldHmiRow(const BYTE* pRow) {
     BYTE w[20] = {};
     std::memcpy(w, pRow, kHmiRowBytes);

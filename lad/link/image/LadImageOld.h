@@ -72,6 +72,11 @@ private:
 
 // The 12 characters an HMI row of 16 bytes goes out as (value fields shortened to the older form).
 std::string OldHmiRow(const BYTE* pRow);
+// The blanks an older HMI page record carries in the page itself: in each plain row (no value field 0xF2 in
+// bytes 0-12, not beginning with 0xF0 or 0xF1) every zero of its first 12 bytes becomes a blank. Rows with a
+// field or a marker go out converted and are left as they are. The Write does it to each page it sends, in
+// the project, as the newer Write does with BlankHmiPageZeros.
+void BlankOldHmiPageZeros(BYTE* pPage);
 
 // ---- the decoder (older Read and Compare): into the older layout
 

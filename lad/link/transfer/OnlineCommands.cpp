@@ -298,10 +298,12 @@ bool PanelSettings::ApplyTo(CLadProgram& program) const {
 OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
     // Every failure of the test shows 61586 itself.
     m_bLinkTest = true;
+    m_state.bLinkTestTells = true;
     struct TestEnds {
         bool& b;
-        ~TestEnds() { b = false; }
-    } testEnds{m_bLinkTest};
+        bool& bTells;
+        ~TestEnds() { b = bTells = false; }
+    } testEnds{m_bLinkTest, m_state.bLinkTestTells};
     g_bSearchStationId = choice.bSearchStation ? 1 : 0;
     g_nStationId = nStation;
     auto fail = [&] {
@@ -333,6 +335,8 @@ OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
     TakeModeReply(mr);
     if (m_state.strFirmwareVersion.IsEmpty())
         return fail();
+    // Linked: a failure from here on (the firmware's third digit) is the exchange's to tell.
+    m_state.bLinkTestTells = false;
     if (m_host.IdentifyRelayModel(m_state.nModelCode, TRUE) != -1)
         return OnlineEnd::OtherModel;
     nStation = g_nStationId;

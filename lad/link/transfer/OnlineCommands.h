@@ -110,6 +110,9 @@ struct OnlineState {
     int nRelayExpCount = 0;          // the expansion groups the relay reported when the program was read
     PendingRead read;                // the Read command's, for the project once its pass went through
     PanelSettings monitorPanel;      // Monitor's with the program read first: the project's after the save
+    // The link test's exchanges up to the link ("MR", "SR", "MR") run: the test tells their failure itself
+    // (61586), so an exchange posts no text of its own meanwhile.
+    bool bLinkTestTells = false;
 };
 
 // How a command ended.

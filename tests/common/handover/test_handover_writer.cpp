@@ -1,6 +1,6 @@
 // The hand-over file's writer: the bytes of each request, assembled here by hand; a stale file or a planted
-// link replaced without being followed; a path that could not be read back refused; the reader with an
-// editor's own extension check (a ladder editor's "CLI" here) acting on what the writer made.
+// link replaced without being followed; a path that could not be read back refused; the reader acting on
+// what the writer made, whatever the project's name (the editor's document opening takes it, not File Open).
 #include "common/handover/HandOver.h"
 
 #include "platform/os/Folders.h"
@@ -17,10 +17,6 @@ using namespace handover;
 namespace fs = std::filesystem;
 
 namespace {
-
-ProjectPathCheck CheckLadderPath(const CString& strPath) {
-    return CheckProjectFile(strPath, {"CLI"});
-}
 
 class HandOverWriterTest : public ::testing::Test {
 protected:
@@ -130,20 +126,22 @@ TEST_F(HandOverWriterTest, RemoveLeavesNoFile) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(FilePath())));
 }
 
-// A ladder editor's reader with its own extension check, on what the writer made and on hand-made files.
-TEST_F(HandOverWriterTest, AnEditorsOwnCheckDecidesTheOpen) {
+// The reader on what the writer made and on hand-made files: the name of the project is not looked at (the
+// launcher sends a ladder project named "plant1cli" to the ladder editor as it is), a file must be there.
+TEST_F(HandOverWriterTest, TheReaderOpensAnyRegularFileItNames) {
     struct Case {
         std::string text;
         HandOverAction action;
         ProjectPathCheck check;
     };
-    const std::string fbdProject = (root / "Ladder Projects" / "pump.gfb").string();
-    std::ofstream(fbdProject) << "x";
+    const std::string noDot = (root / "Ladder Projects" / "plant1cli").string();
+    std::ofstream(noDot) << "x";
     const Case cases[] = {
         {std::string(HandOverText(HandOverAction::Open, project.c_str())), HandOverAction::Open,
          ProjectPathCheck::Ok},
         {std::string(HandOverText(HandOverAction::New, "")), HandOverAction::New, ProjectPathCheck::Ok},
-        {"1\r\n" + fbdProject + "\r\n", HandOverAction::None, ProjectPathCheck::BadExtension},
+        {std::string(HandOverText(HandOverAction::Open, noDot.c_str())), HandOverAction::Open, ProjectPathCheck::Ok},
+        {"1\r\n" + (root / "Ladder Projects").string() + "\r\n", HandOverAction::None, ProjectPathCheck::NotAFile},
         {"1\r\n", HandOverAction::None, ProjectPathCheck::Ok},
         {" 1\r\n" + project + "\r\n", HandOverAction::None, ProjectPathCheck::Ok},
         {"1\r\n" + project + ".gone.cli\r\n", HandOverAction::None, ProjectPathCheck::NotAFile},
@@ -151,7 +149,7 @@ TEST_F(HandOverWriterTest, AnEditorsOwnCheckDecidesTheOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::ofstream(FilePath(), std::ios::binary) << c.text;
-        HandOver h = ReadHandOverFile(&CheckLadderPath);
+        HandOver h = ReadHandOverFile();
         EXPECT_TRUE(h.bFound);
         EXPECT_EQ(h.action, c.action);
         EXPECT_EQ(h.check, c.check);

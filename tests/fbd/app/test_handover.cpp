@@ -1,6 +1,7 @@
 // The launcher's hand-over file: what each content asks for, that the file is gone afterwards whatever it
 // held, and that a link, a file of another user, a FIFO or an oversized file in its place is never read.
-// Also the File Open checks the named path goes through.
+// The named path goes to the document opening whatever its name (the launcher picks the editor by the last
+// three letters, dot or not); only a full path to a regular file is opened. Also the File Open checks.
 #include "fbd/app/HandOver.h"
 
 #include "platform/os/Folders.h"
@@ -49,10 +50,13 @@ TEST_F(HandOverTest, ContentsAndTheirActions) {
         std::string text;
         HandOverAction action;
         ProjectPathCheck check;
+        std::string opened = {}; // the path an Open names, when it is not the project
     };
     const std::string other = (root / "My Projects" / "missing.gfb").string();
-    const std::string wrongKind = (root / "My Projects" / "pump.txt").string();
-    std::ofstream(wrongKind) << "x";
+    const std::string otherName = (root / "My Projects" / "pump.txt").string();
+    const std::string noDot = (root / "My Projects" / "plant1gfb").string();
+    std::ofstream(otherName) << "x";
+    std::ofstream(noDot) << "x";
     const Case cases[] = {
         {"1\n" + project + "\n", HandOverAction::Open, ProjectPathCheck::Ok},
         {"1\r\n" + project + "\r\n", HandOverAction::Open, ProjectPathCheck::Ok},
@@ -65,10 +69,10 @@ TEST_F(HandOverTest, ContentsAndTheirActions) {
         {" 1\n" + project + "\n", HandOverAction::None, ProjectPathCheck::Ok}, // compared exactly
         {"", HandOverAction::None, ProjectPathCheck::Ok},
         {"1\n" + other + "\n", HandOverAction::None, ProjectPathCheck::NotAFile},
-        {"1\n" + wrongKind + "\n", HandOverAction::None, ProjectPathCheck::BadExtension},
+        {"1\r\n" + noDot + "\r\n", HandOverAction::Open, ProjectPathCheck::Ok, noDot},
+        {"1\n" + otherName + "\n", HandOverAction::Open, ProjectPathCheck::Ok, otherName},
         {"1\npump.gfb\n", HandOverAction::None, ProjectPathCheck::NotAbsolute},
-        {"1\n" + (root / "My Projects").string() + "/\n", HandOverAction::None,
-         ProjectPathCheck::BadExtension},
+        {"1\n" + (root / "My Projects").string() + "/\n", HandOverAction::None, ProjectPathCheck::NotAFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -78,7 +82,7 @@ TEST_F(HandOverTest, ContentsAndTheirActions) {
         EXPECT_EQ(h.action, c.action);
         EXPECT_EQ(h.check, c.check);
         if (c.action == HandOverAction::Open) {
-            EXPECT_EQ(h.strPath, CString(project.c_str()));
+            EXPECT_EQ(h.strPath, CString((c.opened.empty() ? project : c.opened).c_str()));
         }
         EXPECT_FALSE(fs::exists(fs::symlink_status(HandOverPath())));
     }

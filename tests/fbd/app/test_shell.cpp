@@ -486,23 +486,46 @@ TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
     EXPECT_EQ(shown[3], "Can Not Open This Kind of File!|Message");
 }
 
+// The launcher gives QuarnFBD every path whose last three letters are "gfb", dot or not, and writes its request
+// just before it starts the editor. The project opens with the document opening, which does not look at the
+// name: "plant1gfb", a project renamed without its dot, opens as itself, with no message.
 TEST_F(ShellTest, HandOverOneOpensThatProjectAndTheFileIsGone) {
-    // A project to hand over, written by a first run of the program.
-    const std::string path = env.Folder() + "/handed over.gfb";
-    {
+    struct Case {
+        const char* saved; // the name Save As wrote
+        const char* name;  // the name the project is handed over by
+        bool bLauncher;    // the request as the launcher's writer makes it (else "1\n" + path + "\n")
+    };
+    const Case cases[] = {{"handed over.gfb", "handed over.gfb", false}, {"plant1.gfb", "plant1gfb", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = env.Folder() + "/" + c.saved, path = env.Folder() + "/" + c.name;
+        {
+            // A project to hand over, written by a first run of the program.
+            ASSERT_TRUE(Start());
+            ASSERT_NE(NewProject(4), nullptr);
+            env.Respond().ExpectFileDialog(CString(saved.c_str()));
+            Command(ID_FILE_SAVE_AS);
+            Stop();
+        }
+        if (saved != path)
+            std::filesystem::rename(saved, path);
+        if (c.bLauncher) {
+            ASSERT_EQ(handover::WriteHandOverFile(handover::HandOverAction::Open, CString(path.c_str())),
+                      handover::HandOverWrite::Written);
+        } else {
+            WriteHandOver("1\n" + path + "\n");
+        }
+        const int models = env.Respond().DialogCount(kModelDialog);
+        env.Respond().OnDialog(776, [](DialogDriver& d) { d.Click(IDCANCEL); });
         ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(4), nullptr);
-        env.Respond().ExpectFileDialog(CString(path.c_str()));
-        Command(ID_FILE_SAVE_AS);
+        EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
+        EXPECT_EQ(env.Respond().DialogCount(776), 0) << "no \"Can Not Open This Kind of File!\"";
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(Docs()[0]->GetPathName(), CString(path.c_str()));
+        EXPECT_EQ(Docs()[0]->m_nModelIndex, 4);
+        EXPECT_EQ(env.Respond().DialogCount(kModelDialog), models) << "only the first run's New asked";
         Stop();
     }
-    WriteHandOver("1\n" + path + "\n");
-    ASSERT_TRUE(Start());
-    EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
-    ASSERT_EQ(Docs().size(), 1u);
-    EXPECT_EQ(Docs()[0]->GetPathName(), CString(path.c_str()));
-    EXPECT_EQ(Docs()[0]->m_nModelIndex, 4);
-    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), 1) << "only the first run's New asked";
 }
 
 TEST_F(ShellTest, HandOverZeroRunsFileNew) {
@@ -521,7 +544,9 @@ TEST_F(ShellTest, HandOverWithoutAPathOrWithAWrongOneOpensNothing) {
     EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
     EXPECT_TRUE(Docs().empty());
     Stop();
-    WriteHandOver("1\n" + env.Folder() + "/plan.doc\n");
+    // A path where no file is: the document opening cannot open it and says so.
+    const std::string missing = env.Folder() + "/plan.doc";
+    WriteHandOver("1\n" + missing + "\n");
     CString strShown;
     env.Respond().Expect(776, [&](DialogDriver& d) {
         strShown = ((CMessageDlg*)d.Dialog())->m_strText;
@@ -530,7 +555,7 @@ TEST_F(ShellTest, HandOverWithoutAPathOrWithAWrongOneOpensNothing) {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
     EXPECT_TRUE(Docs().empty());
-    EXPECT_EQ(strShown, "Can Not Open This Kind of File!");
+    EXPECT_EQ(strShown, "Failed to open document.");
 }
 
 // A project named on the command line opens with the shell's switch (the desktop entry's "/dde %f"); without

@@ -1044,11 +1044,11 @@ TEST_F(LadShellTest, TheCloseQuestionsNoClosesWithoutSaving) {
 
 struct HandOverCase {
     const char* name;
-    std::string text; // "@" stands for the path of a saved project
+    std::string text; // "@" stands for the folder of a saved project "handed.cli" and its copies
     bool bSymlink;
-    int nDocs;         // documents after start-up
-    bool bOpened;      // the saved project is the open one
-    int nMessages;     // message dialogs shown
+    int nDocs;            // documents after start-up
+    const char* opened;   // the file of the open project (nullptr: none)
+    int nMessages;        // message dialogs shown
 };
 
 class LadHandOverTest : public LadShellTest, public ::testing::WithParamInterface<HandOverCase> {};
@@ -1060,12 +1060,14 @@ TEST_P(LadHandOverTest, StartUpTakesTheHandOverFileAndRemovesIt) {
     ASSERT_TRUE(Start());
     SaveNewProjectTo(project);
     Stop();
-    const std::string wrong = env.Folder() + "/handed.txt";
-    std::filesystem::copy_file(project, wrong);
+    // The same project under names File Open would refuse; the launcher hands them over all the same (it
+    // chooses QuarnLAD by a path's last three letters).
+    std::filesystem::copy_file(project, env.Folder() + "/handed.txt");
+    std::filesystem::copy_file(project, env.Folder() + "/plant1cli");
 
     std::string text = c.text;
     if (auto at = text.find('@'); at != std::string::npos)
-        text.replace(at, 1, c.text.find(".txt") != std::string::npos ? env.Folder() + "/handed" : project);
+        text.replace(at, 1, env.Folder());
     if (c.bSymlink) {
         const std::string target = env.Folder() + "/target.ini";
         std::ofstream(target) << text;
@@ -1078,11 +1080,11 @@ TEST_P(LadHandOverTest, StartUpTakesTheHandOverFileAndRemovesIt) {
     env.Respond().OnDialog(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
     ASSERT_TRUE(Start());
     EXPECT_EQ((int)Docs().size(), c.nDocs);
-    if (c.bOpened) {
+    if (c.opened) {
         ASSERT_NE(ActiveDoc(), nullptr);
-        EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+        EXPECT_EQ(ActiveDoc()->GetPathName(), CString((env.Folder() + "/" + c.opened).c_str()));
         // The project opens as the document opens it: status pane 0 names the file, not its folder.
-        EXPECT_EQ(Pane(0), " handed.cli");
+        EXPECT_EQ(Pane(0), CString(" ") + c.opened);
     }
     EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), c.nMessages);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HandOverPath()))) << "removed";
@@ -1093,13 +1095,36 @@ TEST_P(LadHandOverTest, StartUpTakesTheHandOverFileAndRemovesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LadHandOverTest,
-    ::testing::Values(HandOverCase{"None", "", false, 0, false, 0}, HandOverCase{"New", "0\n", false, 1, false, 0},
-                      HandOverCase{"Open", "1\n@\n", false, 1, true, 0},
-                      HandOverCase{"OpenCrLf", "1\r\n@\r\n", false, 1, true, 0},
-                      HandOverCase{"WrongExtension", "1\n@.txt\n", false, 0, false, 1},
-                      HandOverCase{"RelativePath", "1\nhanded.cli\n", false, 0, false, 1},
-                      HandOverCase{"SymbolicLink", "1\n@\n", true, 0, false, 0}),
+    ::testing::Values(HandOverCase{"None", "", false, 0, nullptr, 0},
+                      HandOverCase{"New", "0\n", false, 1, nullptr, 0},
+                      HandOverCase{"Open", "1\n@/handed.cli\n", false, 1, "handed.cli", 0},
+                      HandOverCase{"OpenCrLf", "1\r\n@/handed.cli\r\n", false, 1, "handed.cli", 0},
+                      HandOverCase{"NameWithoutDot", "1\r\n@/plant1cli\r\n", false, 1, "plant1cli", 0},
+                      HandOverCase{"OtherExtension", "1\n@/handed.txt\n", false, 1, "handed.txt", 0},
+                      HandOverCase{"NoFile", "1\n@/gone.cli\n", false, 0, nullptr, 1},
+                      HandOverCase{"RelativePath", "1\nhanded.cli\n", false, 0, nullptr, 1},
+                      HandOverCase{"SymbolicLink", "1\n@/handed.cli\n", true, 0, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The launcher writes its request and starts QuarnLAD for a path ending in the letters cli, dot or not: a
+// project saved as "plant1cli" opens as itself, with no "Can Not Open This Kind of File!".
+TEST_F(LadShellTest, TheLaunchersRequestOpensAProjectNamedWithoutADot) {
+    const std::string project = env.Folder() + "/plant1cli";
+    ASSERT_TRUE(Start());
+    SaveNewProjectTo(env.Folder() + "/plant1.cli");
+    Stop();
+    std::filesystem::rename(env.Folder() + "/plant1.cli", project);
+    ASSERT_EQ(handover::WriteHandOverFile(HandOverAction::Open, CString(project.c_str())),
+              handover::HandOverWrite::Written);
+    env.Respond().OnDialog(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), 0);
+    ASSERT_EQ(Docs().size(), 1u);
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+    EXPECT_EQ(Pane(0), " plant1cli");
+    EXPECT_FALSE(HandOverLeft());
+}
 
 // ---- keyboard
 
@@ -1896,10 +1921,10 @@ TEST(LadProjectPaths, TheExtensionIsCompletedAndCheckedInAnyCase) {
     EXPECT_EQ(CompleteProjectPath("/a/plant.cli", ".cli"), "/a/plant.cli");
     EXPECT_EQ(CheckLadProjectPath("/nowhere/x.gfb"), LadPathCheck::BadExtension);
     EXPECT_EQ(CheckLadProjectPath("/nowhere/x.CLI"), LadPathCheck::NotAFile);
-    EXPECT_EQ(ParseLadHandOverText("1\nrelative.cli\n").check, LadPathCheck::NotAbsolute);
-    EXPECT_EQ(ParseLadHandOverText("0\n").action, HandOverAction::New);
-    EXPECT_EQ(ParseLadHandOverText("2\n/x.cli\n").action, HandOverAction::None);
-    EXPECT_EQ(ParseLadHandOverText("").action, HandOverAction::None);
+    EXPECT_EQ(ParseHandOverText("1\nrelative.cli\n").check, LadPathCheck::NotAbsolute);
+    EXPECT_EQ(ParseHandOverText("0\n").action, HandOverAction::New);
+    EXPECT_EQ(ParseHandOverText("2\n/x.cli\n").action, HandOverAction::None);
+    EXPECT_EQ(ParseHandOverText("").action, HandOverAction::None);
 }
 
 TEST(LadDesktop, TheRegistrationNamesTheProgramAndTheCliType) {

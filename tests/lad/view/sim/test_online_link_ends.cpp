@@ -3,7 +3,8 @@
 // first); a link test whose firmware version read fails after the link was made leaves the link with its
 // status poll running; the relay's model taken in by the link leaves the project unmarked; a status poll
 // whose mode read fails while monitoring ends its tick there (no monitor poll is taken over or started on it)
-// and the monitor ends through the main window with the lost link told once.
+// and the monitor ends through the main window with the lost link told once; with no relay answering at all
+// the link test and the Read each tell their failure once.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/app/ZephLADDERDoc.h"
@@ -163,6 +164,51 @@ TEST_F(LadOnlineViewTest, AFailedFirmwareReadAfterTheLinkLeavesTheStatusPollRunn
         }
         EXPECT_GE(Count("MR"), 1) << "the status poll";
         EXPECT_EQ(view->m_session.m_bMonitor, 0) << "the link test ended before its monitor step";
+    }
+}
+
+// No relay answers at all (the station probe finds nobody either): the link test tells its failure once,
+// "Communication Error!!!" (61586) in one message dialog, though the exchange that failed gave up the link
+// too. A Read on a link whose relay went silent still tells it, once, through the exchange's posted text.
+TEST_F(LadOnlineViewTest, AFailureWithNoRelayAnsweringIsToldOnce) {
+    struct Case {
+        const char* name;
+        bool bLinkedFirst; // Read on the link; otherwise Online > Link
+    };
+    int shown = 0;
+    env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, Text(61586));
+        ++shown;
+        d.End(IDOK);
+    });
+    for (const Case c : {Case{"link test", false}, Case{"read", true}}) {
+        SCOPED_TRACE(c.name);
+        relay.ClearFaults();
+        if (c.bLinkedFirst) {
+            ASSERT_NO_FATAL_FAILURE(Linked());
+        }
+        shown = 0;
+        relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
+        if (c.bLinkedFirst) {
+            view->GetDocument()->SetModifiedFlag(FALSE);
+            Command(ID_ONLINE_READ);
+        } else {
+            env.Respond().Expect(kLinkComPortTemplate, [](platform::test::DialogDriver& d) {
+                d.SelectComboIndex(linkdlg::kPortCombo, 0);
+                d.Click(IDOK);
+            });
+            Command(ID_ONLINE_LINK);
+        }
+        // Whatever was posted reaches the main frame, and the virtual clock runs on past any timer.
+        env.Pump();
+        Advance(2000);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(shown, 1);
+        EXPECT_FALSE(g_link.IsOpen());
+        EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+        EXPECT_EQ(view->m_session.m_bReading, 0);
+        relay.ClearFaults();
     }
 }
 

@@ -1017,5 +1017,56 @@ TEST_F(LadOnlineViewTest, TheWriteBlanksTheZerosOfTheHmiPagesItSends) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.m_hmiPages[3]), 64), std::string(64, '\0'));
 }
 
+// A relay of firmware 2.5 takes a page's rows in their older form: a plain row (no value field 0xF2 in bytes
+// 0-12, not beginning with 0xF0 or 0xF1) goes out as its first 12 bytes, each zero among them first set to a
+// blank in the project's page itself. A project file whose page 1 holds, row by row:
+//   0: 'A' 'B' and 14 zeros         -> bytes 2-11 blanks, 12-15 stay 0
+//   1: 0xF2 'M' '0' '1', 12 zeros   -> a value field: unchanged
+//   2: 0xF0 'O', 14 zeros           -> a marker row: unchanged
+//   3: 'X' 0xFF and 14 zeros        -> bytes 2-11 blanks (the zero after 0xFF too), 12-15 stay 0
+// opened, H01 on a line, linked to the relay, written and saved: the file holds the page as blanked.
+TEST_F(LadOnlineViewTest, AnOlderRelaysWriteBlanksThePlainRowsZerosInTheSavedFile) {
+    Line(1, {"I02", "-", "-"}, "H01");
+    view->m_editor.RefreshUsageStrings();
+    const std::string made = env.Folder() + "/made.cli", path = env.Folder() + "/page.cli";
+    SaveAs(made);
+    BYTE page[64] = {};
+    page[0] = 'A', page[1] = 'B';
+    const BYTE field[4] = {0xF2, 'M', '0', '1'};
+    std::memcpy(page + 16, field, 4);
+    page[32] = 0xF0, page[33] = 'O';
+    page[48] = 'X', page[49] = 0xFF;
+    {
+        // The page as a file written elsewhere holds it.
+        auto program = std::make_unique<CLadProgram>();
+        CliDocFields doc;
+        ASSERT_EQ(OpenCliFile(made.c_str(), *program, doc).status, CliReadStatus::Ok);
+        std::memcpy(program->m_hmiPages[1], page, 64);
+        ASSERT_TRUE(SaveCliFile(path.c_str(), *program, doc));
+    }
+    const std::string asMade(reinterpret_cast<const char*>(page), 64);
+    ASSERT_NE(FileBytes(path).find(asMade), std::string::npos);
+    Open(path);
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(std::memcmp(view->m_program.m_hmiPages[1], page, 64), 0);
+
+    Linked(relay.Station(), "2.5");
+    relay.ClearLog();
+    Write();
+    int records = 0;
+    for (const std::string& r : Requests())
+        records += r.rfind("FWH01", 0) == 0 ? 1 : 0;
+    ASSERT_EQ(records, 1) << "page 1 went out";
+    Command(ID_FILE_SAVE);
+
+    std::string expected = asMade;
+    for (int i = 2; i < 12; ++i)
+        expected[(size_t)i] = expected[(size_t)(48 + i)] = ' ';
+    const std::string saved = FileBytes(path);
+    EXPECT_NE(saved.find(expected), std::string::npos) << "the saved page holds the blanks";
+    EXPECT_EQ(saved.find(asMade), std::string::npos) << "the zeros are gone";
+}
+
 } // namespace
 } // namespace lad::test
