@@ -403,6 +403,9 @@ bool CMonitorPoll::ReadBlockParamsOld() {
     m_result.bPasswordSet = len > 0 && 12 < len - 3 && m_reply[12] == '1';
     if (m_result.bPasswordSet)
         return true;
+    // The sources are looked at with this poll's inputs, times and counts.
+    if (m_plan.markValuedPins)
+        m_plan.markValuedPins(m_result, m_plan.blocks);
     // Whether the pin's source gives its value (else the relay's record is read for it).
     auto linked = [](const MonitorPlanBlock& b, int pin) { return (b.valuedPins >> pin & 1u) != 0; };
     for (const MonitorPlanBlock& b : m_plan.blocks) {

@@ -33,12 +33,20 @@ struct MonitorPlanBlock {
     unsigned valuedPins = 0;
 };
 
+struct MonitorResult;
+
 struct MonitorPlan {
     float fFirmware = 3.0f;
     std::string strFirmwareText = "3.0"; // decides the Z area (above 1.65)
     bool bHasL = false, bHasShift = false, bHasPwm = false;
     int nStation = 1;
     std::vector<MonitorPlanBlock> blocks;
+    // The older relay's poll, on the worker, once it has read the analog inputs, the times and the counts and
+    // before it asks for the block records: marks anew each block's pins whose source gives a value with what
+    // this poll read (valuedPins), so a source that has none now has its parameter read from the relay in
+    // the same poll. It works on what the window thread handed it with the plan, never on the program.
+    // Without it the marks the plan carries hold.
+    std::function<void(const MonitorResult&, std::vector<MonitorPlanBlock>&)> markValuedPins;
 };
 
 // What a block shows after the poll.

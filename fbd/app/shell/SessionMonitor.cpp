@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace fbd {
@@ -45,6 +46,104 @@ int Hex2At(const BYTE* r, int len, int pos) {
 // A byte of the reply's data, or 0 when the reply is too short to hold it.
 BYTE ByteAt(const BYTE* r, int len, int pos) {
     return pos < len - 3 ? r[pos] : 0;
+}
+
+// What a whole poll read, taken over into a program: the element states, the analog inputs and the blocks'
+// states, times, counts and current values. pKept (null for a copy of the program) keeps the stored values
+// of the fields written.
+void TakeOverMonitorValues(CFbdProgram& prog, const MonitorResult& r, CStoredFieldKeeper* pKept) {
+    IoStateTables& io = prog.m_ioState;
+    std::copy(r.I.begin(), r.I.end(), io.I);
+    std::copy(r.X.begin(), r.X.end(), io.X);
+    std::copy(r.Y.begin(), r.Y.end(), io.Y);
+    std::copy(r.Q.begin(), r.Q.end(), io.Q);
+    std::copy(r.M.begin(), r.M.end(), io.M);
+    std::copy(r.N.begin(), r.N.end(), io.N);
+    std::copy(r.Z.begin(), r.Z.end(), io.Z);
+    if (r.bHasAnalog)
+        for (int k = 0; k < 8; ++k)
+            prog.m_analogValues[k + 1] = r.analog[(size_t)k];
+    for (int k = 0; k < 4; ++k) {
+        if (r.bHasAt)
+            prog.m_nTempValues[k + 1] = r.at[(size_t)k];
+        if (r.bHasAq)
+            prog.m_nAnalogOutValues[k + 1] = r.aq[(size_t)k];
+    }
+    for (CItemBase* p : prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        auto it = r.blocks.find(p->m_strSymbol.GetString());
+        if (it == r.blocks.end())
+            continue;
+        const MonitorBlockLive& live = it->second;
+        if (pKept)
+            pKept->BeforeRunWrites(p);
+        p->m_bMonitoring = 1;
+        if (live.bHasValue) {
+            p->m_nPrevValue = p->m_nValue;
+            p->m_nValue = live.nValue;
+        }
+        if (auto* t = dynamic_cast<CTimer*>(p)) {
+            if (live.bHasTime)
+                t->m_fCurValue1 = live.fTime1;
+            if (live.bHasTime2)
+                t->m_fCurValue2 = live.fTime2;
+        } else if (auto* at = dynamic_cast<CAT*>(p)) {
+            // The relay's temperature is the AT block's value while monitoring: a parameter linked to the
+            // block takes it (the input keeper puts the project's value back at the end).
+            if (const int d = LastDigitOf(p->m_strSymbol); r.bHasAt && d >= 1 && d <= 4)
+                at->m_nParam = r.at[(size_t)d - 1];
+        } else if (auto* aq = dynamic_cast<CAQ*>(p)) {
+            // The relay's output value is the AQ block's current value, which the block shows.
+            if (const int d = LastDigitOf(p->m_strSymbol); r.bHasAq && d >= 1 && d <= 4)
+                aq->m_nCurValue = r.aq[(size_t)d - 1];
+        } else if (auto* c = dynamic_cast<CCounter*>(p); c && live.bHasCount) {
+            c->m_nCurValue = live.nCount;
+            c->m_fCurFixedTime = live.fWindow;
+        } else if (auto* pwm = dynamic_cast<CPWM*>(p)) {
+            pwm->m_nRunStage = live.nPwmStage;
+            pwm->m_nLivePeriod = live.nPwmPeriod;
+            pwm->m_nLiveWidth = live.nPwmWidth;
+        } else if (live.bHasCurValue) {
+            if (auto* a = dynamic_cast<CArithBlock*>(p))
+                a->m_nCurValue = live.nCurValue;
+            else if (auto* pid = dynamic_cast<CPID*>(p))
+                pid->m_nCurValue = live.nCurValue;
+            else if (auto* ar = dynamic_cast<CAR*>(p))
+                ar->m_nCurValue = live.nCurValue;
+            else if (auto* dr = dynamic_cast<CDR*>(p))
+                dr->m_nCurValue = live.nCurValue;
+            else if (auto* mx = dynamic_cast<CMX*>(p))
+                mx->m_nCurValue = live.nCurValue;
+        }
+        if (pKept)
+            pKept->AfterRunWrites(p);
+    }
+}
+
+// The value a parameter pin's source gives by the source lookup of sources: false when the pin has no
+// source or its source gives no value; for the older relay (older) a source standing at -1 gives none either.
+bool SourceGivesValue(CSimEngine& sources, const CString& sym, int pin, int width, bool older,
+                      long long& value) {
+    if (older) {
+        // The older relay's poll takes a source's value only when it is not -1, the lookup's "no value": a
+        // source standing at -1 (-0.01) counts as none.
+        const int v = sources.GetSourceValue(sym, pin, width);
+        if (v == -1)
+            return false;
+        value = v;
+        return true;
+    }
+    if (!sources.IsPinLinked(sym, pin))
+        return false;
+    // "No value" is marked apart from every number a source gives (-1 included).
+    const int none = -2147483647 - 1;
+    int v = none;
+    sources.GetInputSourceValue(sym, pin, width, &v);
+    if (v == none)
+        return false;
+    value = v;
+    return true;
 }
 
 } // namespace
@@ -482,6 +581,7 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
     bool bL = false, bShift = false, bPwm = false;
     const bool bModel = m_host.DocModelAreas(bL, bShift, bPwm);
     plan.bHasL = bL, plan.bHasShift = bShift, plan.bHasPwm = bPwm;
+    bool bParams = false;
     for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
         if (!p)
             continue;
@@ -507,19 +607,34 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
         } else if (const auto* mx = dynamic_cast<const CMX*>(p)) {
             b.number = mx->m_nMxNo;
         }
-        // The parameter pins whose source gives a value: the older relay is not asked for those. A pin linked
-        // to a block that gives none (a bit block, a timer's or counter's bit), or to a source standing at -1,
-        // is read from the relay as an unlinked one is.
-        if (IsTypeIn(p->m_nType, {BlockType::Timer, BlockType::Counter, BlockType::Comparator}))
-            for (int pin = 1; pin <= 10; ++pin)
-                if (long long unused = 0; PinSourceValue(p->m_strSymbol, pin, 6, true, unused))
-                    b.valuedPins |= 1u << pin;
+        bParams |= IsTypeIn(p->m_nType, {BlockType::Timer, BlockType::Counter, BlockType::Comparator});
         if (!bModel) {
             plan.bHasL |= p->m_nType == Code(BlockType::DataLink);
             plan.bHasShift |= p->m_nType == Code(BlockType::Shift);
             plan.bHasPwm |= p->m_nType == Code(BlockType::Pwm);
         }
         plan.blocks.push_back(b);
+    }
+    // The older relay is not asked for the parameters whose pins' sources give a value. Its poll looks at the
+    // sources after it read the inputs, times and counts: the worker takes what it read over into a copy of
+    // the program made now, and asks the same source lookup as the parameters' takeover does. A pin linked
+    // to a block that gives none (a bit block, a timer's or counter's bit), or to a source standing at -1,
+    // is read from the relay as an unlinked one is.
+    if (bParams && plan.fFirmware <= 2.5f) {
+        auto copy = std::make_shared<CFbdProgram>(m_prog);
+        plan.markValuedPins = [copy](const MonitorResult& r, std::vector<MonitorPlanBlock>& blocks) {
+            TakeOverMonitorValues(*copy, r, nullptr);
+            CSimEngine sources(*copy);
+            for (MonitorPlanBlock& b : blocks) {
+                b.valuedPins = 0;
+                if (!IsTypeIn(b.type, {BlockType::Timer, BlockType::Counter, BlockType::Comparator}))
+                    continue;
+                const CString symbol(b.symbol.c_str());
+                for (int pin = 1; pin <= 10; ++pin)
+                    if (long long unused = 0; SourceGivesValue(sources, symbol, pin, 6, true, unused))
+                        b.valuedPins |= 1u << pin;
+            }
+        };
     }
     return plan;
 }
@@ -529,71 +644,7 @@ void CRelaySession::ApplyMonitorResult(const MonitorResult& r) {
     // has posted the stop of monitoring and its message.
     if (!r.bComplete)
         return;
-    IoStateTables& io = m_prog.m_ioState;
-    std::copy(r.I.begin(), r.I.end(), io.I);
-    std::copy(r.X.begin(), r.X.end(), io.X);
-    std::copy(r.Y.begin(), r.Y.end(), io.Y);
-    std::copy(r.Q.begin(), r.Q.end(), io.Q);
-    std::copy(r.M.begin(), r.M.end(), io.M);
-    std::copy(r.N.begin(), r.N.end(), io.N);
-    std::copy(r.Z.begin(), r.Z.end(), io.Z);
-    if (r.bHasAnalog)
-        for (int k = 0; k < 8; ++k)
-            m_prog.m_analogValues[k + 1] = r.analog[(size_t)k];
-    for (int k = 0; k < 4; ++k) {
-        if (r.bHasAt)
-            m_prog.m_nTempValues[k + 1] = r.at[(size_t)k];
-        if (r.bHasAq)
-            m_prog.m_nAnalogOutValues[k + 1] = r.aq[(size_t)k];
-    }
-    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
-        if (!p)
-            continue;
-        auto it = r.blocks.find(p->m_strSymbol.GetString());
-        if (it == r.blocks.end())
-            continue;
-        const MonitorBlockLive& live = it->second;
-        m_kept.BeforeRunWrites(p);
-        p->m_bMonitoring = 1;
-        if (live.bHasValue) {
-            p->m_nPrevValue = p->m_nValue;
-            p->m_nValue = live.nValue;
-        }
-        if (auto* t = dynamic_cast<CTimer*>(p)) {
-            if (live.bHasTime)
-                t->m_fCurValue1 = live.fTime1;
-            if (live.bHasTime2)
-                t->m_fCurValue2 = live.fTime2;
-        } else if (auto* at = dynamic_cast<CAT*>(p)) {
-            // The relay's temperature is the AT block's value while monitoring: a parameter linked to the
-            // block takes it (the input keeper puts the project's value back at the end).
-            if (const int d = LastDigitOf(p->m_strSymbol); r.bHasAt && d >= 1 && d <= 4)
-                at->m_nParam = r.at[(size_t)d - 1];
-        } else if (auto* aq = dynamic_cast<CAQ*>(p)) {
-            // The relay's output value is the AQ block's current value, which the block shows.
-            if (const int d = LastDigitOf(p->m_strSymbol); r.bHasAq && d >= 1 && d <= 4)
-                aq->m_nCurValue = r.aq[(size_t)d - 1];
-        } else if (auto* c = dynamic_cast<CCounter*>(p); c && live.bHasCount) {
-            c->m_nCurValue = live.nCount;
-            c->m_fCurFixedTime = live.fWindow;
-        } else if (auto* pwm = dynamic_cast<CPWM*>(p)) {
-            pwm->m_nRunStage = live.nPwmStage;
-            pwm->m_nLivePeriod = live.nPwmPeriod;
-            pwm->m_nLiveWidth = live.nPwmWidth;
-        } else if (live.bHasCurValue) {
-            if (auto* a = dynamic_cast<CArithBlock*>(p))
-                a->m_nCurValue = live.nCurValue;
-            else if (auto* pid = dynamic_cast<CPID*>(p))
-                pid->m_nCurValue = live.nCurValue;
-            else if (auto* ar = dynamic_cast<CAR*>(p))
-                ar->m_nCurValue = live.nCurValue;
-            else if (auto* dr = dynamic_cast<CDR*>(p))
-                dr->m_nCurValue = live.nCurValue;
-            else if (auto* mx = dynamic_cast<CMX*>(p))
-                mx->m_nCurValue = live.nCurValue;
-        }
-        m_kept.AfterRunWrites(p);
-    }
+    TakeOverMonitorValues(m_prog, r, &m_kept);
     ApplyMonitorParameters(r);
 }
 
@@ -610,25 +661,7 @@ long long Bound(long long v, long long lo, long long hi) {
 } // namespace
 
 bool CRelaySession::PinSourceValue(const CString& sym, int pin, int width, bool older, long long& value) const {
-    if (older) {
-        // The older relay's poll takes a source's value only when it is not -1, the lookup's "no value": a
-        // source standing at -1 (-0.01) counts as none.
-        const int v = m_sourceValues.GetSourceValue(sym, pin, width);
-        if (v == -1)
-            return false;
-        value = v;
-        return true;
-    }
-    if (!m_sourceValues.IsPinLinked(sym, pin))
-        return false;
-    // "No value" is marked apart from every number a source gives (-1 included).
-    const int none = -2147483647 - 1;
-    int v = none;
-    m_sourceValues.GetInputSourceValue(sym, pin, width, &v);
-    if (v == none)
-        return false;
-    value = v;
-    return true;
+    return SourceGivesValue(m_sourceValues, sym, pin, width, older, value);
 }
 
 void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {

@@ -712,18 +712,20 @@ TEST_P(SessionMonitorTest, TheOlderRelayTakesASourceAtMinusOneHundredthAsNoValue
     for (const std::string& r : blockReads(logFrom))
         EXPECT_TRUE(r != "DRB10" && r != "DRB11") << r;
 
-    // The worker's plan of which records to ask for is made from the values taken over before its poll, so
-    // the poll after the one that brought 0.99 V asks for them.
+    // The poll reads the inputs before it looks at the sources, so the very poll that brings 0.99 V finds V01
+    // without a value and asks for the two records, and what it read is shown once it is taken over.
     m_relay.SetMonitorReply("BRG01", "0099" + std::string(28, '0'));
     logFrom = m_relay.Log().size();
-    PollOnce();
-    PollOnce();
+    m_session->OnTimer(kTimerLinkPoll);
+    ASSERT_TRUE(WorkerEnds());
+    const std::vector<std::string> firstReads = blockReads(logFrom);
+    EXPECT_NE(std::find(firstReads.begin(), firstReads.end(), "DRB10"), firstReads.end());
+    EXPECT_NE(std::find(firstReads.begin(), firstReads.end(), "DRB11"), firstReads.end());
+    m_session->OnTimer(kTimerLinkPoll);
+    ASSERT_TRUE(WorkerEnds());
     EXPECT_NEAR(c->m_fCurValue1, -1.0f, 1e-4f);
     EXPECT_NEAR(c->m_fRefValue, 7.0f, 1e-4f);
     EXPECT_NEAR(timer->m_fPreset1, 3.0f, 1e-4f);
-    const std::vector<std::string> reads = blockReads(logFrom);
-    EXPECT_NE(std::find(reads.begin(), reads.end(), "DRB10"), reads.end());
-    EXPECT_NE(std::find(reads.begin(), reads.end(), "DRB11"), reads.end());
     m_session->QuitMonitor();
 }
 
