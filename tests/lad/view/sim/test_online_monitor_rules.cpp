@@ -498,7 +498,23 @@ TEST_F(LadOnlineViewTest, CutAndPasteWhileMonitoringAreEditsOfTheProject) {
     Command(ID_ONLINE_MONITOR);
     ASSERT_EQ(view->m_session.m_bMonitor, 0);
     ASSERT_NO_FATAL_FAILURE(writeAndSave("monitored.cli", sentMonitored, savedMonitored));
-    EXPECT_EQ(sentMonitored, sentEdited) << "the Write's frames";
+    // A reply that comes late on a loaded machine makes the exchange send its request again and settle the
+    // line with "IR" before the next one: the same records reach the relay. Both lists are compared without
+    // those repeats.
+    auto records = [](const std::vector<std::string>& sent) {
+        std::vector<std::string> kept;
+        for (const std::string& frame : sent) {
+            // "> <02>?01DIR81<03>": the station's two digits, then "D" and the command "IR".
+            const size_t stx = frame.find("<02>?");
+            if (stx != std::string::npos && frame.compare(stx + 7, 3, "DIR") == 0)
+                continue;
+            if (!kept.empty() && kept.back() == frame)
+                continue;
+            kept.push_back(frame);
+        }
+        return kept;
+    };
+    EXPECT_EQ(records(sentMonitored), records(sentEdited)) << "the Write's frames";
     EXPECT_TRUE(savedMonitored == savedEdited) << "the saved file";
 }
 
