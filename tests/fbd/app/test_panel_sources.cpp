@@ -158,20 +158,7 @@ TEST_F(PanelSourcesViewTest, OperandBlockMadeOnTheKeysStandsAtTheCornerOfTheCent
             Command(ID_VIEW_ZOOM_OUT);
         Command(ID_VIEW_KEYPAD);
         ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
-        // The main window sized, with the relay picture shown, to the client area of the row.
-        CMainFrame* pFrame = Frame();
-        pFrame->ShowWindow(SW_RESTORE);
-        env.Pump();
-        for (int i = 0; i < 6; ++i) {
-            CRect client, window;
-            pView->GetClientRect(&client);
-            if (client.Size() == r.client)
-                break;
-            pFrame->GetWindowRect(&window);
-            pFrame->MoveWindow(window.left, window.top, window.Width() + r.client.cx - client.Width(),
-                               window.Height() + r.client.cy - client.Height());
-            env.Pump();
-        }
+        SizeViewClient(pView, r.client); // the main window sized with the relay picture shown
         CRect client;
         pView->GetClientRect(&client);
         ASSERT_EQ(client.Size(), r.client);
