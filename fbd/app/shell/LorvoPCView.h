@@ -222,6 +222,7 @@ public:
     // operand blocks.
     const COperandPool* GetPanelOperandPool() override;
     void AlignPanelBlockPins(const CItemBase* pBlock) override { m_editor.AlignPinsOfBlock(pBlock); }
+    CPoint PanelNewBlockOrigin() override { return m_editor.ReadOrigin(); }
     void CreatePanelOperandBlocks() override { m_editor.CreateMissingOperandBlocks(); }
     void NumberPanelBlock(CItemBase* pBlock) override;
     void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) override;

@@ -443,7 +443,8 @@ public:
     BOOL CanZoomIn() const;
     // The scroll view's total size for the current zoom and sheet.
     CSize ScrollSize() const;
-    // The sheet point where a Read places the blocks it makes, before its alignment: 10 across, or, when the
+    // The sheet point where a Read places the blocks it makes, before its alignment, and where an operand
+    // block made for a source chosen on the keys stands: 10 across, or, when the
     // sheet at this zoom is narrower than the client area, half the difference (truncated); down the same
     // way with the sheet's height.
     CPoint ReadOrigin() const;

@@ -85,6 +85,9 @@ public:
     // that new connection names need.
     virtual const COperandPool* GetPanelOperandPool() { return nullptr; }
     virtual void AlignPanelBlockPins(const CItemBase* pBlock) {}
+    // Where an operand block made for a parameter's source stands: the corner a Read places its blocks at (10
+    // across and down, or half the difference along a side where the sheet is narrower than the view).
+    virtual CPoint PanelNewBlockOrigin() { return CPoint(10, 10); }
     virtual void CreatePanelOperandBlocks() {}
     // A numbered function block (timer, counter ...) made on the keys entered the program without a number: it
     // takes the lowest free number of its kind in the operand pool.

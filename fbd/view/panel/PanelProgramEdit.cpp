@@ -715,7 +715,7 @@ void CPanelEmulator::ShowProgramBlock(const CItemBase* pBlock) {
             // The output's pulse, with the on time (up arrow) under its rise and the off time under its fall.
             m_lcd.Put(22, 266), m_lcd.Put(23, 512), m_lcd.Put(24, 486), m_lcd.Put(25, 408);
             m_lcd.Put(38, 496), m_lcd.Put(40, 497);
-            putText(55, mode == 0 ? "D D" : mode == 1 ? "W W" : mode == 3 ? "30S" : mode == 4 ? "R" : "M D");
+            putText(55, mode == 0 ? "DD" : mode == 1 ? "WW" : mode == 3 ? "30S" : mode == 4 ? "R" : "MD");
             break;
         case 23:
             frame(373, 371, 371, 372);

@@ -174,7 +174,7 @@ void CPanelEmulator::CreateOperandBlock(int nType, const CString& strSymbol) {
     if (pBlock == nullptr)
         return;
     pBlock->m_strSymbol = strSymbol;
-    pBlock->m_ptPos = CPoint(10, 10);
+    pBlock->m_ptPos = m_host.PanelNewBlockOrigin();
     // Its pins go straight into the program: output "0", and on an AQ block the input "1".
     const int base = m_prog.m_pinTable.GetMaxId();
     PinRecord out;

@@ -48,6 +48,23 @@ public:
     CMainFrame* Frame() const { return GetMainFrame(); }
     CLorvoPCView* ActiveView() const { return GetActiveFbdView(); }
 
+    // The main window dragged to the size that gives the view this client area.
+    void SizeViewClient(CLorvoPCView* pView, CSize want) {
+        CMainFrame* pFrame = Frame();
+        pFrame->ShowWindow(SW_RESTORE);
+        env.Pump();
+        for (int i = 0; i < 6; ++i) {
+            CRect client, window;
+            pView->GetClientRect(&client);
+            if (client.Size() == want)
+                return;
+            pFrame->GetWindowRect(&window);
+            pFrame->MoveWindow(window.left, window.top, window.Width() + want.cx - client.Width(),
+                               window.Height() + want.cy - client.Height());
+            env.Pump();
+        }
+    }
+
     // The model dialog of File New: chooses entry n and presses OK.
     void ExpectModelChoice(int n) { ExpectComboChoice(kModelDialog, kModelCombo, n); }
 

@@ -136,6 +136,56 @@ TEST_F(PanelSourcesViewTest, ConstantTypedOverAnOperandLeavesThePinUnlinked) {
     }
 }
 
+// The V01 block that a source chosen on the keys makes stands where a Read puts the blocks it makes: 10
+// across and down, or, along a side where the sheet (one page of 1090 x 680 at the view's zoom) is narrower
+// than the client area, half the difference, truncated. The main window sized to a client area of 900 x 600
+// and the view zoomed out once (0.64: a sheet of 697.6 x 435.2) gives 101 and 82; zoom 0.8 on 872 x 544 (the
+// sheet's own size) gives 10 and 10: the client area as it is when the keys make the block, the relay picture
+// shown. The output pin stands 60 across and 30 down from that corner. View > FBD, answered No to the
+// alignment, shows the block there.
+TEST_F(PanelSourcesViewTest, OperandBlockMadeOnTheKeysStandsAtTheCornerOfTheCentredSheet) {
+    const struct {
+        CSize client;
+        bool zoomOut;
+        CPoint corner;
+    } rows[] = {{{872, 544}, false, {10, 10}}, {{900, 600}, true, {101, 82}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "client " << r.client.cx << " x " << r.client.cy);
+        pView->m_editor.OnEditSelectAll();
+        pView->m_editor.OnEditDelete();
+        PlaceBase();
+        if (r.zoomOut)
+            Command(ID_VIEW_ZOOM_OUT);
+        Command(ID_VIEW_KEYPAD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+        SizeViewClient(pView, r.client); // the main window sized with the relay picture shown
+        CRect client;
+        pView->GetClientRect(&client);
+        ASSERT_EQ(client.Size(), r.client);
+        ASSERT_EQ(pView->m_program.m_nPagesAcross, 1);
+        ASSERT_EQ(pView->m_program.m_nPagesDown, 1);
+        Keys("BDO"); // the main menu, the parameter menu: B001's page
+        ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+        Keys("DSSO"); // Down from the name to the preset, V01, stored
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+        Command(ID_VIEW_FBD);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+        const CItemBase* v = nullptr;
+        for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+            if (b->m_strSymbol == "V01")
+                v = b;
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->m_ptPos, r.corner);
+        const PinRecord* out = nullptr;
+        for (const PinRecord& p : pView->m_program.m_pinTable.m_pins)
+            if (p.m_strBlockSymbol == "V01" && p.m_nPinKind == 1)
+                out = &p;
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->m_ptPin, r.corner + CPoint(60, 30));
+    }
+}
+
 } // namespace fbd::test
 
 namespace fbd::test {

@@ -319,25 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Generations, WriteCutAfterSetupTest, ::testing::Values(
 // out once to 0.64 (a sheet of 697.6 x 435.2: 101 and 82). The HMI block H01, which the alignment leaves
 // where it is, stands there after the Read; Edit > Undo shows the diagram as read, every block made from a
 // record (B001, Q01, H01) at that point. Both firmware generations of the Read.
-class ReadOriginTest : public ViewRelayWorkTest, public ::testing::WithParamInterface<float> {
-protected:
-    // The main window dragged to the size that gives the view this client area.
-    void SizeViewClient(CSize want) {
-        CMainFrame* pFrame = Frame();
-        pFrame->ShowWindow(SW_RESTORE);
-        env.Pump();
-        for (int i = 0; i < 6; ++i) {
-            CRect client, window;
-            pView->GetClientRect(&client);
-            if (client.Size() == want)
-                return;
-            pFrame->GetWindowRect(&window);
-            pFrame->MoveWindow(window.left, window.top, window.Width() + want.cx - client.Width(),
-                               window.Height() + want.cy - client.Height());
-            env.Pump();
-        }
-    }
-};
+class ReadOriginTest : public ViewRelayWorkTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(ReadOriginTest, BlocksStandAtTheOriginOfTheSheetAndTheView) {
     const float firmware = GetParam();
@@ -355,7 +337,7 @@ TEST_P(ReadOriginTest, BlocksStandAtTheOriginOfTheSheetAndTheView) {
         SCOPED_TRACE(testing::Message() << "client " << r.client.cx << " x " << r.client.cy);
         if (r.zoomOut)
             Command(ID_VIEW_ZOOM_OUT);
-        SizeViewClient(r.client);
+        SizeViewClient(pView, r.client);
         CRect client;
         pView->GetClientRect(&client);
         ASSERT_EQ(client.Size(), r.client);
