@@ -255,8 +255,9 @@ repeat_alone() {
         fi
         eval "args=(${bg_argv[$tag]})"
         kept=()
+        # A program started with no arguments of its own keeps an empty word here: it is no flag.
         for a in "${args[@]}"; do
-            [[ $a == --benchmark_filter=* ]] || kept+=("$a")
+            [[ -z $a || $a == --benchmark_filter=* ]] || kept+=("$a")
         done
         for key in "${rows[@]}"; do
             [[ $key == "@again $tag "* ]] && fn=${key##* }

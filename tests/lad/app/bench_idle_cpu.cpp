@@ -71,7 +71,7 @@ std::string Start(IdleCpuSession& s) {
 std::string StartMonitoring(IdleCpuSession& s) {
     s.Chord(XK_Control_L, XK_l);
     std::string why = s.Answer(
-        {{"Link Com Port", {XK_Return}}, {"Zeph LAD", {XK_Return}, true}, {"Question", {XK_Tab, XK_Return}}},
+        {{"Link Com Port", {XK_Return}}, {"QuarnLAD", {XK_Return}, true}, {"Question", {XK_Tab, XK_Return}}},
         "linking");
     if (why.empty() && !WaitFor([&] { return s.EmulatorPrinted("CRIFF"); }))
         why = "no monitor poll reached the relay";
