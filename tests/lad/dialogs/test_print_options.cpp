@@ -203,6 +203,12 @@ TEST_F(PrintOptionsTest, ProjectInformationEditsTheTextsCutToTheirFields) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_STREQ(p.ProjInfo(0), "Pump station");
     EXPECT_FALSE(ActiveDoc()->IsModified());
+    // OK without a change leaves the project unmarked.
+    env.Respond().Expect(CProjectInfoDlg::IDD, [&](DialogDriver& d) { d.Ok(); });
+    Command(ID_EDIT_PROJECT_INFO);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_STREQ(p.ProjInfo(0), "Pump station");
+    EXPECT_FALSE(ActiveDoc()->IsModified());
 
     // Each text is cut to its field as typed; the ninth edit is kept nowhere and opens as "  /" again.
     const std::string longText(60, 'w');
@@ -225,7 +231,12 @@ TEST_F(PrintOptionsTest, ProjectInformationEditsTheTextsCutToTheirFields) {
     for (const Expected& e : expected)
         EXPECT_EQ(std::string(p.ProjInfo(e.text)), e.value) << e.text;
     EXPECT_EQ(p.m_projInfo[0][26], 0);
+    // The texts are saved with the project: File New asks before it drops them, and Cancel keeps them.
     EXPECT_TRUE(ActiveDoc()->IsModified());
+    env.Respond().ExpectMessageBox("Modified", IDCANCEL);
+    Command(ID_FILE_NEW);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_STREQ(view->m_program.ProjInfo(1), "Quarn Controls");
     env.Respond().Expect(CProjectInfoDlg::IDD, [&](DialogDriver& d) {
         EXPECT_STREQ(d.Text(CProjectInfoDlg::kSlashEdit), "  /");
         d.Cancel();
