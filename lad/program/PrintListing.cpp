@@ -351,13 +351,14 @@ void DefaultPrintRange(int nLastUsed, int& nFirst, int& nLast) {
 }
 
 int PrintRangeLast(const CLadProgram& p, bool bCommentRows) {
-    // The walk from the last row stops at the first row in use: a comment row gives the comment end, a ladder
-    // line that is not empty the ladder end; the other end stays 0.
+    // The walk from the last row: the first comment row met gives the comment end and the walk goes on; empty
+    // ladder lines are passed; the first ladder line that is not empty gives the ladder end and ends the walk.
     int c = 0, last = 0;
     for (int row = std::min(p.m_nLineCount, kDisplayRows) - 1; row >= 0; --row) {
         if (p.m_lineFlags[row] == 1) {
-            c = row + 1;
-            break;
+            if (c == 0)
+                c = row + 1;
+            continue;
         }
         if (IsLineEmpty(p, row))
             continue;

@@ -53,9 +53,9 @@ struct LadPrintLists {
     bool operator==(const LadPrintLists&) const = default;
 };
 
-// The last display row of the default range (1-based, 0 when nothing is used): the walk from the last row stops
-// at the first comment row or ladder line that is not empty; a comment row counts only with comment rows
-// printed (without them a program ending in a comment row gives 0).
+// The last display row of the default range (1-based, 0 when nothing is used): the walk from the last row notes
+// the first comment row it meets and goes on to the first ladder line that is not empty; the comment row's end
+// counts only with comment rows printed and when it lies below that ladder line.
 int PrintRangeLast(const CLadProgram& program, bool bCommentRows);
 // The range a print offers when none was confirmed (File Print's options dialog): 1 to the last row in use
 // (PrintRangeLast), or 0 to 0 without one.

@@ -35,10 +35,33 @@ TEST(PrintRange, LastLineWithAndWithoutCommentRows) {
     EXPECT_EQ(PrintRangeLast(p, false), 10);
     const CString texts[4] = {"after", "", "", ""};
     InsertCommentRow(p, 20, texts, nullptr);
-    // The walk from the last row stops at the first comment row: its end counts only with comment rows
-    // printed; without them a program ending in a comment row has no used row.
-    EXPECT_EQ(PrintRangeLast(p, false), 0);
+    // The walk goes on past the comment row to the last ladder line in use: without comment rows printed the
+    // range ends there, with them at the comment row below it.
+    EXPECT_EQ(PrintRangeLast(p, false), 10);
     EXPECT_EQ(PrintRangeLast(p, true), 21);
+}
+
+TEST(PrintRange, TheFirstCommentRowMetFromTheEndAndTheLastLadderLineInUse) {
+    const CString texts[4] = {"note", "", "", ""};
+    struct Case {
+        const char* what;
+        std::vector<int> commentRows; // inserted in this order
+        int withoutComments, withComments;
+    };
+    // The ladder line in use is line 9; a comment row inserted above it moves it one row down.
+    const Case cases[] = {
+        {"two comment rows at the end", {20, 21}, 10, 22},
+        {"a comment row above the line in use", {3}, 11, 11},
+        {"comment rows above and below", {3, 30}, 11, 31},
+    };
+    for (const Case& c : cases) {
+        CLadProgram p;
+        PutCell(p, 9, 0, "I01-");
+        for (int row : c.commentRows)
+            InsertCommentRow(p, row, texts, nullptr);
+        EXPECT_EQ(PrintRangeLast(p, false), c.withoutComments) << c.what;
+        EXPECT_EQ(PrintRangeLast(p, true), c.withComments) << c.what;
+    }
 }
 
 TEST(PrintPages, Counts) {
