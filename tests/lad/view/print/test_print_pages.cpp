@@ -90,12 +90,12 @@ TEST_F(PrintPages, PagesRouteLadderThenParametersThenHmi) {
 
 // ---- the range a new print takes
 
-TEST_F(PrintPages, UsedRowsWalkStopsAtATrailingCommentRow) {
+TEST_F(PrintPages, UsedRowsWalkGoesOnPastATrailingCommentRow) {
     program.m_nLineCount = 12;
     SetLine(4, "X01\0   \0   \0 Q01"); // rows 0-4 show ladder lines 0-4
     program.m_lineFlags[9] = 1;        // a comment row after the ladder
     job.m_bPrintComments = 0;
-    EXPECT_EQ(job.UsedRowCount(), 0); // the walk ends at the comment row: no ladder end found
+    EXPECT_EQ(job.UsedRowCount(), 5); // the walk passes the comment row and ends at the ladder line on row 4
     job.m_bPrintComments = 1;
     EXPECT_EQ(job.UsedRowCount(), 10);
     program.BlankGrid();
