@@ -34,6 +34,16 @@ void Select(TestEditor& e, std::initializer_list<const char*> blocks,
         e.SelectLink(e.LinkIndex(from, to));
 }
 
+// A comment "note" added at a point and made the whole selection.
+void SelectNewClipNote(TestEditor& e, CPoint pt) {
+    CommentRecord note;
+    note.m_strText = "note";
+    note.m_ptPos = pt;
+    e.m_commentTable.Add(note);
+    e.ClearEditMarks();
+    e.SelectComment(e.m_commentTable.Size() - 1);
+}
+
 // I01 feeds input 2 of B002 through a cut wire (1001 labelled B002/2, 1002 labelled I01); B001 and B003 to
 // B006 are further gates.
 void CutWireDiagram(TestEditor& e) {
@@ -133,6 +143,36 @@ TEST_F(Clipboard, RepeatedPastesStepUntilTheRightEdge) {
     two.OnEditorCommand(ID_EDIT_PASTE);
     ASSERT_NE(two.FindBlock("B003"), nullptr);
     EXPECT_EQ(two.FindBlock("B003")->m_ptPos, CPoint(1026, 200)) << "the copy stays at the page's edge";
+}
+
+// After a paste the page counts fit the blocks and comments, grown or shrunk: (largest x + 60) / 1090 + 1
+// across and (largest y + 60) / 680 + 1 down. The copy lands 50 right and below, or, near the right edge,
+// with its extent (x + 64) on the page's edge (1090 - 64 = 1026).
+TEST_F(Clipboard, PasteFitsThePageCountsToTheItems) {
+    struct Case {
+        int x, y;
+        int across, down;
+    } cases[] = {
+        {100, 100, 1, 1},  // copy at (150, 150): a 2 x 2 sheet goes back to 1 x 1
+        {1029, 100, 1, 1}, // the original at 1029: 1089 / 1090 + 1
+        {1030, 100, 2, 1}, // the original at 1030: 1090 / 1090 + 1
+        {100, 569, 1, 1},  // copy at y 619: 679 / 680 + 1
+        {100, 570, 1, 2},  // copy at y 620: 680 / 680 + 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        TestClipboard().Clear();
+        TestEditor e;
+        e.m_nPagesAcross = 2;
+        e.m_nPagesDown = 2;
+        e.Add(24, "B001", c.x, c.y);
+        Select(e, {"B001"});
+        e.OnEditorCommand(ID_EDIT_COPY);
+        e.OnEditorCommand(ID_EDIT_PASTE);
+        ASSERT_NE(e.FindBlock("B002"), nullptr);
+        EXPECT_EQ(e.m_nPagesAcross, c.across);
+        EXPECT_EQ(e.m_nPagesDown, c.down);
+    }
 }
 
 TEST_F(Clipboard, CapacityRefusals) {
@@ -414,7 +454,7 @@ TEST_F(Clipboard, UserGlyphsFillOnlyEmptyGlyphs) {
     source.m_userGlyphs[1 * kGlyphBytes + 6] = 0x81; // glyph 2: another row
     source.OnEditSelectAll();
     source.OnEditCopy();
-    // A comment-only copy keeps the glyph snapshot of the block copy.
+    // The snapshot is a copy: the project's glyph changed afterwards leaves it as it was.
     source.ClearEditMarks();
     source.m_userGlyphs[0 * kGlyphBytes + 4] = 0;
     EXPECT_EQ(TestClipboard().m_userGlyphs[4], 0xFF);
@@ -425,6 +465,17 @@ TEST_F(Clipboard, UserGlyphsFillOnlyEmptyGlyphs) {
     EXPECT_EQ(target.m_userGlyphs[0 * kGlyphBytes + 4], 0) << "a glyph with dots is never merged row by row";
     EXPECT_EQ(target.m_userGlyphs[0 * kGlyphBytes + 20], 0x3C);
     EXPECT_EQ(target.m_userGlyphs[1 * kGlyphBytes + 6], 0x81) << "an empty glyph takes the copied one";
+
+    // A copy of comments alone empties the tables and fills the comments, but the glyph snapshot stays the
+    // one the block copy took (the source's glyph 1 is empty by now).
+    SelectNewClipNote(source, CPoint(10, 300));
+    ASSERT_TRUE(source.IsEditorCommandEnabled(ID_EDIT_COPY));
+    source.OnEditorCommand(ID_EDIT_COPY);
+    EXPECT_EQ(TestClipboard().m_blocks.Size(), 0);
+    EXPECT_EQ(TestClipboard().m_comments.Size(), 1);
+    EXPECT_EQ(TestClipboard().m_bFilled, 1);
+    EXPECT_EQ(TestClipboard().m_userGlyphs[0 * kGlyphBytes + 4], 0xFF);
+    EXPECT_EQ(TestClipboard().m_userGlyphs[1 * kGlyphBytes + 6], 0x81);
 }
 
 TEST_F(Clipboard, PasteAtThePointAndCommentsOnly) {
@@ -446,12 +497,7 @@ TEST_F(Clipboard, PasteAtThePointAndCommentsOnly) {
 
     TestClipboard().Clear();
     TestEditor c;
-    CommentRecord note;
-    note.m_strText = "note";
-    note.m_ptPos = CPoint(10, 10);
-    c.m_commentTable.Add(note);
-    c.ClearEditMarks();
-    c.SelectComment(0);
+    SelectNewClipNote(c, CPoint(10, 10));
     c.OnEditCopy();
     EXPECT_EQ(TestClipboard().m_bFilled, 1);
     c.OnEditPaste();
