@@ -174,17 +174,16 @@ BOOL CZephClientApp::StartEditor(const CString& strProgram) {
     // The program by its full path, with no arguments and no shell.
     if (!::CreateProcess(strProgram, nullptr, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
                          nullptr, &si, &pi)) {
-        // The request was for this editor: left behind, the next editor started would act on it.
-        handover::RemoveHandOverFile();
+        // The request stays in the hand-over file: the next editor that starts takes it.
         AfxMessageBox("CreateProcess failed.", MB_OK);
         return FALSE;
     }
     CWnd* pMainWnd = m_pMainWnd && m_pMainWnd->GetSafeHwnd() ? m_pMainWnd : nullptr;
     if (pMainWnd)
         pMainWnd->ShowWindow(SW_HIDE);
+    // The launcher never removes the hand-over file: an editor that ended before it took its request (its
+    // start-up failed) leaves it to the next editor that starts.
     WaitForEditor(pi.hProcess);
-    // An editor that ended before it took its request (its start-up failed) leaves it for nobody else.
-    handover::RemoveHandOverFile();
     if (pMainWnd && m_pMainWnd == pMainWnd && pMainWnd->GetSafeHwnd())
         pMainWnd->ShowWindow(SW_SHOWNORMAL);
     ::CloseHandle(pi.hThread);
