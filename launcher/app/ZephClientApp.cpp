@@ -44,10 +44,10 @@ constexpr const char kBothFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|QUARN LAD fi
 constexpr const char kFbdFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|";
 constexpr const char kLadFilter[] = "QUARN LAD files (*.cli)|*.cli|";
 
-// A file search finds a file (not a folder) at the path.
+// A file search finds an entry at the path: a file or a folder. A folder goes on to the editor and to the
+// launcher's own opening, which both refuse it with their messages.
 bool FileExists(const CString& strPath) {
-    const DWORD dwAttributes = ::GetFileAttributes(strPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return ::GetFileAttributes(strPath) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace

@@ -364,6 +364,21 @@ TEST_F(LauncherTest, AMissingEditorIsReportedAndItsRequestWaitsForTheNextEditor)
     EXPECT_FALSE(HandOverLeft());
 }
 
+// A path that names a folder is found by the file search: its editor starts with the request, and the
+// launcher's own opening then fails on the folder, says so and keeps it out of the recent files.
+TEST_F(LauncherTest, AFolderWithAProjectNameStartsItsEditorAndIsNotARecentFile) {
+    ASSERT_TRUE(Start());
+    const std::string folder = m_projects + "/old.gfb";
+    fs::create_directories(folder);
+    env.Respond().ExpectMessageBox("", IDOK); // the framework cannot open a folder as its document
+    EXPECT_EQ(app->OpenDocumentFile(folder.c_str()), nullptr);
+    EXPECT_EQ(Record("QuarnFBD"), OpenRecord(folder));
+    EXPECT_FALSE(Record("QuarnLAD"));
+    EXPECT_NE(RecentHead(), CString(folder.c_str()));
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // An editor that ends before it takes its request (its start-up failed early) leaves the request where it was:
 // the launcher never removes the hand-over file, and the next editor that starts acts on it.
 TEST_F(LauncherTest, AnEditorThatEndsWithoutItsRequestLeavesItForTheNext) {
