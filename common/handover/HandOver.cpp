@@ -154,11 +154,4 @@ HandOverWrite WriteHandOverFileIn(const CString& strFolder, HandOverAction actio
     return HandOverWrite::Written;
 }
 
-bool RemoveHandOverFile() {
-    CString strPath = HandOverFilePath();
-    if (strPath.IsEmpty())
-        return true;
-    return ::unlink(platform::NativePath(strPath).c_str()) == 0 || errno == ENOENT;
-}
-
 } // namespace handover

@@ -71,7 +71,4 @@ HandOverWrite WriteHandOverFile(HandOverAction action, const CString& strPath = 
 // The same in a given folder (ending in '/').
 HandOverWrite WriteHandOverFileIn(const CString& strFolder, HandOverAction action,
                                   const CString& strPath = CString());
-// Removes the private folder's hand-over file (a link is removed, never followed); TRUE when none is left.
-bool RemoveHandOverFile();
-
 } // namespace handover

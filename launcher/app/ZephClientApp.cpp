@@ -44,10 +44,10 @@ constexpr const char kBothFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|QUARN LAD fi
 constexpr const char kFbdFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|";
 constexpr const char kLadFilter[] = "QUARN LAD files (*.cli)|*.cli|";
 
-// A file search finds a file (not a folder) at the path.
+// A file search finds an entry at the path: a file or a folder. A folder goes on to the editor and to the
+// launcher's own opening, which both refuse it with their messages.
 bool FileExists(const CString& strPath) {
-    const DWORD dwAttributes = ::GetFileAttributes(strPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return ::GetFileAttributes(strPath) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
@@ -174,17 +174,16 @@ BOOL CZephClientApp::StartEditor(const CString& strProgram) {
     // The program by its full path, with no arguments and no shell.
     if (!::CreateProcess(strProgram, nullptr, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
                          nullptr, &si, &pi)) {
-        // The request was for this editor: left behind, the next editor started would act on it.
-        handover::RemoveHandOverFile();
+        // The request stays in the hand-over file: the next editor that starts takes it.
         AfxMessageBox("CreateProcess failed.", MB_OK);
         return FALSE;
     }
     CWnd* pMainWnd = m_pMainWnd && m_pMainWnd->GetSafeHwnd() ? m_pMainWnd : nullptr;
     if (pMainWnd)
         pMainWnd->ShowWindow(SW_HIDE);
+    // The launcher never removes the hand-over file: an editor that ended before it took its request (its
+    // start-up failed) leaves it to the next editor that starts.
     WaitForEditor(pi.hProcess);
-    // An editor that ended before it took its request (its start-up failed) leaves it for nobody else.
-    handover::RemoveHandOverFile();
     if (pMainWnd && m_pMainWnd == pMainWnd && pMainWnd->GetSafeHwnd())
         pMainWnd->ShowWindow(SW_SHOWNORMAL);
     ::CloseHandle(pi.hThread);

@@ -16,7 +16,10 @@
 #include "tests/support/ShownIcon.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -333,21 +336,65 @@ TEST_F(LauncherTest, PostedRequestsAreKnownByTheirParameters) {
     EXPECT_EQ(Record("QuarnLAD"), kNewRecord);
 }
 
-TEST_F(LauncherTest, AMissingEditorIsReportedAndLeavesNoRequest) {
+// A missing editor: "CreateProcess failed.", the window stays, and the request stays in the hand-over file
+// for the next editor that starts, however it is started (here as the desktop would start it).
+TEST_F(LauncherTest, AMissingEditorIsReportedAndItsRequestWaitsForTheNextEditor) {
     fs::remove(m_appDir + "/QuarnLAD");
     ASSERT_TRUE(Start());
+    auto handOverText = [&] {
+        std::ifstream in(HandOverPath(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
     const std::string lad = Project("fan.cli");
     env.Respond().ExpectMessageBox("CreateProcess failed.", IDOK);
     ClickButton(140);
-    EXPECT_FALSE(HandOverLeft());
+    EXPECT_EQ(handOverText(), "0\r\n");
     env.Respond().ExpectMessageBox("CreateProcess failed.", IDOK);
     EXPECT_NE(app->OpenDocumentFile(lad.c_str()), nullptr);
-    EXPECT_FALSE(HandOverLeft());
+    EXPECT_EQ(handOverText(), "1\r\n" + lad + "\r\n");
     EXPECT_TRUE(Frame()->IsWindowVisible());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    // The next editor started finds no stale request.
-    ClickButton(141);
+
+    env.Respond().ExpectMessageBox("CreateProcess failed.", IDOK);
+    ClickButton(140);
+    ASSERT_EQ(std::system(("'" + m_appDir + "/QuarnFBD'").c_str()), 0);
     EXPECT_EQ(Record("QuarnFBD"), kNewRecord);
+    EXPECT_FALSE(HandOverLeft());
+}
+
+// A path that names a folder is found by the file search: its editor starts with the request, and the
+// launcher's own opening then fails on the folder, says so and keeps it out of the recent files.
+TEST_F(LauncherTest, AFolderWithAProjectNameStartsItsEditorAndIsNotARecentFile) {
+    ASSERT_TRUE(Start());
+    const std::string folder = m_projects + "/old.gfb";
+    fs::create_directories(folder);
+    env.Respond().ExpectMessageBox("", IDOK); // the framework cannot open a folder as its document
+    EXPECT_EQ(app->OpenDocumentFile(folder.c_str()), nullptr);
+    EXPECT_EQ(Record("QuarnFBD"), OpenRecord(folder));
+    EXPECT_FALSE(Record("QuarnLAD"));
+    EXPECT_NE(RecentHead(), CString(folder.c_str()));
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// An editor that ends before it takes its request (its start-up failed early) leaves the request where it was:
+// the launcher never removes the hand-over file, and the next editor that starts acts on it.
+TEST_F(LauncherTest, AnEditorThatEndsWithoutItsRequestLeavesItForTheNext) {
+    ASSERT_TRUE(Start());
+    const std::string elsewhere = m_records + "/elsewhere";
+    fs::create_directories(elsewhere);
+    setenv("QUARN_FAKE_HANDOVER_DIR", elsewhere.c_str(), 1); // this start does not see the hand-over file
+    ClickButton(141);
+    EXPECT_EQ(Record("QuarnFBD"), std::string("1\n"));
+    EXPECT_TRUE(HandOverLeft());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    setenv("QUARN_FAKE_HANDOVER_DIR", HandOverPath().substr(0, HandOverPath().rfind('/')).c_str(), 1);
+    ClearRecords();
+    ASSERT_EQ(std::system(("'" + m_appDir + "/QuarnLAD'").c_str()), 0);
+    EXPECT_EQ(Record("QuarnLAD"), kNewRecord);
+    EXPECT_FALSE(HandOverLeft());
 }
 
 // The application's title is "Zeph Client" (string 57344, as the window's caption): it heads the launcher's

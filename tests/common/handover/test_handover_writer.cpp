@@ -119,13 +119,6 @@ TEST_F(HandOverWriterTest, NoPrivateFolderNoFile) {
     EXPECT_FALSE(fs::exists(FilePath()));
 }
 
-TEST_F(HandOverWriterTest, RemoveLeavesNoFile) {
-    EXPECT_TRUE(RemoveHandOverFile()); // none there
-    ASSERT_EQ(WriteHandOverFile(HandOverAction::New), HandOverWrite::Written);
-    EXPECT_TRUE(RemoveHandOverFile());
-    EXPECT_FALSE(fs::exists(fs::symlink_status(FilePath())));
-}
-
 // The reader on what the writer made and on hand-made files: the name of the project is not looked at (the
 // launcher sends a ladder project named "plant1cli" to the ladder editor as it is), a file must be there.
 TEST_F(HandOverWriterTest, TheReaderOpensAnyRegularFileItNames) {
