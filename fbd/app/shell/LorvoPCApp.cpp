@@ -277,6 +277,7 @@ CDocument* CLorvoPCApp::OpenProjectPath(const CString& strPath) {
             if (CFrameWnd* pFrame = pView->GetParentFrame())
                 pFrame->ActivateFrame();
     } else if ((pOpen = g_pDocTemplate->OpenDocumentFile(strPath, TRUE)) == nullptr) {
+        // Pane 0 keeps naming the project on screen: the refused file is not open.
         return nullptr;
     }
     ShowProjectFileName(strPath);

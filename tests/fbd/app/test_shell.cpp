@@ -486,6 +486,37 @@ TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
     EXPECT_EQ(shown[3], "Can Not Open This Kind of File!|Message");
 }
 
+// Pane 0 names the file of the project on screen. A file that File > Open could not open (damaged, empty, or no
+// regular file under a project's name) leaves it naming the project still shown, not the file refused.
+TEST_F(ShellTest, ARefusedOpenLeavesPaneZeroNamingTheProjectOnScreen) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(2), nullptr);
+    env.Respond().ExpectFileDialog(CString((env.Folder() + "/kept.gfb").c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "kept.gfb");
+
+    const std::string damaged = env.Folder() + "/damaged.gfb";
+    std::ofstream(damaged, std::ios::binary) << Bytes().str("DRAVIK Ver:3.6").dw(0).dw(1).s
+                                             << std::string(40, '\x7f');
+    const std::string empty = env.Folder() + "/empty.gfb";
+    std::ofstream(empty).close();
+    const std::string folder = env.Folder() + "/folder.gfb";
+    std::filesystem::create_directories(folder);
+    int nMessages = 0;
+    env.Respond().OnDialog(776, [&](DialogDriver& d) {
+        ++nMessages;
+        d.Click(IDCANCEL);
+    });
+    for (const std::string& path : {damaged, empty, folder}) {
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_OPEN);
+        EXPECT_EQ(Docs().size(), 1u) << path;
+        EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "kept.gfb") << path;
+    }
+    EXPECT_EQ(nMessages, 3);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The launcher gives QuarnFBD every path whose last three letters are "gfb", dot or not, and writes its request
 // just before it starts the editor. The project opens with the document opening, which does not look at the
 // name: "plant1gfb", a project renamed without its dot, opens as itself, with no message.
