@@ -2001,5 +2001,36 @@ TEST_F(ShellTest, PwmAndShiftDialogsTakeTheDocumentsCapacityFileAndModes) {
     delete shift;
 }
 
+// Options > Panel Menu Entries changes a word the project file keeps: a changed word marks the project
+// modified, so closing asks to save it and the project opened again hides the entry; OK without a change and
+// Cancel leave the project unmarked.
+TEST_F(BlockDispatchTest, AChangedPanelMenuMaskAsksToBeSavedOnClose) {
+    ASSERT_TRUE(Open());
+    SaveAs("menu-mask.gfb");
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+    ASSERT_FALSE(pDoc->IsModified());
+    env.Respond().Expect(2036, [](DialogDriver& d) { d.Ok(); });
+    Command(ID_OPTION_PANEL_MENU);
+    env.Respond().Expect(2036, [](DialogDriver& d) {
+        d.Click(1298);
+        d.Cancel();
+    });
+    Command(ID_OPTION_PANEL_MENU);
+    EXPECT_FALSE(pDoc->IsModified());
+    env.Respond().Expect(2036, [](DialogDriver& d) {
+        d.Click(1298); // entry 1 of the panel's menu: bit 1 of the mask
+        d.Ok();
+    });
+    Command(ID_OPTION_PANEL_MENU);
+    ASSERT_EQ(pView->m_program.m_nMenuHideMask, 2);
+    EXPECT_TRUE(pDoc->IsModified());
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](DialogDriver& d) { d.Click(IDOK); });
+    ASSERT_NE(CloseAndOpen("menu-mask.gfb"), nullptr);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "closing asked to save the changed mask";
+    EXPECT_EQ(pView->m_program.m_nMenuHideMask, 2);
+    Command(ID_FILE_CLOSE);
+    std::filesystem::remove(env.Folder() + "/menu-mask.gfb");
+}
+
 } // namespace
 } // namespace fbd::test

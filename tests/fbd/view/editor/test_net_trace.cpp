@@ -158,3 +158,20 @@ TEST(NetTrace, SplitPointsTakeNoNewLinks) {
     ASSERT_GE(splitIn, 0);
     EXPECT_EQ(e.TraceNet(e.PinOf("I02", "0", 1), e.PinAt(splitIn), 1, 0), 0);
 }
+
+// The loop search follows a cut wire through the label of its downstream split point.
+TEST(NetTrace, ALoopThroughACutWireIsFound) {
+    TestEditor e;
+    e.Add(24, "B001", 100, 100);
+    e.Add(24, "B002", 400, 100);
+    e.Add(24, "B003", 700, 100);
+    e.Link("B001", "0", "B002", "1");
+    e.Link("B002", "0", "B003", "1");
+    e.CutLink(0, 0, 0);
+    ASSERT_NE(e.FindBlock("1002"), nullptr);
+    EXPECT_EQ(Trace(e, "B002", "0", 1, "B001", "2", 0), 0) << "the label names the target";
+    EXPECT_EQ(e.m_bLinkLoop, 1);
+    EXPECT_EQ(Trace(e, "B003", "0", 1, "B001", "2", 0), 0) << "the walk goes on behind the label";
+    EXPECT_EQ(e.m_bLinkLoop, 1);
+    EXPECT_EQ(Trace(e, "B001", "0", 1, "B003", "2", 0), 1) << "no loop the other way";
+}
