@@ -152,9 +152,10 @@ void CBlockPageR::ShowEntry(int nIndex) {
     for (int id : {kEndYear, kStartYear, kSecond, kLabelTime})
         ShowControl(id, false);
     SendDlgItemMessage(kNumberCombo, CB_SETCURSEL, (WPARAM)nIndex);
-    // A damaged mode (5-15) shows no selection and no caption; its fields show as modes 0-2 do.
+    // A damaged mode (5-15) shows no selection and the string that far after the mode 0 caption; its fields
+    // show as modes 0-2 do.
     SendDlgItemMessage(kMode, CB_SETCURSEL, (WPARAM)(m_nClockMode <= 4 ? m_nClockMode : -1));
-    SetDlgItemText(kModeText, m_nClockMode <= 4 ? LoadText(kStrModeFirst + (UINT)m_nClockMode) : CString());
+    SetDlgItemText(kModeText, LoadText(kStrModeFirst + (UINT)m_nClockMode));
     SetDlgItemText(kTimeHint, LoadText(m_nClockMode == 3 ? kStrMonthDay : kStrHourMinute));
     for (int id : {kOnHour, kOnMinute})
         ShowControl(id, true), EnableControl(id, true);

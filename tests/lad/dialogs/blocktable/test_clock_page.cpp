@@ -270,5 +270,21 @@ TEST_F(ClockPageTest, DamagedModeStaysUsable) {
     EXPECT_EQ(Entry(2)[1], 0x20);
 }
 
+TEST_F(ClockPageTest, ModeBeyondFourTakesTheCaptionAfterTheModeCaptions) {
+    // The caption of mode m is the m-th string after the mode 0 caption, for a mode byte beyond 4 too.
+    const struct {
+        BYTE modeByte;
+        const char* caption;
+    } rows[] = {{0x50, "Week:"}, {0x60, "Year(On->Off)"}, {0x40, "weekly pulse action mode"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        Entry(4)[1] = row.modeByte;
+        OpenClock(4, [&](DialogDriver& d) {
+            EXPECT_EQ(d.Text(1020), CString(row.caption));
+            d.Ok();
+        });
+    }
+}
+
 } // namespace
 } // namespace lad::test
