@@ -22,11 +22,7 @@ namespace {
 TEST_F(LadOnlineViewTest, AStimulusPendingAtTheStopShowsUnderTheMonitorOnlyUntilTheNextPoll) {
     Line(1, {"I02", "-", "-"}, "Q02");
     view->m_editor.RefreshUsageStrings();
-    StimulusRecord rule;
-    rule.m_nOutputA = 0; // Q01 turns on
-    rule.m_nInput = 1;   // I02 on
-    rule.m_nDelayMs = 60000;
-    view->m_program.m_timedStimuli = {rule};
+    RuleQ01SwitchesI02(60000);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
     S().m_simI[0] = 1;

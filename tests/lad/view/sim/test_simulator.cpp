@@ -97,11 +97,7 @@ TEST_F(LadSimViewTest, TimerAndItsTimeBaseTickInTheirOrder) {
 TEST_F(LadSimViewTest, TimedStimuliFireAlsoAfterTheStop) {
     Line(0, {"I01", "-", "-"}, "Q01");
     Line(1, {"I02", "-", "-"}, "Q02");
-    StimulusRecord r;
-    r.m_nOutputA = 0; // Q01 turns on
-    r.m_nInput = 1;   // I02 on
-    r.m_nDelayMs = 1000;
-    view->m_program.m_timedStimuli = {r};
+    RuleQ01SwitchesI02(1000);
     Command(ID_SIM_SIMULATION);
     S().m_simI[0] = 1;
     Advance(400);
