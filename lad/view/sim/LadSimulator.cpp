@@ -99,8 +99,7 @@ void CLadSimulator::Stop() {
     m_state.m_bGateTimerOn = 0;
     for (UINT id : {kTimerGate, kTimerPwm1, kTimerPwm2, kTimerScan, kTimerTimeBase})
         m_host.KillSimTimer(id);
-    // A stimulus still pending would switch an input of a simulation that has ended.
-    KillStimulusTimers();
+    // A stimulus still pending goes on: it sets its input when its delay ends.
     m_state.Reset(m_program, false, m_program.m_sysSettings[3] == 0);
     m_host.SetStatusPane(2, Text(kIdsStop));
     m_host.RepaintView();
@@ -153,7 +152,6 @@ void CLadSimulator::ScanTick() {
         const UINT id = kTimerStimulusBase + (UINT)k;
         const int nDelay = m_program.m_timedStimuli[(size_t)k].m_nDelayMs;
         m_host.ArmSimTimer(id, (UINT)std::max(1, nDelay));
-        m_armedStimuli.insert(id);
     }
     m_scan.EndFirstScan();
 }
@@ -171,21 +169,14 @@ void CLadSimulator::ApplyTimerRequests() {
 }
 
 void CLadSimulator::StimulusExpired(UINT nId) {
-    // A timer whose record is gone ends too, instead of firing for ever.
-    m_host.KillSimTimer(nId);
-    m_armedStimuli.erase(nId);
     const size_t k = nId - kTimerStimulusBase;
-    if (!m_bSimulation || k >= m_program.m_timedStimuli.size())
+    // A timer whose rule has been deleted since it was armed does nothing and stays armed.
+    if (k >= m_program.m_timedStimuli.size())
         return;
     const StimulusRecord& r = m_program.m_timedStimuli[k];
     if (const int n = m_scan.ApplyStimulus(r, m_host.SimModelCode()))
         m_host.StimulusDroveAnalog(n, r.m_nInputLevel == 0 ? 1 : 0);
-}
-
-void CLadSimulator::KillStimulusTimers() {
-    for (UINT id : m_armedStimuli)
-        m_host.KillSimTimer(id);
-    m_armedStimuli.clear();
+    m_host.KillSimTimer(nId);
 }
 
 } // namespace lad

@@ -11,7 +11,6 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
-#include <set>
 
 namespace lad {
 
@@ -85,8 +84,6 @@ public:
     CLadScan m_scan;
     LadUsage m_usage;
     LadBlockUsed m_blockUsed;
-    // The stimulus timers armed and not yet expired.
-    std::set<UINT> m_armedStimuli;
 
 private:
     void Start();
@@ -94,7 +91,6 @@ private:
     void ScanTick();
     void ApplyTimerRequests();
     void StimulusExpired(UINT nId);
-    void KillStimulusTimers();
     CString Text(UINT nId) const;
 
     CLadProgram& m_program;

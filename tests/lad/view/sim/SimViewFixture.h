@@ -9,9 +9,11 @@
 #include "lad/dialogs/SystemSettingsDlg.h"
 
 #include "platform/testing/Input.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -33,6 +35,24 @@ protected:
         PutLadderLine(view->m_program, n, contacts, coil);
     }
     CLadRunState& S() { return view->m_simulator.m_state; }
+    // The one timed stimulus: Q01 turning on switches I02 on after nDelayMs.
+    void RuleQ01SwitchesI02(int nDelayMs) {
+        StimulusRecord rule;
+        rule.m_nOutputA = 0;
+        rule.m_nInput = 1;
+        rule.m_nDelayMs = nDelayMs;
+        view->m_program.m_timedStimuli = {rule};
+    }
+    // Whether the view's timer of stimulus k is armed; its due time (ms on the virtual clock) in *pDueMs.
+    bool StimulusTimerArmed(int k = 0, int64_t* pDueMs = nullptr) {
+        for (const platform::TimerInfo& t : platform::GetTimers(view->GetSafeHwnd()))
+            if (t.id == kTimerStimulusBase + (UINT)k) {
+                if (pDueMs)
+                    *pDueMs = t.dueMicros / 1000;
+                return true;
+            }
+        return false;
+    }
     // Options > System Settings: system setting 8 on the first group's first choice, the marker range of
     // M01-M10 in register 224.
     void MarkerRangeOfTheFirstMarkers() {

@@ -8,12 +8,47 @@
 
 #include "platform/serial/SerialSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
 namespace lad::test {
 namespace {
+
+// A stimulus still pending when the simulation stops switches its input later, also while a Monitor shows the
+// relay: the input stays as the stimulus set it only until the next poll brings the relay's (I02 off), and
+// the ladder shows the relay's states again.
+TEST_F(LadOnlineViewTest, AStimulusPendingAtTheStopShowsUnderTheMonitorOnlyUntilTheNextPoll) {
+    Line(1, {"I02", "-", "-"}, "Q02");
+    view->m_editor.RefreshUsageStrings();
+    RuleQ01SwitchesI02(60000);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_simI[0] = 1;
+    Advance(400);
+    ASSERT_EQ(S().m_simQ[0], 1);
+    Command(ID_SIM_STOP);
+    int64_t due = 0;
+    ASSERT_TRUE(StimulusTimerArmed(0, &due)) << "pending over the stop";
+    Linked();
+    ScriptRunningRelay();
+    MonitorTheRunningRelay();
+    ASSERT_TRUE(StimulusTimerArmed(0, &due)) << "still pending under the monitor";
+    ASSERT_EQ(S().m_simI[1], 0);
+    // Up to just before the delay ends, then in steps until the stimulus has fired.
+    Advance((int)std::max<int64_t>(0, due - env.Time().NowMillis() - 200));
+    ASSERT_TRUE(WorkerIdle());
+    env.Pump();
+    while (StimulusTimerArmed(0, &due))
+        Advance(50);
+    const int nApplied = view->m_session.m_nResultsApplied;
+    ASSERT_TRUE(RunUntilPolled(nApplied + 1));
+    EXPECT_EQ(S().m_simI[1], 0) << "the relay's I02";
+    EXPECT_EQ(S().m_simQ[1], 0);
+    EXPECT_EQ(S().m_cellState[1][0], 0) << "the I02 contact open";
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+}
 
 TEST_F(LadOnlineViewTest, EveryElementForcedFromTheInputStatusToolStaysOverThePollUnderWay) {
     Linked();

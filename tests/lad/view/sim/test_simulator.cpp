@@ -1,6 +1,7 @@
 // The simulation on QuarnLAD's real view: Simulation, Pause and Stop Simulation from the menu, the toolbar and
 // Ctrl+I, the view's timers under virtual time (ticks dropped while an element dialog is open), the timed
-// stimuli up to the stop, the program check's messages and the markers a project keeps.
+// stimuli also after the stop and after their rule was deleted, the program check's messages and the markers a
+// project keeps.
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "lad/LadCommandIds.h"
@@ -11,6 +12,7 @@
 #include "lad/view/sim/InputPanels.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/StimuliDlg.h"
 #include "common/link/RelayProtocol.h"
 
 #include "platform/testing/Input.h"
@@ -92,45 +94,70 @@ TEST_F(LadSimViewTest, TimerAndItsTimeBaseTickInTheirOrder) {
     EXPECT_EQ(S().m_runT[0].nCur, 30);
 }
 
-TEST_F(LadSimViewTest, TimedStimuliFireUpToTheStop) {
+TEST_F(LadSimViewTest, TimedStimuliFireAlsoAfterTheStop) {
     Line(0, {"I01", "-", "-"}, "Q01");
     Line(1, {"I02", "-", "-"}, "Q02");
-    StimulusRecord r;
-    r.m_nOutputA = 0; // Q01 turns on
-    r.m_nInput = 1;   // I02 on
-    r.m_nDelayMs = 1000;
-    view->m_program.m_timedStimuli = {r};
+    RuleQ01SwitchesI02(1000);
     Command(ID_SIM_SIMULATION);
     S().m_simI[0] = 1;
     Advance(400);
-    EXPECT_EQ(view->m_simulator.m_armedStimuli.size(), 1u);
+    EXPECT_TRUE(StimulusTimerArmed());
     Advance(900);
     EXPECT_EQ(S().m_simI[1], 0);
     Advance(200);
     EXPECT_EQ(S().m_simI[1], 1);
-    EXPECT_TRUE(view->m_simulator.m_armedStimuli.empty());
+    EXPECT_FALSE(StimulusTimerArmed()) << "ends when it has fired";
     Advance(400);
     EXPECT_EQ(S().m_simQ[1], 1);
 
-    // Fired, then stopped before the delay ends: the input stays off.
+    // Fired, then stopped before the delay ends: the timer goes on and switches the input when it ends.
     Command(ID_SIM_STOP);
+    ASSERT_EQ(S().m_simI[1], 0) << "the stop resets the inputs";
     Command(ID_SIM_SIMULATION);
     S().m_simI[0] = 1;
     Advance(400);
-    ASSERT_EQ(view->m_simulator.m_armedStimuli.size(), 1u);
     Command(ID_SIM_STOP);
-    EXPECT_TRUE(view->m_simulator.m_armedStimuli.empty());
-    Advance(2000);
+    ASSERT_TRUE(StimulusTimerArmed());
+    Advance(500);
     EXPECT_EQ(S().m_simI[1], 0);
+    Advance(600);
+    EXPECT_EQ(S().m_simI[1], 1);
+    EXPECT_FALSE(StimulusTimerArmed());
+}
 
-    // The record removed while its timer runs: the timer ends and switches nothing.
+// A rule deleted in the Simulation Rules dialog while its timer runs: the timer stays armed on the view and
+// switches nothing, however often its delay passes.
+TEST_F(LadSimViewTest, AStimulusTimerWhoseRuleWasDeletedStaysArmedAndSwitchesNothing) {
+    Line(0, {"I02", "-", "-"}, "Q01");
+    Line(1, {"I01", "-", "-"}, "Q02");
+    // A new rule: Q01 turning on switches I01 on, after 1000 ms.
+    env.Respond().Expect(CTreeTabDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CTreeTabDlg::kAddButton);
+        d.Type(CTreeTabPage::kDelayEdit, "1000");
+        d.Ok();
+    });
+    Command(ID_SIM_RULES);
+    ASSERT_EQ(view->m_program.m_timedStimuli.size(), 1u);
     Command(ID_SIM_SIMULATION);
-    S().m_simI[0] = 1;
+    S().m_simI[1] = 1;
     Advance(400);
-    view->m_program.m_timedStimuli.clear();
-    Advance(1200);
-    EXPECT_TRUE(view->m_simulator.m_armedStimuli.empty());
-    EXPECT_EQ(S().m_simI[1], 0);
+    ASSERT_EQ(S().m_simQ[0], 1);
+    ASSERT_TRUE(StimulusTimerArmed());
+    // Rule 1 is selected when the dialog opens.
+    env.Respond().Expect(CTreeTabDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CTreeTabDlg::kDeleteButton);
+        d.Ok();
+    });
+    Command(ID_SIM_RULES);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_TRUE(view->m_program.m_timedStimuli.empty());
+    for (int n = 0; n < 3; ++n) {
+        Advance(1000);
+        EXPECT_TRUE(StimulusTimerArmed()) << "after " << n + 1 << " delays";
+        EXPECT_EQ(S().m_simI[0], 0);
+        EXPECT_EQ(S().m_simQ[1], 0);
+    }
+    Command(ID_SIM_STOP);
 }
 
 TEST_F(LadSimViewTest, AProgramThatFailsItsCheckDoesNotStart) {
