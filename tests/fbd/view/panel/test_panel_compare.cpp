@@ -154,7 +154,11 @@ TEST(PanelCompare, BrowsingUpAndDown) {
         {3, false, 20, panel::kKeyDown, 52}, {3, false, 52, panel::kKeyDown, 0},
         {3, false, 0, panel::kKeyUp, 20},    {3, false, 20, panel::kKeyUp, 52},
         {3, false, 52, panel::kKeyUp, 0},    {3, true, 52, panel::kKeyUp, 20},
-        {4, true, 24, panel::kKeyDown, 56},  {5, false, 0, panel::kKeyDown, 0},
+        {4, true, 24, panel::kKeyDown, 56},
+        // Mode 5 walks as the other modes above 2, though its page shows no values.
+        {5, false, 0, panel::kKeyDown, 20},  {5, false, 20, panel::kKeyDown, 52},
+        {5, false, 52, panel::kKeyDown, 0},  {5, false, 0, panel::kKeyUp, 20},
+        {5, true, 52, panel::kKeyUp, 20},
     };
     for (const Case& k : cases) {
         CompareFixture c(k.mode);
