@@ -381,11 +381,21 @@ TEST(PanelCompare, OpeningAField) {
     c.Press(panel::kKeyUp);
     EXPECT_EQ(FieldText(c.f.panel, 20, 4), "AT04");
 
+    // Mode 5: Down walks to lines 1 and 3; on neither do Select and OK open or change a value.
     CompareFixture five(5);
     five.OpenPage();
-    five.CursorAt(20);
-    five.Press(panel::kKeySelect);
-    EXPECT_EQ(five.f.panel.m_nPanelEditMode, 0);
+    for (int cell : {20, 52}) {
+        five.Press(panel::kKeyDown);
+        ASSERT_EQ(five.f.panel.m_nPanelCursor, cell);
+        five.Press(panel::kKeySelect);
+        EXPECT_EQ(five.f.panel.m_nPanelEditMode, 0);
+        five.Press(panel::kKeyOk);
+        EXPECT_EQ(five.f.panel.m_nPanelEditMode, 0);
+    }
+    EXPECT_FLOAT_EQ(five.g->m_fPreValue1, 1.5f);
+    EXPECT_FLOAT_EQ(five.g->m_fPreValue2, 2.25f);
+    EXPECT_FLOAT_EQ(five.g->m_fRefValue, 3.0f);
+    EXPECT_EQ(five.f.host.modified, 0);
 
     CompareFixture live;
     live.OpenPage();
