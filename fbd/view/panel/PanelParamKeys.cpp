@@ -135,7 +135,9 @@ void CPanelEmulator::BrowseParamPage(int up) {
                 else
                     next = c == 0 ? 36 : c == 36 || c == 37 || c == 40 || c == 43 ? c + 16 : S(36);
             } else if (mode == 3) {
-                next = c == 0 ? 50 : S(50);
+                // On a page opened from program editing Up from a field leaves for cell 36 of line 2, Down
+                // for the weekday.
+                next = c == 0 ? 50 : up ? S(36) : S(50);
             }
             break;
         }
