@@ -135,16 +135,17 @@ void CPanelEmulator::BrowseParamPage(int up) {
                 else
                     next = c == 0 ? 36 : c == 36 || c == 37 || c == 40 || c == 43 ? c + 16 : S(36);
             } else if (mode == 3) {
-                next = c == 0 ? 50 : S(50);
+                // On a page opened from program editing Up from a field leaves for cell 36 of line 2, Down
+                // for the weekday.
+                next = c == 0 ? 50 : up ? S(36) : S(50);
             }
             break;
         }
         case BlockType::Comparator: {
             const int mode = static_cast<const CAnalogCompare*>(p)->m_nMode;
             snap = Snap::Field;
-            if (mode == 5)
-                next = 0; // no values in mode 5: the page has no fields
-            else if (mode <= 2 && up)
+            // Mode 5 shows no values, yet its cursor walks the lines as in the other modes above 2.
+            if (mode <= 2 && up)
                 next = c == 0 ? 52 : line == 1 ? S(52) : line == 2 || line == 3 ? c - 16 : c;
             else if (mode <= 2)
                 next = c == 0 ? 20 : line == 1 || line == 2 ? c + 16 : line == 3 ? S(20) : c;

@@ -154,7 +154,11 @@ TEST(PanelCompare, BrowsingUpAndDown) {
         {3, false, 20, panel::kKeyDown, 52}, {3, false, 52, panel::kKeyDown, 0},
         {3, false, 0, panel::kKeyUp, 20},    {3, false, 20, panel::kKeyUp, 52},
         {3, false, 52, panel::kKeyUp, 0},    {3, true, 52, panel::kKeyUp, 20},
-        {4, true, 24, panel::kKeyDown, 56},  {5, false, 0, panel::kKeyDown, 0},
+        {4, true, 24, panel::kKeyDown, 56},
+        // Mode 5 walks as the other modes above 2, though its page shows no values.
+        {5, false, 0, panel::kKeyDown, 20},  {5, false, 20, panel::kKeyDown, 52},
+        {5, false, 52, panel::kKeyDown, 0},  {5, false, 0, panel::kKeyUp, 20},
+        {5, true, 52, panel::kKeyUp, 20},
     };
     for (const Case& k : cases) {
         CompareFixture c(k.mode);
@@ -377,11 +381,21 @@ TEST(PanelCompare, OpeningAField) {
     c.Press(panel::kKeyUp);
     EXPECT_EQ(FieldText(c.f.panel, 20, 4), "AT04");
 
+    // Mode 5: Down walks to lines 1 and 3; on neither do Select and OK open or change a value.
     CompareFixture five(5);
     five.OpenPage();
-    five.CursorAt(20);
-    five.Press(panel::kKeySelect);
-    EXPECT_EQ(five.f.panel.m_nPanelEditMode, 0);
+    for (int cell : {20, 52}) {
+        five.Press(panel::kKeyDown);
+        ASSERT_EQ(five.f.panel.m_nPanelCursor, cell);
+        five.Press(panel::kKeySelect);
+        EXPECT_EQ(five.f.panel.m_nPanelEditMode, 0);
+        five.Press(panel::kKeyOk);
+        EXPECT_EQ(five.f.panel.m_nPanelEditMode, 0);
+    }
+    EXPECT_FLOAT_EQ(five.g->m_fPreValue1, 1.5f);
+    EXPECT_FLOAT_EQ(five.g->m_fPreValue2, 2.25f);
+    EXPECT_FLOAT_EQ(five.g->m_fRefValue, 3.0f);
+    EXPECT_EQ(five.f.host.modified, 0);
 
     CompareFixture live;
     live.OpenPage();

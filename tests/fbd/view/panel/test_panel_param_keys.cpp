@@ -155,7 +155,7 @@ const BrowseCase kBrowse[] = {
     {"rtc 2 down from year digit 2", BlockType::Rtc, 2, 0, false, 0, 37, D, 53, 0},
     {"rtc 2 down from OFF day", BlockType::Rtc, 2, 0, true, 0, 59, D, 36, 0},
     {"rtc 3 up from name (page's weekday)", BlockType::Rtc, 3, 0, false, 0, 0, U, 50, 0},
-    {"rtc 3 up from the weekday, sub-page", BlockType::Rtc, 3, 0, true, 0, 50, U, 50, 0},
+    {"rtc 3 up from the weekday, sub-page", BlockType::Rtc, 3, 0, true, 0, 50, U, 36, 0},
     {"rtc 3 down from the weekday", BlockType::Rtc, 3, 0, false, 0, 50, D, 0, 0},
     {"rtc 4 no move", BlockType::Rtc, 4, 0, false, 0, 0, D, 0, 0},
     // Analog comparator: the point snaps onto the next digit.

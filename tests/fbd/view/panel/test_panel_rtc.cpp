@@ -232,7 +232,8 @@ TEST(PanelRtc, BrowsingUpAndDown) {
         {2, false, 52, panel::kKeyDown, 0},  {2, false, 0, panel::kKeyUp, 52},    {2, false, 59, panel::kKeyUp, 43},
         {2, false, 36, panel::kKeyUp, 0},    {2, true, 36, panel::kKeyUp, 52},    {3, false, 0, panel::kKeyDown, 50},
         {3, false, 0, panel::kKeyUp, 50},    {3, false, 56, panel::kKeyDown, 0},  {3, false, 53, panel::kKeyUp, 0},
-        {3, true, 56, panel::kKeyUp, 50},    {3, true, 59, panel::kKeyDown, 50},
+        {3, true, 56, panel::kKeyUp, 36},    {3, true, 59, panel::kKeyDown, 50},
+        {3, true, 50, panel::kKeyUp, 36},    {3, true, 36, panel::kKeyDown, 50},
     };
     for (const Case& k : cases) {
         RtcFixture t(k.mode);
