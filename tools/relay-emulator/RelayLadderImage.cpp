@@ -212,15 +212,16 @@ void Relay::RegisterLadderCommands() {
              return Reply::Data(d);
          }});
 
-    // A block setting changed on the panel's HMI pages: "PW", the kind letter and the block number (two hex
-    // digits, 1-31), the setting's characters; taken while the relay runs, kept under "PW" and the kind and
+    // A block setting changed on the panel's HMI pages: "PW", the kind letter and the block number ('0', then
+    // one character: '1'-'9', or n + 55 for 10-31, 'A' to 'V'), the setting's characters; taken while the relay runs, kept under "PW" and the kind and
     // number. Timer 18 bytes, counter 19 (mode 8: 30), clock switch 23 (mode 3: 25), comparator 23.
     for (const auto& [letters, len] : {std::pair{"PWT", 18}, std::pair{"PWC", 19}, std::pair{"PWC", 30},
                                        std::pair{"PWR", 23}, std::pair{"PWR", 25}, std::pair{"PWG", 23}}) {
         add({letters, len, 13, true, false, false, [](RelayState& st, const std::string& f) {
                  if (!st.config.ladderMode)
                      return Reply::Error('8');
-                 const int n = EntryNumber(f, 8);
+                 const char c = f[9];
+                 const int n = f[8] != '0' ? -1 : c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'V' ? c - 55 : -1;
                  if (n < 1 || n > 31)
                      return Reply::Error('4');
                  st.image["PW" + f.substr(7, 3)] = Data(f);

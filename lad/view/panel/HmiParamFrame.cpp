@@ -120,8 +120,10 @@ int BuildHmiParamWriteFrame(const CLadProgram& program, char kind, int n, BYTE* 
     frame[5] = 'P';
     frame[6] = 'W';
     frame[7] = (BYTE)kind;
-    frame[8] = (BYTE)ToHexChar(n / 16);
-    frame[9] = (BYTE)ToHexChar(n % 16);
+    // The block number is one character after a '0': 1-9 as digits, 10 and above as n + 55 ('A' for 10, 'V' for
+    // 31).
+    frame[8] = '0';
+    frame[9] = (BYTE)ToHexChar(n);
     // A value of up to three packed bytes, or the reference its first byte names (numberByte: the number of a
     // block-value reference).
     auto value = [&](int from, int width, BYTE b0, BYTE b1, BYTE b2, bool bThree, BYTE numberByte) {

@@ -68,7 +68,9 @@ TEST(PanelParameterWriteFrame, EachKindAgainstTheBytesByHand) {
          57, "PWR02262703141225"},
         {"clock switch mode 4", 'R', 2, {{1, 0x40}, {3, 3}, {4, 0x22}, {5, 0x10}, {7, 0x06}}, 56,
          "PWR02032210" "0006"},
-        {"timer 17", 'T', 17, {{1, 0x11}, {2, 0x00}, {3, 0x05}}, 51, "PWT1100005"},
+        // Byte 8 is '0' and byte 9 the number's character: 17 + 55 is 'H', 31 + 55 is 'V'.
+        {"timer 17", 'T', 17, {{1, 0x11}, {2, 0x00}, {3, 0x05}}, 51, "PWT0H00005"},
+        {"counter 31", 'C', 31, {{1, 0x10}, {2, 0x00}, {3, 0x02}, {8, 0x50}}, 53, "PWC0V000250"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,10 +174,13 @@ TEST_F(PanelRelayWritesTest, EachKindsParameterWriteIsTakenByTheRelay) {
         {"clock switch mode 3", 'R', 2, {{1, 0x30}, {2, 0x26}, {3, 0x27}, {4, 0x03}, {5, 0x14}, {6, 0x12}, {7, 0x25}},
          "PWR02262703141225"},
         {"counter", 'C', 1, {{1, 0x10}, {2, 0x00}, {3, 0x01}, {8, 0x00}}, "PWC01000100"},
+        {"timer 17", 'T', 17, {{1, 0x11}, {2, 0x00}, {3, 0x05}}, "PWT0H00005"},
+        {"counter 31", 'C', 31, {{1, 0x10}, {2, 0x00}, {3, 0x02}, {8, 0x50}}, "PWC0V000250"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BYTE* table = c.kind == 'C' ? program.m_tblC : c.kind == 'G' ? program.m_tblG : program.m_tblR;
+        BYTE* table = c.kind == 'T' ? program.m_tblT : c.kind == 'C' ? program.m_tblC
+                                    : c.kind == 'G' ? program.m_tblG : program.m_tblR;
         for (const auto& [k, v] : c.bytes)
             table[1 + 10 * (c.n - 1) + k] = v;
         BYTE frame[64] = {};
