@@ -40,7 +40,7 @@ int CShiftDlg::CountLimit(int nArea, int nFirst) {
     const int last = LastBitLimit(nArea);
     if (last == 0)
         return 8;
-    return std::clamp(last + 1 - nFirst, 1, 8);
+    return std::clamp(last + 1 - nFirst, 0, 8);
 }
 
 std::optional<CString> CShiftDlg::ValidateStartText(const CString& strText, int nArea, int nCaret) {
@@ -96,9 +96,9 @@ void CShiftDlg::FillCountList(int nArea, int nFirst) {
         s.Format("%.1d", i);
         m_comboCount.AddString(s);
     }
-    // A count beyond the list (from a file) shows as the longest run the range allows.
-    m_nCount = std::clamp(m_nCount, 1, n);
-    m_comboCount.SetCurSel(m_nCount - 1);
+    // A count the list does not hold (a project written elsewhere) selects no entry and stays as it is: only
+    // a count the user picks changes it.
+    m_comboCount.SetCurSel(m_nCount >= 1 && m_nCount <= n ? m_nCount - 1 : -1);
 }
 
 void CShiftDlg::ShowRange() {

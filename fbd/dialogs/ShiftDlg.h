@@ -26,7 +26,8 @@ public:
     // The highest first bit of an area (0 for an area outside 0-3: any), and the last bit the range may reach.
     static int FirstBitLimit(int nArea);
     static int LastBitLimit(int nArea);
-    // How many bits the count list offers from a first bit: up to 8, not past the area's last bit, at least 1.
+    // How many bits the count list offers from a first bit: up to 8, not past the area's last bit (none from a
+    // first bit past it, which only a project written elsewhere holds).
     static int CountLimit(int nArea, int nFirst);
     // The typing rules of the first-bit field: "0" stands; "00" is refused; one character gets a "0" in front;
     // a third character (typed into a full field at nCaret) takes the place of the one behind it and the last

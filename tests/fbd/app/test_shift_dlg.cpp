@@ -47,7 +47,7 @@ TEST(ShiftDlgValues, StartTextsByArea) {
     EXPECT_EQ(ShiftDlg::CountLimit(2, 0x3C), 4);
     EXPECT_EQ(ShiftDlg::CountLimit(1, 1), 8);
     EXPECT_EQ(ShiftDlg::CountLimit(1, 9), 4);
-    EXPECT_EQ(ShiftDlg::CountLimit(0, 9), 1) << "never an empty list";
+    EXPECT_EQ(ShiftDlg::CountLimit(0, 9), 0) << "Q09 is past the outputs: no count fits";
 }
 
 class ShiftDlgTest : public ShellTest {
@@ -112,6 +112,30 @@ TEST_F(ShiftDlgTest, RangeWithinTheArea) {
     EXPECT_EQ(block.m_nParam[1], 4);
     EXPECT_EQ(block.m_strLabel, CString("Belt"));
     EXPECT_EQ(result.strName, CString("S01"));
+}
+
+// A count that does not fit its range (a project written elsewhere: Q05 and eight bits) selects no entry of
+// the count list, and an OK that changed only the label gives the block its count back as it was; only a
+// count the user picks changes it.
+TEST_F(ShiftDlgTest, ACountTheListLacksIsKept) {
+    block.m_nParam[0] = 0, block.m_nParam[1] = 8, block.m_nParam[2] = 5;
+    int selected = 0;
+    Run([&](Driver& d) {
+        EXPECT_EQ(Count(d), 4) << "Q05 leaves room for four bits";
+        selected = (int)SendMessage(d.Control(ShiftDlg::kCountCombo), CB_GETCURSEL, 0, 0);
+        d.SetText(ShiftDlg::kLabelEdit, "Belt");
+        d.Ok();
+    });
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(block.m_nParam[1], 8);
+    EXPECT_EQ(block.m_nParam[2], 5);
+    EXPECT_EQ(block.m_strLabel, CString("Belt"));
+    // Picking a count from the list is the user's choice.
+    Run([&](Driver& d) {
+        d.SelectComboIndex(ShiftDlg::kCountCombo, 2);
+        d.Ok();
+    });
+    EXPECT_EQ(block.m_nParam[1], 3);
 }
 
 // Keys typed into the full first-bit field take the place of the digit behind the caret.
