@@ -351,6 +351,7 @@ public:
     bool StepParamOperand(int up);
     bool MoveParamOperandCursor(int right);
     int CommitParamOperand(); // 1 linked, -1 refused (the field stays open), 0 not an operand
+    bool ParamOperandAccepted(int kind, int number) const; // the check a parameter page makes before linking
     std::vector<CString> m_blockNameList;
     std::vector<CString> m_secondOutputBlocks;
 

@@ -354,9 +354,11 @@ void CPanelEmulator::CommitHmiClockSwitch() {
         return;
     const int s = HexCharValue(r[5]);
     const int L = (m_nPanelCursor / 16) * 16;
-    auto twoText = [](int v) {
+    // The year line keeps each year as its number's text ("5" for 05), as the program's other readers of a
+    // year (the relay's Read, the monitor) store it.
+    auto yearText = [](int v) {
         CString text;
-        text.Format("%02d", v % 100);
+        text.Format("%d", v);
         return text;
     };
     RtcRunValues& run = k->m_run;
@@ -367,8 +369,8 @@ void CPanelEmulator::CommitHmiClockSwitch() {
         if (s == 1) {
             const int y1 = m_editDigits[L + 5] * 10 + m_editDigits[L + 6];
             const int y2 = m_editDigits[L + 8] * 10 + m_editDigits[L + 9];
-            k->m_strOnYear = run.m_strOnYear = twoText(y1);
-            k->m_strOffYear = run.m_strOffYear = twoText(y2);
+            k->m_strOnYear = run.m_strOnYear = yearText(y1);
+            k->m_strOffYear = run.m_strOffYear = yearText(y2);
             k->m_nOnDay = run.m_nOnDay = relaycal::ClampDayOfMonth(y1, k->m_nOnMonth, k->m_nOnDay);
             k->m_nOffDay = run.m_nOffDay = relaycal::ClampDayOfMonth(y2, k->m_nOffMonth, k->m_nOffDay);
         } else if (s == 2) {

@@ -410,7 +410,10 @@ int CPanelEmulator::CommitHmiFieldSource() {
     const bool letterAtS = IsSourceLetterGlyph(m_lcd.At(L + S)) && SourceKindFromGlyph(m_lcd.At(L + S)) < 55;
     int kind = 0, number = 0;
     const bool read = ReadFieldOperand(L + S, &kind, &number);
-    if (!read || !IsOperandDefined(kind, number)) {
+    // Only an operand's reference on the register and output lines is checked; the timer, counter and
+    // comparator lines, and a block's name on those two lines, are linked as they stand.
+    const bool checked = (r[1] == 'D' || r[1] == 'O') && letterAtS;
+    if (!read || (checked && !IsOperandDefined(kind, number))) {
         // Not a source the program has: the mark, and the field stays open. On the register and output lines
         // it stands before the operand's letter; after a block name, or on the other lines, after the name.
         int markCol = 9;

@@ -70,14 +70,6 @@ int CPanelEmulator::IsOperandDefined(int kind, int number) const {
         } else if (kind == 21 && b->m_nType == static_cast<int>(BlockType::Counter)) {
             if (static_cast<const CCounter*>(b)->m_nCounterNo == number)
                 return 1;
-        } else if ((kind == 55 || kind == 56) && BlockNameNumber(b->m_strSymbol) == number &&
-                   b != m_pPanelBlock) {
-            // A block output can be named when that block is in the program; its second output only on a
-            // timer in mode 6.
-            if (kind == 55)
-                return 1;
-            if (b->m_nType == static_cast<int>(BlockType::Timer) && static_cast<const CTimer*>(b)->m_nMode == 6)
-                return 1;
         }
     }
     return 0;
@@ -607,6 +599,19 @@ bool CPanelEmulator::MoveParamOperandCursor(int right) {
     return true;
 }
 
+bool CPanelEmulator::ParamOperandAccepted(int kind, int number) const {
+    // The counter and the comparator check both forms of a reference; the timer and the data register only an
+    // operand's (a letter and two hex digits), taking a block's name as it stands; the other blocks take
+    // every reference as it stands.
+    const int type = m_pPanelBlock ? m_pPanelBlock->m_nType : 0;
+    const bool blockName = kind == 55 || kind == 56;
+    if (IsType(type, BlockType::Counter) || IsType(type, BlockType::Comparator))
+        return IsOperandDefined(kind, number) != 0;
+    if ((IsType(type, BlockType::Timer) || IsType(type, BlockType::DataRegister)) && !blockName)
+        return IsOperandDefined(kind, number) != 0;
+    return true;
+}
+
 int CPanelEmulator::CommitParamOperand() {
     int first = 0, width = 0, pin = 0;
     if (!SimpleParamField(&first, &width, &pin))
@@ -618,7 +623,7 @@ int CPanelEmulator::CommitParamOperand() {
     // The kind letter stands in the field's second cell (two hex digits follow), or a block name's 'B' in its
     // first (three decimal digits follow).
     const int x = OperandKindCell(first, first + width - 1);
-    if (x < 1 || !ReadFieldOperand(x, &kind, &number) || !IsOperandDefined(kind, number)) {
+    if (x < 1 || !ReadFieldOperand(x, &kind, &number) || !ParamOperandAccepted(kind, number)) {
         m_lcd.Put(16 * (m_nPanelCursor / 16) + 6, G('x'));
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return -1; // refused: the field stays open

@@ -172,4 +172,39 @@ TEST_F(PanelRtcViewTest, HmiYearEditHoldsTheDatesToTheirMonths) {
     Command(ID_VIEW_SIMULATOR);
 }
 
+// The HMI year line stores each year as its number's text: the year 05 typed on the line is kept as "5", as
+// the program reads it back (the relay takes the number, the dialog shows the text).
+TEST_F(PanelRtcViewTest, HmiYearEditStoresTheYearsAsTheirNumbers) {
+    PlaceOnSheet(pView, 14, "High001", CPoint(40, 40));
+    auto* r = static_cast<CRTC*>(PlaceOnSheet(pView, 22, "B001", CPoint(200, 40)));
+    r->m_nRtcNo = 1;
+    r->m_nMode = 2;
+    r->m_strOnYear = "24", r->m_nOnMonth = 3, r->m_nOnDay = 31;
+    r->m_strOffYear = "24", r->m_nOffMonth = 4, r->m_nOffDay = 30;
+    PlaceOnSheet(pView, 5, "Q01", CPoint(400, 40));
+    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 200)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    const unsigned char line[] = {0xF0, 'R', '0', '1', ' ', '1'};
+    std::memcpy(h->m_screen + 16, line, sizeof line);
+    LinkOnSheet(pView, "High001", "B001", "1");
+    LinkOnSheet(pView, "B001", "Q01", "1");
+    LinkOnSheet(pView, "High001", "H01", "1");
+    Command(ID_VIEW_KEYPAD);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return pView->m_panel.m_nHmiCount == 1; }, 5000, 100));
+    PressPanelKeys(pView, "SS"); // the field, its value; the cursor on the ON year's tens
+    ASSERT_EQ(pView->m_panel.m_nPanelCursor, 21);
+    PressPanelKeys(pView, "DDRU"); // 24 -> 04 -> 05
+    PressPanelKeys(pView, "O");
+    EXPECT_EQ(pView->m_panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(r->m_strOnYear, CString("5"));
+    EXPECT_EQ(r->m_strOffYear, CString("24"));
+    EXPECT_EQ(r->m_run.m_strOnYear, CString("5")) << "the running copy too";
+    EXPECT_EQ(r->m_nOnMonth, 3);
+    EXPECT_EQ(r->m_nOnDay, 31);
+    EXPECT_EQ(pView->m_panel.WindowText()[1], " R01{308}05-24      ") << "the line shows the year by its number";
+    Command(ID_VIEW_SIMULATOR);
+}
+
 } // namespace fbd::test

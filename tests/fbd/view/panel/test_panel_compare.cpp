@@ -340,9 +340,9 @@ TEST(PanelCompare, OkLinksAnOperand) {
     }
 }
 
-// A source that is not there (a block name no block bears) is refused: 'x' in column 6 of the line, the field
-// stays open, no member and no pin changes. Stepping back to a known block and OK then links it.
-TEST(PanelCompare, UndefinedOperandIsRefused) {
+// A block's name is no source the comparator may name, whether a block bears it or not: 'x' in column 6 of the
+// line, the field stays open, no member and no pin changes. An operand of its own kind (V02) is then linked.
+TEST(PanelCompare, ABlockNameIsRefused) {
     CompareFixture c;
     CItemBase* orBlock = AddBlock(c.f.prog, BlockType::Or, "B002");
     const int orOut = AddPin(c.f.prog, orBlock, "0", 1);
@@ -363,9 +363,16 @@ TEST(PanelCompare, UndefinedOperandIsRefused) {
     PutField(c.f.panel, 20, "B002 ");
     c.CursorAt(23);
     c.Press(panel::kKeyOk);
+    EXPECT_EQ(c.f.panel.m_nPanelEditMode, 2) << "a block in the program is refused as well";
+    EXPECT_EQ(c.f.panel.m_lcd.At(22), panel::GlyphFromChar('x'));
+    EXPECT_NE(FindPin(c.f.prog, "B001", "2", 0)->m_nSourceId, orOut);
+    EXPECT_FLOAT_EQ(c.g->m_fPreValue1, 1.5f);
+
+    PutField(c.f.panel, 20, " V02 ");
+    c.CursorAt(23);
+    c.Press(panel::kKeyOk);
     EXPECT_EQ(c.f.panel.m_nPanelEditMode, 0);
-    EXPECT_EQ(FindPin(c.f.prog, "B001", "2", 0)->m_strConnection, "B002");
-    EXPECT_EQ(FindPin(c.f.prog, "B001", "2", 0)->m_nSourceId, orOut);
+    EXPECT_EQ(FindPin(c.f.prog, "B001", "2", 0)->m_strConnection, "V02");
 }
 
 // A field that shows an operand opens on the operand's last digit; mode 5 keeps no values and opens nothing;

@@ -421,7 +421,10 @@ TEST(PanelDrList, SourceCommittedAsALink) {
     ExpectLine(p, 0, "DR01{308} B002      ");
 }
 
-TEST(PanelDrList, MissingSourceIsRefusedWithTheMark) {
+// The list's commit takes a block's name as it stands (only an operand's hex form is checked, and every V, A,
+// AT and AQ is one the program may name): no mark, the register's input is linked, and the list's line 2,
+// which the commit borrowed, shows its register again.
+TEST(PanelDrList, ABlockNameIsLinkedAsItStandsAndTheBorrowedLineIsRestored) {
     PanelFixture f;
     const auto [dr, t] = OpenListWithTimerSource(f);
     CPanelEmulator& p = f.panel;
@@ -430,19 +433,14 @@ TEST(PanelDrList, MissingSourceIsRefusedWithTheMark) {
     for (int i = 0; i < 5; ++i)
         p.PressKey(panel::kKeySelect);
     ExpectLine(p, 0, "DR01{308} B002      ");
-    t->m_strSymbol = "B007"; // the block went (renumbered on the sheet) while the line was open
     p.PressKey(panel::kKeyOk);
-    EXPECT_EQ(p.m_nPanelEditMode, 1);
-    ExpectLine(p, 0, "DR01{308}xB002      ");
+    EXPECT_EQ(p.m_nPanelEditMode, 0);
+    ExpectLine(p, 0, "DR01{308} B002      ");
     const PinRecord* pin = FindInputPin(f.prog, "B001", "2");
     ASSERT_NE(pin, nullptr);
-    EXPECT_EQ(pin->m_strConnection, "");
-    EXPECT_EQ(dr->m_nPreset, 9);
-    EXPECT_TRUE(f.host.unlinked.empty());
-    // Line 2 of the list is what it was (the commit's copy is gone).
+    EXPECT_EQ(pin->m_strConnection, t->m_strSymbol);
+    EXPECT_EQ(dr->m_nPreset, 9) << "the constant is kept for when the link goes";
     ExpectLine(p, 2, "DR03{308} 00000     ");
-    p.PressKey(panel::kKeyBack);
-    ExpectLine(p, 0, "DR01{308} 00009     ");
 }
 
 // The register's block leaves the program while its line is open: Select and OK close the line, nothing is

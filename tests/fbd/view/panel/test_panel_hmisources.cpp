@@ -360,43 +360,29 @@ TEST(PanelHmiSources, CycleBackToTheConstantForm) {
     }
 }
 
-// A source the program does not have is refused with the mark; the edit stays open and nothing is linked.
-TEST(PanelHmiSources, MissingSourceRefused) {
+// A block's name on a timer's line, and on a data register's (where it stands from column 7), is linked as it
+// stands: no mark, the edit closes and the parameter's input takes the block's output.
+TEST(PanelHmiSources, BlockNamesAreLinkedAsTheyStand) {
     {
         SourceFixture f;
         AddTimer(f.prog, "B001", 1, 0, 5.0f);
-        CTimer* other = AddTimer(f.prog, "B002", 2, 0, 1.0f);
+        AddTimer(f.prog, "B002", 2, 0, 1.0f);
         OpenLine(f, {0xF0, 'T', '0', '1', ' ', '1'});
         f.Press(panel::kKeySelect, 5);
         ASSERT_EQ(Cells(f.panel, 0, 5, 9), "B002 ");
-        other->m_strSymbol = "B009"; // renumbered on the sheet while the field was open
-        f.Press(panel::kKeyOk);
-        EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
-        EXPECT_EQ(Cells(f.panel, 0, 5, 9), "B002x");
-        EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "");
-        EXPECT_TRUE(f.host.unlinked.empty());
-        // Select goes on to the constant, which OK stores.
-        f.Press(panel::kKeySelect);
-        EXPECT_EQ(Cells(f.panel, 0, 5, 9), "00.00");
         f.Press(panel::kKeyOk);
         EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "B002");
     }
     {
-        // A data register's line: the block name stands from column 7, the mark after it.
         SourceFixture f;
-        CTimer* other = AddTimer(f.prog, "B002", 2, 0, 1.0f);
+        AddTimer(f.prog, "B002", 2, 0, 1.0f);
         AddRegisterWithPin(f.prog, "B003", 1, 7);
         OpenLine(f, {0xF0, 'D', '0', '1', ' ', '1'});
         f.Press(panel::kKeySelect);
         EXPECT_EQ(Cells(f.panel, 0, 6, 11), "  V01 ");
         f.Press(panel::kKeySelect, 4);
         ASSERT_EQ(Cells(f.panel, 0, 6, 11), " B002 ");
-        other->m_strSymbol = "B009";
-        f.Press(panel::kKeyOk);
-        EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
-        EXPECT_EQ(Cells(f.panel, 0, 6, 11), " B002x");
-        EXPECT_EQ(InputPin(f.prog, "B003", "2")->m_strConnection, "");
-        other->m_strSymbol = "B002"; // back: the link is made
         f.Press(panel::kKeyOk);
         EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
         EXPECT_EQ(InputPin(f.prog, "B003", "2")->m_strConnection, "B002");

@@ -308,14 +308,17 @@ TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
     EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);
     ExpectLine(f.panel, 2, " T {308}15.20Sec    ");
 
+    // A preset fed by a block's output: the field opens on the name and OK takes the name as it stands.
+    CItemBase* orBlock = AddBlock(f.prog, BlockType::Or, "B009");
+    AddPin(f.prog, orBlock, "0", 1);
     AddInputPin(f.prog, t, 2, "B009");
     f.panel.ShowBlockParamScreen(t, -1, -1);
     f.panel.PressKey(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 2) << "an operand's field opens on the operand";
     EXPECT_EQ(f.panel.m_nPanelCursor, 39);
     f.panel.PressKey(panel::kKeyOk);
-    EXPECT_EQ(f.panel.m_nPanelEditMode, 2) << "a block that is not in the program is refused";
-    EXPECT_EQ(f.panel.m_lcd.At(38), panel::GlyphFromChar('x'));
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_NE(f.panel.m_lcd.At(38), panel::GlyphFromChar('x'));
     EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);
 }
 

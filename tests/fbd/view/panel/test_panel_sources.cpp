@@ -160,7 +160,7 @@ TEST_F(PanelSources, OperandDefinedAndLetters) {
         int kind, number, want;
     };
     const Case cases[] = {{3, 7, 1},  {33, 99, 1}, {37, 1, 1},  {38, 4, 1}, {20, 1, 1},  {20, 5, 1}, {20, 2, 0},
-                          {21, 3, 1}, {21, 1, 0},  {39, 1, 0},  {55, 4, 1}, {55, 9, 0},  {56, 1, 1}, {56, 4, 0}};
+                          {21, 3, 1}, {21, 1, 0},  {39, 1, 0},  {55, 4, 0}, {55, 9, 0},  {56, 1, 0}, {56, 4, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(f.panel.IsOperandDefined(c.kind, c.number), c.want) << c.kind << " " << c.number;
     const std::pair<char, int> letters[] = {{'T', 37}, {'Q', 38}, {'A', 3}, {'V', 33}, {'B', 55}, {'b', 56}, {'C', -1}, {'0', -1}};
@@ -268,8 +268,9 @@ TEST_F(PanelSources, KeysLinkThePresetToAnOperand) {
     EXPECT_EQ(f.host.unlinked.back().second, 2);
 }
 
-// A block output on a counter's preset: the list's block is linked with OK; Back drops a cycled source.
-TEST_F(PanelSources, CounterPresetFromABlockAndBackDrops) {
+// A block output on a counter's preset is refused: the counter checks a block's name too, and no block output
+// is a source it may name; OK leaves the 'x' mark and the field open. Back drops a cycled source.
+TEST_F(PanelSources, CounterPresetFromABlockIsRefusedAndBackDrops) {
     CCounter* c = PresetCounter();
     const int andOut = AndOutput();
     OpenPage();
@@ -284,10 +285,15 @@ TEST_F(PanelSources, CounterPresetFromABlockAndBackDrops) {
     Press(panel::kKeySelect, 5); // V01, A01, AT01, AQ01, B003
     EXPECT_EQ(FieldText(f.panel, 36, 4), "B003");
     Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2) << "the field stays open";
+    EXPECT_EQ(f.panel.m_lcd.At(38), panel::GlyphFromChar('x'));
     const PinRecord* in = FindPin(f.prog, "B001", "4", 0);
-    EXPECT_EQ(in->m_strConnection, "B003");
-    EXPECT_EQ(in->m_nSourceId, andOut);
+    EXPECT_EQ(in->m_strConnection, "");
+    EXPECT_NE(in->m_nSourceId, andOut);
+    EXPECT_TRUE(f.host.unlinked.empty());
+    Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(FindPin(f.prog, "B001", "4", 0)->m_strConnection, "");
 }
 
 // A Low block of the sheet ("Low001", type 15) is no name a four-cell field can show: the cycle goes from AQ01
@@ -307,10 +313,10 @@ TEST_F(PanelSources, LowBlockIsNotAmongTheFieldsBlockNames) {
     Press(panel::kKeySelect);
     EXPECT_EQ(FieldText(f.panel, 36, 6), "000000");
     Press(panel::kKeySelect, 5); // round again to B003
-    Press(panel::kKeyOk);
-    const PinRecord* in = FindPin(f.prog, "B001", "4", 0);
-    EXPECT_EQ(in->m_strConnection, "B003");
-    EXPECT_EQ(in->m_nSourceId, andOut);
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B003");
+    Press(panel::kKeyOk); // a block output is no source of a counter: refused, nothing stored
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_NE(FindPin(f.prog, "B001", "4", 0)->m_nSourceId, andOut);
     EXPECT_EQ(c->m_nPreset, 25);
 }
 // OK on the name of an HMI, PWM, shift register or data link coil (cells 38 and 40 of the program-editing
