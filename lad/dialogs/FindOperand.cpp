@@ -44,31 +44,36 @@ int ValidateOperandText(CString& strText, int nModelCode) {
         t += (t[0] == 'D' || t[0] == 'd' || t[0] == '-') ? "--" : " ";
     while (t.GetLength() < 4)
         t += ' ';
+    // A text whose form does not read is left as filled out so far, and the message names it so.
+    auto refuse = [&] {
+        strText = t;
+        return kOperandInvalid;
+    };
     int n = 0;
     CString kind;
     if (StartsWithAny(t, {"AS", "AR", "MD", "MX", "PI", "DR"})) {
         if (!IsUpperHex(t[2]))
-            return kOperandInvalid;
+            return refuse();
         if (t[3] == ' ')
             t = t.Left(2) + "0" + t.Mid(2, 1);
         else if (!IsUpperHex(t[3]))
-            return kOperandInvalid;
+            return refuse();
         n = UpperHexValue(t[2]) * 16 + UpperHexValue(t[3]);
         t = t.Left(4);
         kind = t.Left(2);
     } else if (std::strchr("IiXxYyZzQqMmNnTtCcRrGgSPLH", t[0]) != nullptr) {
         if (!IsUpperHex(t[1]))
-            return kOperandInvalid;
+            return refuse();
         if (t[2] == ' ' && t[3] == ' ') {
             t = t.Left(1) + "0" + t.Mid(1, 1) + " ";
         } else {
             if (!IsUpperHex(t[2]))
-                return kOperandInvalid;
+                return refuse();
             if (IsUpperHex(t[3])) {
                 if (t[1] == '0')
                     t = t.Left(1) + t.Mid(2, 2); // a leading zero of three digits goes
             } else if (t[3] != ' ') {
-                return kOperandInvalid;
+                return refuse();
             }
         }
         n = UpperHexValue(t[1]) * 16 + UpperHexValue(t[2]);
@@ -78,7 +83,7 @@ int ValidateOperandText(CString& strText, int nModelCode) {
         strText = t;
         return kOperandValid;
     } else {
-        return kOperandInvalid;
+        return refuse();
     }
     strText = t;
     // The model's elements.

@@ -20,7 +20,8 @@ enum OperandCheck { kOperandValid = 0, kOperandUnavailable = 1, kOperandInvalid 
 
 // Normalises the text in place (one-letter operands to three characters, I1 -> I01; two-letter operands and
 // the blank, D and dash forms to four) and checks it against the ranges (element counts) and the model code's
-// bits 0x02 (no H), 0x04 (P) and 0x20 (L).
+// bits 0x02 (no H), 0x04 (P) and 0x20 (L). A text whose form does not read is left filled with blanks to four
+// characters (a single character other than D, d or '-' first takes one blank), as the message names it.
 int ValidateOperandText(CString& strText, int nModelCode);
 
 // The key of an operand text as normalised; by comment, the operands whose comment equals the text exactly,

@@ -3,6 +3,8 @@
 // moves the cursor; Cancel hides the window.
 #include "lad/dialogs/FindOperandDlg.h"
 
+#include "common/dialogs/MessageDlg.h"
+
 #include "tests/common/controls/UiSupport.h"
 #include "tests/lad/dialogs/LadViewTest.h"
 
@@ -187,6 +189,36 @@ TEST_F(FindOnViewTest, EnterIsSwallowedAndEscapeHides) {
     d.Press(VK_ESCAPE);
     EXPECT_FALSE(view->m_pFindDlg->IsWindowVisible());
     EXPECT_TRUE(::IsWindow(view->m_pFindDlg->GetSafeHwnd()));
+}
+
+// An operand Find refuses is named in the message as the check left it: filled with blanks to four characters
+// (a single character first takes one blank), cut to three or four only when its form was read whole.
+TEST_F(FindOnViewTest, InvalidOperandMessageNamesTheTextAsFilledOut) {
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
+    DialogDriver d(view->m_pFindDlg->GetSafeHwnd(), CFindOperandDlg::IDD);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"Ig", "The operand Ig   is invalid"},   // "Ig" + two blanks: the second character is no hex digit
+        {"K", "The operand K    is invalid"},    // "K" + one blank + two more: no operand starts with K
+        {"ASG", "The operand ASG  is invalid"},  // a two-letter operand whose number is no hex digit
+        {"I0D", "The operand I0D is invalid"},   // read whole and cut to three, then out of range
+        {"AS1G", "The operand AS1G is invalid"}, // four characters: nothing to fill
+    };
+    for (const auto& c : cases) {
+        CString shown;
+        env.Respond().Expect(158, [&](DialogDriver& m) {
+            shown = static_cast<CMessageDlg*>(m.Dialog())->m_strText;
+            m.Cancel();
+        });
+        d.SetText(CFindOperandDlg::kOperandEdit, c.typed);
+        d.Click(CFindOperandDlg::kFindNext);
+        EXPECT_STREQ(shown, c.shown) << c.typed;
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    d.Cancel();
 }
 
 } // namespace

@@ -32,15 +32,13 @@ TEST(FindOperand, NormalisationAndRanges) {
         {"P01", 0, "P01", kOperandUnavailable},     {"P01", 0x04, "P01", kOperandValid},
         {"L03", 0x04, "L03", kOperandUnavailable},  {"L09", 0x04, "L09", kOperandInvalid},
         {"L08", 0x20, "L08", kOperandValid},        {"S01", 0, "S01", kOperandValid},
-        {"S00", 0, "S00", kOperandInvalid},         {"K01", 0, "K01", kOperandInvalid},
-        {"as1", 0, "as1", kOperandInvalid},         {"Ig", 0, "Ig", kOperandInvalid},
+        {"S00", 0, "S00", kOperandInvalid},         {"K01", 0, "K01 ", kOperandInvalid},
+        {"as1", 0, "as1 ", kOperandInvalid},        {"Ig", 0, "Ig  ", kOperandInvalid},
     };
     for (const auto& c : cases) {
         CString text = c.typed;
         EXPECT_EQ(ValidateOperandText(text, c.model), c.result) << c.typed;
-        if (c.result != kOperandInvalid) {
-            EXPECT_STREQ(text, c.normal) << c.typed;
-        }
+        EXPECT_STREQ(text, c.normal) << c.typed;
     }
     CString empty;
     EXPECT_EQ(ValidateOperandText(empty, kFull), kOperandInvalid);
