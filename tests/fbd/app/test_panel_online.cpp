@@ -591,9 +591,10 @@ TEST_F(PanelOnlineTest, SetupCommitWritesNothingItDidNotRead) {
     env.Respond().SetDefaultMessageBoxAnswer(IDOK);
     OpenMenuLine(7);
     ASSERT_EQ(Panel().m_nPanelMenu, 8);
+    Press(panel::kKeyDown); // browsing: from the station number's units to the line of setting 0
+    ASSERT_EQ(Panel().m_nPanelCursor, 30);
     Press(panel::kKeySelect);
-    Panel().m_lcd.Put(Panel().m_nPanelCursor, Panel().m_nPanelCursorGlyph);
-    Panel().m_nPanelCursor = 30; // the line of setting 0
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
     Press(panel::kKeyUp);
     relayemu::Fault fault;
     fault.kind = relayemu::FaultKind::ErrorCode;
