@@ -958,8 +958,15 @@ void CPanelEmulator::OnPanelBackKey() {
         return;
     }
     // The password page: Back leaves the digit edit, then the page (the menu lock's page to the display level).
+    // The running program's page (menu 7) only ends the edit: its cells stay as typed until Select starts the
+    // next one from zeros; the Key Pad's page (menu 11) drops the typed digits and shows the page again.
     if (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7)) {
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        if (m_nPanelEditMode == 10 && m_nPanelMenu == 7) {
+            m_nPanelEditMode = 0;
+            m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            return;
+        }
         if (m_nPanelEditMode == 10) {
             m_nPanelEditMode = 0;
             for (int k = 4; k < 8; ++k)

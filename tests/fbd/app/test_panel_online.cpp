@@ -327,6 +327,31 @@ TEST_F(PanelOnlineTest, StationNumberReachesTheRelay) {
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.station; }), 2);
 }
 
+// The relay refuses the new station number (IW answered with an error): the project keeps the number typed,
+// but the link goes on addressing the relay's own station 01, which it still answers on; a link moved to 02
+// would address a relay nobody renumbered.
+TEST_F(PanelOnlineTest, RefusedStationNumberLeavesTheLinkOnTheRelaysStation) {
+    env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    ASSERT_EQ(g_nStationId.load(), 1);
+    OpenMenuLine(7);
+    ASSERT_EQ(Panel().m_nPanelMenu, 8);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelCursor, 14);
+    Press(panel::kKeyUp); // station 01 -> 02
+    relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, "IW", 0});
+    Mark();
+    Press(panel::kKeyOk);
+    env.Pump();
+    relay.ClearFaults();
+    const std::vector<std::string> sent = Requests(5);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), Logged("IW02")), sent.end()) << "the new number was offered";
+    EXPECT_EQ(pDoc->m_nStationId, 2);
+    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.station; }), 1);
+    EXPECT_EQ(g_nStationId.load(), 1);
+    PollOnce(); // the relay answers the link's next poll
+}
+
 // Not linked, the same commit changes the project only.
 TEST_F(PanelOnlineTest, OfflineCommitSendsNothing) {
     CloseLink();
@@ -566,9 +591,10 @@ TEST_F(PanelOnlineTest, SetupCommitWritesNothingItDidNotRead) {
     env.Respond().SetDefaultMessageBoxAnswer(IDOK);
     OpenMenuLine(7);
     ASSERT_EQ(Panel().m_nPanelMenu, 8);
+    Press(panel::kKeyDown); // browsing: from the station number's units to the line of setting 0
+    ASSERT_EQ(Panel().m_nPanelCursor, 30);
     Press(panel::kKeySelect);
-    Panel().m_lcd.Put(Panel().m_nPanelCursor, Panel().m_nPanelCursorGlyph);
-    Panel().m_nPanelCursor = 30; // the line of setting 0
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
     Press(panel::kKeyUp);
     relayemu::Fault fault;
     fault.kind = relayemu::FaultKind::ErrorCode;

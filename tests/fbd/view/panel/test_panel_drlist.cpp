@@ -6,6 +6,8 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include "platform/gdi/Gdi.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -337,6 +339,44 @@ TEST(PanelDrList, TheCursorTakesTheValueTheRunShows) {
     ASSERT_EQ(p.m_nPanelEditMode, 1);
     p.PressKey(panel::kKeyOk);
     EXPECT_EQ(dr2->m_nPreset, 200);
+}
+
+// While a run is on, the paints between the keys refresh the list with the run's values; a line whose value
+// is being typed keeps the typed digits: register 1 runs at 00200, its hundreds are stepped to 3 and the
+// blink's paints come and go before OK, which stores 300.
+TEST(PanelDrList, TheRunsRefreshLeavesTheLineBeingTyped) {
+    PanelFixture f;
+    CDR* dr = AddRegister(f.prog, "B001", 1, 200);
+    dr->m_nCurValue = 200;
+    AddFreeInputPin(f.prog, dr, 2);
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 1021, 650);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    p.DrawPanel(&dc);
+    ASSERT_EQ(FieldText(p, 6, 5), "00200");
+    for (int i = 0; i < 3; ++i)
+        p.PressKey(panel::kKeyRight); // columns 6, 7, 8: the hundreds
+    ASSERT_EQ(p.m_nPanelCursor, 8);
+    p.PressKey(panel::kKeySelect);
+    ASSERT_EQ(p.m_nPanelEditMode, 1);
+    p.PressKey(panel::kKeyUp);
+    // Both phases of the blink, ending on the off phase, which leaves the cursor's glyph in its cell.
+    for (int paint = 0; paint < 4 || p.m_bPanelBlink; ++paint) {
+        p.OnTimer(kTimerPanelBlink);
+        p.DrawPanel(&dc);
+    }
+    EXPECT_EQ(FieldText(p, 6, 5), "00300");
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(p.m_nPanelEditMode, 0);
+    EXPECT_EQ(dr->m_nPreset, 300);
+    dc.SelectObject(pOld);
 }
 
 // A key script: the value typed on the list reaches the data register block; Back drops an unconfirmed one.

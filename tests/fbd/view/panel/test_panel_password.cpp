@@ -30,6 +30,18 @@ struct PasswordPanel {
         Press(panel::kKeyOk);
         ASSERT_EQ(f.panel.m_nPanelMenu, 11);
     }
+    // Key Pad mode, the simulation on or off, then OK on the password line of that main menu: the page opens on
+    // its last digit, browsing.
+    void OpenPageOfMenu(bool live, int line, int menu) {
+        f.modes.bSimulation = live;
+        f.panel.EnterKeyPad();
+        Press(panel::kKeyBack);
+        Press(panel::kKeyDown, line);
+        Press(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, menu);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 0);
+        ASSERT_EQ(f.panel.m_nPanelCursor, 39);
+    }
     // Select, then the four hex digits typed from the left.
     void Type(const int digits[4]) {
         Press(panel::kKeySelect);
@@ -308,14 +320,7 @@ TEST_F(PanelPassword, LeftAndRightWalkTheDigitsWhileBrowsing) {
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         PasswordPanel t;
-        t.f.modes.bSimulation = page.live;
-        t.f.panel.EnterKeyPad();
-        t.Press(panel::kKeyBack);
-        t.Press(panel::kKeyDown, page.line);
-        t.Press(panel::kKeyOk);
-        ASSERT_EQ(t.f.panel.m_nPanelMenu, page.menu);
-        ASSERT_EQ(t.f.panel.m_nPanelEditMode, 0);
-        ASSERT_EQ(t.f.panel.m_nPanelCursor, 39);
+        ASSERT_NO_FATAL_FAILURE(t.OpenPageOfMenu(page.live, page.line, page.menu));
         const struct {
             int key, cell;
         } walk[] = {{panel::kKeyLeft, 38},  {panel::kKeyLeft, 37},  {panel::kKeyLeft, 36}, {panel::kKeyLeft, 36},
@@ -337,6 +342,40 @@ TEST_F(PanelPassword, LeftAndRightWalkTheDigitsWhileBrowsing) {
         ExpectLine(t.f.panel, 2, "    0101        ");
         t.Press(panel::kKeyOk);
         EXPECT_EQ(t.f.prog.m_nPassword, 0x0101);
+    }
+}
+
+// Back from the digit edit of the password page, no password set, digit 2 typed on cell 39: the Key Pad page
+// (menu 11) drops the typing and shows its four zeros again; the running program's page (menu 7) only ends the
+// edit, its cells as they were typed. Either way the next Select starts from 0000.
+TEST_F(PanelPassword, BackFromTheDigitEditOfEachPasswordPage) {
+    const struct {
+        const char* name;
+        bool live;
+        int line, menu;
+        const char* afterBack;
+    } pages[] = {{"Key Pad page", false, 10, 11, "    0000        "},
+                 {"live page", true, 6, 7, "    0002        "}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        PasswordPanel t;
+        ASSERT_NO_FATAL_FAILURE(t.OpenPageOfMenu(page.live, page.line, page.menu));
+        t.Press(panel::kKeySelect);
+        ASSERT_EQ(t.f.panel.m_nPanelEditMode, 10);
+        ASSERT_EQ(t.f.panel.m_nPanelCursor, 39);
+        t.Press(panel::kKeyUp, 2);
+        ExpectLine(t.f.panel, 2, "    0002        ");
+        t.Press(panel::kKeyBack);
+        EXPECT_EQ(t.f.panel.m_nPanelLevel, 2);
+        EXPECT_EQ(t.f.panel.m_nPanelMenu, page.menu);
+        EXPECT_EQ(t.f.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(t.f.panel.m_nPanelCursor, 39);
+        ExpectLine(t.f.panel, 2, page.afterBack);
+        EXPECT_EQ(t.f.panel.m_nPanelCursorGlyph, t.f.panel.m_lcd[39]);
+        t.Press(panel::kKeySelect);
+        ASSERT_EQ(t.f.panel.m_nPanelEditMode, 10);
+        ExpectLine(t.f.panel, 2, "    0000        ");
+        EXPECT_EQ(t.f.prog.m_nPassword, 0);
     }
 }
 
