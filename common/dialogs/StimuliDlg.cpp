@@ -55,8 +55,12 @@ void CTreeTabPage::EnableSecondCondition(BOOL bEnable) {
 }
 
 void CTreeTabPage::StoreField(int nId) {
-    // A delay that is no whole number or lies outside its range has had the framework's message.
-    if (!UpdateData(TRUE) || m_pOwner == nullptr)
+    // A delay that is no whole number or lies outside its range has had the framework's message, and the
+    // delay's own change stores nothing. Another control's change still stores its field: the exchange reads
+    // the delay last, so every other member holds its control's value, and the user's choice is not lost to
+    // a refused delay.
+    const bool bExchanged = UpdateData(TRUE) != FALSE;
+    if ((!bExchanged && nId == kDelayEdit) || m_pOwner == nullptr)
         return;
     StimulusRecord* r = m_pOwner->Rule(m_pOwner->SelectedNumber());
     if (r == nullptr)

@@ -126,6 +126,31 @@ TEST_F(StimuliDlgTest, ALetterInTheDelayGetsTheFrameworksMessage) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Only the delay's own change drops its value when the delay's text is refused: a choice made on another
+// control meanwhile still goes into the rule (each change handler exchanges the whole page, so the delay's
+// message comes again with it), and OK keeps it.
+TEST_F(StimuliDlgTest, AChoiceMadeWhileTheDelayIsRefusedStillGoesIntoTheRule) {
+    pView->m_program.m_stimuli = {RuleWithDelay(250)};
+    for (int k = 0; k < 4; ++k)
+        env.Respond().ExpectMessageBox("Please enter an integer.", IDOK);
+    Run([&](DialogDriver& d, CTreeTabDlg& dlg) {
+        d.Type(Page::kDelayEdit, "5x");
+        d.SelectComboIndex(Page::kOutput1Combo, 3);
+        d.Click(Page::kAndCheck);
+        d.SelectComboIndex(Page::kInputCombo, 13);
+        EXPECT_EQ(dlg.m_records[0].m_nOutputA, 3);
+        EXPECT_EQ(dlg.m_records[0].m_bUseB, 1);
+        EXPECT_EQ(dlg.m_records[0].m_nInput, 13);
+        EXPECT_EQ(dlg.m_records[0].m_nDelayMs, 5);
+        d.Ok();
+    });
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->m_program.m_stimuli.size(), 1u);
+    EXPECT_EQ(pView->m_program.m_stimuli[0].m_nOutputA, 3);
+    EXPECT_EQ(pView->m_program.m_stimuli[0].m_bUseB, 1);
+    EXPECT_EQ(pView->m_program.m_stimuli[0].m_nInput, 13);
+}
+
 TEST_F(StimuliDlgTest, CancelKeepsTheViewsListAndOkWithoutEditsKeepsAnEqualCopy) {
     const std::vector<StimulusRecord> rules = {RuleWithDelay(100), RuleWithDelay(200)};
     pView->m_program.m_stimuli = rules;
