@@ -874,7 +874,11 @@ bool CZephLADDERView::LinkPollTick() {
     }
     // The relay answers: a later loss is news again.
     m_session.m_bLossTold = 0;
-    m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
+    // The firmware as the poll read it is the relay's from now on, for every check that goes by the version or
+    // its text (the Write's features and block modes, the monitor's keypad inputs, the panel): the relay may be
+    // another one than the link test found, answering under the same station.
+    m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion = reading.fFirmwareVersion;
+    m_session.m_online.strFirmwareVersion = reading.strFirmwareVersion;
     SetStatusPane(1, reading.strFirmwareVersion);
     strText.LoadString(m_session.LinkStateText());
     SetStatusPane(3, strText);

@@ -85,6 +85,51 @@ TEST_F(LadLinkWatchTest, TheInputPanelsFollowTheRelayWhileMonitoringOnTheLadder)
     EXPECT_FLOAT_EQ(S().m_fAnalogIn[4], 3.30f);
 }
 
+// Linked and idle, the relay then reports another firmware (another relay answering under the station, or the
+// relay updated): the link poll's next tick shows it in status pane 1, and the Write's firmware check goes by
+// it. A program with a Z01 contact: a relay at 1.6 has no keypad inputs ("61692", nothing sent), one at 2.0
+// has them (the Write goes on to its question, answered No).
+TEST_F(LadLinkWatchTest, TheWritesFirmwareCheckGoesByTheFirmwareTheLinkPollLastRead) {
+    struct Case {
+        const char* linked;
+        const char* polled;
+        bool bRefused;
+    };
+    Line(1, {"Z01", "-", "-"}, "Q02");
+    view->m_editor.RefreshUsageStrings();
+    std::vector<CString> messages;
+    int questions = 0;
+    env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
+        messages.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+        d.End(IDOK);
+    });
+    env.Respond().OnDialog(CQuestionDlg::IDD, [&](platform::test::DialogDriver& d) {
+        ++questions;
+        d.End(IDCANCEL);
+    });
+    for (const Case& c : {Case{"2.0", "1.6", true}, Case{"1.6", "2.0", false}}) {
+        SCOPED_TRACE(std::string(c.linked) + " then " + c.polled);
+        relay.SetFirmware(c.linked);
+        ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+        ASSERT_GE(Pane(1).Find(c.linked), 0) << Pane(1).GetString();
+        relay.SetFirmware(c.polled);
+        RunTheLinkPollUntil([&] { return Pane(1).Find(c.polled) >= 0; });
+        ASSERT_GE(Pane(1).Find(c.polled), 0) << Pane(1).GetString();
+        relay.ClearLog();
+        messages.clear();
+        questions = 0;
+        Command(ID_ONLINE_WRITE);
+        env.Pump();
+        const bool bNoZ = std::find(messages.begin(), messages.end(), Resource(61692)) != messages.end();
+        EXPECT_EQ(bNoZ, c.bRefused);
+        EXPECT_EQ(Count("MR"), c.bRefused ? 0 : 1) << ::testing::PrintToString(Requests());
+        EXPECT_EQ(questions > 0, !c.bRefused);
+        EXPECT_EQ(Count("CL"), 0);
+        CloseLink();
+        ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    }
+}
+
 // Linked and idle, the relay stops answering altogether: the status poll's mode read fails, the station probe
 // finds nobody, the link is given up and "Communication Error!!!" is told once; the panes show OFFLINE and no
 // firmware ("x.x").
