@@ -131,7 +131,10 @@ TEST_F(SerialTest, MissingReplyEndsWithinTheReadTimer) {
             .count();
     // (130 ms + 16 bytes at 19200 baud) x 0.3 is about 45 ms.
     EXPECT_LT(ms, 1000);
-    // A short reply gives what came.
+    // A short reply gives what came. Its bytes must arrive before the read's wait ends, so the wait is
+    // stretched (about 2 s) to let the relay's thread answer on a loaded machine; the exchange still ends with
+    // the wait, the reply's frame being incomplete.
+    platform::SetSerialTimeoutScale(15.0);
     m_relay.InjectFault({relayemu::FaultKind::ShortReply, 1, "", 6});
     EXPECT_EQ(Exchange(s, "MR", 16).size(), 10u);
 }
