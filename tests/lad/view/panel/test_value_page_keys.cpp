@@ -819,13 +819,21 @@ TEST(LadValuePageKeys, ComparatorModeSteppedOnItsValuePage) {
 // A data link's register letter stepped on its value page: the new letter's registers start at 01 and the end
 // follows the count, so a start of M11 (three words, M11-M13) becomes Y01-Y03, never Y11 past Y's twelve
 // outputs; OK stores the letter and the start 01. Down from Y gives M back, from 01.
+// Data link 1 in mode 2 (byte 1: the word count above the mode) on M from `start`, remote start 9, chosen on the
+// value pages; the cursor walked from the identity down to its word count (18).
+BYTE* OpenLinkPageOnItsCount(ValueKeys& f, BYTE countAndMode, BYTE start, const char* shown) {
+    BYTE* e = Entry(f.program.m_tblL, 10, 1);
+    e[1] = countAndMode, e[2] = 'M', e[3] = start, e[4] = 0x09;
+    f.ChooseValuePage(" L");
+    EXPECT_EQ(f.Text(20, 6), shown);
+    f.Walk({{kD, 54}, {kD, 4}, {kD, 18}});
+    return e;
+}
+
 TEST(LadValuePageKeys, ADataLinksLetterStartsItsRegistersAtOne) {
     ValueKeys f;
-    BYTE* e = Entry(f.program.m_tblL, 10, 1);
-    e[1] = 0x32, e[2] = 'M', e[3] = 0x11, e[4] = 0x09; // three words from M11, mode 2
-    f.ChooseValuePage(" L");
-    ASSERT_EQ(f.Text(20, 6), "M11 13");
-    f.Walk({{kD, 54}, {kD, 4}, {kD, 18}, {kR, 20}});
+    BYTE* e = OpenLinkPageOnItsCount(f, 0x32, 0x11, "M11 13"); // three words from M11
+    f.Walk({{kR, 20}});
     f.Press(kKeySelect);
     f.Press(kU);
     EXPECT_EQ(f.Text(20, 6), "Y01 03");
@@ -836,6 +844,30 @@ TEST(LadValuePageKeys, ADataLinksLetterStartsItsRegistersAtOne) {
     f.Press(kKeySelect);
     f.Press(kD);
     EXPECT_EQ(f.Text(20, 6), "M01 03");
+}
+
+// A data link's word count stepped on its value page shows the end as start + count - 1 in both hex digits, also
+// where the words cross into the next sixteen: from M0E, two words end at M0F and three at M10 (never M00); Down
+// comes back to M0F, and from one word Down gives the most the letter allows from M0E, eight (end M15). OK
+// stores the count; the start stays.
+TEST(LadValuePageKeys, ADataLinksWordCountShowsItsWholeEnd) {
+    ValueKeys f;
+    BYTE* e = OpenLinkPageOnItsCount(f, 0x12, 0x0E, "M0E 0E"); // one word at M0E
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    const struct {
+        int key;
+        const char* count;
+        const char* shown; // cells 20-25: start, blank, end
+    } steps[] = {{kU, "2", "M0E 0F"}, {kU, "3", "M0E 10"}, {kD, "2", "M0E 0F"}, {kD, "1", "M0E 0E"}, {kD, "8", "M0E 15"}};
+    for (const auto& s : steps) {
+        f.Press(s.key);
+        EXPECT_EQ(f.Text(18, 1), s.count);
+        EXPECT_EQ(f.Text(20, 6), s.shown) << "count " << s.count;
+    }
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x82);
+    EXPECT_EQ(e[3], 0x0E);
 }
 
 
