@@ -361,9 +361,7 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, char kind, int n, int type,
             unitWord(timeBase);
             break;
         case 'R': {
-            // Three rows: only a field on the page's first two lines has room for them.
-            if (c >= 32)
-                break;
+            // Three rows; a field below line 1 writes what the page has room for (`put` stops at cell 63).
             if (type == 2 || type == 3)
                 putRun(1, {B, B, B});
             const int h = EntryByte(program.m_tblR, n, 1) >> 4;

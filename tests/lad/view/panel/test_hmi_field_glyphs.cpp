@@ -1,7 +1,7 @@
 // The glyphs of HMI element fields, from table bytes set by hand: timers by time base, counters, data
 // registers with sign, analog outputs, clock switches over three rows, the placeholder layouts, temperature
 // inputs (also made in the HMI editor and printed), and the bounds (numbers past a table, cells past the
-// page, clock fields only on the first two lines).
+// page, a clock field cut at the page end).
 #include "lad/view/panel/HmiFieldGlyphs.h"
 
 #include "lad/dialogs/HmiScreenModel.h"
@@ -130,7 +130,7 @@ TEST(HmiFieldGlyphs, CounterAnalogOutputAndComparator) {
     EXPECT_EQ(g.Cells(5, 6), (std::vector<int>{G('0'), G('5'), 293, G('2'), G('5'), 333}));
 }
 
-TEST(HmiFieldGlyphs, ClockSwitchTakesThreeRowsOnTheFirstTwoLinesOnly) {
+TEST(HmiFieldGlyphs, ClockSwitchTakesThreeRowsUpToThePageEnd) {
     FieldGlyphsFixture f;
     FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 1) = 0x10; // weekly
     FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 2) = 1;    // MO
@@ -144,12 +144,16 @@ TEST(HmiFieldGlyphs, ClockSwitchTakesThreeRowsOnTheFirstTwoLinesOnly) {
     EXPECT_EQ(f.Cells(21, 7), (std::vector<int>{G('0'), G('8'), 305, G('3'), G('0'), 326, 325}));
     EXPECT_EQ(f.Cells(37, 8), (std::vector<int>{G('1'), G('7'), 305, G('4'), G('5'), 326, 317, 317}));
 
+    // A field on line 2 (from a project file; the editor places clocks on lines 0-1 only) writes its rows as
+    // far as the page goes: the weekdays (Sunday to Sunday, bytes 2 and 3 zero) on line 2, the start's hour and
+    // colon in the last three cells of line 3, nothing past cell 63.
     FieldGlyphsFixture low;
-    low.program.m_tblR[1 + 10 + 1] = 0x10;
+    FieldGlyphsFixture::Entry(low.program.m_tblR, 2, 1) = 0x10;
     low.Build(0xF0, 'R', 2, 1, 40);
-    EXPECT_EQ(low.glyphs[41], G('R'));
-    for (int c = 45; c < 64; ++c)
-        EXPECT_EQ(low.glyphs[c], B) << "a clock field on line 2 writes no rows: " << c;
+    EXPECT_EQ(low.Cells(41, 4), (std::vector<int>{G('R'), G('0'), G('2'), 308}));
+    EXPECT_EQ(low.Cells(45, 5), (std::vector<int>{G('S'), G('U'), 292, G('S'), G('U')}));
+    EXPECT_EQ(low.Cells(50, 11), std::vector<int>(11, B));
+    EXPECT_EQ(low.Cells(61, 3), (std::vector<int>{G('0'), G('0'), 305}));
 }
 
 TEST(HmiFieldGlyphs, PlaceholdersAndBounds) {
