@@ -7,6 +7,7 @@
 #include "lad/dialogs/AnalogGainDlg.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/TextEntryDlg.h"
 
 #include "tests/common/dialogs/HmiGlyphCheck.h"
 #include "tests/lad/app/LadShellSession.h"
@@ -439,6 +440,36 @@ TEST_F(HmiOnViewTest, InRowFieldKeepsTheCellsOfItsSpanAfterItsBytes) {
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         EXPECT_EQ(ScreenRow(p, 1, 0), std::string(c.bytes) + std::string(9, ' ')) << c.bytes + 1;
     }
+}
+
+// The text row button over a three-row clock field in rows 0-2: the text dialog (at most 15 characters)
+// takes "ABCDEFGHIJKLM"; row 0 becomes F3 and the 13 characters, rows 1 and 2 keep nothing of the clock
+// field, the cursor stands at cell 16, and OK writes the screen.
+TEST_F(HmiOnViewTest, TextRowButtonWritesRowZeroOverAClockField) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_hmiPages[1], "\xF0R01 1", 6);
+    std::memcpy(p.m_hmiPages[1] + 16, "\xF0R01 2", 6);
+    std::memcpy(p.m_hmiPages[1] + 32, "\xF0R01 3", 6);
+    std::memcpy(p.m_hmiPages[1] + 48, "XY", 2);
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        env.Respond().Expect(CShortTextDlg::IDD, [&](DialogDriver& t) {
+            t.Type(1136, "ABCDEFGHIJKLM");
+            t.Ok();
+        });
+        d.Click(CHmiScreenDlg::kTitleRow);
+        EXPECT_EQ(dlg.m_model.m_nCursor, 16);
+        EXPECT_EQ(dlg.m_model.m_glyph[0][1], 'A' + 247);
+        EXPECT_EQ(dlg.m_model.m_glyph[0][13], 'M' + 247);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ScreenRow(p, 1, 0), std::string("\xF3" "ABCDEFGHIJKLM  "));
+    EXPECT_EQ(ScreenRow(p, 1, 1), std::string(16, ' '));
+    EXPECT_EQ(ScreenRow(p, 1, 2), std::string(16, ' '));
+    EXPECT_EQ(ScreenRow(p, 1, 3), std::string("XY") + std::string(14, ' '));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
 // The space bar is typed like a character: over a 'k' typed at cell 35 it writes the blank code 0x20 and
