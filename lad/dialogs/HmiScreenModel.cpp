@@ -668,11 +668,10 @@ void CHmiScreenModel::InsertInRow(const HmiInsertItem& item) {
     cells[m_nCursor + 1] = (BYTE)letter;
     cells[m_nCursor + 2] = (BYTE)digits[0];
     cells[m_nCursor + 3] = (BYTE)digits[1];
+    // The field's bytes end with its '#' tail; the cells of its span after them keep their codes (the LCD
+    // shows the field over them, and clearing the field blanks its whole span).
     for (int k = 0; k < tail; ++k)
         cells[m_nCursor + 4 + k] = '#';
-    // The cells of the span the bytes do not name are blank.
-    for (int k = 4 + tail; k < span; ++k)
-        cells[m_nCursor + k] = 0x20;
     RenderFieldGlyphs(kHmiInRow, letter, item.number, 0, m_nCursor);
     Advance(span);
 }

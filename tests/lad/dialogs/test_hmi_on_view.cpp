@@ -7,6 +7,7 @@
 #include "lad/dialogs/AnalogGainDlg.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/TextEntryDlg.h"
 
 #include "tests/common/dialogs/HmiGlyphCheck.h"
 #include "tests/lad/app/LadShellSession.h"
@@ -405,6 +406,70 @@ TEST_F(HmiOnViewTest, AnalogOutputValueShowsTheFirstFourDigits) {
     });
     Command(ID_EDIT_HMI);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// An in-row field writes its marker, letter, number and '#' tail and nothing more: the cells of its span after
+// those bytes keep their codes (the LCD shows the field over them). Typed "1234567" from cell 0, then an
+// in-row field of AQ01 (F2 O 0 1 #, span 6) or AT01 (F2 W 0 1 #, span 7) chosen at cell 0 leaves '6' and '7'
+// in cells 5 and 6, and OK writes them so.
+TEST_F(HmiOnViewTest, InRowFieldKeepsTheCellsOfItsSpanAfterItsBytes) {
+    const struct {
+        int kind; // list 1304: 1 AT, 2 AQ
+        int item; // the in-row item of list 1305
+        const char* bytes;
+        int cursorAfter;
+    } cases[] = {
+        {2, 2, "\xF2O01#67", 6},
+        {1, 1, "\xF2W01#67", 7},
+    };
+    for (const auto& c : cases) {
+        CLadProgram& p = view->m_program;
+        std::memset(p.m_hmiPages[1], 0x20, 64);
+        env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+            CHmiScreenDlg& dlg = Dlg(d);
+            ClickAt(d, dlg.LcdCell(0).CenterPoint());
+            for (char k : std::string("1234567"))
+                d.Press((UINT)k);
+            ClickAt(d, dlg.LcdCell(0).CenterPoint());
+            d.SelectComboIndex(CHmiScreenDlg::kAnalogKind, c.kind);
+            d.SelectComboIndex(CHmiScreenDlg::kAnalogList, c.item);
+            EXPECT_EQ(dlg.m_model.m_nCursor, c.cursorAfter) << c.bytes + 1;
+            d.Ok();
+        });
+        Command(ID_EDIT_HMI);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(ScreenRow(p, 1, 0), std::string(c.bytes) + std::string(9, ' ')) << c.bytes + 1;
+    }
+}
+
+// The text row button over a three-row clock field in rows 0-2: the text dialog (at most 15 characters)
+// takes "ABCDEFGHIJKLM"; row 0 becomes F3 and the 13 characters, rows 1 and 2 keep nothing of the clock
+// field, the cursor stands at cell 16, and OK writes the screen.
+TEST_F(HmiOnViewTest, TextRowButtonWritesRowZeroOverAClockField) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_hmiPages[1], "\xF0R01 1", 6);
+    std::memcpy(p.m_hmiPages[1] + 16, "\xF0R01 2", 6);
+    std::memcpy(p.m_hmiPages[1] + 32, "\xF0R01 3", 6);
+    std::memcpy(p.m_hmiPages[1] + 48, "XY", 2);
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        env.Respond().Expect(CShortTextDlg::IDD, [&](DialogDriver& t) {
+            t.Type(1136, "ABCDEFGHIJKLM");
+            t.Ok();
+        });
+        d.Click(CHmiScreenDlg::kTitleRow);
+        EXPECT_EQ(dlg.m_model.m_nCursor, 16);
+        EXPECT_EQ(dlg.m_model.m_glyph[0][1], 'A' + 247);
+        EXPECT_EQ(dlg.m_model.m_glyph[0][13], 'M' + 247);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ScreenRow(p, 1, 0), std::string("\xF3" "ABCDEFGHIJKLM  "));
+    EXPECT_EQ(ScreenRow(p, 1, 1), std::string(16, ' '));
+    EXPECT_EQ(ScreenRow(p, 1, 2), std::string(16, ' '));
+    EXPECT_EQ(ScreenRow(p, 1, 3), std::string("XY") + std::string(14, ' '));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
 // The space bar is typed like a character: over a 'k' typed at cell 35 it writes the blank code 0x20 and
