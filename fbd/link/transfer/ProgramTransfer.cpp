@@ -374,8 +374,8 @@ bool CProgramTransfer::ReadOlder(const CString& strFirmwareText, CFbdProgramData
         int count;
     };
     const Area areas[] = {
-        {"Read Q Coils", 12, 16, std::min(pool.Count(OperandKind::Output), 15)},
-        {"Read Y Coils", 12, 17, std::min(pool.Count(OperandKind::YOutput), 15)},
+        {"Read Q Coils", 12, 16, pool.Count(OperandKind::Output)},
+        {"Read Y Coils", 12, 17, pool.Count(OperandKind::YOutput)},
         {"Read M Coils", 15, 18, 15},
         {"Read N Coils", 15, 19, 15},
         {"Read H Coils", 15, 20, 15},

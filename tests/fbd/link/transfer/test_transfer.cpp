@@ -542,6 +542,37 @@ TEST_P(TransferTest, DamagedRecordIsModuleDataError) {
     EXPECT_TRUE(m_owner.messages.empty());
 }
 
+// The older relay's Read asks for every Q and Y coil of the model, up to its counts: a model of 16 outputs
+// and 13 expansion outputs gets the reads "ORQ01" .. "ORQ10" and "ORY01" .. "ORY0D" and none beyond.
+TEST_P(TransferTest, OlderReadAsksForEveryOutputCoilOfTheModel) {
+    m_relay.SetFirmware("2.1");
+    m_owner.firmware = 2.1f;
+    CModelTypeRec model;
+    model.m_nOutput = 16;
+    model.m_nY = 13;
+    model.m_nMarker = model.m_nNMarker = model.m_nH = 15;
+    model.m_nL = 8;
+    COperandPool pool{model};
+    m_relay.ClearLog();
+    CFbdProgramData read;
+    ReadExtras extras;
+    CString readError;
+    ASSERT_TRUE(ReadBack(false, "2.1", read, pool, extras, readError)) << readError.GetString();
+    std::vector<std::string> q, y;
+    for (const std::string& line : Requests(m_relay)) {
+        const size_t at = line.find("ORQ"), aty = line.find("ORY");
+        if (at != std::string::npos)
+            q.push_back(line.substr(at, 5));
+        if (aty != std::string::npos)
+            y.push_back(line.substr(aty, 5));
+    }
+    ASSERT_EQ(q.size(), 16u);
+    EXPECT_EQ(q.front(), "ORQ01");
+    EXPECT_EQ(q.back(), "ORQ10");
+    ASSERT_EQ(y.size(), 13u);
+    EXPECT_EQ(y.back(), "ORY0D");
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, TransferTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Tcp" : "Pty"; });
 
