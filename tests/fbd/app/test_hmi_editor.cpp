@@ -462,21 +462,44 @@ TEST_F(HmiEditorRun, TheCursorBarBlinksBetweenBitmaps513And514) {
 }
 
 // The special screen's number: the short text dialog's text goes into row 0 from cell 1.
+// The text dialog's text goes into row 0 from cell 1, each character with its own code and the glyph code + 247,
+// the cells after it blank; edit 1341 shows the text as the dialog gave it, all fifteen characters of a full one.
 TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
+    struct Case {
+        const char* text;
+        const char* row0; // cells 1-15
+    };
+    const Case cases[] = {
+        {"123", "123            "},
+        {"AbcDEFGHIJKLM90", "AbcDEFGHIJKLM90"},
+    };
     auto& h = Add<CHMI>(10, "H01");
-    env.Respond().Expect(CShortTextDlg::IDD, [&](platform::test::DialogDriver& d) {
-        d.SetText(1341, "123");
-        d.Ok();
-    });
-    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
-        d.Click(CHmiEditorDlg::kSpecial);
-        ASSERT_TRUE(d.IsEnabled(CHmiEditorDlg::kTextButton));
-        d.Click(CHmiEditorDlg::kTextButton);
-        EXPECT_STREQ(d.Text(CHmiEditorDlg::kTextEdit), "123");
-        d.Ok();
-    });
-    Command(ID_EDIT_HMI_TEXT);
-    EXPECT_EQ(std::string(h.m_screen, 6), std::string("\xF3") + "123  ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CString shown;
+        int glyphs[16] = {};
+        env.Respond().Expect(CShortTextDlg::IDD, [&](platform::test::DialogDriver& d) {
+            d.SetText(1341, c.text);
+            d.Ok();
+        });
+        env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+            auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+            ASSERT_NE(dlg, nullptr);
+            if (d.Checked(CHmiEditorDlg::kSpecial) != BST_CHECKED)
+                d.Click(CHmiEditorDlg::kSpecial);
+            ASSERT_TRUE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+            d.Click(CHmiEditorDlg::kTextButton);
+            shown = d.Text(CHmiEditorDlg::kTextEdit);
+            for (int k = 0; k < 16; ++k)
+                glyphs[k] = dlg->m_model.Cur().m_glyphs[k];
+            d.Ok();
+        });
+        Command(ID_EDIT_HMI_TEXT);
+        EXPECT_STREQ(shown, c.text);
+        EXPECT_EQ(std::string(h.m_screen, 16), std::string("\xF3") + c.row0);
+        for (int k = 1; k < 16; ++k)
+            EXPECT_EQ(glyphs[k], c.row0[k - 1] == ' ' ? 279 : (unsigned char)c.row0[k - 1] + 247) << "cell " << k;
+    }
 }
 
 // A key typed on cell 0 of a special screen: the cursor first leaves the marker's cell for cell 1, then the

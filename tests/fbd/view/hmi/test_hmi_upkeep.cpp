@@ -117,6 +117,41 @@ TEST_F(HmiUpkeep, ModeEightTimerEndsTheFieldSearchButNotTheRowSearch) {
     EXPECT_EQ((BYTE)Row(1)[0], 0xF1);
 }
 
+// Where the scan goes on after a kept field decides which field behind it is examined: seven cells after a
+// counter field whose last counter looked at is not a 1 kHz compare counter, four after one that is, six after
+// a timer field, five after an analog input field. Each row ends in a field of a marker no block bears, which is
+// blanked only where the scan reaches its marker.
+TEST_F(HmiUpkeep, ScanGoesOnWhereTheKeptFieldSaysSo) {
+    auto& plain = blocks.Add<CCounter>(21, "B001");
+    plain.m_nCounterNo = 1, plain.m_nMode = 0;
+    auto& compare = blocks.Add<CCounter>(21, "B002");
+    compare.m_nCounterNo = 2, compare.m_nMode = 7;
+    Timer("B003", 1);
+    struct Case {
+        const char* field; // the kept field after its 0xF2 marker
+        const char* row;   // the row after the upkeep ('~' the marker)
+    };
+    const Case cases[] = {
+        {"C01##", "~C01##~M05      "}, // scan on at 7: the marker at 6 is passed
+        {"C02", "~C02            "},   // scan on at 4: the field at 4 is examined and blanked
+        {"T01#", "~T01#~M05       "},  // scan on at 6: the marker at 5 is passed
+        {"A01#", "~A01#           "},  // scan on at 5: the field at 5 is examined and blanked
+    };
+    for (int r = 0; r < 4; ++r) {
+        const int width = (int)std::strlen(cases[r].field) + 1;
+        Mark(16 * r, 0xF2), Put(16 * r + 1, cases[r].field);
+        Mark(16 * r + width, 0xF2), Put(16 * r + width + 1, "M05");
+    }
+    Run();
+    for (int r = 0; r < 4; ++r) {
+        std::string want = cases[r].row;
+        for (char& ch : want)
+            if (ch == '~')
+                ch = (char)0xF2;
+        EXPECT_EQ(Row(r), want) << cases[r].field;
+    }
+}
+
 TEST_F(HmiUpkeep, RenamedMarkerAndUnexaminedKinds) {
     blocks.Add(8, "M0B");
     Mark(0, 0xF2), Put(1, "M0A"), Mark(4, 0xF2), Put(5, "M0B"), Mark(8, 0xF2), Put(9, "A01#");
