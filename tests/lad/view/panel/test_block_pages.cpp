@@ -2047,12 +2047,22 @@ TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
     // value of line 3.
     ASSERT_EQ(f.Text(37, 5), "00001");
     ASSERT_EQ(f.Text(53, 5), "00000");
-    at(37);
-    f.Press(kKeyUp);
-    f.Press(kKeyOk);
-    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 8), (std::vector<BYTE>{0x01, 0x00, 0x01, 0, 0, 0}));
-    EXPECT_EQ(f.Text(37, 5), "10001");
-    EXPECT_EQ(f.Text(53, 5), "00000");
+    // Line 2 first, then line 3 (into bytes 5-7, line 2 kept).
+    const struct {
+        int cell;
+        std::vector<BYTE> bytes; // 2-7
+        const char* line2;
+        const char* line3;
+    } noSteps[] = {{37, {0x01, 0x00, 0x01, 0, 0, 0}, "10001", "00000"},
+                   {57, {0x01, 0x00, 0x01, 0x00, 0x00, 0x01}, "10001", "00001"}};
+    for (const auto& c : noSteps) {
+        at(c.cell);
+        f.Press(kKeyUp);
+        f.Press(kKeyOk);
+        EXPECT_EQ(std::vector<BYTE>(e + 2, e + 8), c.bytes) << c.cell;
+        EXPECT_EQ(f.Text(37, 5), c.line2) << c.cell;
+        EXPECT_EQ(f.Text(53, 5), c.line3) << c.cell;
+    }
 }
 
 } // namespace
@@ -2153,6 +2163,50 @@ TEST(LadValueEdit, RampModeValuesInputsAndOutput) {
     EXPECT_EQ(e[1], 0x20);
     EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0, 0, 0}));
     EXPECT_EQ(std::vector<BYTE>(e + 23, e + 27), (std::vector<BYTE>{'L', 'o', 'L', 'o'}));
+}
+
+// Line 3 of the ramp's first value part shows bytes 8-10 as a signed field (sign cell 52, five digits 53-57,
+// cell 58 blank) and OK stores what it shows: the fifth digit and the sign kept, in either mode. Reading the
+// line instead as four digits, a point cell and a digit in cell 58 would take the blank cell 58 for the last
+// digit (00124 stored as 00120, the sign dropped), and with mode 2 would store nothing at all.
+TEST(LadValueEdit, RampFirstPartLineThreeStoresTheSignedValueItShows) {
+    struct Case {
+        BYTE mode;
+        int moves; // Right (or, below 0, Left) presses from the page's first digit, cell 53
+        int key;
+        BYTE b8, b9, b10;
+        int sign;
+        const char* shown;
+    } cases[] = {
+        {0x10, 4, kKeyUp, 0x00, 0x01, 0x24, panel::kGlyphBlank, "00124"},
+        {0x10, -1, kKeyUp, 0x10, 0x01, 0x23, kGlyphSignMinus, "00123"},
+        {0x20, 4, kKeyUp, 0x00, 0x01, 0x24, panel::kGlyphBlank, "00124"},
+        {0x20, 3, kKeyDown, 0x00, 0x01, 0x13, panel::kGlyphBlank, "00113"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode >> 4) << ", " << c.moves << " moves");
+        BlockFixture f;
+        BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+        e[1] = c.mode;
+        e[8] = 0x00, e[9] = 0x01, e[10] = 0x23; // 00123
+        e[23] = 'L', e[24] = 'o', e[25] = 'L', e[26] = 'o';
+        OpenValuePages(f);
+        f.panel.PaintBlockValuePage('A', 'R', 1);
+        f.panel.TakeCursorGlyphForTest();
+        ASSERT_EQ(f.panel.m_nLcdCursor, 53);
+        ASSERT_EQ(f.panel.m_lcdCells[52], panel::kGlyphBlank);
+        ASSERT_EQ(f.Text(53, 5), "00123");
+        ASSERT_EQ(f.panel.m_lcdCells[58], panel::kGlyphBlank);
+        for (int i = 0; i < std::abs(c.moves); ++i)
+            f.Press(c.moves > 0 ? kKeyRight : kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 53 + c.moves);
+        f.Press(kKeySelect);
+        f.Press(c.key);
+        f.Press(kKeyOk);
+        EXPECT_EQ(std::vector<BYTE>(e + 8, e + 11), (std::vector<BYTE>{c.b8, c.b9, c.b10}));
+        EXPECT_EQ(f.panel.m_lcdCells[52], c.sign);
+        EXPECT_EQ(f.Text(53, 5), c.shown);
+    }
 }
 
 } // namespace
