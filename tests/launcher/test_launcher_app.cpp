@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace launcher::test {
 namespace {
@@ -33,6 +34,37 @@ TEST_F(LauncherTest, AboutShowsTheProgramIcon) {
     ASSERT_TRUE(Start());
     bool bShown = false;
     quarn::test::ExpectDialogShowingIcon(env.Respond(), 100, 128, bShown);
+    Command(ID_APP_ABOUT);
+    env.Pump();
+    EXPECT_TRUE(bShown);
+}
+
+// The About box holds the program icon, a version line, one more line of text and OK, nothing else.
+TEST_F(LauncherTest, AboutHoldsTheIconTwoLinesAndOk) {
+    ASSERT_TRUE(Start());
+    bool bShown = false;
+    env.Respond().Expect(100, [&bShown](platform::test::DialogDriver& d) {
+        int nIcons = 0, nButtons = 0;
+        std::vector<CString> lines;
+        for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            const platform::test::ControlState c = platform::test::ReadControl(h);
+            if (h == d.IconControl())
+                nIcons++;
+            else if (c.className.CompareNoCase("Button") == 0)
+                nButtons++;
+            else if (c.className.CompareNoCase("Static") == 0 && !c.text.IsEmpty())
+                lines.push_back(c.text);
+        }
+        EXPECT_EQ(nIcons, 1);
+        EXPECT_EQ(nButtons, 1);
+        EXPECT_EQ(d.Text(IDOK), CString("OK"));
+        EXPECT_EQ(lines.size(), 2u);
+        if (!lines.empty()) {
+            EXPECT_GE(lines[0].Find("Version"), 0) << lines[0].GetString();
+        }
+        bShown = true;
+        d.Click(IDOK);
+    });
     Command(ID_APP_ABOUT);
     env.Pump();
     EXPECT_TRUE(bShown);

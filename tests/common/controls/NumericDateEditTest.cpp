@@ -43,6 +43,14 @@ TEST_F(ValidatedEdit, NumericScripts) {
         {"FBD: a digit on a full group overwrites the next digit", EditSetup{Kind::FbdNumeric, "#,###"},
          "1,234", 1, 1, "5", "1,534"},
         {"Backspace regroups", grouped, "1,234", 5, 5, "{BS}", "123", 3},
+        // Digits typed in front of a separator: the caret stays behind each digit typed, so the next one
+        // follows it and overwrites the digit behind once the whole part is full.
+        {"LAD: a digit typed before a separator keeps the caret behind it",
+         EditSetup{Kind::LadNumeric, "##,###"}, "12,34", 2, 2, "5", "12,534", 4},
+        {"LAD: two digits typed before a separator stay in order", EditSetup{Kind::LadNumeric, "##,###"},
+         "12,34", 2, 2, "56", "12,564", 5},
+        {"FBD: two digits typed before a separator stay in order", EditSetup{Kind::FbdNumeric, "##,###"},
+         "12,34", 2, 2, "56", "12,564", 5},
         {"no sign when negatives are refused", EditSetup{Kind::LadNumeric, "", -5, 0}, "", 0, 0, "-1", "1",
          1},
         {"integer edit: no point", EditSetup{Kind::LadInteger, "", 9}, "", 0, 0, "1.5", "15", 2},
