@@ -192,6 +192,11 @@ bool COnlineCommands::ReadMode(BYTE* pReply) {
     return Exchange(f, 3, pReply);
 }
 
+// A relay of firmware 3.0 or below is a basic model, a newer one a full model.
+void COnlineCommands::TakeRelayKind() {
+    m_state.bBasicModel = Above(m_state.fFirmwareVersion, 3.0f) ? 0 : 1;
+}
+
 void COnlineCommands::TakeModeReply(const BYTE* mr) {
     const int hi = HexDigitValue(char(mr[10])), lo = HexDigitValue(char(mr[11]));
     // The model code is two hexadecimal digits (a digit above '9' is a letter, not byte - '0').
@@ -335,6 +340,8 @@ OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
     TakeModeReply(mr);
     if (m_state.strFirmwareVersion.IsEmpty())
         return fail();
+    // The relay's kind goes with the firmware just read, also when the link ends in the model's re-test.
+    TakeRelayKind();
     // Linked: a failure from here on (the firmware's third digit) is the exchange's to tell.
     m_state.bLinkTestTells = false;
     if (m_host.IdentifyRelayModel(m_state.nModelCode, TRUE) != -1)
@@ -343,13 +350,8 @@ OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
     CString linked;
     linked.LoadString(kStrLinked);
     m_host.ShowSystemMessage(linked);
-    if (Above(m_state.fFirmwareVersion, 3.0f)) {
-        if (!ReadThreeDigitVersion())
-            return OnlineEnd::Ended;
-        m_state.bBasicModel = 0;
-    } else {
-        m_state.bBasicModel = 1;
-    }
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+        return OnlineEnd::Ended;
     if (mr[7] == '1')
         return OnlineEnd::Monitor;
     m_host.SetLinkPoll(TRUE);
@@ -364,6 +366,7 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
         return OnlineEnd::Ended;
     }
     TakeModeReply(mr);
+    TakeRelayKind();
     CString linked;
     linked.LoadString(kStrLinked);
     m_host.ShowSystemMessage(linked);

@@ -106,7 +106,7 @@ struct OnlineState {
     int bRelayLocked = 0;            // the relay reported a password
     int nXrSetting = 0;
     int nSwuSetting = 0;
-    int bBasicModel = 0;             // the link test's: firmware 3.0 or below
+    int bBasicModel = 0;             // the link test's and re-test's: firmware 3.0 or below
     int nRelayExpCount = 0;          // the expansion groups the relay reported when the program was read
     PendingRead read;                // the Read command's, for the project once its pass went through
     PanelSettings monitorPanel;      // Monitor's with the program read first: the project's after the save
@@ -211,6 +211,7 @@ private:
     bool Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool bNeedReply = true);
     bool ReadMode(BYTE* pReply);
     void TakeModeReply(const BYTE* pReply);
+    void TakeRelayKind();
     // "PA"; a refused password prompts (m_nTyped: the password typed at this step, -1 when none was).
     bool PasswordStep(int nPassword);
     // "SR" (a relay not in ladder mode gets 61603) and "MR" taken into the state: false when either ended the

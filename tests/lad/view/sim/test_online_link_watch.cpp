@@ -446,6 +446,36 @@ TEST_F(LadLinkWatchTest, ARelayOfFirmwareThreeKeepsAProjectOfSixCellLines) {
     EXPECT_FALSE(view->GetDocument()->IsModified()) << "the project did not change";
 }
 
+// The link to a relay of another model takes that model and tests the link again; the project takes the kind
+// of the relay it is linked to then (firmware 3.0 or below basic, newer full), not the kind of a relay linked
+// before. The project (code 08, fitting the basic model) linked in turn: to a relay of firmware 3.0 and code 03
+// (another model: re-test) it becomes basic; to the same relay again (no re-test) it stays basic; to a relay of
+// firmware 3.5 and code 08 (another model for a project of code 03: re-test) it is full again.
+TEST_F(LadLinkWatchTest, TheLinkThroughTheRetestGivesTheProjectTheRelaysKind) {
+    ASSERT_EQ(DocModel()->m_nModelCode & 0xFF, 0x08);
+    ASSERT_EQ(view->m_program.m_bBasicModel, 0);
+    struct KindCase {
+        const char* firmware;
+        int nRelayCode;
+        int bBasic;
+        int nGridLines;
+    };
+    for (const KindCase c :
+         {KindCase{"3.0", 0x03, 1, 200}, KindCase{"3.0", 0x03, 1, 200}, KindCase{"3.5", 0x08, 0, 300}}) {
+        SCOPED_TRACE(std::string(c.firmware) + " code " + std::to_string(c.nRelayCode));
+        relay.SetFirmware(c.firmware);
+        relay.SetModelCode(c.nRelayCode);
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+        EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
+        EXPECT_EQ(view->m_program.m_bBasicModel, c.bBasic);
+        EXPECT_EQ(view->m_program.m_nGridLines, c.nGridLines);
+        EXPECT_FALSE(view->GetDocument()->IsModified()) << "the relay's kind is no edit of the user's";
+        CloseLink();
+        ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    }
+}
+
 // A project opened from its file, linked to the running relay (No to the read), monitored and the monitor
 // ended: the relay's display settings are the project's as the file keeps them (its language 0 is the file's
 // 1), so the project stays unmarked; saved and opened again, the same after the next Monitor.
