@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 namespace lad {
 
@@ -504,16 +505,20 @@ float CLadScan::TimerElapsedUnits(float fElapsedTenths, int nBase) {
     return fElapsedTenths * 0.1f;
 }
 
-int CLadScan::ScaledAnalogIn(int n) const {
+long long CLadScan::ScaledAnalogInWhole(int n) const {
     if (n < 1 || n > 8)
         return 0;
     const BYTE* e = Entry(LadTable::A, 10, n - 1, 31);
     const int nGain = (e[1] & 15) * 100 + Bcd(e[2]);
     const int nOffset = (e[3] >> 4) ? -Bcd(e[4]) : Bcd(e[4]);
-    const double v = ((double)nGain * m_state.m_fAnalogIn[n - 1] + nOffset) * 100.0;
-    const int nValue = Clamp((long long)v, -999999, 999999);
-    m_state.m_nAnalogScaled[n - 1] = nValue;
-    return nValue;
+    const long long v = (long long)(((double)nGain * m_state.m_fAnalogIn[n - 1] + nOffset) * 100.0);
+    m_state.m_nAnalogScaled[n - 1] = Clamp(v, -999999, 999999);
+    return v;
+}
+
+int CLadScan::ScaledAnalogIn(int n) const {
+    ScaledAnalogInWhole(n);
+    return n >= 1 && n <= 8 ? m_state.m_nAnalogScaled[n - 1] : 0;
 }
 
 int CLadScan::DataRegisterValue(int n) const {
@@ -577,7 +582,8 @@ int CLadScan::ResolveValueRef(BYTE x, BYTE y, BYTE z, int nDepth) const {
     switch (nClass) {
         case 0: return (x & 15) * 10000 + Bcd(y) * 100 + Bcd(z);
         case 1: return -((x & 15) * 10000 + Bcd(y) * 100 + Bcd(z));
-        case 2: return ScaledAnalogIn(k);
+        // A value slot takes the whole scaled value (a gain near 999 at 10 V passes six digits).
+        case 2: return Clamp(ScaledAnalogInWhole(k), INT_MIN, INT_MAX);
         case 3: return k >= 1 && k <= 8 ? (int)(m_state.m_fAnalogIn[k - 1] * 100.0f + 0.1f) : 0;
         case 4: return TimerValue(k);
         case 5: return CounterValue(k);

@@ -106,8 +106,10 @@ public:
     // The current value of timer n (1-31) and the count of counter n.
     int TimerValue(int n) const { return n >= 1 && n <= 31 ? m_state.m_runT[n - 1].nCur : 0; }
     int CounterValue(int n) const { return n >= 1 && n <= 31 ? m_state.m_runC[n - 1].nCount : 0; }
-    // Analog input n (1-8) with its gain and offset applied, x 100.
+    // Analog input n (1-8) with its gain and offset applied, x 100, held to -999999..999999 as it is kept.
     int ScaledAnalogIn(int n) const;
+    // The same before the six-digit limit of the kept copy (which it refreshes).
+    long long ScaledAnalogInWhole(int n) const;
     static float TimerElapsedUnits(float fElapsedTenths, int nBase);
 
     // ---- the element kind table

@@ -167,6 +167,24 @@ TEST_F(ValueTest, MultiplyDivide) {
     }
 }
 
+// A value slot naming a scaled analog input takes the whole scaled value; only the copy the monitor and the
+// element pages show is held to six digits. Gain 999, offset +99, 9.9375 V: (999 x 9.9375 + 99) x 100 =
+// 1002656.25, so 1002656 / 100 = 10026.
+TEST_F(ValueTest, ScaledAnalogInputAboveSixDigitsReachesAValueSlotWhole) {
+    Bytes(Entry(LadTable::A, 10, 1), 1, {0x09, 0x99, 0x00, 0x99});
+    BYTE* e = Entry(LadTable::MD, 20, 1);
+    Bytes(e, 1, {0x20, 0x01, 0x00}); // V1: A01 scaled
+    Slot(e + 4, 1);
+    Slot(e + 7, 100);
+    Line(0, {"-", "-", "-"}, "MD01");
+    Start();
+    s.m_fAnalogIn[0] = 9.9375f;
+    Step();
+    EXPECT_EQ(s.m_runMD[0].nV1, 1002656);
+    EXPECT_EQ(s.m_runMD[0].nResult, 10026);
+    EXPECT_EQ(s.m_nAnalogScaled[0], 999999);
+}
+
 // ---- PID
 
 TEST_F(ValueTest, PidWithKpZeroSetsItsMarkerAndKeepsMv) {
