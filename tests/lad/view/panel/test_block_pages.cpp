@@ -2705,3 +2705,77 @@ TEST(LadBlockPages, BackToTheMainMenuSetsTheLinkPollTo400Ms) {
 
 } // namespace
 } // namespace lad::test
+namespace lad::test {
+namespace {
+
+// The ramp's second value part stores what its lines show, reached the user's way: key-hold with Right shows
+// the part (cursor on the kind letter), Left goes to line 2's last digit, Down to line 3's. Mode 1's line 3
+// shows bytes 20-22 as a signed field (sign cell 52, five digits 53-57, cell 58 blank); mode 2's line 2 shows
+// bytes 14-16 as five plain digits (37-41, no point). Reading mode 1's line 3 as four digits, a point cell and
+// a digit in cell 58 without a sign takes the blank cell 58 for the last digit and drops the sign (-00101 keyed
+// stored as 00100, 00124 as 00120); reading mode 2's line 2 as four digits with a point in cell 39 drops its
+// middle digit and shifts the rest (02001 stored as 00201, 12000 as 01200).
+TEST(LadValueEdit, RampSecondPartStoresTheValueItShows) {
+    struct Case {
+        BYTE mode;
+        int line;  // 2 or 3: the line's last digit is reached by Left (and Down for line 3)
+        int lefts; // Left presses from there
+        int key;
+        int byte; // the entry's first byte of the three
+        BYTE before[3], after[3];
+        int sign;
+        const char* shown;
+    } cases[] = {
+        {0x10, 3, 0, kKeyUp, 20, {0x10, 0x01, 0x00}, {0x10, 0x01, 0x01}, kGlyphSignMinus, "00101"},
+        {0x10, 3, 0, kKeyUp, 20, {0x00, 0x01, 0x23}, {0x00, 0x01, 0x24}, panel::kGlyphBlank, "00124"},
+        {0x10, 3, 2, kKeyDown, 20, {0x10, 0x01, 0x23}, {0x10, 0x00, 0x23}, kGlyphSignMinus, "00023"},
+        {0x20, 2, 0, kKeyUp, 14, {0x00, 0x20, 0x00}, {0x00, 0x20, 0x01}, panel::kGlyphBlank, "02001"},
+        {0x20, 2, 4, kKeyUp, 14, {0x00, 0x20, 0x00}, {0x01, 0x20, 0x00}, panel::kGlyphBlank, "12000"},
+        {0x20, 2, 2, kKeyDown, 14, {0x00, 0x23, 0x45}, {0x00, 0x22, 0x45}, panel::kGlyphBlank, "02245"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode >> 4) << ", line " << c.line << ", " << c.lefts
+                                        << " Left");
+        BlockFixture f;
+        BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+        e[1] = c.mode;
+        std::copy(c.before, c.before + 3, e + c.byte);
+        e[23] = 'L', e[24] = 'o', e[25] = 'L', e[26] = 'o';
+        const std::vector<BYTE> before(e + 1, e + 30);
+        OpenValuePages(f);
+        f.panel.PaintBlockValuePage('A', 'R', 1);
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Press(kKeyRight);
+        if (f.panel.m_bKeyHold)
+            f.panel.OnPanelRightButton();
+        ASSERT_EQ(f.panel.m_lcdCells[63], 297) << "the second part";
+        ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+        f.Press(kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 41);
+        if (c.line == 3) {
+            f.Press(kKeyDown);
+            ASSERT_EQ(f.panel.m_nLcdCursor, 57);
+            ASSERT_EQ(f.panel.m_lcdCells[58], panel::kGlyphBlank);
+        }
+        for (int i = 0; i < c.lefts; ++i)
+            f.Press(kKeyLeft);
+        const int last = c.line == 3 ? 57 : 41;
+        ASSERT_EQ(f.panel.m_nLcdCursor, last - c.lefts);
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+        f.Press(c.key);
+        f.Press(kKeyOk);
+        std::vector<BYTE> want = before;
+        std::copy(c.after, c.after + 3, want.begin() + (c.byte - 1));
+        EXPECT_EQ(std::vector<BYTE>(e + 1, e + 30), want);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(f.panel.m_lcdCells[63], 297) << "the second part stays on show";
+        EXPECT_EQ(f.panel.m_lcdCells[last - 5], c.sign);
+        EXPECT_EQ(f.Text(last - 4, 5), c.shown);
+    }
+}
+
+} // namespace
+} // namespace lad::test
