@@ -523,10 +523,6 @@ void CPWMDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-INT_PTR RunPwmDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result) {
-    return RunPwmDialogOf(block, ctx, result, FALSE, 260);
-}
-
 INT_PTR RunPwmDialogOf(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result, BOOL bUseTyp2,
                        int nBlockNumberLimit) {
     auto* pwm = dynamic_cast<CPWM*>(&block);

@@ -127,9 +127,8 @@ private:
     CString m_strAcceptedt;
 };
 
-// The block property dispatcher's run function of a PWM block (type 11).
-INT_PTR RunPwmDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result);
-// The same for a document on the second capacity file (bUseTyp2) and its block number limit.
+// Runs the property dialog of a PWM block (type 11) for a document on the first or second capacity file
+// (bUseTyp2) with its block number limit; the view's dispatcher row calls it with the document's values.
 INT_PTR RunPwmDialogOf(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result, BOOL bUseTyp2,
                        int nBlockNumberLimit);
 

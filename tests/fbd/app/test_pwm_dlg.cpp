@@ -3,6 +3,7 @@
 // value checks of OK with their texts, and what goes back into the block.
 #include "ShellTestSupport.h"
 
+#include "common/controls/ModelFiles.h"
 #include "common/dialogs/MessageDlg.h"
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
@@ -20,9 +21,6 @@ namespace {
 
 using PwmDlg = CPWMDlg;
 using Driver = platform::test::DialogDriver;
-
-// The dispatcher takes the run function as a row of its table.
-static_assert(std::is_same_v<decltype(&RunPwmDialog), BlockDialogRunFn>);
 
 TEST(PwmDlgValues, SourceTextsByKind) {
     const struct {
@@ -110,7 +108,8 @@ protected:
     }
     INT_PTR Run(std::function<void(Driver&)> f) {
         env.Respond().Expect(PwmDlg::IDD, std::move(f));
-        return RunPwmDialog(block, ctx, result);
+        // As the view's dispatcher runs it for a document on the first capacity file.
+        return RunPwmDialogOf(block, ctx, result, FALSE, BlockLimitForTypFile(0));
     }
     // The next message dialog: its text is recorded, then it is closed.
     void ExpectMessage(CString& text) {
