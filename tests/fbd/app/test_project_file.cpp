@@ -851,15 +851,25 @@ TEST_F(ProjectFile, TheLastModelOfTheListOpens) {
     EXPECT_EQ(ProjectReadMessage(ProjectReadStatus::TypeError), CString("Zeph type error!"));
 }
 
+// No model list, and a model list that counts no models (nothing to make current): the open is refused with
+// the one message.
 TEST_F(ProjectFile, MissingModelFilesRefuseTheOpen) {
-    std::string file = CurrentFile("DRAVIK Ver:3.6", 0, Bytes{}, true);
-    folder->Remove("LORVO.spe");
-    MessageRecorder messages;
-    CFbdDocData doc;
-    doc.m_pMessageSink = &messages;
-    CFbdProgramData view;
-    EXPECT_EQ(ReadFromBytes(file, doc, view), ProjectReadStatus::ModelFilesMissing);
-    EXPECT_EQ(messages.texts.size(), 1u);
+    const std::string file = CurrentFile("DRAVIK Ver:3.6", 0, Bytes{}, true);
+    for (bool bListWithoutModels : {false, true}) {
+        SCOPED_TRACE(bListWithoutModels ? "list without models" : "no list");
+        std::unique_ptr<ModelFolder> noModels;
+        if (bListWithoutModels)
+            noModels = std::make_unique<ModelFolder>(std::vector<FixtureModel>{});
+        else
+            folder->Remove("LORVO.spe");
+        MessageRecorder messages;
+        CFbdDocData doc;
+        doc.m_pMessageSink = &messages;
+        CFbdProgramData view;
+        EXPECT_EQ(ReadFromBytes(file, doc, view), ProjectReadStatus::ModelFilesMissing);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], CString("Can not  find the relative files,You should reinstall Zeph!"));
+    }
 }
 
 TEST_F(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
