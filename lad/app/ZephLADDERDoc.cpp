@@ -109,8 +109,6 @@ BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
     if (dlg.DoModal() != IDOK || dlg.m_nModel < 0)
         return FALSE;
     const int bBasic = dlg.m_nTypFile != 0 ? 1 : 0;
-    if (choice.fAccept && !choice.fAccept(bBasic))
-        return FALSE;
     m_nModelIndexDoc = dlg.m_nModel;
     m_nModelCode = LadModelCode(dlg.m_nModel) & 0xFF;
     if (m_pModelRec)

@@ -1071,8 +1071,6 @@ int ToolOfCommand(UINT nId) {
 
 constexpr UINT kLineMenu = 216;
 constexpr UINT kIdsViewCaption = 61519;
-// "Can not change to 4-cell lines: ..." (the grid switch's refusal, also a basic model's).
-constexpr UINT kIdsNoNarrowLines = 61773;
 constexpr UINT kIdsDeleteLine = 61516, kIdsDeleteLineCaption = 61517;
 
 } // namespace
@@ -1333,28 +1331,13 @@ void CZephLADDERView::OnChangeModel() {
     choice.bBasic = m_program.m_bBasicModel;
     if (!m_program.m_bBasicModel)
         choice.bCapacityOk = FitsBasicModel() ? 1 : 0;
-    // A basic model has 4-cell lines only: a program of 6-cell lines is converted as the grid switch converts
-    // it, or, where it cannot be (lines 200-299 or the fifth and sixth cells in use), the model is refused with
-    // the grid switch's message and nothing changes.
-    choice.fAccept = [this](int bBasic) {
-        if (!bBasic || !m_program.m_bWideLines)
-            return true;
-        const auto trial = std::make_unique<CLadProgram>(m_program);
-        if (SwitchToNarrowLines(*trial) != GridSwitch::Refused)
-            return true;
-        CString text;
-        text.LoadString(kIdsNoNarrowLines);
-        ShowEditorMessage(text);
-        return false;
-    };
     if (!pDoc->ChooseModel(choice))
         return;
     // The document took the model index and code; the view the expansion option, the basic flag and the grid.
     m_program.m_sysSettings[6] = choice.nOption;
     SetStatusPane(4, choice.strName);
     SetModified();
-    if (choice.bBasic && m_program.m_bWideLines)
-        m_editor.OnGridVariant(false);
+    // The lines stay as they are (6-cell lines on a basic model too): only the grid switch changes them.
     m_program.m_bBasicModel = choice.bBasic ? 1 : 0;
     m_program.SetGridGeometry();
     // Comment rows keep their rows: the row count is the new grid plus them.

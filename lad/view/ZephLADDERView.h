@@ -67,9 +67,6 @@ struct CLadDocModel {
         int bBasic = 0;
         int bCapacityOk = 1; // the program fits the older program image (the dialog's preset)
         CString strName;
-        // Asked with the chosen model's basic flag before the document takes the model: false keeps the old
-        // model (the program cannot take the new one; the asker has told the user). Empty: every model goes.
-        std::function<bool(int bBasic)> fAccept;
     };
     virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }
     // A copy of model nIndex's record of the model table becomes the current model record (an index outside

@@ -60,6 +60,23 @@ protected:
     std::string Cell(CZephLADDERView* pView, int line, int cell) const {
         return std::string(pView->m_program.m_cells + pView->m_program.CellOffset(line, cell), 4);
     }
+    // File New, Options > 6-Cell Lines, then I01 in the first cell and the coil Q01 in the sixth of line 0,
+    // drawn with the tools. Null when any step fails.
+    CZephLADDERView* NewSixCellProjectI01Q01() {
+        if (!NewProject(0))
+            return nullptr;
+        CZephLADDERView* pView = ActiveView();
+        const HWND hView = pView->GetSafeHwnd();
+        Command(ID_OPTIONS_6_CELL_LINES);
+        Command(ID_TOOL_I);
+        input::Click(hView, CellClient(pView, 0, 0));
+        Command(ID_TOOL_Q);
+        input::Click(hView, CellClient(pView, 10, 0));
+        input::PressKey(VK_ESCAPE);
+        const bool bDrawn = pView->m_program.m_bWideLines == 1 && Cell(pView, 0, 0) == "I01-" &&
+                            Cell(pView, 0, 5) == "\7Q01";
+        return bDrawn ? pView : nullptr;
+    }
 };
 
 // A coil placed with a coil tool opens the block-table dialog on its kind; a double click on the coil opens
@@ -1161,18 +1178,8 @@ TEST_F(LadderViewTest, ChangeModelWhileSimulatingAsksInTheProgramsWords) {
 // model chosen is a full one and the 6-cell lines stay as they are.
 TEST_F(LadderViewTest, ChangeModelOnSixCellLinesKeepsAFullModel) {
     ASSERT_TRUE(Start());
-    ASSERT_NE(NewProject(0), nullptr);
-    CZephLADDERView* pView = ActiveView();
-    const HWND hView = pView->GetSafeHwnd();
-    Command(ID_OPTIONS_6_CELL_LINES);
-    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
-    Command(ID_TOOL_I);
-    input::Click(hView, CellClient(pView, 0, 0));
-    Command(ID_TOOL_Q);
-    input::Click(hView, CellClient(pView, 10, 0));
-    input::PressKey(VK_ESCAPE);
-    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
-    ASSERT_EQ(Cell(pView, 0, 5), "\7Q01");
+    CZephLADDERView* pView = NewSixCellProjectI01Q01();
+    ASSERT_NE(pView, nullptr);
     int nSel = -2;
     bool bEnabled = true;
     env.Respond().Expect(kModelDialog, [&](platform::test::DialogDriver& d) {
@@ -1190,6 +1197,47 @@ TEST_F(LadderViewTest, ChangeModelOnSixCellLinesKeepsAFullModel) {
     EXPECT_EQ(pView->m_program.m_bWideLines, 1);
     EXPECT_EQ(Cell(pView, 0, 0), "I01-");
     EXPECT_EQ(Cell(pView, 0, 5), "\7Q01") << "the coil stays in the sixth cell";
+}
+
+// A project of the basic model stored with 6-cell lines (File Open): Change Model, OK on the basic model,
+// takes the model and keeps the lines as they are, 200 lines of six cells, a fifth cell in use or not. The
+// lines change only through the grid switch (Options > 4-Cell Lines, offered on a basic model too).
+TEST_F(LadderViewTest, ChangeModelKeepsTheSixCellLinesOfABasicProject) {
+    ASSERT_TRUE(Start());
+    CZephLADDERView* pNew = NewSixCellProjectI01Q01();
+    ASSERT_NE(pNew, nullptr);
+    const CLadProgram drawn = pNew->m_program;
+    const int nModelCode = ActiveDoc()->m_nModelCode;
+    const struct {
+        const char* fifth; // line 0, the fifth cell
+        const char* file;
+    } cases[] = {{"   ", "basic6.cli"}, {"M05", "basic6m.cli"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CLadProgram stored = drawn;
+        stored.m_bBasicModel = 1;
+        std::memcpy(stored.m_cells + stored.CellOffset(0, 4), c.fifth, 3);
+        const std::string path = env.Folder() + "/" + c.file;
+        ASSERT_TRUE(SaveCliFile(path.c_str(), stored, CliDocFields{1, nModelCode}));
+        env.Respond().ExpectMessageBox("The file Modified!\nDo you want to save it?", IDNO);
+        Open(path);
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+        ASSERT_EQ(pView->m_program.m_bBasicModel, 1);
+        ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+        const CLadProgram before = pView->m_program;
+        env.Respond().Expect(kModelDialog, [](platform::test::DialogDriver& d) { d.Ok(); });
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_TRUE(ActiveDoc()->IsModified()) << "the model was taken";
+        EXPECT_EQ(pView->m_program.m_bBasicModel, 1);
+        EXPECT_EQ(pView->m_program.m_bWideLines, 1);
+        EXPECT_EQ(pView->m_program.m_nGridLines, 200);
+        EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+        EXPECT_EQ(Cell(pView, 0, 4).substr(0, 3), c.fifth);
+        EXPECT_EQ(Cell(pView, 0, 5), "\7Q01") << "the coil stays in the sixth cell";
+        EXPECT_EQ(std::memcmp(pView->m_program.m_cells, before.m_cells, kCellPlaneBytes), 0);
+    }
 }
 
 TEST_F(LadderViewTest, ChangeModel) {
