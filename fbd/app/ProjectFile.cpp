@@ -61,13 +61,6 @@ int& StoredTableWord(CFbdProgramData& view, int i) {
     return i < kAqModeEntries ? view.m_aqModes[i] : view.m_nMenuHideMask;
 }
 
-// The language pair where section 10 stands in a file that ends there is taken as stored, 0 included; only a
-// negative word, which no program wrote, reads as language 1.
-void KeepStoredPanelLanguage(CFbdProgramData& view) {
-    if (view.m_nPanelLanguage < 0)
-        view.m_nPanelLanguage = 1;
-}
-
 void ReadExactly(CArchive& ar, void* p, UINT n) {
     if (ar.Read(p, n) != n)
         AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -855,7 +848,6 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
                 // Those words were the language pair, not modes: every output keeps the voltage mode 0.
                 view.m_aqModes[0] = 0;
                 view.m_aqModes[1] = 0;
-                KeepStoredPanelLanguage(view);
                 break;
             }
             ar >> StoredTableWord(view, i);

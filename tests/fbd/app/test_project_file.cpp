@@ -524,9 +524,9 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
 }
 
 // The panel's language however the file ends. Group 11a gives a language below 1 back as 1. The pair in
-// section 10's place, in a file that ends there, is taken as stored, 0 too; only a value below 0 reads as 1.
-// A file that ends right after the pages-across word holds no language: it takes the table's first word as
-// the reading found it, 0.
+// section 10's place, in a file that ends there, is taken as stored, 0 and negative words too (that path
+// makes no language 1). A file that ends right after the pages-across word holds no language: it takes the
+// table's first word as the reading found it, 0.
 TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
     struct Case {
         const char* what;
@@ -537,7 +537,7 @@ TEST_F(ProjectFile, PanelLanguageOnEveryPath) {
         {"ends after the pages across", Bytes{}, 0},
         {"language 0 where section 10 stands", Bytes{}.dw(0).dw(1), 0},
         {"language 4 where section 10 stands", Bytes{}.dw(4).dw(1), 4},
-        {"negative language where section 10 stands", Bytes{}.dw(-5), 1},
+        {"negative language where section 10 stands", Bytes{}.dw(-5), -5},
         {"language 0 in group 11a", Bytes{}.zeros(160).dw(0).dw(1), 1},
         {"language 2 in group 11a", Bytes{}.zeros(160).dw(2).dw(1), 2},
         {"language 255 in group 11a", Bytes{}.zeros(160).dw(255).dw(1), 255},
