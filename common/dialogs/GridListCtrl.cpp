@@ -1,6 +1,8 @@
 // The grid list and its cell editor.
 #include "common/dialogs/GridListCtrl.h"
 
+#include "platform/ui/Clipboard.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CGridListCtrl, CListCtrl)
@@ -291,6 +293,9 @@ void CGridCellEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         pList->EditSubItem(nItem + 1, nColumn);
         return;
     }
+    // The truth table's cells hold one bit: Shift+Insert pastes only a lone 0 or 1, as the keys type.
+    if (IsFbd() && nChar == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && !FbdPasteFits())
+        return;
     if (bCtrl && (nChar == 'C' || nChar == 'V')) {
         CWnd* pOwner = pList->GetOwner() ? pList->GetOwner() : pList->GetParent();
         const MSG* pMsg = GetCurrentMessage();
@@ -387,7 +392,14 @@ BOOL CGridCellEdit::PreTranslateMessage(MSG* pMsg) {
     return CEdit::PreTranslateMessage(pMsg);
 }
 
+bool CGridCellEdit::FbdPasteFits() {
+    const std::optional<std::string> text = platform::GetClipboardText();
+    return text && (*text == "0" || *text == "1");
+}
+
 LRESULT CGridCellEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PASTE && IsFbd() && !FbdPasteFits())
+        return 0;
     if (message == WM_PASTE) {
         CWnd* pOwner = m_pList->GetOwner() ? m_pList->GetOwner() : m_pList->GetParent();
         if (pOwner)

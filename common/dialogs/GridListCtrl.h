@@ -83,6 +83,8 @@ protected:
     // Tells the list's parent the cell's new text (none when cancelled).
     void SendEndEdit();
     bool IsFbd() const { return m_pList->GetBuild() == EditorBuild::Fbd; }
+    // A paste into a truth table cell: the clipboard holds a lone 0 or 1.
+    static bool FbdPasteFits();
 
 private:
     bool m_bEnding = false; // the edit is ending: a second loss of focus on the way out changes nothing

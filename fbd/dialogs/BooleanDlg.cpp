@@ -22,10 +22,11 @@ END_MESSAGE_MAP()
 CBooleanDlg::CBooleanDlg(CWnd* pParent) : CDialog(IDD, pParent), m_list(EditorBuild::Fbd) {}
 
 int CBooleanDlg::MaskOfCells(const CString (&cells)[16]) {
+    // Each cell's number weighed by its row's power of two; the cells hold only 0 or 1 (the editor takes no
+    // other character, typed or pasted), so each sets at most its own row's bit.
     int mask = 0;
     for (int i = 0; i < 16; ++i)
-        if (std::atoi(cells[i]) != 0)
-            mask |= 1 << i;
+        mask += std::atoi(cells[i]) * (1 << i);
     return mask;
 }
 

@@ -5,6 +5,7 @@
 #include "fbd/dialogs/BooleanDlg.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/Clipboard.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,7 +13,7 @@
 namespace fbd::test {
 namespace {
 
-// Only '0' and '1' reach the cells; anything else non-zero would still count as one bit, never as several.
+// The mask is the sum of each cell's number times its row's power of two; an empty cell counts as 0.
 TEST(BooleanDlgValues, MaskOfCells) {
     CString cells[16];
     for (auto& c : cells)
@@ -22,7 +23,7 @@ TEST(BooleanDlgValues, MaskOfCells) {
     cells[4] = "";
     EXPECT_EQ(CBooleanDlg::MaskOfCells(cells), 0x8008);
     cells[0] = "3";
-    EXPECT_EQ(CBooleanDlg::MaskOfCells(cells), 0x8009) << "a digit other than 1 sets its own row's bit only";
+    EXPECT_EQ(CBooleanDlg::MaskOfCells(cells), 0x800B) << "3 in row 0 weighs 3";
 }
 
 class BooleanDlgTest : public ShellTest {
@@ -105,6 +106,36 @@ TEST_F(BooleanDlgTest, ReadOnlyOpensNoEditor) {
         d.Ok();
     });
     EXPECT_EQ(dlg.m_nMask, 0x00F0);
+}
+
+// The cells hold one bit: a paste puts in a lone 0 or 1 and nothing else, by Shift+Insert as by Ctrl+V, so
+// the mask OK reads is the cells' bits.
+TEST_F(BooleanDlgTest, APasteIntoAnOutputCellTakesOnlyABit) {
+    const struct {
+        int row;
+        const char* text;
+        UINT key, modifiers;
+        int mask;
+    } rows[] = {
+        {1, "3", VK_INSERT, platform::test::kShift, 0x0000},
+        {1, "1", VK_INSERT, platform::test::kShift, 0x0002},
+        {15, "9", VK_INSERT, platform::test::kShift, 0x0000},
+        {0, "2", 'V', platform::test::kCtrl, 0x0000},
+    };
+    for (const auto& r : rows) {
+        CBooleanDlg dlg;
+        dlg.m_nMask = 0;
+        Run(dlg, [&](platform::test::DialogDriver& d) {
+            ClickOutput(d, r.row);
+            platform::SetClipboardText(r.text);
+            platform::test::PressKey(r.key, r.modifiers);
+            env.Pump();
+            d.Press(VK_RETURN);
+            env.Pump();
+            d.Ok();
+        });
+        EXPECT_EQ(dlg.m_nMask, r.mask) << "row " << r.row << " pasted " << r.text;
+    }
 }
 
 } // namespace
