@@ -76,8 +76,7 @@ void CSheetEditor::OnEditRedo() {
     RestoreUndoEntry(+1);
     InvalidateSheet(TRUE);
     SetDocModified();
-    // The hover index may name an item that is gone now; the hover label is drawn again on the next move.
-    m_nHoverItem = -1;
+    // The hover item stays as it was: the sheet draws its label only while the index names a block.
 }
 
 void CSheetEditor::RecountOperands() {

@@ -169,18 +169,34 @@ TEST(Undo, HistoryRules) {
         EXPECT_FALSE(e.CanUndo());
         *mode = 0;
     }
-    // The sheet size comes back, the hover item is dropped.
+    // The sheet size comes back.
     e.m_nPagesAcross = 3;
     e.PushUndoSnapshot();
     e.m_nPagesAcross = 1;
     e.PushUndoSnapshot();
-    e.m_nHoverItem = 4;
     e.OnEditUndo();
     EXPECT_EQ(e.m_nPagesAcross, 3);
+}
+
+// Undo drops the block under the mouse; Redo keeps it, so the hover label of the block the mouse rests on
+// stays on the sheet.
+TEST(Undo, RedoKeepsTheBlockUnderTheMouse) {
+    TestEditor e;
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 300);
+    e.OnEditorCommand(ID_TOOL_SELECT);
+    e.Move(110, 310);
+    ASSERT_EQ(e.m_nHoverItem, 1);
+    e.OnEditorCommand(ID_EDIT_UNDO);
     EXPECT_EQ(e.m_nHoverItem, -1);
-    e.m_nHoverItem = 4;
-    e.OnEditRedo();
-    EXPECT_EQ(e.m_nHoverItem, -1);
+    EXPECT_EQ(e.m_blockList.Size(), 1);
+    e.Move(110, 110);
+    ASSERT_EQ(e.m_nHoverItem, 0);
+    e.OnEditorCommand(ID_EDIT_REDO);
+    EXPECT_EQ(e.m_blockList.Size(), 2);
+    EXPECT_EQ(e.m_nHoverItem, 0);
+    // The hovered block is I01, the one the mouse rests on.
+    EXPECT_STREQ(e.BlockAt(e.m_nHoverItem)->m_strSymbol, "I01");
 }
 
 TEST(Undo, ResetAfterSelectModel) {
