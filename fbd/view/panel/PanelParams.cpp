@@ -439,6 +439,16 @@ bool CPanelEmulator::BeginParamEdit() {
 void CPanelEmulator::StepParamDigit(int nStep) {
     if (StepClockSwitchField(nStep))
         return; // the clock switch's weekday, time and date fields (PanelClockSwitch.cpp)
+    if (m_pPanelBlock && IsTypeIn(m_pPanelBlock->m_nType, {BlockType::Timer, BlockType::Counter})) {
+        // A timer's or counter's value that shows an operand rather than digits (its line's column 4 holds no
+        // digit) steps only from columns 6 and 7; its other cells (a block name's first digit) stay. The
+        // timer's units (cells 41 and 57) step as ever.
+        const int c = m_nPanelCursor, col = c % 16, lead = 16 * (c / 16) + 4;
+        const int leadGlyph = lead == c ? m_nPanelCursorGlyph : m_lcd.At(lead);
+        const bool unit = m_pPanelBlock->m_nType == static_cast<int>(BlockType::Timer) && (c == 41 || c == 57);
+        if (!unit && !IsDigitGlyph(leadGlyph) && col != 6 && col != 7)
+            return;
+    }
     if (StepParamOperand(nStep > 0 ? 1 : 0))
         return; // the field shows an operand: its number or block name steps
     if (StepArithOrRegisterField(nStep))

@@ -547,3 +547,36 @@ TEST_F(PanelSources, SelectInAFieldWithoutASourceLeavesIt) {
         EXPECT_EQ(c.stored(p), c.expected);
     }
 }
+
+// A timer's preset fed by a function block shows its name ("B003" in cells 36-39). Up and Down step the name
+// only from the two cells after the name's first digit (columns 6 and 7); on that first digit (column 5) they
+// change nothing, while the time base beside it still turns.
+TEST_F(PanelSources, TimerPresetNameStepsOnlyFromItsLastTwoDigits) {
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1;
+    AddPin(f.prog, t, "0", 1);
+    AddBlock(f.prog, BlockType::And, "B002");
+    AndOutput();
+    AddInputPin(f.prog, t, 2, "B003");
+    OpenPage();
+    ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    Press(panel::kKeyUp); // from the name to the preset
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B003");
+    Press(panel::kKeyLeft, 3);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 37) << "Left stops on the name's first digit";
+    Press(panel::kKeyUp);
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B003");
+    Press(panel::kKeyDown);
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B003");
+    Press(panel::kKeyRight, 2);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 39);
+    Press(panel::kKeyUp); // the list B002, B003 wraps
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B002");
+    Press(panel::kKeyRight); // onto the unit
+    ASSERT_EQ(f.panel.m_nPanelCursor, 41);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(FieldText(f.panel, 41, 3), "Sec");
+    EXPECT_EQ(f.panel.m_nPanelFieldKind, 1);
+}
