@@ -22,14 +22,19 @@ BOOL CHsiModeDlg::OnInitDialog() {
     return TRUE;
 }
 
-// A value outside the range (1-1000, QuarnLAD's 0-1000) has had the framework's range message; then nothing is applied, so neither the view
-// nor a block takes a value the relay's input cannot have.
+// A value outside the range (1-1000, QuarnLAD's 0-1000) has had the framework's range message; Set then goes
+// on with what was read (the exchange stops at the value refused, so a refused first value leaves the second
+// as it was). A value no high-speed input can have (below 0 or above 1000) is the exception: nothing is
+// applied, so the simulation never counts at a frequency the relay's input cannot have.
 void CHsiModeDlg::OnApply() {
     const int nOld1 = m_nValue1, nOld2 = m_nValue2;
     if (!UpdateData(TRUE)) {
-        m_nValue1 = nOld1;
-        m_nValue2 = nOld2;
-        return;
+        auto possible = [](int v) { return v >= 0 && v <= kMaxValue; };
+        if (!possible(m_nValue1) || !possible(m_nValue2)) {
+            m_nValue1 = nOld1;
+            m_nValue2 = nOld2;
+            return;
+        }
     }
     if (m_pView)
         m_pView->SetHsiModes(m_nValue1, m_nValue2);

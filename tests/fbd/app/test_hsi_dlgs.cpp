@@ -66,24 +66,27 @@ TEST_F(HsiTest, TheInputWindowSetsTheViewAndEveryHighSpeedInputBlock) {
     DialogDriver d(pDlg->m_hWnd, CHsiModeDlg::IDD);
     EXPECT_EQ(d.Text(CHsiModeDlg::kValue1Edit), CString("1"));
 
-    // Values typed and Set, then each block and the view hold theirs; a value out of 1-1000 gets the range
-    // message and nothing changes.
+    // Values typed and Set, then each block and the view hold theirs. A value out of 1-1000 gets the range
+    // message; the window then goes on with what it read (the first value up to the one refused, the second
+    // kept when the first is refused), unless that is a frequency no input can have (below 0, above 1000):
+    // then nothing changes.
     const struct {
         const char* v1;
         const char* v2;
-        bool ok;
-    } cases[] = {{"250", "700", true}, {"1000", "1", true}, {"0", "5", false}, {"6", "1001", false}};
-    int want1 = 1, want2 = 1;
+        bool message;
+        int want1, want2;
+    } cases[] = {{"250", "700", false, 250, 700},
+                 {"1000", "1", false, 1000, 1},
+                 {"0", "5", true, 0, 1},
+                 {"6", "1001", true, 0, 1},
+                 {"6", "0", true, 6, 0}};
     for (const auto& c : cases) {
-        if (!c.ok)
+        if (c.message)
             env.Respond().ExpectMessageBox("between 1 and 1000", IDOK);
         d.SetText(CHsiModeDlg::kValue1Edit, c.v1);
         d.SetText(CHsiModeDlg::kValue2Edit, c.v2);
         d.Click(CHsiModeDlg::kApplyButton);
-        if (c.ok) {
-            want1 = std::atoi(c.v1);
-            want2 = std::atoi(c.v2);
-        }
+        const int want1 = c.want1, want2 = c.want2;
         EXPECT_EQ(pHs1->m_nInputValue, want1) << c.v1;
         EXPECT_EQ(pHs2->m_nInputValue, want2) << c.v2;
         EXPECT_EQ(pView->m_program.m_nHsiModes[0], want1);
