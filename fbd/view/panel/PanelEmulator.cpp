@@ -411,8 +411,8 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
                 m_lcd.Put(m_nPanelCursor, m_bPanelBlink ? kGlyphBlockCursor : m_nPanelCursorGlyph);
         }
     } else {
-        if (m_nPanelMenu == 4 && live && m_nPanelEditMode == 0)
-            ShowDataRegisterLiveValues(); // not over a line being edited
+        if (m_nPanelMenu == 4 && live)
+            ShowDataRegisterLiveValues(); // the line being typed keeps its digits
         if (m_nPanelMenu == 2 && live && m_nPanelEditMode == 0) {
             // The block's current values; a block the program no longer holds is not shown.
             if (!BlockHeld(m_pPanelBlock))

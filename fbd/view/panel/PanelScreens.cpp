@@ -530,6 +530,9 @@ void CPanelEmulator::ShowDataRegisterLiveValues() {
     for (int i = m_nDrListTopLine; i < m_nDrListTopLine + 4 && i < kDataRegisters; ++i) {
         if (i < 0)
             continue;
+        // A line whose value is being typed (edit 1) keeps the digits typed: OK stores what the line shows.
+        if (m_nPanelEditMode == 1 && m_nPanelCursor / 16 == i)
+            continue;
         int value = 0;
         if (i >= kSpecialDrFirst - 1)
             value = m_prog.m_specialDr[i + 1 - kSpecialDrFirst]; // registers 201-240: the project's table

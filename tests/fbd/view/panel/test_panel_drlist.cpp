@@ -44,6 +44,58 @@ void OpenList(PanelFixture& f) {
     ASSERT_EQ(f.panel.m_nPanelMenu, 4);
 }
 
+// A register whose value the run holds at its stored value, its input pin 2 free.
+CDR* AddRunningRegister(CFbdProgram& prog, const char* symbol, int number, int value) {
+    CDR* dr = AddRegister(prog, symbol, number, value);
+    dr->m_nCurValue = value;
+    AddFreeInputPin(prog, dr, 2);
+    return dr;
+}
+
+// A paint target for the panel (a bitmap of the panel area's size).
+struct DrListPaintTarget {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* pOld = nullptr;
+    DrListPaintTarget() {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, 1021, 650);
+        pOld = dc.SelectObject(&bitmap);
+    }
+    ~DrListPaintTarget() { dc.SelectObject(pOld); }
+};
+
+// Key Pad mode with the simulation on, the list open.
+void OpenListWhileSimulating(PanelFixture& f) {
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.SimulationSwitched(true);
+    OpenList(f);
+}
+
+// The simulation on and the list painted with register 1 (running at 00200) on its first line: Right to the
+// hundreds (columns 6, 7, 8), Select opens the line, Up steps the digit.
+void StepRegisterOneHundredsWhileRunning(PanelFixture& f, CDC& dc) {
+    OpenListWhileSimulating(f);
+    CPanelEmulator& p = f.panel;
+    p.DrawPanel(&dc);
+    ASSERT_EQ(FieldText(p, 6, 5), "00200");
+    for (int i = 0; i < 3; ++i)
+        p.PressKey(panel::kKeyRight);
+    ASSERT_EQ(p.m_nPanelCursor, 8);
+    p.PressKey(panel::kKeySelect);
+    ASSERT_EQ(p.m_nPanelEditMode, 1);
+    p.PressKey(panel::kKeyUp);
+}
+
+// Both phases of the blink painted, ending on the off phase, which leaves the cursor's glyph in its cell.
+void PaintBothBlinkPhases(CPanelEmulator& p, CDC& dc) {
+    for (int paint = 0; paint < 4 || p.m_bPanelBlink; ++paint) {
+        p.OnTimer(kTimerPanelBlink);
+        p.DrawPanel(&dc);
+    }
+}
+
 // DR01 (block B001, value 9) with its input pin 2 free, and timer 1 (B002) with its output to take as a source;
 // the list open on DR01.
 struct RegisterAndTimer {
@@ -346,37 +398,34 @@ TEST(PanelDrList, TheCursorTakesTheValueTheRunShows) {
 // blink's paints come and go before OK, which stores 300.
 TEST(PanelDrList, TheRunsRefreshLeavesTheLineBeingTyped) {
     PanelFixture f;
-    CDR* dr = AddRegister(f.prog, "B001", 1, 200);
-    dr->m_nCurValue = 200;
-    AddFreeInputPin(f.prog, dr, 2);
-    f.panel.EnterKeyPad();
-    f.modes.bSimulation = true;
-    f.panel.SimulationSwitched(true);
-    OpenList(f);
+    CDR* dr = AddRunningRegister(f.prog, "B001", 1, 200);
+    DrListPaintTarget target;
     CPanelEmulator& p = f.panel;
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, 1021, 650);
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    p.DrawPanel(&dc);
-    ASSERT_EQ(FieldText(p, 6, 5), "00200");
-    for (int i = 0; i < 3; ++i)
-        p.PressKey(panel::kKeyRight); // columns 6, 7, 8: the hundreds
-    ASSERT_EQ(p.m_nPanelCursor, 8);
-    p.PressKey(panel::kKeySelect);
-    ASSERT_EQ(p.m_nPanelEditMode, 1);
-    p.PressKey(panel::kKeyUp);
-    // Both phases of the blink, ending on the off phase, which leaves the cursor's glyph in its cell.
-    for (int paint = 0; paint < 4 || p.m_bPanelBlink; ++paint) {
-        p.OnTimer(kTimerPanelBlink);
-        p.DrawPanel(&dc);
-    }
+    StepRegisterOneHundredsWhileRunning(f, target.dc);
+    PaintBothBlinkPhases(p, target.dc);
     EXPECT_EQ(FieldText(p, 6, 5), "00300");
     p.PressKey(panel::kKeyOk);
     EXPECT_EQ(p.m_nPanelEditMode, 0);
     EXPECT_EQ(dr->m_nPreset, 300);
-    dc.SelectObject(pOld);
+}
+
+// The other lines of the list go on following the run while one line is typed: register 2 (line 1) goes from
+// 00050 to 00075 while register 1's hundreds are stepped; the paints show 00075 on line 1 and keep the typed
+// 00300 on line 0, which OK stores.
+TEST(PanelDrList, TheRunsRefreshGoesOnOverTheLinesNotBeingTyped) {
+    PanelFixture f;
+    CDR* dr1 = AddRunningRegister(f.prog, "B001", 1, 200);
+    CDR* dr2 = AddRunningRegister(f.prog, "B002", 2, 50);
+    DrListPaintTarget target;
+    CPanelEmulator& p = f.panel;
+    StepRegisterOneHundredsWhileRunning(f, target.dc);
+    ASSERT_EQ(FieldText(p, 22, 5), "00050");
+    dr2->m_nCurValue = 75; // the run moves register 2 on
+    PaintBothBlinkPhases(p, target.dc);
+    EXPECT_EQ(FieldText(p, 22, 5), "00075");
+    EXPECT_EQ(FieldText(p, 6, 5), "00300");
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(dr1->m_nPreset, 300);
 }
 
 // A key script: the value typed on the list reaches the data register block; Back drops an unconfirmed one.
