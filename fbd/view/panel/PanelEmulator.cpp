@@ -1033,6 +1033,8 @@ void CPanelEmulator::OnPanelBackKey() {
     const int menu = m_nPanelMenu;
     if (menu == 3 || menu == 5 || menu == 6 || menu == 7 || menu == 13)
         m_nDrListTopLine = 0;
+    if (menu == 8)
+        m_nSetupPage = 1; // the set-up entry opens on its first page again
     MainMenuOnLine(line);
     m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
     // Leaving the parameter pages restarts the link poll, as leaving a block's sub-page does: opening a
@@ -1219,8 +1221,7 @@ void CPanelEmulator::OnPanelOkKey() {
     }
     if (!live && menu == 8) {
         ReadModuleSettings(); // a linked relay's own settings
-        m_nPanelMenu = 8;
-        m_nSetupPage = 1;
+        m_nPanelMenu = 8; // on the page last shown (Back from the entry starts it on page 1 again)
         ShowSetupPage();
         m_nPanelCursor = 14; // the station number's units
         m_nPanelCursorGlyph = m_lcd.At(14);

@@ -711,6 +711,26 @@ TEST_F(PanelKeys, SetupPageTwoFieldOrder) {
     }
 }
 
+// The set-up entry opens on the page last shown; Back from the set-up page makes the next opening start on
+// page 1. Page 3 left by FBD (no Back) is page 3 again after Key Pad; left by Back it is page 1.
+TEST(PanelSetupPage, OpensOnThePageLastShownUnlessLeftByBack) {
+    PanelFixture f;
+    OpenMenuLine(f.panel, 7);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 8);
+    for (int i = 0; i < 8; ++i)
+        f.panel.PressKey(panel::kKeyDown);
+    ASSERT_EQ(f.panel.m_nSetupPage, 3);
+    f.panel.LeaveKeyPad();
+    OpenMenuLine(f.panel, 7);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 8);
+    EXPECT_EQ(f.panel.m_nSetupPage, 3);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 14);
+    f.panel.PressKey(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 112) << "the main menu, on the set-up entry's line";
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nSetupPage, 1);
+}
+
 // Set-up page 3's last line shows system setting 8 while the page's digits are edited, and OK stores what it
 // shows: Select loads it with the page's other values, so the digit set-up page 1's edit left in that entry
 // (its setting 1) never reaches setting 8.
