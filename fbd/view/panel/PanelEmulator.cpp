@@ -807,7 +807,7 @@ void CPanelEmulator::OnPanelSelectKey() {
         // Select starts the typing, in key-hold mode too; while typing it does nothing (the digits typed
         // stay).
         if (m_nPanelEditMode != 10)
-            BeginPasswordEdit();
+            BeginPasswordEdit(true);
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && HasMoreParamFields()) {
@@ -832,7 +832,7 @@ void CPanelEmulator::OnPanelSelectKey() {
         return;
     }
     if (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7)) {
-        BeginPasswordEdit();
+        BeginPasswordEdit(m_nPanelMenu == 7);
         return;
     }
     if (m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] != 333) {

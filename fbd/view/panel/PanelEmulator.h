@@ -244,7 +244,7 @@ public:
     void ShowPasswordPage();
     void OpenPasswordPage(bool bMenuLock);
     void OpenPasswordPrompt();
-    void BeginPasswordEdit();
+    void BeginPasswordEdit(bool bFromZeros);
     void StepPasswordDigit(int nStep);
     void MovePasswordCursor(int right);
     void CommitPanelPassword();

@@ -82,9 +82,12 @@ void CPanelEmulator::OpenPasswordPrompt() {
     m_nPanelCursorGlyph = m_lcd.At(39);
 }
 
-void CPanelEmulator::BeginPasswordEdit() {
-    for (int k = 0; k < 4; ++k)
-        m_editDigits[kPasswordDigit0 + k] = 0;
+// The typing starts from 0000 on the running program's page and at the prompt; the Key Pad's page types on
+// from the digits as they stand (Back and every commit there leave them at zero).
+void CPanelEmulator::BeginPasswordEdit(bool bFromZeros) {
+    if (bFromZeros)
+        for (int k = 0; k < 4; ++k)
+            m_editDigits[kPasswordDigit0 + k] = 0;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     m_nPanelEditMode = 10;
     ShowPasswordPage();

@@ -379,6 +379,30 @@ TEST_F(PanelPassword, BackFromTheDigitEditOfEachPasswordPage) {
     }
 }
 
+// Select on the Key Pad's page starts the typing from the digits as they stand (only the running program's
+// page and the display-level prompt start from zeros): 0002 typed on the running program's page and left by
+// Back stays through the simulation's end, and Select on the Key Pad's page shows it for typing.
+TEST(PanelPasswordPages, KeyPadPageTypesOnFromTheDigitsLeftByTheRunsPage) {
+    PasswordPanel t;
+    ASSERT_NO_FATAL_FAILURE(t.OpenPageOfMenu(true, 6, 7));
+    t.Press(panel::kKeySelect);
+    t.Press(panel::kKeyUp, 2);
+    t.Press(panel::kKeyBack);
+    ExpectLine(t.f.panel, 2, "    0002        ");
+    t.f.modes.bSimulation = false;
+    t.f.panel.SimulationSwitched(false);
+    ASSERT_EQ(t.f.panel.m_nPanelMenu, 0);
+    t.Press(panel::kKeyDown, 10);
+    t.Press(panel::kKeyOk);
+    ASSERT_EQ(t.f.panel.m_nPanelMenu, 11);
+    ExpectLine(t.f.panel, 2, "    0000        ");
+    t.Press(panel::kKeySelect);
+    ASSERT_EQ(t.f.panel.m_nPanelEditMode, 10);
+    ExpectLine(t.f.panel, 2, "    0002        ");
+    t.Press(panel::kKeyOk);
+    EXPECT_EQ(t.f.prog.m_nPassword, 2);
+}
+
 TEST_F(PanelPassword, SamePasswordComparesEveryBit) {
     EXPECT_TRUE(CPanelEmulator::SamePassword(0x1234, 0x1234));
     EXPECT_FALSE(CPanelEmulator::SamePassword(0x1234, 0x1235));
