@@ -299,6 +299,20 @@ TEST(LadHmiPages, ValueGlyphsByKind) {
         f.panel.FormatHmiValue(c.kind, c.mode, 1, out, c.value);
         EXPECT_EQ(std::vector<int>(out, out + c.out.size()), c.out) << c.kind;
     }
+    // A value past the digits of its form (a monitor reply whose digit characters lie past '9', "9:99" reading
+    // 10099) shows the form's largest value, one below 0 shows 0: the digit glyphs 295-304 only, where the
+    // plain quotient would give glyph 305 (the colon) and up, or glyphs below the digits.
+    const Case bounded[] = {
+        {7, 1, 10099.0f, {D(9), D(9), D(9), D(9)}},
+        {10, 0, -42.0f, {D(0), D(0), D(0), D(0)}},
+        {8, 1, 1234567.0f, {D(9), D(9), D(9), D(9), D(9), D(9)}},
+        {31, 1, -123456.0f, {292, D(9), D(9), D(9), D(9), D(9)}},
+    };
+    for (const Case& c : bounded) {
+        int out[6] = {0, 0, 0, 0, 0, 0};
+        f.panel.FormatHmiValue(c.kind, c.mode, 1, out, c.value);
+        EXPECT_EQ(std::vector<int>(out, out + c.out.size()), c.out) << c.kind << " " << c.value;
+    }
     // The placeholder argument offline.
     f.host.run.bSimulation = 0;
     int out[6] = {};
