@@ -431,15 +431,8 @@ void CLadderEditor::PaintLadderLines(CDC* pDC, int first, int last) {
                     continue;
                 if (note.GetLength() > 8)
                     note = note.Left(8);
-                const int x = x0 - 15 + 124 * k;
-                if (k == n) {
-                    // The coil's comment ends at the right rail: the block panels stand beyond it.
-                    const int rail = x0 + (bWide ? 662 : 414);
-                    CRect rc(x, Y + 65, rail - 2, Y + 83);
-                    pDC->ExtTextOut(x, Y + 65, ETO_CLIPPED, &rc, note.GetString(), (UINT)note.GetLength(), nullptr);
-                } else {
-                    pDC->TextOut(x, Y + 65, note);
-                }
+                // Eight 7-pixel cells: the coil's comment ends before the right rail.
+                pDC->TextOut(x0 - 15 + 124 * k, Y + 65, note);
             }
         }
         // 5. Symbols.
