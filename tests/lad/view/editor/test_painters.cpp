@@ -104,7 +104,7 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     Paint(dc);
     const auto texts = Texts(dc);
     EXPECT_TRUE(Has(texts, At(120, 1, "PI03")));
-    // The comment stands on the label's line, right of the label (60 where the label ends before it).
+    // The comment stands on the label's line at 60.
     const auto labels = dc.CallsWhere([](const DcCall& c) { return c.name == "TextOut" && c.args[1] == "18"; });
     ASSERT_EQ(labels.size(), 2u);
     // The labels in the small font (14 high), the operand and its comment in the large one (16 high, 8 wide).
@@ -126,7 +126,9 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     CFont* pOld = dc.SelectObject(&small);
     const int labelEnd = 5 + dc.GetTextExtent(label.c_str()).cx;
     dc.SelectObject(pOld);
-    EXPECT_GE(std::stoi(labels[1].args[0]), std::max(60, labelEnd + 1)) << label;
+    // The label's seven 7-pixel cells end before the comment's place.
+    EXPECT_LT(labelEnd, 60) << label;
+    EXPECT_EQ(labels[1].args[0], "60");
     // The coil's comment, cut to 8 characters.
     const auto cut = dc.CallsWhere([&](const DcCall& c) {
         return c.name == "TextOut" && c.args[0] == std::to_string(editor.GridLeft() - 15 + 124 * 3) &&
