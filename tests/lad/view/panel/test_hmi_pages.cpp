@@ -363,20 +363,45 @@ TEST(LadHmiPages, TheSimulationsStartShowsTheDisplayPageOverAPageShownByHand) {
     EXPECT_EQ(f.panel.m_nPanelMenu, 0);
 }
 
-// Display page 1 on show, then the simulation with H01 on a line of wires: the first scan brings HMI page 1
-// up. The stop ends the HMI display: the count of active pages goes with the run (0), display page 1 (the X
-// and Y rows) is built again and the HMI page number is 46 minus it, 45; the paints after the stop keep that
-// page (no scan is left to take the count down and the LCD to page 13).
-TEST(LadHmiPages, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) {
-    RunScreenHmi f;
+// H01 on a line of wires and HMI page 1 ("PUMP ROOM") set up; the display level shows display page 1.
+void PumpRoomPageOnDisplayPageOne(RunScreenHmi& f) {
     f.Rung(0, {"-", "-", "-"}, "H01");
     f.program.m_tblH[1 + 1] = 0x10;
     f.Line(1, 0, "PUMP ROOM");
     f.Press(panel::kKeyUp);
+}
+
+// A tick of the simulation starts with the HMI pages, then scans: the page of an H coil the scan turns on shows
+// at the start of the next tick, with the values that scan left; the LCD paint in between draws what it has.
+TEST(LadHmiPages, APageFollowsItsCoilAtTheStartOfTheNextTick) {
+    RunScreenHmi f;
+    PumpRoomPageOnDisplayPageOne(f);
+    ASSERT_EQ(f.Row(0).substr(0, 2), "X.");
+    f.Simulate();
+    f.Scan();
+    ASSERT_EQ(f.records->m_simH[0], 1);
+    EXPECT_EQ(f.panel.m_nHmiCount, 0);
+    f.Paint();
+    EXPECT_EQ(f.Row(0).substr(0, 2), "X.") << "the display page until the next tick";
+    f.Scan();
+    EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 1);
+    f.Paint();
+    EXPECT_EQ(f.Row(0).substr(0, 9), "PUMP ROOM");
+}
+
+// Display page 1 on show, then the simulation with H01 on a line of wires: the tick after the first scan brings HMI
+// page 1 up. The stop ends the HMI display: the count of active pages goes with the run (0), display page 1 (the X
+// and Y rows) is built again and the HMI page number is 46 minus it, 45; the paints after the stop keep that
+// page (no scan is left to take the count down and the LCD to page 13).
+TEST(LadHmiPages, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) {
+    RunScreenHmi f;
+    PumpRoomPageOnDisplayPageOne(f);
     ASSERT_EQ(f.panel.m_nMenuItem, 1);
     ASSERT_EQ(f.Row(0).substr(0, 2), "X.");
     f.Simulate();
     f.Scan();
+    f.Scan(); // the page follows at the start of the next tick
     ASSERT_EQ(f.records->m_simH[0], 1);
     ASSERT_EQ(f.panel.m_nHmiCount, 1);
     ASSERT_EQ(f.Row(0).substr(0, 9), "PUMP ROOM");
