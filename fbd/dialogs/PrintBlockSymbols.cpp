@@ -9,7 +9,6 @@
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/FbdPrintJob.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace fbd {
@@ -307,26 +306,8 @@ void CFbdPrintJob::PrintBlock(CDC* pDC, int nPage, float mX, float s) {
                     pDC->Rectangle(a.x, a.y, e.x, e.y);
                 }
             }
-            CFont narrow;
             if (look.label) {
                 const CPoint a = P((float)look.labelX, 15);
-                // The label keeps to the blue face, as the sheet's picture does: the font's width is an
-                // average character width, and bold capitals are wider than that ("AND" at width 8 came out
-                // 34 units wide against the 27 from its place to the face's edge, over the box's border).
-                // A label wider than its room is drawn in a font narrowed to fit; one that fits is as given.
-                const int room = P(37, 0).x - a.x;
-                int width = (int)(look.fontW * s);
-                for (int tries = 0; tries < 4 && width > 1; ++tries) {
-                    const int extent = pDC->GetTextExtent(look.label).cx;
-                    if (extent <= room || extent <= 0)
-                        break;
-                    width = std::max(1, (int)((long long)width * room / extent) - (tries > 0 ? 1 : 0));
-                    if (narrow.GetSafeHandle())
-                        narrow.DeleteObject();
-                    narrow.CreateFont(-(int)(look.fontH * s), width, 0, 0, 900, 0, 0, 0, 0, 0, 0, 0, 0x20,
-                                      "Syetem");
-                    pDC->SelectObject(&narrow);
-                }
                 pDC->TextOut(a.x, a.y, look.label);
             }
             DrawPicture(pDC, look.picture, x, y, u, s);
@@ -334,8 +315,6 @@ void CFbdPrintJob::PrintBlock(CDC* pDC, int nPage, float mX, float s) {
             pDC->SetTextColor(RGB(0, 0, 0));
             pDC->SelectObject(pOldFont);
             font.DeleteObject();
-            if (narrow.GetSafeHandle())
-                narrow.DeleteObject();
         } // the stub pen goes before the mask's pen and brush are put back
         if (pOldPen)
             pDC->SelectObject(pOldPen);

@@ -619,6 +619,8 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         // The tick's changes are drawn, and nothing else: a scan that changes no state shown leaves the
         // window as it is.
         const ShownState before = TakeShownState();
+        if (nIDEvent == kTimerScan && m_simulator.m_bSimulation)
+            m_panel.BeforeScan();
         m_simulator.OnTimer((UINT)nIDEvent);
         // The panel's share of a scan.
         if (nIDEvent == kTimerScan)

@@ -163,7 +163,9 @@ FaceChoice ChooseFace(const LOGFONT& lf) {
     c.bold = lf.lfWeight >= FW_SEMIBOLD;
     c.italic = lf.lfItalic != 0;
     if (FaceIs(face, "System") || FaceIs(face, "Syetem")) {
-        c.family = Family::Sans;
+        // Asked for with fixed pitch, it is drawn fixed pitch, as GDI's mapper weighs the pitch above the face
+        // name: the ladder's cell texts and comments are measured in its equal character cells.
+        c.family = (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH ? Family::Mono : Family::Sans;
         c.bold = true;
     } else if (FaceIs(face, "Courier New") || FaceIs(face, "Courier") || FaceIs(face, "Fixedsys") ||
                FaceIs(face, "Terminal") || FaceIs(face, "Lucida Console") || FaceIs(face, "Consolas") ||

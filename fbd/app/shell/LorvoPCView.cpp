@@ -509,6 +509,11 @@ void CLorvoPCView::OnSimulator() {
         Invalidate(TRUE);
 }
 
+void CLorvoPCView::EndSimulation() {
+    if (m_simulator.m_bSimulation)
+        OnSimulator();
+}
+
 void CLorvoPCView::StoredValuesInPlace(bool bInPlace) {
     m_simulator.StoredValuesInPlace(bInPlace);
     m_session.StoredValuesInPlace(bInPlace);

@@ -153,6 +153,7 @@ public:
     // them), or of a Write's records while the simulation runs: the fields they wrote hold the project's
     // values, then the run's again.
     void StoredValuesInPlace(bool bInPlace) override;
+    void EndSimulation() override;
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
     void RebuildPanelGlyphs() override { m_panel.BuildGlyphMap(); }
 

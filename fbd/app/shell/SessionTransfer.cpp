@@ -234,11 +234,15 @@ void CRelaySession::OnWrite() {
     if (mr[7] == '1') {
         if (!AskYesNo(Loaded(IDS_STOP_TO_WRITE)))
             return;
+        // The Stop command: a simulation under way ends, and the relay is sent its stop frame even then (it
+        // takes no clear and no record while it runs).
         m_bStoppedForWrite = 1;
+        m_host.EndSimulation();
         BuildStopFrame(f);
         if (SendCommand(f, 5, r) == kFailed)
             return;
-        ShowStopPane(); // as the Stop command leaves it: the relay's program is stopped
+        ShowStopPane();
+        m_host.RepaintView();
     }
     BuildSrFrame(f);
     if (SendCommand(f, 59, sr) == kFailed)

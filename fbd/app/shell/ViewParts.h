@@ -168,6 +168,9 @@ public:
     // For the time a Write makes its records while a simulation runs (bInPlace, then not): the fields the run
     // wrote hold the project's values, then the run's again. A host without a run has nothing to put back.
     virtual void StoredValuesInPlace(bool bInPlace) {}
+    // The Stop command's first step, for the Write that stops a running relay: a simulation under way ends
+    // (the sheet is back to editing). A host without a simulator has none to end.
+    virtual void EndSimulation() {}
     // The password prompt before a Read, Write or Monitor: the user types the relay's password and the dialog
     // sends it; TRUE with the password the relay accepted.
     // pbCancelled (optional): set when the prompt was closed with Cancel.

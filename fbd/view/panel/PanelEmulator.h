@@ -299,6 +299,8 @@ public:
     // Key Pad mode: a parameter's digits edited on its screen (Select, Up/Down, Left/Right) and stored by OK.
     bool BeginParamEdit();
     void StepParamDigit(int nStep);
+    void StepParamValueAtCursor(int nStep);
+    void SnapTimerCursorAfterDown();
     void MoveParamCursor(int right);
     void CommitParamField();
     void WriteWeekdayShort(int weekday, int a, int b);

@@ -802,6 +802,8 @@ void CPanelEmulator::StepHmiDigit(int nStep) {
         StepHmiClockSwitch(nStep);
         return;
     }
+    // A marker field switches before any test of the line's cells: on a text line those cells are the user's
+    // label, whose letters ('V' in column 6, 'B' in column 5, 'R' in column 1) are no operand and no clock switch.
     if (!HmiMarkerAtCursor().IsEmpty()) {
         m_nHmiOnOff = m_nHmiOnOff ? 0 : 1;
         PutOnOffWord(m_nPanelCursor, m_nHmiOnOff != 0);

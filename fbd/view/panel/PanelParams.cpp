@@ -437,6 +437,43 @@ bool CPanelEmulator::BeginParamEdit() {
 }
 
 void CPanelEmulator::StepParamDigit(int nStep) {
+    const int c = m_nPanelCursor;
+    StepParamValueAtCursor(nStep);
+    // Down on a timer's value line (cells 36-40 and 52-56) snaps the cursor back onto a digit.
+    const bool timer = m_pPanelBlock && m_pPanelBlock->m_nType == static_cast<int>(BlockType::Timer);
+    if (nStep < 0 && timer && m_nPanelEditMode == 2 && ((c >= 36 && c <= 40) || (c >= 52 && c <= 56)))
+        SnapTimerCursorAfterDown();
+}
+
+// Unless the cursor is in column 13, it moves while its cell holds the blank or a glyph from 305 on (a letter,
+// the point): one cell right in the columns before 8, one cell left from column 8 on. An operand's hex letter
+// in column 7 sends it right onto column 8 and back again without end; a walk that would come back to a cell it
+// left ends where it began, so Down keeps stepping the operand and the panel goes on answering its keys.
+void CPanelEmulator::SnapTimerCursorAfterDown() {
+    const int start = m_nPanelCursor;
+    const int row = start / 16;
+    auto walks = [&](int cell) {
+        const int g = cell == start ? m_nPanelCursorGlyph : m_lcd.At(cell);
+        return cell % 16 != 13 && (g == kGlyphBlank || g >= kGlyphColon);
+    };
+    int c = start, previous = -1;
+    while (walks(c)) {
+        const int next = c % 16 < 8 ? c + 1 : c - 1;
+        if (next == previous || next / 16 != row) {
+            c = start;
+            break;
+        }
+        previous = c;
+        c = next;
+    }
+    if (c == start)
+        return;
+    m_lcd.Put(start, m_nPanelCursorGlyph);
+    m_nPanelCursor = c;
+    m_nPanelCursorGlyph = m_lcd.At(c);
+}
+
+void CPanelEmulator::StepParamValueAtCursor(int nStep) {
     if (StepClockSwitchField(nStep))
         return; // the clock switch's weekday, time and date fields (PanelClockSwitch.cpp)
     if (m_pPanelBlock && IsTypeIn(m_pPanelBlock->m_nType, {BlockType::Timer, BlockType::Counter})) {

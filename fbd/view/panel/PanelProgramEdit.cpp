@@ -1249,14 +1249,8 @@ void CPanelEmulator::StepFunctionBlockMode(int up, bool carrySource) {
     switch (t) {
         case 20: {
             const COperandPool* pool = m_host.GetPanelOperandPool();
-            // A timer the program holds in mode 6 still owns its second number while its mode is stepped:
-            // it can always go back to mode 6.
-            bool ownsSecond = false;
-            for (const CItemBase* p : m_prog.m_blockList.m_blocks)
-                if (p && p->m_strSymbol == b->m_strSymbol && p->m_nType == t &&
-                    static_cast<const CTimer*>(p)->m_nMode == 6 && static_cast<const CTimer*>(p)->m_nTimerNo2 > 0)
-                    ownsSecond = true;
-            const bool oneFree = !ownsSecond && pool && pool->FreeCount(OperandKind::Timer) == 1;
+            // With exactly one timer number free the ring leaves mode 6 (two numbers) out.
+            const bool oneFree = pool && pool->FreeCount(OperandKind::Timer) == 1;
             const int top = oneFree ? 5 : 6;
             m = up ? (mode >= top ? 0 : mode + 1) : (mode <= 0 ? top : std::min(mode - 1, top));
             break;

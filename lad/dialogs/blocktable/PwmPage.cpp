@@ -121,7 +121,9 @@ void CBlockPageP::ShowEntry(int nIndex) {
     const bool pwm = mode != 2;
     EnableControl(kStepLabel, pwm);
     EnableControl(kStep, pwm);
-    EnableControl(kLiveStep, pwm);
+    // The live step has no meaning for a pulse train; once one was shown the field stays disabled.
+    if (!pwm)
+        EnableControl(kLiveStep, false);
     for (int i = 0; i < 3; ++i) {
         ShowControl(kInputCombo[i], pwm);
         ShowControl(kInputNo[i], pwm);

@@ -153,9 +153,11 @@ void CBlockPageT::ShowEntry(int nIndex) {
     SendDlgItemMessage(kMode, CB_RESETCONTENT);
     m_nCoilMode = m_nTimerMode == 7 ? 3 : 0;
     const bool pair = m_nTimerMode == 7 && nIndex + 1 < 31;
-    // The second timer's controls are hidden only when no pair is shown: hiding them under a pair (to show
-    // them again below) takes the focus from the second preset's source list and with it the popup that list
-    // has just shown for "A", "AT" or "AQ".
+    // The second timer's controls are hidden whenever no pair is shown, the last timer in mode 7 included (it
+    // has no next timer; left as a pair before it showed them, they read that pair's timers and offered a
+    // second preset no entry takes). They are not hidden under a pair (to show them again below): that takes
+    // the focus from the second preset's source list and with it the popup that list has just shown for "A",
+    // "AT" or "AQ".
     if (!pair)
         for (int id : {kValue2, kPreset2, kSource2, kHidden, kUnit2a, kUnit2b, kSourceNo2, kPairFirst, kPairSecond,
                        kBase2})

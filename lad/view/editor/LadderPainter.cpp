@@ -119,7 +119,6 @@ void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc, CFont& large) {
     pDC->SetTextColor(kGreen);
     pDC->TextOut(L + 5, S + 1, Text(kIdsOperand));
     pDC->TextOut(L + 5, S + 18, Text(kIdsComment));
-    const int labelEnd = L + 5 + pDC->GetTextExtent(Text(kIdsComment)).cx;
     CFont* pLabelFont = pDC->SelectObject(&large);
     int col = 0, row = 0;
     for (int c = 0; c < kSelColumns; ++c)
@@ -132,9 +131,7 @@ void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc, CFont& large) {
         const int nLine = m_program.LineOfRow(row);
         if (nLine != kNoLine && (col % 2 == 0 || col == CoilColumn())) {
             const int pos = nLine * LineBytes() + (col == CoilColumn() ? LineBytes() - 3 : (col / 2) * 4);
-            // The comment stands at its column, or right of its label where the label reaches further.
-            const int x = std::max(L + 60, labelEnd + 6);
-            pDC->TextOut(x, S + 18, GetCellNote(m_program, pos));
+            pDC->TextOut(L + 60, S + 18, GetCellNote(m_program, pos));
         }
     }
     pDC->SelectObject(pLabelFont);
@@ -431,15 +428,8 @@ void CLadderEditor::PaintLadderLines(CDC* pDC, int first, int last) {
                     continue;
                 if (note.GetLength() > 8)
                     note = note.Left(8);
-                const int x = x0 - 15 + 124 * k;
-                if (k == n) {
-                    // The coil's comment ends at the right rail: the block panels stand beyond it.
-                    const int rail = x0 + (bWide ? 662 : 414);
-                    CRect rc(x, Y + 65, rail - 2, Y + 83);
-                    pDC->ExtTextOut(x, Y + 65, ETO_CLIPPED, &rc, note.GetString(), (UINT)note.GetLength(), nullptr);
-                } else {
-                    pDC->TextOut(x, Y + 65, note);
-                }
+                // Eight 7-pixel cells: the coil's comment ends before the right rail.
+                pDC->TextOut(x0 - 15 + 124 * k, Y + 65, note);
             }
         }
         // 5. Symbols.

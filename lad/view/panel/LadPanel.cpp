@@ -227,15 +227,12 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
     int w = 0;
     if (m_nPanelLevel == 1) {
         if (!m_bPanelPasswordPage) {
-            // The pages follow the program: the page shown is settled and drawn again with its live values
-            // (the line being edited stays as typed). A page shown by hand is drawn only when it is set up: with
-            // none set up the LCD keeps what it showed. While monitoring the link poll chooses the page and the
-            // paint only draws it again.
+            // The pages follow the program at the start of each simulation tick (`BeforeScan`), which draws the
+            // page shown with its live values; the paint draws the cells as they stand. While monitoring the link
+            // poll chooses the page and the paint draws it again with the values polled.
             const LadRunState& run = m_host.RunState();
             if (run.bMonitor && !run.bSimulation)
                 RedrawShownHmiPage();
-            else
-                UpdateHmiPages();
             if (((m_nHmiCount == 0 && !m_bHmiShown) || (m_nHmiCount > 0 && m_nCurHmiPage >= 32)) &&
                 !m_bPasswordPrompt) {
                 BuildLcdScreen();

@@ -303,6 +303,7 @@ public:
     // The clear-block question on rows 2-3 of the window.
     void ShowClearBlockQuestion();
     // After a simulation scan: the HMI pages follow the blocks, the program page's contacts the powers.
+    void BeforeScan();
     void AfterScan();
     // The set-up page shown again from the settings (the system settings dialog stored new ones).
     void RefreshSetupPage();

@@ -411,14 +411,19 @@ void CLadPanel::OpenMainMenu() {
     BuildLcdMainMenu();
 }
 
+// A simulation tick starts with the HMI pages: they follow the H states the last scan left, and the page
+// shown is drawn again with the values that scan gave, before this tick's scan changes them.
+void CLadPanel::BeforeScan() {
+    if (m_bRunScreen && HmiPagesFollow())
+        UpdateHmiPages();
+}
+
 void CLadPanel::AfterScan() {
     // The scan has taken a value stored on an HMI page: its line follows the run again.
     m_nHmiStoredRow = -1;
     if (!m_bRunScreen)
         return;
-    // The HMI pages follow the blocks the scan switched; the program page's contacts follow the powers.
-    if (HmiPagesFollow())
-        UpdateHmiPages();
+    // The program page's contacts follow the powers.
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1)
         UpdateLcdContactGlyphs();
 }

@@ -518,29 +518,43 @@ TEST_F(PrintedComparatorTest, StubsStandAtThePins) {
     }
 }
 
-// The labels keep to their symbol's blue face: "AND" (B001), "T", "C", "G" and "Ai" between the face's left
-// edge, 12 units of 1.25 right of the block's left, and its right edge at 37.
-TEST_F(PrintedComparatorTest, LabelsKeepToTheirFace) {
+// Each label stands at its kind's place (a units of 1.25 right of the block's left, 15 down) in its kind's
+// font, bold, height h and average character width w times the page scale: "AND" (18, 8) is as wide as that
+// font makes it even where it reaches past the blue face's right edge, "G" and "T" (25, 15) and "Ai" (20, 10)
+// likewise. The widths are measured with the same font on a memory device context.
+TEST_F(PrintedComparatorTest, LabelsStandAtTheirPlaceInTheirKindsFont) {
     const CFbdProgram& program = pView->m_program;
     const struct {
         const char* symbol;
         const char* label;
-    } rows[] = {{"B001", "AND"}, {"B002", "T"}, {"B003", "C"}, {"B004", "G"}, {"Ai01", "Ai"}, {"Q01", "Q"}};
+        int a, h, w;
+    } rows[] = {{"B001", "AND", 15, 18, 8}, {"B002", "T", 18, 25, 15}, {"B003", "C", 18, 25, 15},
+                {"B004", "G", 18, 25, 15},
+                {"Ai01", "Ai", 15, 20, 10}, {"Q01", "Q", 18, 25, 15}};
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
     for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
         const CItemBase* b = nullptr;
         for (const CItemBase* k : program.m_blockList.m_blocks)
             b = k && k->m_strSymbol == r.symbol ? k : b;
         ASSERT_NE(b, nullptr) << r.symbol;
         // The block's sheet page (the layout puts none across a line between pages) and its place on it.
         const int down = b->m_ptPos.y / 680, y = b->m_ptPos.y - down * 680;
-        const float left = X(b->m_ptPos.x + 12 * 1.25f) * point, right = X(b->m_ptPos.x + 37 * 1.25f) * point,
-                    top = Y(y + 3 * 1.25f) * point, bottom = Y(y + 45 * 1.25f) * point;
+        const float place = X(b->m_ptPos.x + r.a * 1.25f) * point, top = Y(y + 3 * 1.25f) * point,
+                    bottom = Y(y + 45 * 1.25f) * point;
+        CFont font;
+        font.CreateFont(-(int)(r.h * scale), (int)(r.w * scale), 0, 0, 900, 0, 0, 0, 0, 0, 0, 0, 0x20, "Syetem");
+        CFont* pOld = measure.SelectObject(&font);
+        const float expected = (float)measure.GetTextExtent(r.label).cx * point;
+        measure.SelectObject(pOld);
         int found = 0;
         for (const platform::PdfWord& w : down == 0 ? words : platform::PdfPageWords(pdf, down + 1)) {
-            if (w.text != r.label || w.xMin < left - 2 || w.xMin > right || w.yMin < top - 2 || w.yMin > bottom)
+            if (w.text != r.label || w.xMin < place - 3 || w.xMin > place + 3 || w.yMin < top - 2 ||
+                w.yMin > bottom)
                 continue;
             ++found;
-            EXPECT_LE(w.xMax, right + 0.5) << r.label << " of " << r.symbol << " runs out of its face";
+            EXPECT_NEAR(w.xMax - w.xMin, expected, 1.5) << r.label << " of " << r.symbol;
         }
         EXPECT_EQ(found, 1) << r.label << " of " << r.symbol;
     }

@@ -249,6 +249,30 @@ TEST_P(WriteRunAgainTest, YesStartsTheRelayAndMonitoring) {
 
 INSTANTIATE_TEST_SUITE_P(Generations, WriteRunAgainTest, ::testing::Values(3.1f, 2.1f));
 
+// A Write while the simulation runs, to a running relay: Yes to stopping it is the Stop command, so the
+// simulation ends with it (the sheet is back to editing), and the relay is stopped too, so that it takes the
+// clear and the records.
+TEST_F(ViewRelayWorkTest, StoppingARunningRelayForTheWriteEndsTheSimulation) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    Link(3.1f);
+    ReadRelaysProgram();
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_TRUE(pView->m_simulator.m_bSimulation);
+    relay.SetRunning(true);
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop to write?
+    pView->OnOnlineWrite();
+    env.Pump();
+    EXPECT_FALSE(pView->m_simulator.m_bSimulation) << "the simulation runs on";
+    EXPECT_FALSE(relay.Running());
+    ASSERT_EQ(pView->m_session.m_bDownloading, 1) << pView->m_msgDlg.m_strText.GetString();
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Cancel(); }); // run again?
+    RunTimers(400);
+    EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A Write whose set-up the relay answers with errors after the clear (SW and XW, which the Write does not
 // check), and after the XW silence: timer 12 and the link poll fall due at the same 400 ms. Whichever goes
 // first, the user hears "Communication Error!!!" once after the two error texts, and then that the relay now

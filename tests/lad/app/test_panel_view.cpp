@@ -417,7 +417,7 @@ TEST_F(LadPanelViewTest, HmiPageShowsWhileSimulating) {
     dr5[1] = 0x00, dr5[2] = 0x08, dr5[3] = 0x15;
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    env.Time().Advance(400); // a few scans
+    env.Time().Advance(800); // the scan turns H01 on, the next tick shows its page
     env.Pump();
     view->Invalidate(TRUE);
     view->UpdateWindow();
@@ -1248,7 +1248,7 @@ TEST_F(LadPanelProjectTest, AnOpenedProjectShowsTheCharacterSetOfTheProgramsOwnV
             Command(ID_SIM_SIMULATION);
             ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
             view->m_simulator.m_state.m_simI[0] = 1;
-            env.Time().Advance(400);
+            env.Time().Advance(800); // the scan turns H01 on, the next tick shows its page
             env.Pump();
             view->Invalidate(TRUE);
             view->UpdateWindow();

@@ -55,6 +55,19 @@ TEST(Fonts, FaceMap) {
         std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
         EXPECT_EQ(FileName(platform::text::ChooseFace(lf).file), c.file) << c.face << " " << c.weight;
     }
+    // Asked for with fixed pitch, "System" is a fixed-pitch face (the pitch weighs more than the name): the
+    // bold one, as "System" always is.
+    for (BYTE pitch : {BYTE(FIXED_PITCH | FF_SWISS), BYTE(FIXED_PITCH), BYTE(DEFAULT_PITCH | FF_SWISS),
+                       BYTE(VARIABLE_PITCH | FF_SWISS)}) {
+        LOGFONT lf{};
+        lf.lfWeight = 100;
+        lf.lfPitchAndFamily = pitch;
+        std::strncpy(lf.lfFaceName, "System", LF_FACESIZE - 1);
+        const bool fixed = (pitch & 0x03) == FIXED_PITCH;
+        EXPECT_EQ(FileName(platform::text::ChooseFace(lf).file),
+                  fixed ? "DejaVuSansMono-Bold.ttf" : "DejaVuSans-Bold.ttf")
+            << (int)pitch;
+    }
     // The misspelt face draws exactly like the right one.
     MemoryDC a(80, 20), b(80, 20);
     HFONT fa = MakeFont(14, 7, 100, "Syetem"), fb = MakeFont(14, 7, 100, "System");

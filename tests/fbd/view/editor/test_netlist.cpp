@@ -196,6 +196,33 @@ TEST(Netlist, SecondLinkFollowsTheTrunkOfTheFirst) {
     EXPECT_TRUE(e.Consistent());
 }
 
+// I01 right of an AND block feeds its input 2, higher up, by a route that turns back; a second wire from I01 to
+// Q01, level with that input and right of the AND, would follow the first wire's trunk to the AND's input and
+// run on from there straight through the AND and past its output pin, so the picture would show Q01 fed by the
+// AND. The second wire takes a route of its own that keeps off the AND.
+TEST(Netlist, ASharedTrunkDoesNotRunThroughTheFirstWiresBlock) {
+    TestEditor e;
+    e.Add(2, "I01", 700, 200);  // output at (760, 230)
+    e.Add(24, "B001", 300, 100); // inputs at x 300 (input 2 at y 130), output at (360, 130)
+    e.Add(5, "Q01", 450, 100);   // input at (450, 130), level with B001's input 2
+    e.Link("I01", "0", "B001", "2");
+    e.Link("I01", "0", "Q01", "1");
+    ASSERT_EQ(e.m_linkTable.Size(), 2);
+    std::vector<CPoint> route{e.PinOf("I01", "0", 1).m_ptPin};
+    const std::vector<CPoint> bends = Points(e.LinkAt(1));
+    route.insert(route.end(), bends.begin(), bends.end());
+    route.push_back(e.PinOf("Q01", "1", 0).m_ptPin);
+    const CRect body(300, 100, 360, 160);
+    for (size_t i = 1; i < route.size(); ++i) {
+        const CPoint a = route[i - 1], b = route[i];
+        const bool through = std::max(a.x, b.x) > body.left && std::min(a.x, b.x) < body.right &&
+                             std::max(a.y, b.y) > body.top && std::min(a.y, b.y) < body.bottom;
+        EXPECT_FALSE(through) << "segment " << i << " from (" << a.x << "," << a.y << ") to (" << b.x << ","
+                              << b.y << ")";
+    }
+    EXPECT_TRUE(e.Consistent());
+}
+
 TEST(Netlist, InputPinCountTable) {
     struct Row {
         int type, mode, count;

@@ -1034,6 +1034,54 @@ TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
     ExpectLine(f.panel, 0, "Pump ON         ");
 }
 
+// A marker field on a text line is switched by Up and Down whatever the line's own text says: the letters of
+// a label where a parameter line keeps its operand ("VALVE" from column 6, a 'B' in column 5) or its
+// clock-switch letter ('R' in column 1) are only text here. Each marker goes from OFF to ON and OK sets it.
+TEST_F(PanelKeys, MarkerFieldSwitchedWhateverTheLabelBesideIt) {
+    struct Row {
+        const char* label; // the text before the field, which starts right after it
+        int field;         // the field's column
+    };
+    const Row rows[] = {
+        {"TANK  VALVE ", 12}, // 'V' in column 6, as an operand V01 on a timer's line
+        {"HEAT  TOP ", 10},   // 'T' in column 6, as AT01
+        {"FLOW  AUTO", 10},   // 'A' in column 6
+        {"LOW  BAY ", 9},     // 'B' in column 5, as a block name B001
+        {"PRESS ", 6},        // 'R' in column 1, as a clock switch's line
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        PanelFixture g;
+        CItemBase* m5 = AddBlock(g.prog, BlockType::Marker, "M05");
+        std::vector<unsigned char> text(row.label, row.label + std::strlen(row.label));
+        for (unsigned char b : {0xF2, int{'M'}, int{'0'}, int{'5'}})
+            text.push_back(b);
+        AddHmi(g.prog, "H01", {text})->m_nValue = 1;
+        g.panel.EnterKeyPad();
+        g.modes.bSimulation = true;
+        g.panel.SimulationSwitched(true);
+        g.panel.OnLiveStep();
+        const std::string off = std::string(row.label) + "OFF" + std::string(16 - row.field - 3, ' ');
+        ExpectLine(g.panel, 0, off);
+        g.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(g.panel.m_nPanelCursor, row.field);
+        g.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(g.panel.m_bHmiValueEdit, 1);
+        g.panel.PressKey(panel::kKeyUp);
+        EXPECT_EQ(g.panel.m_nHmiOnOff, 1);
+        g.panel.m_lcd.Put(g.panel.m_nPanelCursor, g.panel.m_nPanelCursorGlyph);
+        ExpectLine(g.panel, 0, std::string(row.label) + "ON " + std::string(16 - row.field - 3, ' '));
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(m5->m_nValue, 1);
+        EXPECT_EQ(g.prog.m_ioState.M[4], 1);
+        g.panel.PressKey(panel::kKeySelect);
+        g.panel.PressKey(panel::kKeySelect);
+        g.panel.PressKey(panel::kKeyDown);
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(m5->m_nValue, 0);
+    }
+}
+
 // While a marker field's word is being switched, the scan still rewrites the rest of its text line: a timer
 // field beside the marker goes on counting (01.25, then 03.50) while the edited word stays.
 TEST_F(PanelKeys, MarkerEditLeavesTheLinesOtherFieldsLive) {

@@ -1,7 +1,7 @@
 // The timer's program-editing screen in each mode (its timing diagram: the enable on line 1, the reset beside
 // its input on line 2 and the output below it in the modes with a reset, else the output on line 2), the glyph
 // of HMI code 0xA0 shared by the panel and the HMI editor, the data-register list's window after Back from the
-// main menu's pages, and the timer mode ring with a mode-6 timer's own second number.
+// main menu's pages, and the timer mode ring while one timer number is free.
 #include "PanelTestSupport.h"
 
 #include "fbd/program/OperandPool.h"
@@ -177,22 +177,23 @@ struct RingFixture {
     }
 };
 
-// The timer mode ring leaves mode 6 out while one timer number is free, but a mode-6 timer's own second number
-// counts: stepped out and back (both ways round) it reaches mode 6 when exactly one other number is free.
-TEST(PanelTimerModeRing, OwnSecondNumberCounts) {
+// The timer mode ring leaves mode 6 out whenever exactly one timer number is free, also for a timer that is in
+// mode 6 itself (its second number is counted as taken while its mode is stepped): stepped out of mode 6 it
+// does not come back to it by the ring; Back returns to the block as it was.
+TEST(PanelTimerModeRing, OneFreeNumberLeavesModeSixOut) {
     struct Case {
         int mode, timers;
         std::vector<int> keys; // after OK on the type field, before the OK that confirms
         int want;
     };
     const Case cases[] = {
-        {6, 3, {panel::kKeyDown, panel::kKeyUp}, 6},
-        {6, 3, {panel::kKeyUp, panel::kKeyDown}, 6},
-        {6, 3, {panel::kKeyDown, panel::kKeyDown, panel::kKeyUp, panel::kKeyUp}, 6},
-        {6, 2, {panel::kKeyDown, panel::kKeyUp}, 6},
-        {5, 2, {panel::kKeyUp}, 0},   // a timer of mode 5 with one number free: 5 gives 0
-        {0, 2, {panel::kKeyDown}, 5}, // and 0 gives 5
-        {5, 3, {panel::kKeyUp}, 6},   // two free: mode 6 is in the ring
+        {6, 3, {panel::kKeyDown, panel::kKeyUp}, 0},                                 // 6 -> 5 -> 0
+        {6, 3, {panel::kKeyUp, panel::kKeyDown}, 5},                                 // 6 -> 0 -> 5
+        {6, 3, {panel::kKeyDown, panel::kKeyDown, panel::kKeyUp, panel::kKeyUp}, 0}, // 6 -> 5 -> 4 -> 5 -> 0
+        {6, 2, {panel::kKeyDown, panel::kKeyUp}, 6}, // no number free: mode 6 is in the ring
+        {5, 2, {panel::kKeyUp}, 0},                  // a timer of mode 5 with one number free: 5 gives 0
+        {0, 2, {panel::kKeyDown}, 5},                // and 0 gives 5
+        {5, 3, {panel::kKeyUp}, 6},                  // two free: mode 6 is in the ring
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " of " << c.timers << " timers");

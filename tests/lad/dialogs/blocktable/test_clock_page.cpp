@@ -260,10 +260,18 @@ TEST_F(ClockPageTest, ReadOnlyWhileRunningShowsTheRelaysDate) {
     });
 }
 
+// A damaged mode (here 15) shows no mode and its own bytes as modes 1 and 2 show them (not the fields as the
+// entry shown before left them); a mode chosen then is stored.
 TEST_F(ClockPageTest, DamagedModeStaysUsable) {
-    Entry(2)[1] = 0xF0;
-    OpenClock(2, [&](DialogDriver& d) {
+    const BYTE mode1[7] = {0x10, 1, 5, 0x07, 0x30, 0x18, 0x00};
+    std::memcpy(Entry(1) + 1, mode1, 7);
+    Entry(2)[1] = 0xF0, Entry(2)[4] = 0x06, Entry(2)[5] = 0x45;
+    OpenClock(1, [&](DialogDriver& d) {
+        d.SelectComboIndex(CBlockPage::kNumberCombo, 1);
         EXPECT_EQ(Sel(d, 1019), -1);
+        EXPECT_EQ(d.Text(1048), "06");
+        EXPECT_EQ(d.Text(1049), "45");
+        EXPECT_EQ(d.Text(1050), "00");
         d.SelectComboIndex(1019, 2);
         d.Ok();
     });

@@ -113,6 +113,29 @@ TEST_F(PwmPageTest, ModeSwitches) {
     EXPECT_EQ(Range(1, 50, 55), (Bytes{'L', 'o', 'L', 'o', 'L', 'o'}));
 }
 
+// The live step field is disabled by a pulse train shown and nothing enables it again: after P01 went to
+// mode 2 and back to mode 1, and on P02 shown after P01 in mode 2, it stays disabled while the step combo and
+// its label are enabled again.
+TEST_F(PwmPageTest, LiveStepFieldStaysDisabledOnceAPulseTrainWasShown) {
+    PwmEntry(1);
+    PwmEntry(2);
+    OpenPwm(1, [&](DialogDriver& d) {
+        EXPECT_TRUE(d.IsEnabled(1045));
+        d.SelectComboIndex(1019, 1);
+        EXPECT_FALSE(d.IsEnabled(1045));
+        EXPECT_FALSE(d.IsEnabled(1025));
+        d.SelectComboIndex(1019, 0);
+        EXPECT_TRUE(d.IsEnabled(1025));
+        EXPECT_TRUE(d.IsEnabled(1021));
+        EXPECT_FALSE(d.IsEnabled(1045)) << "mode 1 enables the step combo and its label only";
+        d.SelectComboIndex(1019, 1);
+        d.SelectComboIndex(1013, 1);
+        EXPECT_EQ(d.Text(1038), "T");
+        EXPECT_FALSE(d.IsEnabled(1045)) << "P02 in mode 1 after P01 in mode 2";
+        d.Cancel();
+    });
+}
+
 TEST_F(PwmPageTest, SecondOutputIsAlwaysModeOne) {
     Entry(2)[1] = 0x23;
     OpenPwm(2, [&](DialogDriver& d) {

@@ -338,6 +338,25 @@ TEST_F(TimerPageTest, LastTimerInModeSeven) {
     EXPECT_EQ(Entry(0x1F)[1], 0x13);
 }
 
+// The pair 1E/1F looked at from its second timer: 1F has no next timer, so no second timer's controls show
+// (left as the pair 1E/1F showed them, they read T1E and T1F and 1F's preset as a second preset that no entry
+// takes).
+TEST_F(TimerPageTest, LastTimerAfterAPairShowsNoSecondTimer) {
+    for (int n : {0x1E, 0x1F})
+        Entry(n)[1] = 0x73, Entry(n)[4] = 'T', Entry(n)[5] = 0x1F;
+    Entry(0x1F)[2] = 0x02, Entry(0x1F)[3] = 0x50;
+    OpenTimer(0x1E, [&](DialogDriver& d) {
+        EXPECT_TRUE(d.IsVisible(1036));
+        EXPECT_EQ(d.Text(1039), "T1F");
+        d.SelectComboIndex(CBlockPage::kNumberCombo, 0x1E);
+        for (int id : {1034, 1035, 1036, 1037, 1007, 1038, 1039, 1040, 1041})
+            EXPECT_FALSE(d.IsVisible(id)) << id;
+        d.Ok();
+    });
+    const BYTE past[10] = {};
+    EXPECT_EQ(std::memcmp(program.m_tblT + 311, past, sizeof past), 0) << "nothing past the last entry";
+}
+
 TEST_F(TimerPageTest, ReadOnlyWithLiveValues) {
     host.m_bRunning = true;
     host.m_nLive = 1234 - 1; // timer 2 (index 1) shows 1234

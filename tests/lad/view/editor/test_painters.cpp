@@ -104,7 +104,7 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     Paint(dc);
     const auto texts = Texts(dc);
     EXPECT_TRUE(Has(texts, At(120, 1, "PI03")));
-    // The comment stands on the label's line, right of the label (60 where the label ends before it).
+    // The comment stands on the label's line at 60.
     const auto labels = dc.CallsWhere([](const DcCall& c) { return c.name == "TextOut" && c.args[1] == "18"; });
     ASSERT_EQ(labels.size(), 2u);
     // The labels in the small font (14 high), the operand and its comment in the large one (16 high, 8 wide).
@@ -126,10 +126,12 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     CFont* pOld = dc.SelectObject(&small);
     const int labelEnd = 5 + dc.GetTextExtent(label.c_str()).cx;
     dc.SelectObject(pOld);
-    EXPECT_GE(std::stoi(labels[1].args[0]), std::max(60, labelEnd + 1)) << label;
-    // The coil's comment, cut to 8 characters, drawn clipped at the right rail.
+    // The label's seven 7-pixel cells end before the comment's place.
+    EXPECT_LT(labelEnd, 60) << label;
+    EXPECT_EQ(labels[1].args[0], "60");
+    // The coil's comment, cut to 8 characters.
     const auto cut = dc.CallsWhere([&](const DcCall& c) {
-        return c.name == "ExtTextOut" && c.args[0] == std::to_string(editor.GridLeft() - 15 + 124 * 3) &&
+        return c.name == "TextOut" && c.args[0] == std::to_string(editor.GridLeft() - 15 + 124 * 3) &&
                c.args[1] == "65" && c.args.back() == "\"a long c\"";
     });
     EXPECT_EQ(cut.size(), 1u);
@@ -149,9 +151,10 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     EXPECT_TRUE(Has(t3, At(editor.GridLeft() - 18, 66, "fourth")));
 }
 
-// A coil's comment ends at the right rail (x0 + 414 on 4-cell lines, 3 pixels wide): its eight characters,
-// which reach further, are cut there, so nothing of it stands in the block panels' column beyond the rail.
-TEST_F(Painters, ACoilCommentEndsAtTheRightRail) {
+// A coil's comment ends at the right rail (x0 + 414 on 4-cell lines, 3 pixels wide): the ladder's texts are in
+// a fixed-pitch font of 7-pixel cells, so its eight characters, the widest letters included, are drawn whole
+// from x0 + 357 and end before the rail, and nothing of it stands in the block panels' column beyond.
+TEST_F(Painters, ACoilCommentIsDrawnWholeAndEndsAtTheRightRail) {
     platform::test::UiEnvironment env;
     Put(0, 3, "\7Q01");
     program.m_notes.SetNote("Q01", "WWWWWWWW");
@@ -159,6 +162,27 @@ TEST_F(Painters, ACoilCommentEndsAtTheRightRail) {
     Paint(dc);
     const int rail = editor.GridLeft() + 414;
     const platform::Surface& s = dc.GetSurface();
+    // The same text drawn alone in the ladder's font at the same place: every pixel of it is on the screen.
+    const int xNote = editor.GridLeft() - 15 + 124 * 3;
+    CFont font;
+    font.CreateFont(14, 7, 0, 0, 100, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, FIXED_PITCH | FF_SWISS, "System");
+    RecordingDC alone(1200, 900);
+    CFont* pOld = alone.SelectObject(&font);
+    alone.SetBkMode(TRANSPARENT);
+    EXPECT_EQ(alone.GetTextExtent("WWWWWWWW").cx, 56) << "eight cells of 7 pixels";
+    alone.TextOut(xNote, 65, "WWWWWWWW");
+    alone.SelectObject(pOld);
+    const platform::Surface& t = alone.GetSurface();
+    int ink = 0, missing = 0;
+    for (int y = 65; y < 83; ++y)
+        for (int xx = xNote; xx < xNote + 70; ++xx)
+            if (t.Pixel(xx, y) != t.Pixel(1199, 899)) {
+                ++ink;
+                missing += s.Pixel(xx, y) == s.Pixel(1199, 899) ? 1 : 0;
+            }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(missing, 0) << "every character of the comment is shown";
     int before = 0, beyond = 0;
     for (int y = 65; y < 80; ++y) {
         for (int x = rail - 40; x < rail - 2; ++x)

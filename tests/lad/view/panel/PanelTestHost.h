@@ -122,6 +122,7 @@ struct ScannedFixture : Fixture {
         scan.Start();
     }
     void Scan() {
+        this->panel.BeforeScan();
         scan.Scan();
         this->panel.AfterScan();
     }

@@ -306,6 +306,35 @@ TEST(LadDrList, RegisterNumberStepsWithinTheTable) {
     EXPECT_EQ(f.Line(1).substr(0, 4), "DR0F");
 }
 
+// While the program runs, every paint of the list writes the registers' live values into the lines shown; the
+// line whose value is being keyed keeps the typed digits, so OK stores what the user keyed (were it refreshed
+// too, the paint would put the run's value back over the edit and OK would store that instead).
+TEST(LadDrList, ValueKeyedWhileRunningSurvivesThePaint) {
+    ScannedFixture<> f;
+    f.Simulate();
+    f.Press(kKeyBack);
+    for (int i = 0; i < 4; ++i)
+        f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 5);
+    f.records->m_runDR[0].nValue = 7;
+    f.records->m_runDR[1].nValue = 8;
+    f.Paint();
+    auto line = [&](int n) { return panel::WindowText(f.panel.m_lcdCells, kLcdBufferCells, 16 * n)[0]; };
+    ASSERT_EQ(line(0), "DR01{308} 00007     ");
+    f.Press(kKeyRight); // the value's first digit
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(kKeyUp); // 10007
+    f.Paint();
+    EXPECT_EQ(line(0).substr(0, 15), "DR01{308} 10007") << "the edited line keeps the typed digit";
+    EXPECT_EQ(line(1), "DR02{308} 00008     ") << "the other lines follow the run";
+    f.Press(kKeyOk);
+    EXPECT_EQ(Dr(f.program, 1)[1], 0x01);
+    EXPECT_EQ(Dr(f.program, 1)[2], 0x00);
+    EXPECT_EQ(Dr(f.program, 1)[3], 0x07);
+}
+
 TEST(LadDrList, BasicModelHasNoList) {
     DrFixture f;
     f.program.m_bBasicModel = 1;

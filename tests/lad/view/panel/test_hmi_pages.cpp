@@ -299,6 +299,20 @@ TEST(LadHmiPages, ValueGlyphsByKind) {
         f.panel.FormatHmiValue(c.kind, c.mode, 1, out, c.value);
         EXPECT_EQ(std::vector<int>(out, out + c.out.size()), c.out) << c.kind;
     }
+    // A value past the digits of its form (a monitor reply whose digit characters lie past '9', "9:99" reading
+    // 10099) shows the form's largest value, one below 0 shows 0: the digit glyphs 295-304 only, where the
+    // plain quotient would give glyph 305 (the colon) and up, or glyphs below the digits.
+    const Case bounded[] = {
+        {7, 1, 10099.0f, {D(9), D(9), D(9), D(9)}},
+        {10, 0, -42.0f, {D(0), D(0), D(0), D(0)}},
+        {8, 1, 1234567.0f, {D(9), D(9), D(9), D(9), D(9), D(9)}},
+        {31, 1, -123456.0f, {292, D(9), D(9), D(9), D(9), D(9)}},
+    };
+    for (const Case& c : bounded) {
+        int out[6] = {0, 0, 0, 0, 0, 0};
+        f.panel.FormatHmiValue(c.kind, c.mode, 1, out, c.value);
+        EXPECT_EQ(std::vector<int>(out, out + c.out.size()), c.out) << c.kind << " " << c.value;
+    }
     // The placeholder argument offline.
     f.host.run.bSimulation = 0;
     int out[6] = {};
@@ -349,20 +363,45 @@ TEST(LadHmiPages, TheSimulationsStartShowsTheDisplayPageOverAPageShownByHand) {
     EXPECT_EQ(f.panel.m_nPanelMenu, 0);
 }
 
-// Display page 1 on show, then the simulation with H01 on a line of wires: the first scan brings HMI page 1
-// up. The stop ends the HMI display: the count of active pages goes with the run (0), display page 1 (the X
-// and Y rows) is built again and the HMI page number is 46 minus it, 45; the paints after the stop keep that
-// page (no scan is left to take the count down and the LCD to page 13).
-TEST(LadHmiPages, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) {
-    RunScreenHmi f;
+// H01 on a line of wires and HMI page 1 ("PUMP ROOM") set up; the display level shows display page 1.
+void PumpRoomPageOnDisplayPageOne(RunScreenHmi& f) {
     f.Rung(0, {"-", "-", "-"}, "H01");
     f.program.m_tblH[1 + 1] = 0x10;
     f.Line(1, 0, "PUMP ROOM");
     f.Press(panel::kKeyUp);
+}
+
+// A tick of the simulation starts with the HMI pages, then scans: the page of an H coil the scan turns on shows
+// at the start of the next tick, with the values that scan left; the LCD paint in between draws what it has.
+TEST(LadHmiPages, APageFollowsItsCoilAtTheStartOfTheNextTick) {
+    RunScreenHmi f;
+    PumpRoomPageOnDisplayPageOne(f);
+    ASSERT_EQ(f.Row(0).substr(0, 2), "X.");
+    f.Simulate();
+    f.Scan();
+    ASSERT_EQ(f.records->m_simH[0], 1);
+    EXPECT_EQ(f.panel.m_nHmiCount, 0);
+    f.Paint();
+    EXPECT_EQ(f.Row(0).substr(0, 2), "X.") << "the display page until the next tick";
+    f.Scan();
+    EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 1);
+    f.Paint();
+    EXPECT_EQ(f.Row(0).substr(0, 9), "PUMP ROOM");
+}
+
+// Display page 1 on show, then the simulation with H01 on a line of wires: the tick after the first scan brings HMI
+// page 1 up. The stop ends the HMI display: the count of active pages goes with the run (0), display page 1 (the X
+// and Y rows) is built again and the HMI page number is 46 minus it, 45; the paints after the stop keep that
+// page (no scan is left to take the count down and the LCD to page 13).
+TEST(LadHmiPages, TheSimulationsStopShowsTheDisplayPageFromBeforeTheActivePage) {
+    RunScreenHmi f;
+    PumpRoomPageOnDisplayPageOne(f);
     ASSERT_EQ(f.panel.m_nMenuItem, 1);
     ASSERT_EQ(f.Row(0).substr(0, 2), "X.");
     f.Simulate();
     f.Scan();
+    f.Scan(); // the page follows at the start of the next tick
     ASSERT_EQ(f.records->m_simH[0], 1);
     ASSERT_EQ(f.panel.m_nHmiCount, 1);
     ASSERT_EQ(f.Row(0).substr(0, 9), "PUMP ROOM");

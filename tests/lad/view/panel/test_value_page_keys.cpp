@@ -183,6 +183,33 @@ TEST(LadValuePageKeys, UpAndDownBringUpTheRampsOtherPart) {
     EXPECT_EQ(g.panel.m_nLcdCursor, 21);
 }
 
+// The value pages open at the top of the LCD buffer whatever line the main menu's window starts on: a menu
+// scrolled down and back to line 1 leaves its window one line down, and the ramp's second part is still
+// painted over the page's own lines (its values in cells 4-9 of line 0, the part's mark in cell 63).
+TEST(LadValuePageKeys, RampsSecondPartAfterAScrolledMenuStaysOnThePage) {
+    ValueKeys f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[11] = 0x01, e[12] = 0x23, e[13] = 0x45; // the first value of the second part: 12345
+    f.Press(kKeyBack);
+    for (int i = 0; i < 5; ++i)
+        f.Press(kKeyDown);
+    for (int i = 0; i < 4; ++i)
+        f.Press(kKeyUp);
+    ASSERT_GT(f.panel.m_nLcdTopRow, 0) << "the menu's window starts below line 0";
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+    f.Press(kKeySelect);
+    for (int i = 0; i < 16 && f.Text(44, 2) != "AR"; ++i)
+        f.Press(kKeyUp);
+    ASSERT_EQ(f.Text(44, 2), "AR");
+    f.Press(kKeyOk);
+    f.Walk({{kL, 41}, {kD, 57}});
+    f.Press(kD);
+    EXPECT_EQ(f.Text(63, 1), "2");
+    EXPECT_EQ(f.Text(5, 5), "12345");
+    EXPECT_EQ(f.Text(44, 4), "AR01") << "the identity stays where the page put it";
+}
+
 // A clock switch in mode 4 on its parameter page: Up and Down from the kind letter reach the weekday (cells
 // 8-9), Right goes on over the time; the weekday steps and OK stores it in byte 3.
 TEST(LadValuePageKeys, ClockSwitchModeFourParameterPageReachesItsWeekdayAndTimes) {

@@ -121,6 +121,18 @@ protected:
         ASSERT_EQ(view->m_session.m_bMonitor, 1);
         ASSERT_TRUE(RunUntilPolled(1));
     }
+    // Monitor from the menu on the stopped relay, reading its program first (Yes, the project unmodified): the
+    // Read due on timer 11, the run frame on timer 13.
+    void MonitorReadingFirstOnAStoppedRelay() {
+        Linked();
+        ScriptRunningRelay();
+        relay.SetRunning(false);
+        Answer(true);
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1);
+        ASSERT_EQ(view->m_bRunPending, 1);
+    }
     // View > Run Screen, then Monitor from the toolbar on the running relay (not reading first) until its first
     // poll was applied.
     void MonitorOnTheRunScreen() {

@@ -411,15 +411,10 @@ TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
 }
 
 TEST_F(LadOnlineViewTest, AFailedRunFrameEndsTheMonitorThatReadFirst) {
-    Linked();
-    ScriptRunningRelay();
-    relay.SetRunning(false);
-    // Read first: Yes; the Read runs on timer 11, the run frame on timer 13, which the relay refuses.
-    Answer(true);
-    view->GetDocument()->SetModifiedFlag(FALSE);
-    Command(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    EXPECT_EQ(view->m_bRunPending, 1);
+    // The run frame on timer 13, which the relay refuses.
+    MonitorReadingFirstOnAStoppedRelay();
+    if (HasFatalFailure())
+        return;
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "RU", 0});
     // The link is lost: told once at the monitor's end.
     ExpectLinkLostMessage();
@@ -431,6 +426,26 @@ TEST_F(LadOnlineViewTest, AFailedRunFrameEndsTheMonitorThatReadFirst) {
     EXPECT_EQ(view->m_bRunPending, 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_session.m_bLinkLostMessage, 0);
+}
+
+// Stop pressed while a monitor that reads first still waits for its Read: the relay stays stopped. The run frame
+// that was to follow the Read is never sent, so the relay does not start after the user stopped it.
+TEST_F(LadOnlineViewTest, StopBeforeTheReadOfAMonitorStartLeavesTheRelayStopped) {
+    MonitorReadingFirstOnAStoppedRelay();
+    if (HasFatalFailure())
+        return;
+    relay.ClearLog();
+    Command(ID_ONLINE_STOP);
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(Count("ST"), 2);
+    for (int i = 0; i < 10; ++i) {
+        Advance(200);
+        env.Pump();
+    }
+    EXPECT_EQ(Count("RU"), 0) << ::testing::PrintToString(Requests());
+    EXPECT_FALSE(relay.Running());
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // Linking to a relay that runs its program hands over to Monitor on, with its offer to read the program first

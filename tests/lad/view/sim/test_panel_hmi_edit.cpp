@@ -37,7 +37,7 @@ TEST_F(LadSimViewTest, HmiPresetEditedWhileSimulatingHoldsInTableAndRun) {
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
     S().m_simI[1] = 1;
-    Advance(400);
+    Advance(800); // the scan turns the H coil on, the next tick shows its page
     env.Pump();
     view->Invalidate(TRUE);
     view->UpdateWindow();
@@ -104,7 +104,7 @@ TEST_F(LadSimViewTest, HmiSelectionEndsWhenTheRunStartsOrStops) {
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
     S().m_simI[1] = 1;
-    Advance(400);
+    Advance(800); // the scan turns the H coil on, the next tick shows its page
     env.Pump();
     paint();
     ASSERT_EQ(panel.m_nHmiCount, 1);
@@ -167,7 +167,7 @@ TEST_F(LadSimViewTest, HmiAnalogOutputValueStopsAtTenVolts) {
     Command(ID_VIEW_RUN_SCREEN);
     Command(ID_SIM_SIMULATION);
     ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
-    Advance(400);
+    Advance(800); // the scan turns the H coil on, the next tick shows its page
     env.Pump();
     CLadPanel& panel = view->m_panel;
     ASSERT_EQ(panel.m_nHmiCount, 1);
@@ -223,7 +223,8 @@ protected:
         Command(ID_SIM_SIMULATION);
         ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
         S().m_simI[1] = 1;
-        Advance(400);
+        // The scan switches H01 on; the next tick starts by showing its page.
+        Advance(800);
         env.Pump();
         ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
     }
@@ -521,9 +522,10 @@ protected:
                               POINT{(r.left + r.right) / 2 - scroll.x, (r.top + r.bottom) / 2 - scroll.y});
         env.Pump();
     }
-    // A few scans on the virtual clock, then a paint of the view.
+    // Two scans on the virtual clock (the pages follow the states a scan leaves at the start of the next
+    // tick), then a paint of the view.
     void Scan() {
-        Advance(400);
+        Advance(800);
         env.Pump();
         view->Invalidate(TRUE);
         view->UpdateWindow();

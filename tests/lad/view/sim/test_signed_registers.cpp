@@ -152,7 +152,7 @@ TEST_F(SignedRegistersTest, HmiPageCommitKeepsTheSign) {
     std::memcpy(p.m_hmiPages[1], line, sizeof line);
     Command(ID_VIEW_RUN_SCREEN);
     Command(ID_SIM_SIMULATION);
-    Advance(400);
+    Advance(800); // the scan turns the H coil on, the next tick shows its page
     env.Pump();
     CLadPanel& panel = view->m_panel;
     ASSERT_EQ(panel.m_nHmiCount, 1);
