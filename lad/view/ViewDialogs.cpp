@@ -93,10 +93,9 @@ void CZephLADDERView::OnRelayPassword() {
     protocol.BuildModeReadFrame(request);
     if (protocol.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk)
         return;
-    // A relay with a password: the change window, and the project counts as modified from here. Without one,
-    // the program's password window marks the project itself when it takes a password.
+    // Once the relay answered, the project counts as modified, whichever window follows.
+    m_settingsHost.MarkModified();
     if (reply[12] == '1') {
-        m_settingsHost.MarkModified();
         // One change window for the view's life: its window is made anew with both texts empty, and it keeps
         // what the relay's mode said at its last opening when the mode read of this one fails.
         if (!m_pwChangeDlg) {

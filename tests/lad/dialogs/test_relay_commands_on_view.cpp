@@ -57,13 +57,13 @@ TEST_F(RelayCommandsOnViewTest, PasswordCommandShowsTheWindowTheRelaysModeAsks) 
     bool bEnabled = false, bHandled = false;
     ProbeCommand(ID_ONLINE_PASSWORD, bEnabled, bHandled);
     EXPECT_TRUE(bEnabled && bHandled);
-    // A relay without a password: the program's password window; the document stays as it was until the
-    // window takes a password.
+    // A relay without a password: the program's password window; the command marks the document once the
+    // relay answered its mode read.
     Command(ID_ONLINE_PASSWORD);
     ASSERT_NE(view->m_pwEntryDlg, nullptr);
     EXPECT_TRUE(::IsWindowVisible(view->m_pwEntryDlg->GetSafeHwnd()));
     EXPECT_EQ(view->m_pwChangeDlg, nullptr);
-    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_TRUE(ActiveDoc()->IsModified());
     DialogDriver entry(view->m_pwEntryDlg->GetSafeHwnd(), CPasswordEntryDlg::IDD);
     entry.SetText(CPasswordEntryDlg::kEdit, "12");
     entry.Ok();

@@ -109,10 +109,11 @@ TEST_F(LadRelayPasswordTest, AWriteLeavesTheRelayWithTheProjectsPassword) {
     EXPECT_EQ(view->m_session.m_bReading, 0);
 }
 
-// Online > Password asks the relay's mode first. A relay without a password: the program's password window,
-// closed without a password, leaves the project unmodified. The relay given a password: the change window, and
-// the project counts as modified.
-TEST_F(LadRelayPasswordTest, PasswordCommandMarksTheProjectOnlyForARelayWithAPassword) {
+// Online > Password asks the relay's mode first; once the relay answered, the project counts as modified. A
+// relay without a password: the program's password window (closed without a password, the project stays
+// marked and its password as it was). The relay given a password: the change window. A mode read that fails
+// marks nothing.
+TEST_F(LadRelayPasswordTest, PasswordCommandMarksTheProjectOnceTheRelayAnswered) {
     relay.SetRunning(false);
     Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
     ASSERT_TRUE(env.Respond().VerifyAllAnswered());
@@ -129,9 +130,10 @@ TEST_F(LadRelayPasswordTest, PasswordCommandMarksTheProjectOnlyForARelayWithAPas
     platform::test::DialogDriver(view->m_pwEntryDlg->GetSafeHwnd(), CPasswordEntryDlg::IDD).Cancel();
     env.Pump();
     EXPECT_FALSE(::IsWindowVisible(view->m_pwEntryDlg->GetSafeHwnd()));
-    EXPECT_FALSE(view->GetDocument()->IsModified()) << "no password taken, nothing changed";
+    EXPECT_TRUE(view->GetDocument()->IsModified()) << "marked by the command itself";
     EXPECT_EQ(view->m_program.m_nPassword, 0);
 
+    view->GetDocument()->SetModifiedFlag(FALSE);
     relay.SetPassword(0x5555);
     Command(ID_ONLINE_PASSWORD);
     env.Pump();
