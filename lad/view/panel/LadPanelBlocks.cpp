@@ -931,8 +931,13 @@ void CLadPanel::RefreshBlockParamPage() {
 
 int CLadPanel::SteppedBlockNumber(const BlockId& id, bool bUp) const {
     const char cell[2] = {id.first, id.kind};
-    const int nMax = PanelKindNumberMax(ElementKindFromCell(cell), m_program.m_bBasicModel != 0);
+    const int nKind = ElementKindFromCell(cell);
+    const bool bBasic = m_program.m_bBasicModel != 0;
     const int n = id.n + (bUp ? 1 : -1);
+    // The PWM pages step over P01 and P02 on every model; Down from P01 on the basic model stays there.
+    if (nKind == kKindP)
+        return n > 2 ? 1 : n < 1 ? (bBasic ? 1 : 2) : n;
+    const int nMax = PanelKindNumberMax(nKind, bBasic);
     return n > nMax ? 1 : n < 1 ? nMax : n;
 }
 

@@ -506,6 +506,8 @@ TEST(LadBlockPages, KeyHoldUpAndDownStepTheBlockNumber) {
         {2, ' ', 'T', 15, 1, kKeyUp, 45, 3, " T01"},  {2, ' ', 'T', 1, 1, kKeyDown, 36, 3, " T0F"},
         {2, ' ', 'C', 31, 0, kKeyUp, 45, 3, " C01"},  {2, ' ', 'L', 8, 0, kKeyUp, 45, 3, " L01"},
         {2, ' ', 'P', 2, 0, kKeyUp, 45, 3, " P01"},   {2, ' ', 'P', 1, 1, kKeyDown, 45, 3, " P01"},
+        {2, ' ', 'P', 1, 1, kKeyUp, 45, 3, " P02"},   {2, ' ', 'P', 2, 1, kKeyDown, 45, 3, " P01"},
+        {2, ' ', 'P', 1, 0, kKeyDown, 45, 3, " P02"},
         {2, ' ', 'S', 1, 0, kKeyUp, 45, 3, " S01"},   {2, 'P', 'I', 1, 0, kKeyDown, 45, 3, "PI0F"},
         {2, 'M', 'U', 15, 0, kKeyUp, 45, 3, "MU01"},  {2, 'A', 'S', 31, 0, kKeyUp, 45, 3, "AS01"},
         {2, 'D', 'R', 1, 0, kKeyDown, 45, 3, "DRF0"}, {2, 'D', 'R', 240, 0, kKeyUp, 45, 3, "DR01"},
