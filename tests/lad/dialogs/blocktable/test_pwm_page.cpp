@@ -8,6 +8,7 @@
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/PwmPage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -22,7 +23,10 @@ class PwmHost : public IBlockTableHost {
 public:
     bool m_bRunning = false;
     bool ProgramRunning() const override { return m_bRunning; }
-    int LiveOperand(int nKind, int nIndex, int nOperand) const override { return nKind == kKindP ? 10 + nOperand : 0; }
+    // P01's live values 10-14, P02's 30-34: a value seen on the page tells whose it is.
+    int LiveOperand(int nKind, int nIndex, int nOperand) const override {
+        return nKind == kKindP ? 10 + 20 * nIndex + nOperand : 0;
+    }
     int DocModelCode() const override { return 0x24; }
 };
 
@@ -160,6 +164,50 @@ TEST_F(PwmPageTest, SecondOutputStoredInModeTwoShowsItsPulseTrainOnce) {
         d.Ok();
     });
     EXPECT_EQ(Entry(2)[1], 0x13);
+}
+
+// A pulse train shown with nothing running has no time in its period and no pulses counted: picking P01 in
+// mode 2 after P02 (whose time passed, 00030, is shown) leaves the time and pulse fields empty rather than
+// showing P02's time under P01.
+TEST_F(PwmPageTest, PulseTrainPickedAfterTheSecondOutputShowsNoneOfItsTimes) {
+    PwmEntry(1);
+    Entry(1)[1] = 0x21;
+    PwmEntry(2);
+    OpenPwm(2, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1008), "00030");
+        EXPECT_EQ(d.Text(1035), "00030");
+        d.SelectComboIndex(1013, 0);
+        EXPECT_EQ(d.Text(1038), "PF");
+        EXPECT_EQ(d.Text(1008), "") << "P02's time passed";
+        EXPECT_EQ(d.Text(1035), "") << "P02's time passed, read as pulses emitted";
+        EXPECT_EQ(d.Text(1045), "");
+        d.Cancel();
+    });
+}
+
+// An entry whose mode nibble is neither 1 nor 2 (a damaged file) is shown as a PWM by width, with its own
+// step record: picking it after P02 shows its period 00500 and width 00007 on step 3 and its own time
+// passed, not P02's period 00123, width 00045 and time 00030 left on the page.
+TEST_F(PwmPageTest, EntryOfNoKnownModeShowsItsOwnValues) {
+    PwmEntry(1);
+    PwmEntry(2);
+    Entry(1)[1] = 0x03;
+    const Bytes steps[2] = {{0x00, 0x05, 0x00, 0x00, 0x00, 0x07}, {0x00, 0x01, 0x23, 0x00, 0x00, 0x45}};
+    for (int n = 1; n <= 2; ++n)
+        std::copy(steps[n - 1].begin(), steps[n - 1].end(), Entry(n) + 14); // step 3's record
+    OpenPwm(2, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1009), "00123");
+        d.SelectComboIndex(1013, 0);
+        EXPECT_EQ(d.Text(1038), "T");
+        EXPECT_EQ(d.Text(1009), "00500");
+        EXPECT_EQ(d.Text(1036), "00007");
+        EXPECT_EQ(d.Text(1008), "00010");
+        EXPECT_EQ(d.Text(1035), "00010");
+        EXPECT_EQ((int)::SendMessage(d.Control(1025), CB_GETCURSEL, 0, 0), 2);
+        EXPECT_EQ((int)::SendMessage(d.Control(1019), CB_GETCURSEL, 0, 0), -1) << "no mode of the list";
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(1)[1], 0x03) << "showing it writes nothing";
 }
 
 TEST_F(PwmPageTest, BitInputsSourcesAndPopups) {
