@@ -194,6 +194,9 @@ void CLadPanel::ValueLeftRight(int d) {
     // A timer's Left from cell 42 goes to the preset's third stop (cell 39), over its last digit.
     if (id.first == ' ' && id.kind == 'T' && c == 42 && d < 0)
         return done(39);
+    // The timer's second input (line 3) is walked by Right only: Left has no move there; Up and Down leave it.
+    if (id.first == ' ' && id.kind == 'T' && c >= 48 && c <= 50 && d < 0)
+        return done(c);
     // From the identity back to the last stop of line 2; on the PWM page without steps Left from the identity
     // passes over the value's last digit (cell 41) to cell 40.
     if (c == 45) {

@@ -1342,3 +1342,28 @@ TEST(LadValuePageKeys, TimerPresetOnTheValuePageLeavesTheNumberByteToReferences)
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A timer's second input (line 3, "I03" in 48-50, mode 2): Right goes over its letter and number (48, 49, 50)
+// and Left has no move there, browsing or in the input's edit; Up and Down leave the line.
+TEST(LadValuePageKeys, TimerSecondInputHasNoLeftMoves) {
+    ValueKeys f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x21, t[2] = 0x01, t[3] = 0x50, t[4] = 'I', t[5] = 0x03; // mode 2, base 1, 01.50, second input I03
+    f.ChooseValuePage(" T");
+    ASSERT_EQ(f.Text(48, 3), "I03");
+    f.Walk({{kKeyDown, 48}, {kKeyRight, 49}, {kKeyRight, 50}, {kKeyLeft, 50}, {kKeyDown, 48}, {kKeyRight, 49},
+            {kKeyLeft, 49}});
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 49) << "in the input's edit";
+    f.Press(kKeyRight);
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 50) << "in the input's edit";
+}
+
+} // namespace
+} // namespace lad::test

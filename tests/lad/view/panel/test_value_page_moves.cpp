@@ -327,8 +327,8 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
         // and after line 2's value (37-41), which on the value pages' menu goes to the identity instead.
         {&kPages[10], {{11, 4}, {31, 18}, {37, 34}, {45, 41}}, {{4, 11}, {18, 31}, {34, 37}, {41, 45}},
          {{31, 31}, {37, 37}}, {{18, 18}, {34, 34}}},
-        // Timer, mode 2: the second input I03 in 48-50 after the preset.
-        {&kTablePages[1], {{50, 49}, {49, 48}, {45, 40}}, {{48, 49}, {49, 50}, {40, 45}}},
+        // Timer, mode 2: the second input I03 in 48-50 after the preset, walked by Right only (Left stays).
+        {&kTablePages[1], {{50, 50}, {49, 49}, {48, 48}, {45, 40}}, {{48, 49}, {49, 50}, {40, 45}}},
         // Multiplexer, numbers: inputs M01 (16-18) and I02 (32-34) beside the values of lines 1 and 2 (sign
         // cells 20 and 36). Browsing, both keys cross the box between an input's number and the value's first
         // digit; in the value's edit Left reaches its sign and no further.
