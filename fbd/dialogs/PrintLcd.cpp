@@ -12,10 +12,14 @@ namespace {
 constexpr int kGlyphWidth = panel::kGlyphPictureWidth, kGlyphHeight = panel::kGlyphPictureHeight;
 constexpr int kPatternSquare = 20;
 
-// The LCD characters whose pictures are not their code's character: the placeholder dots of a value that is
-// not live (in '#''s place) and the masked password digit (in '*''s place).
+// The relay's up-arrow sign, at the code of '^'.
+constexpr int kGlyphUpSign = '^' + 247;
+
+// The LCD characters printed from their picture although their code is ASCII: the placeholder dots of a value
+// that is not live (in '#''s place), the masked password digit (in '*''s place) and the up-arrow sign, whose
+// picture the print font's caret does not draw.
 bool DrawnAsFigure(int nGlyph) {
-    return nGlyph == panel::kGlyphPlaceholder || nGlyph == panel::kGlyphMasked;
+    return nGlyph == panel::kGlyphPlaceholder || nGlyph == panel::kGlyphMasked || nGlyph == kGlyphUpSign;
 }
 
 } // namespace

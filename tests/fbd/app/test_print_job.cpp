@@ -674,6 +674,47 @@ TEST_F(PrintViewTest, PageFormatWithoutBlocksAsksNothingAndCancelKeepsTheCounts)
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The page format window stays up while the user turns to another project. Its rows and its question were
+// taken from its own project (empty, one page each way), so OK sets that project's counts: the other project,
+// whose block on the second page down needs two pages down, keeps its layout, where the window's one page
+// down would put its block off the sheet without a question.
+TEST_F(PrintViewTest, PageFormatOkSetsTheProjectItWasOpenedFor) {
+    CFbdProgram& own = pView->m_program;
+    ASSERT_TRUE(own.m_blockList.m_blocks.empty());
+    Command(ID_FILE_PAGE_FORMAT);
+    CPageFormatDlg& dlg = pView->m_pageSelDlg;
+    ASSERT_TRUE(dlg.GetSafeHwnd() && dlg.IsWindowVisible());
+
+    // File New: the new project's view is the active one while the window stays up.
+    CLorvoPCDoc* pOtherDoc = NewProject(3);
+    CLorvoPCView* pOther = ActiveView();
+    ASSERT_TRUE(pOtherDoc != nullptr && pOther != nullptr && pOther != pView);
+    ASSERT_EQ(pOther->GetDocument(), pOtherDoc);
+    ASSERT_TRUE(dlg.IsWindowVisible());
+    CFbdProgram& other = pOther->m_program;
+    other.m_nPagesDown = 2;
+    CItemBase* pOtherBlock = CreateBlock(Code(T::Timer));
+    pOtherBlock->m_ptPos = CPoint(100, 700);
+    other.m_blockList.Add(pOtherBlock);
+    pOtherDoc->SetModifiedFlag(FALSE);
+
+    // Three pages across (no question: the window's project has no blocks), then the OK button.
+    CComboBox& across = dlg.m_comboAcross;
+    across.SetCurSel(2);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CPageFormatDlg::kAcrossCombo, CBN_SELCHANGE), (LPARAM)across.m_hWnd);
+    CWnd* pOk = dlg.GetDlgItem(IDOK);
+    ASSERT_NE(pOk, nullptr);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)pOk->m_hWnd);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(other.m_nPagesAcross, 1);
+    EXPECT_EQ(other.m_nPagesDown, 2);
+    EXPECT_FALSE(pOtherDoc->IsModified());
+    EXPECT_EQ(own.m_nPagesAcross, 3);
+    EXPECT_EQ(own.m_nPagesDown, 1);
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
+}
+
 // A job of a program with a timer, a parameter list and a title block written to PDF: pages in the order
 // sheet, list, LCD; the vector symbols only on paper, not in the preview.
 TEST_F(PrintViewTest, FilePrintWritesTheSheetTheListAndTheTitleBlock) {

@@ -147,9 +147,19 @@ TEST_F(PrintLcdPage, PaperCharactersFollowTheLcdCharacterSet) {
         {panel::kGlyphMenuMark, '>'}, {panel::kGlyphPlaceholder, 0},   {panel::kGlyphMasked, 0},
         {panel::kGlyphSetMark, 0},   {914, 0},                         {3020, 0},
         {123 + 247, 0},              {263, 0},
+        // The relay's up-arrow sign (code 94) is drawn from its picture, as the accented letters are.
+        {341, 0},
     };
     for (const auto& r : rows)
         EXPECT_EQ(LcdPrintChar(r.glyph), r.printed) << r.glyph;
+
+    // On the page the up-arrow sign is a figure in its cell, not the font's caret.
+    Screens screens;
+    screens.Put(1, 0, {341});
+    RecordingDC paper(2880, 2010);
+    PrintPage(&paper, 0, 1, false, screens);
+    EXPECT_EQ(paper.Dump().find("\"^\""), std::string::npos) << paper.Dump();
+    EXPECT_GT(paper.Count("FillRect"), 0);
 }
 
 // The glyphs without a character: on paper the dark dots of their picture as black rectangles, in the
