@@ -221,6 +221,27 @@ TEST_F(DataRegisterOnViewTest, EscAfterEnterKeepsTheValueTheCellShows) {
     EXPECT_EQ(p.m_tblDR[4], 0x67);
 }
 
+// The five columns fill the list's client area as it shows the 240 rows: the last one takes what the first
+// three leave, up to the vertical scroll bar, with no gap before it and no horizontal scroll bar.
+TEST_F(DataRegisterOnViewTest, TheLastColumnTakesTheRestOfTheList) {
+    env.Respond().Expect(CDataRegisterTableDlg::IDD, [](DialogDriver& d) {
+        auto& dlg = *static_cast<CDataRegisterTableDlg*>(d.Dialog());
+        platform::test::Pump();
+        CRect client;
+        dlg.m_list.GetClientRect(&client);
+        const int fifth = dlg.m_list.GetColumnWidth(1);
+        EXPECT_EQ(dlg.m_list.GetColumnWidth(0), 0);
+        EXPECT_EQ(dlg.m_list.GetColumnWidth(2), fifth);
+        EXPECT_EQ(dlg.m_list.GetColumnWidth(3), fifth);
+        EXPECT_EQ(fifth + fifth + fifth + dlg.m_list.GetColumnWidth(4), client.Width());
+        EXPECT_TRUE(dlg.m_list.GetStyle() & WS_VSCROLL);
+        EXPECT_FALSE(dlg.m_list.GetStyle() & WS_HSCROLL);
+        d.Cancel();
+    });
+    Command(ID_EDIT_DATA_REGISTERS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The value column's editor leaves 18 pixels of the cell free at its right (the table sets the list's
 // narrow-value-column mark); the source column's drop-down keeps the cell's width.
 TEST_F(DataRegisterOnViewTest, TheValueEditorIsNarrowerThanItsCell) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -470,6 +471,51 @@ TEST_F(HmiOnViewTest, TextRowButtonWritesRowZeroOverAClockField) {
     EXPECT_EQ(ScreenRow(p, 1, 2), std::string(16, ' '));
     EXPECT_EQ(ScreenRow(p, 1, 3), std::string("XY") + std::string(14, ' '));
     EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+// The user glyph button (1159, shown with the user glyph palette, which a Chinese system offers) runs the
+// glyph dialog on the editor's glyphs. Its OK with no glyph changed keeps the mark an earlier edit made, so
+// closing still asks; without an earlier edit it marks nothing and closing asks nothing. A glyph cleared
+// there marks the editor, and Yes to the question writes the glyphs into the program.
+TEST_F(HmiOnViewTest, TheUserGlyphDialogMarksTheEditorOnlyForAChangedGlyph) {
+    CLadProgram& p = view->m_program;
+    p.m_tbl60x32[0][0] = 0xC0;
+    const char* const old = std::getenv("LC_ALL");
+    const std::string oldAll = old != nullptr ? old : "";
+    ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    constexpr int kGlyphClear = 1158;
+    struct Run {
+        bool bEditFirst;
+        bool bClearGlyph;
+        bool bAsks;
+    } runs[] = {{true, false, true}, {false, false, false}, {false, true, true}};
+    for (const Run& run : runs) {
+        env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+            CHmiScreenDlg& dlg = Dlg(d);
+            if (run.bEditFirst)
+                ClickAt(d, dlg.PaletteHit('K' - 32).CenterPoint());
+            EXPECT_TRUE(d.IsVisible(CHmiScreenDlg::kRadioUser));
+            d.Click(CHmiScreenDlg::kRadioUser);
+            ASSERT_TRUE(d.IsVisible(CHmiScreenDlg::kEditUserGlyphs));
+            env.Respond().Expect(215, [&](DialogDriver& g) {
+                if (run.bClearGlyph)
+                    g.Click(kGlyphClear);
+                g.Ok();
+            });
+            d.Click(CHmiScreenDlg::kEditUserGlyphs);
+            EXPECT_EQ(dlg.m_model.m_bModified != 0, run.bAsks);
+            if (run.bAsks)
+                env.Respond().ExpectMessageBox("save", run.bClearGlyph ? IDYES : IDNO);
+            d.Cancel();
+        });
+        Command(ID_EDIT_HMI);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << run.bEditFirst << run.bClearGlyph;
+        EXPECT_EQ(p.m_tbl60x32[0][0], run.bClearGlyph ? 0 : 0xC0);
+    }
+    if (old != nullptr)
+        ::setenv("LC_ALL", oldAll.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 // The space bar is typed like a character: over a 'k' typed at cell 35 it writes the blank code 0x20 and
