@@ -119,10 +119,6 @@ void CZephLADDERView::OnUpdateAnalogInputPanel(CCmdUI* pCmdUI) {
 void CZephLADDERView::OnHsInputPanel() {
     if (SimModelCode() & 0x08)
         return;
-    // Whenever the window is shown it shows the two counting steps the simulation counts with: a hidden
-    // window shown again drops digits typed into it without Set, as a new window and the run screen's do.
-    if (m_hsInputDlg.GetSafeHwnd() && !ToolShown(m_hsInputDlg))
-        ShowHsiModes();
     if (ToggleExistingTool(m_hsInputDlg, m_placeHsInput, &m_bToolWndShown[3]))
         return;
     m_hsInputDlg.m_pView = this;

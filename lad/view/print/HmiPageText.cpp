@@ -11,10 +11,12 @@ namespace lad {
 namespace {
 
 // Cells an embedded field takes in its row: the span the HMI editor reserves for it (a timer 5, a data
-// register 6, a counter 6 or 4 in mode 8, an analog output 6, a temperature input 7, an analog input 5, the
-// bit kinds 4), so the characters after it print in their own cells; 1 for any other letter, whose bytes are
-// then read as characters.
+// register 6, a counter 6 or 4 in mode 8, an analog input 5, the bit kinds 4), so the characters after it
+// print in their own cells; 1 for an analog output (O), a temperature input (W) and any other letter, whose
+// bytes after the marker are then read as characters.
 int FieldCells(const CLadProgram& program, BYTE letter, BYTE hi, BYTE lo) {
+    if (letter == 'O' || letter == 'W')
+        return 1;
     const int span = HmiInRowSpan(program, (char)letter, 16 * HmiHexValue(hi) + HmiHexValue(lo));
     return span > 0 ? span : 1;
 }

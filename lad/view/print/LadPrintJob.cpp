@@ -108,26 +108,6 @@ LadPageRoute CLadPrintJob::RoutePage(int nPage, int nMaxPage) const {
     return {};
 }
 
-namespace {
-
-// An analog output's (O) or temperature input's (W) in-row field at cell nCell of a screen prints as the HMI
-// editor shows it: a placeholder, the two-letter name (AQ, AT), the number, then one placeholder (AQ) or two
-// (AT), within its row. The field's own glyphs are its letter and number alone ("O01", "W01"), and the page
-// printed the row's stored bytes around them. An analog output past the four outputs prints nothing, as a
-// field of a table kind past its table does.
-void PrintAnalogInRowField(int nLetter, int n, int nCell, int* cells) {
-    if (nLetter == 'O' ? n < 1 || n > 4 : n < 0 || n > 0xFF)
-        return;
-    static const char kHex[] = "0123456789ABCDEF";
-    const int P = panel::kGlyphPlaceholder;
-    const int form[7] = {P, 'A' + 247, (nLetter == 'O' ? 'Q' : 'T') + 247, kHex[n / 16] + 247, kHex[n % 16] + 247,
-                         P, P};
-    const int nCells = std::min(nLetter == 'O' ? 6 : 7, kHmiRowBytes - nCell % kHmiRowBytes);
-    std::copy(form, form + nCells, cells + nCell);
-}
-
-} // namespace
-
 void CLadPrintJob::BuildHmiPageText(bool bPreparing) {
     const HmiRunState run = m_host.PrintRunState();
     if (bPreparing || !run.bRunning)
@@ -141,9 +121,6 @@ void CLadPrintJob::BuildHmiPageText(bool bPreparing) {
     lad::BuildHmiPageText(m_program, *reinterpret_cast<const int(*)[256]>(pMap), run,
                           m_hmiGlyphs, [this](int l, int n, int f, int c, int s, HmiGlyphBuffer& g) {
                               m_host.BuildHmiFieldGlyphs(l, n, f, c, s, g);
-                              if ((l == 'O' || l == 'W') && s >= 0 && s < kHmiScreens && c >= 0 &&
-                                  c < kHmiScreenCells && m_program.m_hmiPages[s + 1][c] == 0xF2)
-                                  PrintAnalogInRowField(l, n, c, g[s]);
                           });
 }
 

@@ -229,7 +229,7 @@ TEST(LadHmiPages, InRowTimerNotRunningAndCurrentOutputRounding) {
 }
 
 // An analog output's and a temperature input's fields laid out in a text row by the HMI editor: the panel
-// shows them, while nothing runs, as the editor (and the printout) does, "#AQ01#" and "#AT02##", with the
+// shows them, while nothing runs, as the editor does, "#AQ01#" and "#AT02##", with the
 // characters typed after them in their own cells; running, the output's value takes five cells (02.50) and
 // the temperature's seven (a blank sign, 0023.5), and the typed characters stay where they were.
 TEST(LadHmiPages, AnalogOutputAndTemperatureFieldsInTextRowsShowAsTheEditorLaysThemOut) {

@@ -99,9 +99,9 @@ TEST(HmiPageText, RowFieldsAndTheFullScreenRField) {
 }
 
 TEST(HmiPageText, EmbeddedFieldsSkipTheirCells) {
-    // Each letter's width, the cells the HMI editor reserves for its field (a counter not in mode 8: 6):
-    // reading goes on at cell 1 + width.
-    const std::pair<char, int> widths[] = {{'T', 5}, {'C', 6}, {'D', 6}, {'O', 6}, {'W', 7}, {'A', 5},
+    // Each letter's width, the cells the HMI editor reserves for its field (a counter not in mode 8: 6); an
+    // analog output's or temperature input's field and any other letter 1: reading goes on at cell 1 + width.
+    const std::pair<char, int> widths[] = {{'T', 5}, {'C', 6}, {'D', 6}, {'O', 1}, {'W', 1}, {'A', 5},
                                            {'I', 4}, {'X', 4}, {'N', 4}, {'Z', 4}, {'M', 4}, {'Q', 1}};
     for (auto [letter, width] : widths) {
         Fixture f;

@@ -569,10 +569,10 @@ TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheH
     Command(ID_SIM_SIMULATION);
 }
 
-// View > High-Speed Input on a hidden window shows the two counting steps the simulation counts with,
-// whichever way the window was hidden (View > Ladder from the run screen, its close box): digits typed into
-// it without Set are gone.
-TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
+// View > High-Speed Input on a hidden window shows it again as it was, whichever way it was hidden (View >
+// Ladder from the run screen, its close box): digits typed into it without Set are still there, and the
+// simulation goes on counting with the steps set.
+TEST_F(LadToolWindowTest, HighSpeedInputShownAgainKeepsWhatItShowed) {
     NewHighSpeedModel();
     ASSERT_FALSE(HasFatalFailure());
     Command(ID_VIEW_RUN_SCREEN);
@@ -601,8 +601,7 @@ TEST_F(LadToolWindowTest, HighSpeedInputShownAgainTakesTheViewsCountingSteps) {
         ASSERT_FALSE(Visible(dlg));
         Command(ID_VIEW_HS_INPUT);
         ASSERT_TRUE(Visible(dlg));
-        EXPECT_EQ(HsField(CHsiModeDlg::kValue1Edit), "5");
-        EXPECT_EQ(HsField(CHsiModeDlg::kValue2Edit), "7");
+        EXPECT_EQ(HsField(c.edit), c.typed) << "the window shows what it showed when hidden";
         EXPECT_EQ(S().m_hsInputValue[0], 5) << "the simulation counts with the steps set";
         EXPECT_EQ(S().m_hsInputValue[1], 7);
     }
