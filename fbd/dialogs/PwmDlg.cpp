@@ -106,10 +106,10 @@ std::optional<CPWMDlg::StageFault> CPWMDlg::CheckStages(const int* pT, const int
     for (int k = 0; k < kChannels; ++k)
         if (ptKind[k] == 0 && pt[k] > 32767)
             fault = StageFault{k, ktEdit};
-    // The order of T and t is not checked on a stage whose t is out of range: that stage is reported for its
-    // t, the field that is wrong.
+    // The order check comes last and overrides the range checks: a t out of range above a smaller constant T
+    // is reported for T.
     for (int k = 0; k < kChannels; ++k)
-        if (pTKind[k] == 0 && ptKind[k] == 0 && pt[k] <= 32767 && pT[k] < pt[k])
+        if (pTKind[k] == 0 && ptKind[k] == 0 && pT[k] < pt[k])
             fault = StageFault{k, kTEdit};
     return fault;
 }

@@ -59,8 +59,10 @@ TEST(PwmDlgValues, StageChecksReportTheLastFailure) {
         {"all 1/0", [](int*, int*, int*, int*) {}, -1, 0},
         {"T below t on stage 3", [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150; }, 3,
          PwmDlg::kTEdit},
-        {"T 0 on 5, t 40000 on 2", [](int* T, int* t, int*, int*) { T[5] = 0, t[2] = 40000; }, 2,
-         PwmDlg::ktEdit},
+        {"T 0 on 5, t 40000 above T 1 on 2", [](int* T, int* t, int*, int*) { T[5] = 0, t[2] = 40000; }, 2,
+         PwmDlg::kTEdit},
+        {"T 0 on 5, t 40000 on 2 fed T from V",
+         [](int* T, int* t, int* TKind, int*) { T[5] = 0, t[2] = 40000, TKind[2] = kSourceV; }, 2, PwmDlg::ktEdit},
         {"T equal to t", [](int* T, int* t, int*, int*) { T[1] = 50, t[1] = 50; }, -1, 0},
         {"T below t on 3, T 0 below t 5 on 5",
          [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150, T[5] = 0, t[5] = 5; }, 5, PwmDlg::kTEdit},
@@ -190,7 +192,10 @@ TEST_F(PwmDlgTest, OkRefusesStageValuesWithTheirText) {
         int focused;
     } rows[] = {
         {"T 100 t 150 on stage 4", {{3, "100", "150"}}, 3, PwmDlg::kTEdit},
-        {"T 0 on 6, t 40000 on 3", {{5, "0", "0"}, {2, "1", "40000"}}, 2, PwmDlg::ktEdit},
+        // Stage 3's t out of range with T 1 below it: the order check comes last and names its T.
+        {"T 0 on 6, t 40000 on 3", {{5, "0", "0"}, {2, "1", "40000"}}, 2, PwmDlg::kTEdit},
+        // T not below t on stage 3: the t range check comes after the T range checks and names its t.
+        {"T 0 on 6, T and t 40000 on 3", {{5, "0", "0"}, {2, "40000", "40000"}}, 2, PwmDlg::ktEdit},
         {"T equal to t", {{1, "250", "250"}}, -1, 0},
         {"T 32767 t 0", {{7, "32767", "0"}}, -1, 0},
     };
