@@ -108,10 +108,11 @@ std::deque<int> BuildDisplayOrder(const ParamListSource& src) {
     std::deque<int> order;
     if (src.pBlocks == nullptr)
         return order;
-    // A block is listed once: two constants bearing one symbol are both gathered, but name the same block.
+    // Every name found appends its block: two constants bearing one symbol are both gathered and both looked
+    // up, so the first of them is appended twice and its twin never.
     auto tryName = [&](const CString& name) {
         const int b = FindListedBlock(src, name);
-        if (b != -1 && std::find(order.begin(), order.end(), b) == order.end())
+        if (b != -1)
             order.push_back(b);
     };
     if (src.pModel != nullptr) {
@@ -128,9 +129,15 @@ std::deque<int> BuildDisplayOrder(const ParamListSource& src) {
         const COperandPool pool(m);
         for (const auto& [kind, count] : steps)
             for (int n = 1; n <= count; ++n) {
-                tryName(MakeOperandName(n, kind));
-                if (kind == 2)
-                    tryName(pool.Name(OperandKind::Input, n - 1));
+                const CString name = MakeOperandName(n, kind);
+                tryName(name);
+                // The pool's name of the terminal, when it is another one and names no input listed already.
+                if (kind == 2) {
+                    const CString poolName = pool.Name(OperandKind::Input, n - 1);
+                    const int b = poolName != name ? FindListedBlock(src, poolName) : -1;
+                    if (b != -1 && std::find(order.begin(), order.end(), b) == order.end())
+                        order.push_back(b);
+                }
             }
     }
     const auto& blocks = src.pBlocks->m_blocks;

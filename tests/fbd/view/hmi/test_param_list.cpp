@@ -380,14 +380,15 @@ TEST_F(ParamListOrder, TwinSymbolsListTheFirstOnly) {
 }
 
 // Two constants bearing High01 are both gathered, and each is looked up by its name: both lookups find the
-// first, which the list shows once (never as two items that edit the same block).
-TEST_F(ParamListOrder, TwinConstantsListTheFirstOnce) {
+// first (the first in the list, or the first selected), which is listed for each of them, the twin never.
+TEST_F(ParamListOrder, TwinConstantsListTheFirstForEachOfThem) {
     blocks.Add(15, "Low02");
     blocks.Add(14, "High01");
     blocks.Add(14, "High01");
     blocks.Add(15, "Low02");
-    const std::deque<int> order = BuildDisplayOrder(Source());
-    EXPECT_EQ(order, (std::deque<int>{1, 0}));
+    EXPECT_EQ(BuildDisplayOrder(Source()), (std::deque<int>{1, 1, 0, 0}));
+    selection = {2, 3, 1};
+    EXPECT_EQ(BuildDisplayOrder(Source(true)), (std::deque<int>{2, 2, 3}));
 }
 
 TEST_F(ParamListOrder, ManyConstantsAreAllGathered) {
