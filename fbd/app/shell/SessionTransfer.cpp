@@ -235,14 +235,16 @@ void CRelaySession::OnWrite() {
         if (!AskYesNo(Loaded(IDS_STOP_TO_WRITE)))
             return;
         // The Stop command: a simulation under way ends, and the relay is sent its stop frame even then (it
-        // takes no clear and no record while it runs).
+        // takes no clear and no record while it runs). A stop frame that failed ends the Stop command alone
+        // (its failure has been told; no "Stop" pane, no repaint): the Write goes on, and a relay that ran on
+        // refuses the clear with its own error.
         m_bStoppedForWrite = 1;
         m_host.EndSimulation();
         BuildStopFrame(f);
-        if (SendCommand(f, 5, r) == kFailed)
-            return;
-        ShowStopPane();
-        m_host.RepaintView();
+        if (SendCommand(f, 5, r) != kFailed) {
+            ShowStopPane();
+            m_host.RepaintView();
+        }
     }
     BuildSrFrame(f);
     if (SendCommand(f, 59, sr) == kFailed)

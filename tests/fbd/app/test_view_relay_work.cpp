@@ -14,6 +14,7 @@
 
 #include "platform/testing/Input.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -59,6 +60,15 @@ protected:
         pView->OnOnlineWrite();
         RunTimers(400);
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+
+    // Every message dialog from now on is closed with OK, its text kept in `shown`.
+    void CollectMessages(std::vector<std::string>& shown) {
+        env.Respond().OnDialog(CMessageDlg::IDD, [&shown](platform::test::DialogDriver& d) {
+            if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+                shown.emplace_back(p->m_strText.GetString());
+            d.End(IDOK);
+        });
     }
 
     // Online > Read of the relay's program (which the sheet then shows laid out and complete).
@@ -273,6 +283,84 @@ TEST_F(ViewRelayWorkTest, StoppingARunningRelayForTheWriteEndsTheSimulation) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Online > Write to a running relay, Yes to stopping it, and the relay answers the stop frame with an error
+// each of the three times it is sent. The stop is the Stop command, whose failed frame ends only the Stop
+// (its error text shown, no "Stop" in the status bar): the Write goes on with the edit-mode read and, the
+// user having agreed to stop the relay for it, without the old-data question. A relay that stopped all the
+// same takes the clear and the records ("Write finished", then the offer to run it again); a relay that ran
+// on refuses the clear with its running error and the Write ends there, no record sent.
+TEST_F(ViewRelayWorkTest, WriteGoesOnAfterAStopFrameTheRelayAnsweredWithAnError) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    Link(3.1f);
+    ReadRelaysProgram();
+    std::vector<std::string> shown;
+    CollectMessages(shown);
+    // The letters of each request since Mark.
+    auto letters = [this] {
+        std::vector<std::string> out;
+        for (const std::string& line : Requests(0))
+            out.push_back(line.substr(10, 2));
+        return out;
+    };
+    const struct {
+        const char* name;
+        bool stops; // the relay stops its program, then answers with the error
+        std::vector<std::string> sent;
+        std::vector<std::string> texts;
+        bool written;
+    } rows[] = {
+        {"the relay runs on", false, {"SR", "SR", "MR", "ST", "ST", "ST", "SR", "CL", "CL", "CL"},
+         {"Zeph the other error", "Run mode and command disable"}, false},
+        {"the relay stopped", true, {"SR", "SR", "MR", "ST", "ST", "ST", "SR", "CL"}, {"Zeph the other error"},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        relay.ClearFaults();
+        if (row.stops) {
+            relay.RegisterCommand({"ST", 10, 10, false, false, false, [](relayemu::RelayState& st, const std::string&) {
+                                       st.config.running = false;
+                                       return relayemu::Reply::Error('7');
+                                   }});
+        } else {
+            relayemu::Fault stError; // the relay does nothing with the frame
+            stError.kind = relayemu::FaultKind::ErrorCode;
+            stError.param = '7';
+            stError.count = 3;
+            stError.match = "ST";
+            relay.InjectFault(stError);
+        }
+        relay.SetRunning(true);
+        shown.clear();
+        Frame()->SetStatusPane(2, "Run");
+        env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop to write?
+        if (row.written) {
+            env.Respond().ExpectMessageBox("Write finished", IDOK);
+            env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Cancel(); }); // run?
+        }
+        Mark();
+        Command(ID_ONLINE_WRITE);
+        EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(2), " Status:Run") << "the failed stop frame left the pane";
+        RunTimers(400);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        std::vector<std::string> sent = letters();
+        // What the Write sent up to the clear: the version read of each of its two checks, the mode read, the
+        // stop frame's three attempts, the edit-mode read and the clear (the set-up, the records and the poll
+        // come after it).
+        for (size_t i = 0; i < sent.size(); ++i)
+            if (sent[i] == "CL" && (i + 1 == sent.size() || sent[i + 1] != "CL")) {
+                sent.resize(i + 1);
+                break;
+            }
+        EXPECT_EQ(sent, row.sent);
+        EXPECT_EQ(shown, row.texts);
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+        EXPECT_EQ(relay.Running(), !row.stops);
+        const std::vector<std::string> all = letters();
+        EXPECT_EQ(std::count(all.begin(), all.end(), "DW") > 0, row.written) << "records sent";
+    }
+}
+
 // A Write whose set-up the relay answers with errors after the clear (SW and XW, which the Write does not
 // check), and after the XW silence: timer 12 and the link poll fall due at the same 400 ms. Whichever goes
 // first, the user hears "Communication Error!!!" once after the two error texts, and then that the relay now
@@ -287,11 +375,7 @@ TEST_P(WriteCutAfterSetupTest, TheIncompleteProgramIsToldWhicheverTimerGoesFirst
     KeepOnRelay(firmware);
     ReadRelaysProgram();
     std::vector<std::string> shown;
-    env.Respond().OnDialog(CMessageDlg::IDD, [&shown](platform::test::DialogDriver& d) {
-        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
-            shown.emplace_back(p->m_strText.GetString());
-        d.End(IDOK);
-    });
+    CollectMessages(shown);
     for (const UINT first : {kTimerLinkPoll, kTimerDownload}) {
         SCOPED_TRACE(first == kTimerLinkPoll ? "the link poll first" : "timer 12 first");
         relay.ClearFaults();
