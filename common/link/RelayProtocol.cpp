@@ -934,9 +934,8 @@ int CRelayProtocol::ProbeStationId(BYTE* pBuffer) {
                 text = g_relayErrors[8];
             else if (pBuffer[4] == '1')
                 text = g_relayErrors[6];
-            else // a code no relay error has: a failure all the same, not a message without text
-                text =
-                    lad ? LadText(kLadCommunicationText, kCommunicationError) : CString(kCommunicationError);
+            // Any other code has no text of its own: the message comes up empty, and the failed exchange
+            // that ran the probe then tells the communication error.
             owner->ShowMessage(text);
             return 0;
         }

@@ -535,9 +535,7 @@ void CLinkComPortDlg::OnAddressByMac() {
     if (done) {
         ListModules();
         ShowModuleCaption();
-        const BOOL any = !m_model.m_modules.empty();
-        EnableItem(kModuleCombo, any && m_model.IsTcpIpSelected());
-        EnableItem(kModuleButton, any);
+        // The module list and the module button keep the state the start or the port change gave them.
         EnableLinkTypeRadios(TRUE);
     }
     EndWaitCursor();

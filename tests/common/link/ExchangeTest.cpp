@@ -527,16 +527,16 @@ protected:
 
 } // namespace
 
-TEST_F(ProbeCodeTest, AProbeAnsweredWithAnUnknownCodeIsNotAnEmptyMessage) {
+TEST_F(ProbeCodeTest, AProbeAnsweredWithAnUnknownCodeShowsItsTextThenTheFailure) {
     // The probe's error reply with a code no relay error has: "Zeph the other error" when the relay's byte 4
-    // is '1', else a communication error (never a message without text).
+    // is '1', else a message without text; either way the failed exchange then tells "Communication Error!!!".
     struct Case {
         char brand;
         int code;
         const char* shown;
     } cases[] = {
         {'1', 'B', "Zeph the other error"},
-        {'D', relayemu::kNulErrorCode, "Communication Error!!!"},
+        {'D', relayemu::kNulErrorCode, ""},
     };
     CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     for (const Case& c : cases) {
@@ -552,6 +552,9 @@ TEST_F(ProbeCodeTest, AProbeAnsweredWithAnUnknownCodeIsNotAnEmptyMessage) {
         m_relay.InjectFault({FaultKind::ErrorCode, 1, "IR", c.code});
         EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
         EXPECT_EQ(m_owner.messages, std::vector<std::string>{c.shown});
+        ASSERT_EQ(m_owner.posted.size(), 1u);
+        EXPECT_EQ(m_owner.posted[0].message, CRelayProtocol::kMsgShowText);
+        EXPECT_EQ(m_owner.posted[0].text, "Communication Error!!!");
         EXPECT_EQ(m_owner.hideProgress, 1);
         EXPECT_TRUE(LinkMutexFree());
     }

@@ -590,6 +590,37 @@ TEST_F(LinkComPortDlgTest, AddressByMacWaitsForTheModuleAndFindsItAgain) {
     EXPECT_FALSE(g_link.IsOpen()) << "re-addressing leaves the link object closed";
 }
 
+TEST_F(LinkComPortDlgTest, AddressByMacAfterAnEmptySearchEnablesOnlyTheLinkTypeRadios) {
+    // "TCPIP" and no module answering at the start: the module list and the module button are off. The module
+    // comes up and is given an address by its MAC: it is found, selected and shown, the link type radios come
+    // on, the list and the button stay as the start left them.
+    WriteSettings("TCPIP\n");
+    m_module.Stop();
+    CLinkComPortDlg dlg(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        ASSERT_EQ(d.Text(kPortCombo), CString("TCPIP"));
+        EXPECT_EQ(d.Text(kModuleButton), "No module");
+        EXPECT_FALSE(d.IsEnabled(kModuleButton));
+        EXPECT_FALSE(d.IsEnabled(kModuleCombo));
+        ASSERT_TRUE(m_module.Start());
+        Env().Respond().Expect(kTextEntryTemplate, [&](DialogDriver& e) {
+            e.SetText(kMacEdit, kModuleMac);
+            e.SetText(kAddressField, "10.0.0.12");
+            e.Ok();
+        });
+        d.Click(kByMacButton);
+        EXPECT_EQ(m_module.AssignedAddress(), "10.0.0.12");
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()");
+        EXPECT_TRUE(d.IsEnabled(kLinkSerial));
+        EXPECT_TRUE(d.IsEnabled(kLinkTcpIp));
+        EXPECT_FALSE(d.IsEnabled(kModuleButton));
+        EXPECT_FALSE(d.IsEnabled(kModuleCombo));
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(m_owner.messages.empty());
+}
+
 TEST_F(LinkComPortDlgTest, QuarnLadUsesItsOwnTemplateTextsAndCloseSteps) {
     UseLibrary("laddll.dll");
     g_link.SetProgram(RelayProgram::Lad);
