@@ -135,3 +135,24 @@ TEST(SplitPoints, NoLinkEndAtASplitPointCanBeGrabbed) {
     EXPECT_GE(e.LinkIndex("I01", "Q01"), 0);
 }
 
+
+TEST(SplitPoints, ACutBesideSplitPointsFrom201StandsBelowThem) {
+    // I01 feeds three outputs; its first cut wire is the pair 201/202. The next cut from I01 counts 201 among
+    // the split points I01 already feeds, so its first point stands 48 units lower, not on top of 201.
+    TestEditor e;
+    e.Add(2, "I01", 100, 100); // output at (160, 130)
+    e.Add(5, "Q01", 500, 100);
+    e.Add(5, "Q02", 500, 300);
+    e.Link("I01", "0", "Q01", "1");
+    e.Link("I01", "0", "Q02", "1");
+    e.CutLink(e.LinkIndex("I01", "Q01"), 0, 0);
+    e.FindBlock("1001")->m_strSymbol = "201";
+    e.FindBlock("1002")->m_strSymbol = "202";
+    e.RenameConnection("1001", "201");
+    e.RenameConnection("1002", "202");
+    ASSERT_EQ(e.FindBlock("201")->m_ptPos, CPoint(172, 82));
+    e.CutLink(e.LinkIndex("I01", "Q02"), 0, 0);
+    const CItemBase* next = e.FindBlock("1001");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->m_ptPos, CPoint(172, 130));
+}
