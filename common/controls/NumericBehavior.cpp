@@ -203,12 +203,12 @@ void CNumericBehavior::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         }
         return;
     }
-    bool bStartsNumber = IsDigitChar(nChar) ||
-                         (nChar == (unsigned char)m_cNegativeSign && m_bAllowNegative) ||
-                         (nChar == (unsigned char)m_cDecimalPoint && m_nMaxDecimalPlaces > 0);
+    bool bStartsNumber = IsDigitChar(nChar) || nChar == (unsigned char)m_cNegativeSign ||
+                         nChar == (unsigned char)m_cDecimalPoint;
     if (!bStartsNumber)
         return;
-    // Complete the prefix from the caret on, then type the character behind it.
+    // Complete the prefix from the caret on, then type the character behind it as in the number, which drops a
+    // sign or a point the number does not take.
     m_pEdit->SetEditSel(nStart, std::min(nPrefix, strText.GetLength()));
     m_pEdit->ReplaceEditSel(m_strPrefix.Mid(nStart), TRUE);
     OnCharInNumber(nChar, nRepCnt, nFlags);

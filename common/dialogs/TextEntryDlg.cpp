@@ -10,10 +10,10 @@ void CTextEntryDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CTextEntryDlg::OnOK() {
-    // A module text that is too long keeps the dialog open after one message (the base OK would show the
-    // same message a second time).
-    if (!UpdateData(TRUE))
-        return;
+    // The base OK exchanges and checks the module text again and ends the dialog only when it is short
+    // enough; a text that is too long so shows the length message of both exchanges and keeps the dialog
+    // open.
+    UpdateData(TRUE);
     GetDlgItemText(kAddressEdit, m_strAddress);
     CDialog::OnOK();
 }

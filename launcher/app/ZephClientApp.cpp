@@ -81,6 +81,7 @@ BOOL CZephClientApp::InitInstance() {
         AfxMessageBox("Can not open source DLL file!", MB_OK);
         return FALSE;
     }
+    // The library stays loaded until the process ends: nothing gives it back.
     AfxSetResourceHandle(m_hResourceDll);
     LoadStdProfileSettings(8);
 
@@ -97,16 +98,6 @@ BOOL CZephClientApp::InitInstance() {
     m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
     m_pMainWnd->UpdateWindow();
     return TRUE;
-}
-
-int CZephClientApp::ExitInstance() {
-    const int nExit = CWinApp::ExitInstance();
-    if (m_hResourceDll) {
-        AfxSetResourceHandle(AfxGetInstanceHandle());
-        AfxFreeLibrary(m_hResourceDll);
-        m_hResourceDll = nullptr;
-    }
-    return nExit;
 }
 
 void CZephClientApp::ReadInstalledPath() {

@@ -27,7 +27,6 @@ public:
     CString m_strAppDir;
 
     BOOL InitInstance() override;
-    int ExitInstance() override;
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

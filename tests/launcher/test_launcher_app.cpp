@@ -624,6 +624,18 @@ TEST_F(LauncherTest, AMissingProjectOnTheCommandLineIsReportedAndTheLauncherEnds
     }
 }
 
+// The resource library is loaded once at start-up and stays loaded until the process ends: the launcher's end
+// gives nothing back, so its texts are still there after it.
+TEST_F(LauncherTest, ItsLibraryStaysLoadedAfterTheLauncherEnds) {
+    ASSERT_TRUE(Start());
+    const HINSTANCE hLibrary = AfxGetResourceHandle();
+    ASSERT_NE(hLibrary, AfxGetInstanceHandle());
+    Stop();
+    char szTitle[64] = {};
+    EXPECT_GT(::LoadString(hLibrary, 57344, szTitle, sizeof szTitle), 0);
+    EXPECT_STREQ(szTitle, "Zeph Client");
+}
+
 TEST_F(LauncherTest, WithoutItsLibraryTheLauncherEnds) {
     fs::remove(m_appDir + "/QuarnDll.dll");
     env.Respond().ExpectMessageBox("Can not open source DLL file!", IDOK);

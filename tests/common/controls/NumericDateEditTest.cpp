@@ -34,6 +34,8 @@ TEST_F(ValidatedEdit, NumericScripts) {
         {"a prefix is completed before the digit", EditSetup{Kind::LadNumeric, "T##"}, "", 0, 0, "5", "T5",
          2},
         {"a set text gains the prefix", EditSetup{Kind::LadNumeric, "T##"}, "", 0, 0, "{SET 42}", "T42"},
+        {"a point in the prefix completes it and is dropped without decimals", EditSetup{Kind::LadNumeric, "T##"},
+         "", 0, 0, ".", "T", 1},
         {"a full whole part is overwritten", EditSetup{Kind::LadNumeric, "###"}, "123", 0, 0, "9", "923", 1},
         {"a digit behind a full whole part is dropped", EditSetup{Kind::LadNumeric, "###"}, "123", 3, 3, "9",
          "123", 3},

@@ -49,13 +49,16 @@ TEST_F(TextEntryTest, ShortTextShowsALongPresetUntilTheFirstEdit) {
 TEST_F(TextEntryTest, ModuleTextLongerThanSeventeenKeepsTheDialogOpen) {
     int nOkPresses = 0;
     CString strTyped;
+    // OK exchanges the module text, then the base OK exchanges it again: each exchange shows the length
+    // message.
+    env.Respond().ExpectMessageBox("17", IDOK);
     env.Respond().ExpectMessageBox("17", IDOK);
     env.Respond().Expect(CTextEntryDlg::IDD, [&](DialogDriver& d) {
         d.Type(CTextEntryDlg::kAddressEdit, "192.168.1.20");
         // The data exchange limits the edit: an 18th character typed is not taken.
         d.Type(CTextEntryDlg::kModuleEdit, "00-11-22-33-44-55X");
         strTyped = d.Text(CTextEntryDlg::kModuleEdit);
-        // A longer text set into the edit is refused by the length check at OK.
+        // A longer text set into the edit is refused by the length checks at OK.
         d.SetText(CTextEntryDlg::kModuleEdit, "00-11-22-33-44-55X");
         d.Ok();
         ++nOkPresses;

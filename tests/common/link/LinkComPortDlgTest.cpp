@@ -567,7 +567,9 @@ TEST_F(LinkComPortDlgTest, AddressByMacWaitsForTheModuleAndFindsItAgain) {
     WriteSettings("TCPIP\n");
     CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
-        // A MAC text longer than 17 characters is refused by the entry dialog, which stays open.
+        // A MAC text longer than 17 characters is refused by the entry dialog, which stays open: its own
+        // exchange and the base OK's each show the length message.
+        Env().Respond().ExpectMessageBox("17", IDOK);
         Env().Respond().ExpectMessageBox("17", IDOK);
         Env().Respond().Expect(kTextEntryTemplate, [&](DialogDriver& e) {
             e.SetText(kMacEdit, "00-20-4a-00-00-07x");

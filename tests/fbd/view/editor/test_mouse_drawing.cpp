@@ -512,3 +512,27 @@ TEST(MouseDrawing, DraggedBlocksReRouteTheirLinksRowByRow) {
              {"B one unit on", {340, 120}, {341, 120}, {{401, 130}, {401, 137}, {380, 137}, {380, 145}}}});
     }
 }
+
+// The user's way to a stale pin id: with Connect current the pointer rests on an output's input pin, and Undo
+// (its key) takes that output away. A press there, on empty paper now, starts no wire from another pin, and a
+// click on Q01's input after it makes no link.
+TEST(MouseDrawing, APinTakenAwayByUndoUnderThePointerIsNoPin) {
+    TestEditor e;
+    ASSERT_NE(e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100), nullptr);
+    ASSERT_NE(e.PlaceWithMouse(ID_TOOL_OUTPUT, 300, 100), nullptr);
+    CItemBase* last = e.PlaceWithMouse(ID_TOOL_OUTPUT, 300, 300);
+    ASSERT_NE(last, nullptr);
+    const CString sym = last->m_strSymbol;
+    e.OnEditorCommand(ID_TOOL_CONNECT);
+    const CPoint pin = e.PinOf(sym, "1", 0).m_ptPin;
+    e.Move(pin.x, pin.y);
+    e.OnEditorCommand(ID_EDIT_UNDO);
+    ASSERT_EQ(e.FindBlock(sym), nullptr);
+    e.Press(pin.x, pin.y);
+    e.Release(pin.x, pin.y);
+    EXPECT_EQ(e.m_nWireState[0], 0) << "no wire starts at another pin";
+    const CPoint q1 = e.PinOf("Q01", "1", 0).m_ptPin;
+    e.Move(q1.x, q1.y);
+    e.Click(q1.x, q1.y);
+    EXPECT_EQ(e.m_linkTable.Size(), 0);
+}

@@ -100,9 +100,11 @@ TEST(SplitPoints, CuterReportsABrokenPair) {
 }
 
 TEST(SplitPoints, NoLinkEndAtASplitPointCanBeGrabbed) {
-    // Split points numbered from 201 begin with "2": their link ends are as fixed as those of 1001.
+    // Split points numbered from 201 begin with "2": their link ends are as fixed as those of 1001. The press
+    // lies within the end's reach of 201's pin but off the link's line, so only an end grab could take it.
     TestEditor e;
     e.Add(2, "I01", 100, 100);
+    e.Add(24, "B001", 100, 400);
     e.Add(5, "Q01", 500, 300);
     e.Link("I01", "0", "Q01", "1");
     e.CutLink(0, 0, 0);
@@ -110,12 +112,47 @@ TEST(SplitPoints, NoLinkEndAtASplitPointCanBeGrabbed) {
     e.FindBlock("1002")->m_strSymbol = "202";
     e.RenameConnection("1001", "201");
     e.RenameConnection("1002", "202");
-    const int l = e.LinkIndex("202", "Q01");
+    const int l = e.LinkIndex("I01", "201");
     ASSERT_GE(l, 0);
     e.ClearEditMarks();
     e.SelectLink(l);
-    const CPoint splitEnd = e.PinOf("202", "", 1).m_ptPin;
-    e.Press(splitEnd.x, splitEnd.y);
+    const CPoint splitEnd = e.PinOf("201", "1", 0).m_ptPin;
+    const CPoint gateIn = e.PinOf("B001", "1", 0).m_ptPin;
+    e.Press(splitEnd.x - 3, splitEnd.y - 2);
     EXPECT_EQ(e.m_bDragLinkEnd, 0);
-    e.Release(splitEnd.x, splitEnd.y);
+    e.Move(gateIn.x, gateIn.y, MK_LBUTTON);
+    e.Release(gateIn.x, gateIn.y);
+    e.Move(0, 0);
+    // The cut wire stays whole: I01 still enters 201, B001 gets no link, and the Cuter joins the pair back.
+    EXPECT_GE(e.LinkIndex("I01", "201"), 0);
+    EXPECT_EQ(e.LinkIndex("I01", "B001"), -1);
+    EXPECT_TRUE(e.PinOf("B001", "1", 0).m_strConnection.IsEmpty());
+    e.OnEditorCommand(ID_TOOL_CUTER);
+    const CItemBase* leaving = e.FindBlock("202");
+    ASSERT_NE(leaving, nullptr);
+    e.Click(leaving->m_ptPos.x + 5, leaving->m_ptPos.y + 5);
+    EXPECT_TRUE(e.m_messages.empty());
+    EXPECT_GE(e.LinkIndex("I01", "Q01"), 0);
+}
+
+
+TEST(SplitPoints, ACutBesideSplitPointsFrom201StandsBelowThem) {
+    // I01 feeds three outputs; its first cut wire is the pair 201/202. The next cut from I01 counts 201 among
+    // the split points I01 already feeds, so its first point stands 48 units lower, not on top of 201.
+    TestEditor e;
+    e.Add(2, "I01", 100, 100); // output at (160, 130)
+    e.Add(5, "Q01", 500, 100);
+    e.Add(5, "Q02", 500, 300);
+    e.Link("I01", "0", "Q01", "1");
+    e.Link("I01", "0", "Q02", "1");
+    e.CutLink(e.LinkIndex("I01", "Q01"), 0, 0);
+    e.FindBlock("1001")->m_strSymbol = "201";
+    e.FindBlock("1002")->m_strSymbol = "202";
+    e.RenameConnection("1001", "201");
+    e.RenameConnection("1002", "202");
+    ASSERT_EQ(e.FindBlock("201")->m_ptPos, CPoint(172, 82));
+    e.CutLink(e.LinkIndex("I01", "Q02"), 0, 0);
+    const CItemBase* next = e.FindBlock("1001");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->m_ptPos, CPoint(172, 130));
 }
