@@ -177,8 +177,11 @@ void CAQDlg::OnChangeValue() {
     if (ValueAcceptable(text, mode)) {
         m_strValue = text;
     } else {
-        // The last accepted text becomes the field's new text, which puts the caret at its start.
+        int caret = 0, end = 0;
+        m_editValue.GetSel(caret, end);
         m_editValue.SetWindowText(last);
+        const int at = std::max(0, std::min(caret - 1, last.GetLength()));
+        m_editValue.SetSel(at, at);
     }
     m_strInfo = InfoText(mode, OperandNumber(SelectedName()), std::atoi(m_strValue));
     SetDlgItemText(kInfo, m_strInfo);

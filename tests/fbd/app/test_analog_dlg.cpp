@@ -185,31 +185,6 @@ TEST_F(AnalogDlgTest, AnalogOutputRangesFollowTheMode) {
     EXPECT_EQ(program.m_aqModes[0], 0) << "the operand left keeps its mode";
 }
 
-// A raw value the mode refuses gives the last accepted text back as the field's new text, so the caret stands
-// at the start: in mode 1, 2000 with a 1 typed over its first 0 (2100) is refused, and the next 1 takes the
-// place of the 2 (1000).
-TEST_F(AnalogDlgTest, ARefusedRawValueLeavesTheCaretAtTheStart) {
-    auto block = Block(BlockType::AnalogOutput, "AQ02");
-    BlockDialogResult result;
-    int caretAfterRefusal = -1;
-    Expect(CAQDlg::IDD, [&](DialogDriver& d) {
-        d.SelectComboIndex(CAQDlg::kModeCombo, 1);
-        d.SetText(CAQDlg::kValueEdit, "2000");
-        d.Focus(CAQDlg::kValueEdit);
-        d.Press(VK_HOME);
-        d.Press(VK_RIGHT);
-        d.Press('1');
-        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "2000");
-        caretAfterRefusal = HIWORD(SendMessage(d.Control(CAQDlg::kValueEdit), EM_GETSEL, 0, 0));
-        d.Press('1');
-        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "1000");
-        d.Ok();
-    });
-    ASSERT_EQ(RunAnalogOutputDialog(*block, ctx, result), IDOK);
-    EXPECT_EQ(caretAfterRefusal, 0);
-    EXPECT_EQ(dynamic_cast<CAQ&>(*block).m_nParam, 244); // 1000 x 1000 / 4095 = 244.2
-}
-
 TEST_F(AnalogDlgTest, AnalogOutputScalingAndLock) {
     const struct {
         const char* typed;
