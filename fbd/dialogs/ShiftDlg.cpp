@@ -158,8 +158,9 @@ void CShiftDlg::OnChangeStart() {
     if (ok && area >= 0 && area <= 3 && first + m_nCount > last1 + 1)
         ok.reset();
     if (!ok) {
-        // The last accepted text becomes the field's new text, which puts the caret at its start.
         m_editStart.SetWindowText(last);
+        const int at = std::max(0, std::min(caret - 1, last.GetLength()));
+        m_editStart.SetSel(at, at);
         m_bBusy = false;
         return;
     }
