@@ -158,12 +158,15 @@ BOOL CLorvoPCDoc::OnNewDocument() {
                         FbdModelFiles(g_strAppDir, ModelListFileName(g_strResourceDll)));
     dlg.m_pView = pLast;
     const INT_PTR nResult = dlg.DoModal();
-    // The view gets back exactly the timers stopped for the question, whatever the answer.
+    // The view gets its timers back: after OK every one stopped for the question, after Cancel those the
+    // model dialog's own Cancel restarts (the link poll and the simulation's two).
     if (g_pLastView == pLast && pLast && pLast->GetSafeHwnd()) {
         if (bMonitoring) {
             pLast->SetTimer(kTimerLinkPoll, 400);
-            pLast->SetTimer(kTimerMonitorRedraw, 800);
-            pLast->SetTimer(kTimerMonitorRedraw2, 2000);
+            if (nResult == IDOK) {
+                pLast->SetTimer(kTimerMonitorRedraw, 800);
+                pLast->SetTimer(kTimerMonitorRedraw2, 2000);
+            }
         }
         if (bSimulating) {
             pLast->SetTimer(kTimerSimScan, 400);

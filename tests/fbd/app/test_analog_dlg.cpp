@@ -185,6 +185,29 @@ TEST_F(AnalogDlgTest, AnalogOutputRangesFollowTheMode) {
     EXPECT_EQ(program.m_aqModes[0], 0) << "the operand left keeps its mode";
 }
 
+// A raw value the mode refuses leaves the text as it was with the caret where the key went in: in mode 1, 2000
+// with a 1 typed over its first 0 (2100) is refused, and a second 1 typed there is refused the same way, so
+// 2000 is stored (2000 x 1000 / 4095 = 488.4); with the caret at the text's start it would take the place of the
+// 2 and store 1000.
+TEST_F(AnalogDlgTest, KeysAfterARefusedRawValueGoWhereItWentIn) {
+    auto block = Block(BlockType::AnalogOutput, "AQ02");
+    BlockDialogResult result;
+    Expect(CAQDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(CAQDlg::kModeCombo, 1);
+        d.SetText(CAQDlg::kValueEdit, "2000");
+        d.Focus(CAQDlg::kValueEdit);
+        d.Press(VK_HOME);
+        d.Press(VK_RIGHT);
+        d.Press('1');
+        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "2000");
+        d.Press('1');
+        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "2000");
+        d.Ok();
+    });
+    ASSERT_EQ(RunAnalogOutputDialog(*block, ctx, result), IDOK);
+    EXPECT_EQ(dynamic_cast<CAQ&>(*block).m_nParam, 488);
+}
+
 TEST_F(AnalogDlgTest, AnalogOutputScalingAndLock) {
     const struct {
         const char* typed;

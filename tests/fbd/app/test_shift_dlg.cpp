@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace fbd::test {
 namespace {
@@ -171,6 +172,39 @@ TEST_F(ShiftDlgTest, FirstBitTypedAtTheEndShiftsIn) {
     EXPECT_STREQ(afterTwo, "12");
     EXPECT_EQ(caret, 2) << "the caret at the end";
     EXPECT_EQ(block.m_nParam[2], 0x23);
+}
+
+// A refused key leaves the first bit as it was with the caret where the key went in, so the keys after it do
+// what they would have done without it: M01, End, G (refused) then 2 shifts in from the right as End, 2 does
+// (M12); a range the count would carry past the area is refused the same way (Q05 with four bits: 6 typed over
+// the 0 gives 06, 6 + 4 passes Q8).
+TEST_F(ShiftDlgTest, KeysAfterARefusedFirstBitGoWhereItWentIn) {
+    const struct {
+        int area, count, first;
+        std::vector<UINT> keys; // the last one is refused
+        UINT next;              // 0: none
+        int stored;
+    } rows[] = {
+        {2, 1, 1, {VK_END, 'G'}, '2', 0x12},
+        {0, 4, 5, {VK_HOME, VK_RIGHT, '6'}, 0, 5},
+    };
+    for (const auto& r : rows) {
+        block.m_nParam[0] = r.area, block.m_nParam[1] = r.count, block.m_nParam[2] = r.first;
+        CString refused;
+        Run([&](Driver& d) {
+            d.Focus(ShiftDlg::kStartEdit);
+            for (UINT k : r.keys)
+                d.Press(k);
+            refused = d.Text(ShiftDlg::kStartEdit);
+            if (r.next != 0)
+                d.Press(r.next);
+            d.Ok();
+        });
+        CString before;
+        before.Format("%.2X", r.first);
+        EXPECT_EQ(refused, before) << r.stored;
+        EXPECT_EQ(block.m_nParam[2], r.stored);
+    }
 }
 
 TEST_F(ShiftDlgTest, StartCodeInAndOut) {
